@@ -1,0 +1,176 @@
+// The program's state and flows: what the main window does, without Qt. One
+// instance lives for the whole run; the GUI and the command line drive it and
+// answer its questions through the View.
+#ifndef SEKTORIX_APP_APP_H_
+#define SEKTORIX_APP_APP_H_
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui_state.h"
+#include "app/view.h"
+#include "core/device/sector_device.h"
+#include "core/medium/disk_id.h"
+#include "core/medium/geometry.h"
+
+namespace sektorix {
+
+struct OpenedDevice {
+  std::unique_ptr<SectorDevice> device;
+  int error = 0;           // errno when the device could not be opened
+  bool read_only = false;  // opened for reading only
+};
+// Opens a device path or an image file for reading and writing.
+using DeviceOpener = std::function<OpenedDevice(const std::string& path)>;
+// Lists the suitable removable drives (friendly name and device path).
+using DriveLister = std::function<std::vector<DriveEntry>()>;
+
+// The default opener (image files and Linux block devices) and lister (sysfs).
+OpenedDevice OpenMediumPath(const std::string& path);
+std::vector<DriveEntry> ListRemovableDrives();
+
+class App {
+ public:
+  static constexpr size_t kFileBufferSize = 65536;
+  static constexpr size_t kCpmBufferSize = 524288;
+  static constexpr size_t kBulkBufferSize = 33554432;
+
+  App(View& view, DeviceOpener opener = OpenMediumPath,
+      DriveLister lister = ListRemovableDrives);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Media named on the command line; listed before the discovered drives.
+  void SetCommandLineMedia(std::vector<std::string> paths) { extra_media_ = std::move(paths); }
+  void SetMachineType(MachineType type) { machine_type_ = type; }
+
+  // --- Entry points of the main window ---------------------------------
+  // The window's initialization: status bar, pages, drive list, machine type.
+  void Start();
+  // A menu command by id (ui_state.h, namespace menu).
+  void Command(int menu_id);
+  // A selection change in the drive combobox.
+  void SelectDrive(int index);
+  // The tab control reports a new page.
+  void SwitchTab(Page page);
+  // A button of a tab page.
+  void PressButton(Page page, int button_id);
+  // A double-click on line `index` of a page's list.
+  void DoubleClickLine(Page page, int index);
+  // The close request: buffers released, drive closed.
+  void Close();
+
+  // --- Shared operations ------------------------------------------------
+  void RefreshDriveList();
+  void ApplyMachineType();
+  void OpenSelectedDrive();
+  bool RecognizeMedium();
+  uint32_t ProbeDiskIdSector(uint32_t sector);
+  uint32_t SearchDiskIdSector();
+  void InitializeMedium();
+
+  // One 512-byte logical sector between the medium and the SectorBuffer.
+  void ReadSector(uint32_t sector);
+  void WriteSector(uint32_t sector);
+  // Sets CurrentSector from track/head/sector under the LogicalGeometry.
+  uint32_t ChsToSector(uint32_t track_low, uint32_t track_high, uint32_t head,
+                       uint32_t sector);
+
+  // The hex dump of the SectorBuffer on a page, or "Disk zuende.".
+  void ShowSectorDump(Page page);
+
+  // Hooks of the file areas; the DVHD list and the CP/M detection.
+  int ListDirectory();
+  void DetectCpmDrives();
+
+  // --- Reporting --------------------------------------------------------
+  void LogLine(const std::string& text);
+  void ClearLog();
+  void SetStatus(int part, const std::string& text);
+  void ShowCurrentSector(uint32_t sector);  // "akt. Sektor=%I64d" in part 2
+  void CreateProgressBar(int maximum, int step);
+  void StepProgressBar();
+  void DestroyProgressBar();
+  // The system's text for an errno: in the log (not selected) and in a box.
+  void ShowSystemError(int error);
+  enum class InfoGroups { kBoth, kCpmOnly };
+  void ResetInfoFields(InfoGroups groups);
+  Answer Ask(const MessageBox& box) { return view_.Show(box); }
+  void SetField(Field field, const std::string& text);
+  void SetMenuEnabled(int id, bool enabled);
+  void SetMenuChecked(int id, bool checked);
+  void SetButtonEnabled(Page page, int id, bool enabled);
+  void ClearList(Page page);
+  void AppendListLine(Page page, std::string cp1252_line);
+  void SetHeader(Page page, const std::string& text);
+  void SetTabVisible(bool visible);
+  void Repaint() { view_.Repaint(); }
+
+  // --- State ------------------------------------------------------------
+  UiState& ui() { return ui_; }
+  const UiState& ui() const { return ui_; }
+  View& view() { return view_; }
+  MachineType machine_type() const { return machine_type_; }
+  SectorDevice* device() { return device_.get(); }
+  bool drive_open() const { return device_ != nullptr; }
+  bool read_only() const { return read_only_; }
+  int drive_count() const { return static_cast<int>(ui_.drives.size()); }
+  uint32_t capacity_mb() const { return capacity_mb_; }
+  uint32_t disk_id_sector() const { return disk_id_sector_; }
+  const LogicalGeometry& geometry() const { return geometry_; }
+  uint32_t start_track() const { return start_track_; }
+  uint32_t current_sector() const { return current_sector_; }
+  void set_current_sector(uint32_t sector) { current_sector_ = sector; }
+  uint32_t saved_tab_sector(Page page) const { return saved_tab_sector_[static_cast<int>(page)]; }
+  bool sector_io_ok() const { return sector_io_ok_; }
+  void set_sector_io_ok(bool ok) { sector_io_ok_ = ok; }
+  SectorBytes& sector_buffer() { return sector_buffer_; }
+  uint8_t* file_buffer() { return file_buffer_.get(); }
+  uint8_t* cpm_buffer() { return cpm_buffer_.get(); }
+  uint8_t* bulk_buffer() { return bulk_buffer_.get(); }
+  const std::string& selected_line() const { return selected_line_; }
+  // Whether the last opening sequence recognized a medium.
+  bool recognized() const { return recognized_; }
+
+  // Closes the open drive, flushing what was written.
+  void CloseDrive();
+  // Flushes writes of the operation that ends (fsync); logs a failure.
+  void FinishWrites();
+
+ private:
+  void NavigateDvhd(int button_id);
+  std::string SelectedDevicePath() const;
+
+  View& view_;
+  DeviceOpener opener_;
+  DriveLister lister_;
+  std::vector<std::string> extra_media_;
+  UiState ui_;
+
+  MachineType machine_type_ = MachineType::kLlc2;
+  std::unique_ptr<SectorDevice> device_;
+  bool read_only_ = false;
+  bool dirty_ = false;
+  bool recognized_ = false;
+  uint32_t capacity_mb_ = 0;
+  uint32_t disk_id_sector_ = 0;
+  LogicalGeometry geometry_;
+  uint32_t start_track_ = 0;
+  uint32_t current_sector_ = 0;
+  std::array<uint32_t, 2> saved_tab_sector_{0, 0};
+  bool sector_io_ok_ = false;
+  SectorBytes sector_buffer_{};
+  std::string selected_line_;
+  std::unique_ptr<uint8_t[]> file_buffer_;
+  std::unique_ptr<uint8_t[]> cpm_buffer_;
+  std::unique_ptr<uint8_t[]> bulk_buffer_;
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_APP_APP_H_

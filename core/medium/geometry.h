@@ -1,0 +1,63 @@
+// The LogicalGeometry under which the Z80 side addresses the medium, the
+// track/head/sector conversion and the map of areas.
+#ifndef SEKTORIX_CORE_MEDIUM_GEOMETRY_H_
+#define SEKTORIX_CORE_MEDIUM_GEOMETRY_H_
+
+#include <cstdint>
+
+namespace sektorix {
+
+struct LogicalGeometry {
+  uint32_t tracks = 0;
+  uint32_t heads = 0;
+  uint32_t sectors_per_track = 0;
+  bool operator==(const LogicalGeometry&) const = default;
+};
+
+// logical sector = ((trackHigh*256 + trackLow) * heads + head) * spt + sector - 1,
+// in unsigned 32-bit arithmetic (sectors count from 1).
+constexpr uint32_t ChsToSector(const LogicalGeometry& g, uint32_t track_low,
+                               uint32_t track_high, uint32_t head, uint32_t sector) {
+  return ((track_high * 256u + track_low) * g.heads + head) * g.sectors_per_track +
+         sector - 1u;
+}
+
+// First sector of a whole track (head 0, sector 1).
+constexpr uint32_t TrackStart(const LogicalGeometry& g, uint32_t track) {
+  return ChsToSector(g, track & 0xFFu, track >> 8, 0, 1);
+}
+
+// The area map.
+inline constexpr uint32_t kDvhdFirstTrack = 2;
+inline constexpr uint32_t kDvhdLastTrack = 9;
+inline constexpr uint32_t kDvhdDirectorySectors = 7;
+inline constexpr uint32_t kDvhdEntries = 112;
+inline constexpr uint32_t kCpmFirstTrackC = 11;
+inline constexpr uint32_t kCpmFirstTrackD = 150;
+inline constexpr uint32_t kCpmFirstTrackE = 300;
+
+// Mebibytes of a medium length, rounded down (CapacityMB).
+constexpr uint32_t CapacityMbOf(uint64_t length) {
+  return static_cast<uint32_t>(length >> 20);
+}
+
+// The geometry a new medium gets, chosen by CapacityMB.
+struct InitLayout {
+  LogicalGeometry geometry;
+  uint32_t disk_id_sector;
+  uint32_t free_kb;  // the figure stored at DiskID offset 33
+};
+constexpr InitLayout InitLayoutFor(uint32_t capacity_mb) {
+  if (capacity_mb > 400) return {{1015, 16, 63}, 2023, 4096};
+  if (capacity_mb > 200) return {{984, 16, 32}, 1031, 2048};
+  return {{500, 16, 32}, 1031, 2048};
+}
+
+// The sector RecognizeMedium probes first.
+constexpr uint32_t CandidateDiskIdSector(uint32_t capacity_mb) {
+  return capacity_mb > 400 ? 2023u : 1031u;
+}
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_MEDIUM_GEOMETRY_H_
