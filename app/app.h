@@ -23,6 +23,9 @@ struct OpenedDevice {
   std::unique_ptr<SectorDevice> device;
   int error = 0;           // errno when the device could not be opened
   bool read_only = false;  // opened for reading only
+  // Writing was refused (a write-protected card, a read-only file, no write
+  // permission), so the medium was opened for reading only.
+  bool write_refused = false;
 };
 // Opens a device path or an image file for reading and writing.
 using DeviceOpener = std::function<OpenedDevice(const std::string& path)>;

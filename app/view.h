@@ -19,6 +19,8 @@ enum class Answer { kOk, kYes, kNo, kCancel };
 // the command line takes kConfirmsNewFile as Yes and asks --yes for the rest.
 enum class Question {
   kNone,             // a notice or a refusal (OK button)
+  kFirstOfTwo,       // the first of two questions before a change; Yes only
+                     // leads to the second one
   kGuardsMedium,     // answering Yes changes the medium
   kReplacesFile,     // answering Yes replaces an existing PC file
   kConfirmsNewFile,  // only confirms writing a new PC file
@@ -32,6 +34,9 @@ struct MessageBox {
   Answer default_answer = Answer::kOk;
   Question question = Question::kNone;
 };
+
+// A message box's text with its line breaks ("\r\n", "\n\r", "\r") as "\n".
+std::string PlainLines(const std::string& text);
 
 struct FileFilter {
   std::string description;  // "AC1/LLC2-Imagedateien (*.LCI)"

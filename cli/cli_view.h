@@ -1,0 +1,61 @@
+// The command line's answer to the flows' questions: message boxes are
+// printed to stderr; a question that guards a change of the medium or the
+// replacing of a PC file is answered Yes only with --yes, one that only
+// confirms a new PC file is taken as Yes.
+#ifndef SEKTORIX_CLI_CLI_VIEW_H_
+#define SEKTORIX_CLI_CLI_VIEW_H_
+
+#include <deque>
+#include <iosfwd>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/view.h"
+
+namespace sektorix {
+
+class CliView : public View {
+ public:
+  CliView(std::ostream& err, bool yes) : err_(err), yes_(yes) {}
+
+  // While silent, nothing is printed and every question is answered No (the
+  // opening sequence of a command that only reads asks nothing).
+  void set_silent(bool silent) { silent_ = silent; }
+
+  Answer Show(const MessageBox& box) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& title,
+                                            const std::vector<FileFilter>& filters) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                            const std::vector<FileFilter>& filters,
+                                            const std::string& proposed) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& prompt) override;
+
+  // What the choosers and the input box return next (given by the command's
+  // arguments); an empty queue cancels.
+  std::deque<std::string> files;
+  std::deque<std::string> folders;
+  std::deque<std::string> inputs;
+
+  // A guarding question was answered No for want of --yes.
+  bool refused() const { return refused_; }
+  // Guarding questions answered Yes so far.
+  int confirmed() const { return confirmed_; }
+
+ private:
+  std::ostream& err_;
+  bool yes_;
+  bool silent_ = false;
+  bool refused_ = false;
+  int confirmed_ = 0;
+  // --yes answers each guarding question once; asked again in the same run
+  // (a medium that cannot be initialized asks again) it is answered No.
+  std::set<std::string> answered_;
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CLI_CLI_VIEW_H_

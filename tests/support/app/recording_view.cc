@@ -1,0 +1,65 @@
+#include "tests/support/app/recording_view.h"
+
+namespace sektorix::testing {
+
+Answer RecordingView::Show(const MessageBox& box) {
+  boxes.push_back(box);
+  if (!answers.empty()) {
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  return box.default_answer;
+}
+
+std::string RecordingView::InputBox(const std::string& caption, const std::string& prompt) {
+  input_captions.push_back(caption + "|" + prompt);
+  if (inputs.empty()) return "";
+  std::string s = inputs.front();
+  inputs.pop_front();
+  return s;
+}
+
+std::optional<std::string> RecordingView::ChooseOpenFile(
+    const std::string& title, const std::vector<FileFilter>& /*filters*/) {
+  chooser_titles.push_back(title);
+  if (chosen_files.empty()) return std::nullopt;
+  auto f = chosen_files.front();
+  chosen_files.pop_front();
+  return f;
+}
+
+std::optional<std::string> RecordingView::ChooseSaveFile(
+    const std::string& title, const std::vector<FileFilter>& /*filters*/,
+    const std::string& /*proposed*/) {
+  chooser_titles.push_back(title);
+  if (chosen_files.empty()) return std::nullopt;
+  auto f = chosen_files.front();
+  chosen_files.pop_front();
+  return f;
+}
+
+std::optional<std::string> RecordingView::ChooseFolder(const std::string& title,
+                                                       const std::string& /*prompt*/) {
+  chooser_titles.push_back(title);
+  if (chosen_folders.empty()) return std::nullopt;
+  auto f = chosen_folders.front();
+  chosen_folders.pop_front();
+  return f;
+}
+
+std::vector<std::string> RecordingView::Captions() const {
+  std::vector<std::string> out;
+  for (const MessageBox& b : boxes) out.push_back(b.caption);
+  return out;
+}
+
+void RecordingView::Clear() {
+  boxes.clear();
+  input_captions.clear();
+  chooser_titles.clear();
+  updates.clear();
+  repaints = 0;
+}
+
+}  // namespace sektorix::testing

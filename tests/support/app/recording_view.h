@@ -1,0 +1,52 @@
+// A View for flow tests: records every message box and answers questions
+// from a script (or with the default button), as a user would.
+#ifndef SEKTORIX_TESTS_SUPPORT_APP_RECORDING_VIEW_H_
+#define SEKTORIX_TESTS_SUPPORT_APP_RECORDING_VIEW_H_
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/view.h"
+
+namespace sektorix::testing {
+
+class RecordingView : public View {
+ public:
+  void Update(UiPart part) override { updates.push_back(part); }
+  void Repaint() override { ++repaints; }
+  Answer Show(const MessageBox& box) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& title,
+                                            const std::vector<FileFilter>& filters) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                            const std::vector<FileFilter>& filters,
+                                            const std::string& proposed) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& prompt) override;
+  void ShowHelp() override { ++help_shown; }
+  void ShowAbout() override { ++about_shown; }
+
+  // Scripted answers, taken in order; when empty the default button is used.
+  std::deque<Answer> answers;
+  std::deque<std::string> inputs;  // InputBox results ("" = cancelled)
+  std::deque<std::optional<std::string>> chosen_files;
+  std::deque<std::optional<std::string>> chosen_folders;
+
+  std::vector<MessageBox> boxes;
+  std::vector<std::string> input_captions;
+  std::vector<std::string> chooser_titles;
+  std::vector<UiPart> updates;
+  int repaints = 0;
+  int help_shown = 0;
+  int about_shown = 0;
+
+  // Captions of the recorded boxes, in order.
+  std::vector<std::string> Captions() const;
+  void Clear();
+};
+
+}  // namespace sektorix::testing
+
+#endif  // SEKTORIX_TESTS_SUPPORT_APP_RECORDING_VIEW_H_
