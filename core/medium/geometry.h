@@ -27,6 +27,13 @@ constexpr uint32_t TrackStart(const LogicalGeometry& g, uint32_t track) {
   return ChsToSector(g, track & 0xFFu, track >> 8, 0, 1);
 }
 
+// Whether a geometry read from a DiskID sector can address the medium at all:
+// with 0 heads or 0 sectors per track every ChsToSector result is wrong. The
+// DiskID probe takes the bytes as they stand; callers check this before use.
+constexpr bool IsUsableGeometry(const LogicalGeometry& g) {
+  return g.heads != 0 && g.sectors_per_track != 0;
+}
+
 // The area map.
 inline constexpr uint32_t kDvhdFirstTrack = 2;
 inline constexpr uint32_t kDvhdLastTrack = 9;

@@ -1,6 +1,9 @@
 // Text and number routines on single-byte (Windows-1252) texts. Every
 // character is a byte; a blank is 0x20 and a tab 0x09. The list-line parsers
 // rely on the exact results, including those for unexpected characters.
+// A text ends at its first 0 byte or at the end of the view; only
+// CompareNoCase, CopyFirst and CopyMiddle look past a 0 byte (past the end of
+// the view they see 0 bytes).
 #ifndef SEKTORIX_CORE_UTIL_TEXT_H_
 #define SEKTORIX_CORE_UTIL_TEXT_H_
 
@@ -38,7 +41,7 @@ std::string FormatHex(uint32_t value, int digits);
 
 // 1-based position of `pattern` in `text` from position `start`; 0 when not
 // found, -1 when the pattern is not shorter than the text, -2 for a start
-// outside the text.
+// outside the text or an empty pattern.
 int FindText(int start, std::string_view text, std::string_view pattern);
 
 // 0 when the first n bytes agree ignoring A-Z/a-z case, else the 1-based index
@@ -46,23 +49,23 @@ int FindText(int start, std::string_view text, std::string_view pattern);
 // terminator is compared like any byte).
 int CompareNoCase(std::string_view a, std::string_view b, int n);
 
-std::string CopyFirst(std::string_view source, size_t n);    // pads with 0 bytes
-std::string CopyMiddle(std::string_view source, size_t offset, size_t n);
+std::string CopyFirst(std::string_view source, size_t n);  // pads with 0 bytes
+std::string CopyMiddle(std::string_view source, size_t offset, size_t n);  // same
+// The last n characters; the whole text when n exceeds its length.
 std::string CopyLast(std::string_view source, size_t n);
 
 // Leading blanks/tabs removed, inner runs of blanks/tabs become one blank, a
 // blank at the end removed.
 std::string CollapseBlanks(std::string_view text);
-// Every occurrence of `pattern` left out, left to right without overlap.
+// Every occurrence of `pattern` left out, left to right without overlap; an
+// empty pattern leaves the text as it is.
 std::string RemoveText(std::string_view source, std::string_view pattern);
 // Cut after the last byte >= 0x21 (leading blanks stay); only blanks/tabs or
 // no such byte give "".
 std::string TrimRightCopy(std::string_view source);
 // As TrimRightCopy, and leading blanks and tabs removed too.
 std::string TrimInPlace(std::string_view text);
-inline void TrimInPlace(std::string& text) {
-  text = TrimInPlace(std::string_view(text));
-}
+inline void TrimInPlace(std::string& text) { text = TrimInPlace(std::string_view(text)); }
 // a-z to A-Z; all other bytes (umlauts included) stay.
 std::string ToUpperAscii(std::string_view text);
 
