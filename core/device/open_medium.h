@@ -1,0 +1,42 @@
+// Opening a medium by path: a block device node or an image file, for
+// reading and writing where allowed, else for reading only.
+#ifndef SEKTORIX_CORE_DEVICE_OPEN_MEDIUM_H_
+#define SEKTORIX_CORE_DEVICE_OPEN_MEDIUM_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/device/open_result.h"
+#include "core/device/sector_device.h"
+
+namespace sektorix {
+
+struct OpenedMedium {
+  std::unique_ptr<SectorDevice> device;  // null when the open failed
+  int error = 0;                         // errno of the failure
+  bool read_only = false;                // opened for reading only
+  // Writing was refused, so the medium was opened for reading only.
+  bool write_refused = false;
+};
+
+// The refusals after which opening for reading only is worth a try: EACCES,
+// EPERM, EROFS.
+bool IsWriteRefusal(int error);
+
+// Calls open(false); on a write refusal calls open(true) and marks the
+// result read-only and write-refused. Other errors are returned as they are.
+OpenedMedium OpenWithReadOnlyFallback(
+    const std::function<OpenResult<SectorDevice>(bool read_only)>& open);
+
+// A block device node becomes a BlockDevice, a regular file an
+// ImageFileDevice, both through OpenWithReadOnlyFallback. A folder fails
+// with EISDIR, any other kind of file with EINVAL; a missing path with the
+// errno of stat.
+OpenedMedium OpenMedium(const std::string& path);
+// The same, for reading only from the start.
+OpenedMedium OpenMediumReadOnly(const std::string& path);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_DEVICE_OPEN_MEDIUM_H_

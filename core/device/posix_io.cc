@@ -1,0 +1,85 @@
+#include "core/device/posix_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+namespace sektorix {
+namespace {
+
+// Linux moves at most this much per call anyway.
+constexpr size_t kMaxChunk = size_t{1} << 30;
+constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+
+}  // namespace
+
+IoResult PreadFull(int fd, uint64_t offset, void* buffer, size_t length) {
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < length) {
+    uint64_t position = offset + done;
+    if (position < offset || position > kMaxOffset) break;
+    size_t chunk = std::min(length - done, kMaxChunk);
+    ssize_t n = pread(fd, bytes + done, chunk, static_cast<off_t>(position));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0) break;
+      return {0, errno};
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return {done, 0};
+}
+
+IoResult PwriteFull(int fd, uint64_t offset, const void* buffer, size_t length) {
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < length) {
+    uint64_t position = offset + done;
+    if (position < offset || position > kMaxOffset) {
+      if (done > 0) break;
+      return {0, EINVAL};
+    }
+    size_t chunk = std::min(length - done, kMaxChunk);
+    ssize_t n = pwrite(fd, bytes + done, chunk, static_cast<off_t>(position));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done > 0) break;
+      return {0, errno};
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return {done, 0};
+}
+
+int OpenNoBlock(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -errno;
+  int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+    int error = errno;
+    close(fd);
+    return -error;
+  }
+  return fd;
+}
+
+int SyncFd(int fd) { return fsync(fd) == 0 ? 0 : errno; }
+
+void DropFdCache(int fd, uint64_t offset, uint64_t length) {
+  fdatasync(fd);
+  if (offset > kMaxOffset) return;
+  // A length beyond off_t means "to the end" (0).
+  off_t len = length > kMaxOffset - offset ? 0 : static_cast<off_t>(length);
+  posix_fadvise(fd, static_cast<off_t>(offset), len, POSIX_FADV_DONTNEED);
+}
+
+}  // namespace sektorix
