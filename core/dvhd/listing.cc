@@ -1,0 +1,156 @@
+#include "core/dvhd/listing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/util/text.h"
+
+namespace sektorix {
+namespace {
+
+// Up to `n` bytes from `pos`; empty when `pos` lies past the end.
+std::string Cut(std::string_view text, size_t pos, size_t n) {
+  if (pos >= text.size()) return {};
+  return std::string(text.substr(pos, n));
+}
+
+std::string LastChars(std::string_view text, size_t n) {
+  return std::string(text.substr(text.size() - std::min(n, text.size())));
+}
+
+uint8_t FoldCase(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
+}
+
+bool EqualNoCase(const uint8_t* field, size_t field_length, std::string_view key) {
+  for (size_t i = 0; i < field_length; ++i) {
+    const uint8_t k = i < key.size() ? static_cast<uint8_t>(key[i]) : 0;
+    if (FoldCase(field[i]) != FoldCase(k)) return false;
+  }
+  return true;
+}
+
+// Leading blanks and tabs and trailing bytes below 0x21 removed; unlike the
+// text routines this keeps 0 bytes inside the line (a name may hold them).
+std::string_view StripRaw(std::string_view line) {
+  size_t begin = 0;
+  while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  size_t end = line.size();
+  while (end > begin && static_cast<uint8_t>(line[end - 1]) < 0x21) --end;
+  return line.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string FormatListingLine(const DvhdEntry& entry, int running_number) {
+  char number[16];
+  std::snprintf(number, sizeof number,
+                entry.status == kStatusMarked ? "%03d * " : "%03d   ", running_number);
+  std::string line(number);
+  line.append(reinterpret_cast<const char*>(entry.name.data()), entry.name.size());
+  line += ' ';
+  line += FormatHex(entry.load_address, 4);
+  line += ' ';
+  line += FormatHex(entry.end_address, 4);
+  line += ' ';
+  line += FormatHex(entry.start_address, 4);
+  line += "  ";
+  line += FormatHex(entry.crc, 4);
+  line += ' ';
+  line += TypeListText(entry.type);
+  line += ' ';
+  line += LocationDigits(entry);
+  return line;
+}
+
+bool IsFileLine(std::string_view line) { return line.size() > 3 && line[3] == ' '; }
+
+bool IsMarkedLine(std::string_view line) { return line.size() > 4 && line[4] == '*'; }
+
+std::string LocationDigits(const DvhdEntry& entry) {
+  return FormatHex(entry.blocks, 2) + FormatHex(entry.track, 2) +
+         FormatHex(entry.sector, 2) + FormatHex(entry.track_high, 2) +
+         FormatHex(entry.head, 2);
+}
+
+FileInfo ParseListingLine(std::string_view raw_line, const LogicalGeometry& geometry) {
+  const std::string_view line = StripRaw(raw_line);
+  FileInfo info;
+  info.name = Cut(line, 6, 16);
+  info.load_text = Cut(line, 23, 4);
+  info.end_text = Cut(line, 28, 4);
+  info.start_text = Cut(line, 33, 4);
+  info.crc_text = Cut(line, 39, 4);
+  info.load = ParseHex(info.load_text);
+  info.end = ParseHex(info.end_text);
+  info.start = ParseHex(info.start_text);
+  info.crc = ParseHex(info.crc_text);
+  info.type_letter = line.size() > 45 ? line[45] : 0;
+  const std::string last = LastChars(line, 10);
+  info.blocks = ParseHex(Cut(last, 0, 2));
+  info.track = ParseHex(Cut(last, 2, 2));
+  info.sector = ParseHex(Cut(last, 4, 2));
+  info.track_high = ParseHex(Cut(last, 6, 2));
+  info.head = ParseHex(Cut(last, 8, 2));
+  info.first_data_sector = ChsToSector(geometry, info.track, 0, info.head, info.sector);
+  return info;
+}
+
+EntryKey EntryKeyOfLine(std::string_view line) {
+  return EntryKey{Cut(line, 6, 16), LastChars(line, 10)};
+}
+
+bool EntryMatches(const DvhdEntry& entry, const EntryKey& key) {
+  const std::string digits = LocationDigits(entry);
+  return EqualNoCase(entry.name.data(), entry.name.size(), key.name) &&
+         EqualNoCase(reinterpret_cast<const uint8_t*>(digits.data()), digits.size(),
+                     key.location);
+}
+
+DvhdListing ListDvhd(const uint8_t* dir, size_t sectors_read) {
+  DvhdListing listing;
+  if (sectors_read < kDvhdDirectorySectors) {
+    listing.status = ListStatus::kDiskEnd;
+    listing.lines.emplace_back(kDiskEndLine);
+    return listing;
+  }
+  for (size_t slot = 0; slot < kDvhdEntries; ++slot) {
+    const DvhdEntry entry = DvhdEntry::Parse(dir + slot * kDvhdEntrySize);
+    if (!entry.IsShown()) continue;
+    ++listing.shown;
+    if (entry.status == kStatusMarked) ++listing.marked;
+    listing.total_blocks += entry.blocks;
+    listing.lines.push_back(FormatListingLine(entry, static_cast<int>(listing.shown)));
+  }
+  if (listing.shown == 0) {
+    listing.status = ListStatus::kNoFiles;
+    listing.lines.emplace_back(kNoFilesLine);
+  } else {
+    listing.status = ListStatus::kFiles;
+  }
+  return listing;
+}
+
+uint32_t FreeKbyte(uint32_t start_track, const LogicalGeometry& geometry,
+                   uint32_t total_blocks) {
+  if (start_track >= kDvhdLastTrack + 1) return 0;
+  const uint64_t area = uint64_t{kDvhdLastTrack + 1 - start_track} * geometry.heads *
+                        geometry.sectors_per_track;
+  if (total_blocks >= area) return 0;
+  const uint64_t free = (area - total_blocks) * 512 / 1024;
+  return static_cast<uint32_t>(std::min<uint64_t>(free, UINT32_MAX));
+}
+
+std::optional<EntryLocation> FindEntry(const uint8_t* dir, size_t sectors_read,
+                                       const EntryKey& key) {
+  const size_t sectors = std::min<size_t>(sectors_read, kDvhdDirectorySectors);
+  for (size_t slot = 0; slot < sectors * kEntriesPerSector; ++slot) {
+    if (EntryMatches(DvhdEntry::Parse(dir + slot * kDvhdEntrySize), key)) {
+      return EntryLocation{static_cast<uint32_t>(slot / kEntriesPerSector),
+                           (slot % kEntriesPerSector) * kDvhdEntrySize};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace sektorix

@@ -1,0 +1,134 @@
+// The DVHD directory as the list shows it: the 66-byte list line, the values
+// cut back out of a line, the entry key, the scan of the seven directory
+// sectors, the search for an entry and the free figure.
+//
+// Usage (the caller reads the seven directory sectors, DiskID sector - 7 up to
+// - 1, into one buffer and stops at the first failed read):
+//   DvhdListing listing = ListDvhd(dir, sectors_read);
+//   for (const std::string& line : listing.lines) ...   // what the list box shows
+//   if (listing.status == ListStatus::kFiles) { show listing.shown, .marked }
+//   if (listing.status != ListStatus::kDiskEnd)
+//     free = FreeKbyte(start_track, geometry, listing.total_blocks);
+//   FileInfo info = ParseListingLine(line, geometry);   // info.first_data_sector
+//   auto where = FindEntry(dir, sectors_read, EntryKeyOfLine(line));
+//   // where->sector_index (0..6) and where->offset inside that sector
+#ifndef SEKTORIX_CORE_DVHD_LISTING_H_
+#define SEKTORIX_CORE_DVHD_LISTING_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dvhd/entry.h"
+#include "core/medium/geometry.h"
+
+namespace sektorix {
+
+inline constexpr size_t kListingLineLength = 66;
+inline constexpr size_t kDirectorySectorSize = 512;
+inline constexpr size_t kDirectoryBytes = kDvhdDirectorySectors * kDirectorySectorSize;
+
+// The list's heading (Windows-1252) and its two message lines.
+inline constexpr std::string_view kListingHeading =
+    "Nr.   Dateiname        von  bis  Start CRC  Typ         Bl\xF6"
+    "cke+Lage";
+inline constexpr std::string_view kNoFilesLine =
+    "Im DVHD-Bereich sind keine Dateien gespeichert.";
+inline constexpr std::string_view kDiskEndLine = "Disk zuende.";
+
+// The 66-byte line of one entry: "%03d   " (or "%03d * " for status 0x00),
+// the 16 raw name bytes, the addresses, CRC, type text, blocks and the four
+// location bytes in upper-case hex. Numbers above 999 widen the first field.
+std::string FormatListingLine(const DvhdEntry& entry, int running_number);
+
+// True for a line that opens the action dialog: a blank at position 3 (every
+// list line; not the two message lines).
+bool IsFileLine(std::string_view line);
+// True when the line carries the deletion mark ('*' at position 4).
+bool IsMarkedLine(std::string_view line);
+
+// What ParseListingLine cuts out of a line. Texts are taken as they stand;
+// numbers are their ParseHex values.
+struct FileInfo {
+  std::string name;        // positions 6-21, blanks kept
+  std::string load_text;   // position 23, 4 characters
+  std::string end_text;    // 28
+  std::string start_text;  // 33
+  std::string crc_text;    // 39
+  uint32_t load = 0;
+  uint32_t end = 0;
+  uint32_t start = 0;
+  uint32_t crc = 0;
+  char type_letter = 0;  // position 45: P B T Q H, or 'u' of "(unbekannt)"
+  uint32_t blocks = 0;
+  uint32_t track = 0;
+  uint32_t sector = 0;
+  uint32_t track_high = 0;  // as it stands; not used for the sector number
+  uint32_t head = 0;
+  uint32_t first_data_sector = 0;  // ChsToSector with the track's high byte 0
+};
+
+// Leading blanks/tabs and trailing bytes below 0x21 are stripped from a copy
+// (0 bytes inside a name are kept), then the fields are cut at their fixed
+// positions. A short line gives empty texts and 0 for what is missing; it
+// never reads outside the line.
+FileInfo ParseListingLine(std::string_view line, const LogicalGeometry& geometry);
+
+// An entry is found again by the 16 name bytes (positions 6-21) and the last
+// 10 characters of its line (blocks and location as hex digits).
+struct EntryKey {
+  std::string name;      // up to 16 bytes
+  std::string location;  // up to 10 characters
+};
+EntryKey EntryKeyOfLine(std::string_view line);
+// The 10 hex digits of blocks, track, sector, trackHigh and head.
+std::string LocationDigits(const DvhdEntry& entry);
+// Name and location equal without regard to A-Z/a-z case; status is not
+// looked at. A key shorter than its field compares as if padded with 0 bytes.
+bool EntryMatches(const DvhdEntry& entry, const EntryKey& key);
+
+enum class ListStatus {
+  kFiles,    // at least one shown entry
+  kNoFiles,  // all seven sectors read, nothing shown
+  kDiskEnd,  // a directory sector could not be read
+};
+
+struct DvhdListing {
+  ListStatus status = ListStatus::kDiskEnd;
+  // What the list box shows: the file lines, or the single message line
+  // kNoFilesLine / kDiskEndLine.
+  std::vector<std::string> lines;
+  uint32_t shown = 0;  // 0 for kDiskEnd
+  uint32_t marked = 0;
+  uint32_t total_blocks = 0;  // blocks of all shown entries, marked ones too
+};
+
+// Scans `sectors_read` directory sectors of 512 bytes at `dir`. Fewer than
+// seven sectors give kDiskEnd (the figures are then not to be updated).
+DvhdListing ListDvhd(const uint8_t* dir, size_t sectors_read);
+
+// "kByte frei": ((10 - start_track) * heads * spt - total_blocks) * 512 / 1024.
+// Never wraps: a start track of 10 or more, or more blocks than the area holds
+// (a damaged directory), give 0.
+uint32_t FreeKbyte(uint32_t start_track, const LogicalGeometry& geometry,
+                   uint32_t total_blocks);
+
+// The place of an entry: directory sector 0..6 (DiskID sector - 7 + index)
+// and the byte offset of the entry inside that sector.
+struct EntryLocation {
+  uint32_t sector_index = 0;
+  size_t offset = 0;
+  bool operator==(const EntryLocation&) const = default;
+};
+
+// The first entry of the `sectors_read` sectors that matches `key` (status not
+// looked at); nullopt means "nicht gefunden".
+std::optional<EntryLocation> FindEntry(const uint8_t* dir, size_t sectors_read,
+                                       const EntryKey& key);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_DVHD_LISTING_H_
