@@ -1,0 +1,135 @@
+#include "core/cpm/cpm_actions.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/util/text.h"
+
+namespace sektorix {
+namespace {
+
+// Every position of the group lies in the image and still carries the
+// group's user byte and name.
+bool GroupMatches(const CpmDirectory& dir, const CpmFileGroup& group) {
+  if (group.entries.empty()) return false;
+  for (size_t pos : group.entries) {
+    if (pos >= dir.size()) return false;
+    if (dir[pos].user() != group.user || dir[pos].name11() != group.name) return false;
+  }
+  return true;
+}
+
+bool SameNameNoCase(const std::array<uint8_t, 11>& a, const std::array<uint8_t, 11>& b) {
+  for (size_t i = 0; i < 11; ++i) {
+    const auto fold = [](uint8_t c) {
+      return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
+    };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+std::string TrimField(std::string_view field, size_t max) {
+  return TrimInPlace(field.substr(0, std::min(max, field.size())));
+}
+
+}  // namespace
+
+std::string CpmNameTooLongText() { return Utf8ToCp1252("Originalname zu lang, ändern."); }
+
+std::string CpmActionText(CpmActionStatus status) {
+  switch (status) {
+    case CpmActionStatus::kDone:
+      return "";
+    case CpmActionStatus::kGroupChanged:
+      return "Eintrag nicht gefunden";
+    case CpmActionStatus::kAlreadyMarked:
+      return Utf8ToCp1252("Datei ist bereits als gelöscht markiert.");
+    case CpmActionStatus::kNotMarked:
+      return Utf8ToCp1252("Datei ist nicht als gelöscht markiert.");
+    case CpmActionStatus::kLiveFileExists:
+      return Utf8ToCp1252(
+          "Datei dieses Namens vorhanden, Wiederherstellen nicht möglich.");
+    case CpmActionStatus::kBlocksInUse:
+      return Utf8ToCp1252("Blöcke der Datei neu belegt, Wiederherstellen nicht möglich.");
+    case CpmActionStatus::kBadName:
+      return kCpmNameInvalidText;
+    case CpmActionStatus::kNameExists:
+      return kCpmNameExistsText;
+  }
+  return "";
+}
+
+CpmActionResult MarkCpmGroup(CpmDirectory& dir, const CpmFileGroup& group) {
+  if (!GroupMatches(dir, group)) return {CpmActionStatus::kGroupChanged, {}};
+  if (group.marked()) return {CpmActionStatus::kAlreadyMarked, {}};
+  for (size_t pos : group.entries) dir[pos].set_user(kCpmFreeUser);
+  return {CpmActionStatus::kDone, group.entries};
+}
+
+CpmActionResult UnmarkCpmGroup(CpmDirectory& dir, const CpmFileGroup& group) {
+  if (!GroupMatches(dir, group)) return {CpmActionStatus::kGroupChanged, {}};
+  if (!group.marked()) return {CpmActionStatus::kNotMarked, {}};
+  const std::set<size_t> own(group.entries.begin(), group.entries.end());
+  std::set<uint16_t> blocks;
+  for (size_t pos : group.entries) {
+    for (int i = 0; i < 8; ++i) {
+      if (dir[pos].block(i) != 0) blocks.insert(dir[pos].block(i));
+    }
+  }
+  for (size_t pos = 0; pos < dir.size(); ++pos) {
+    const CpmDirEntry& entry = dir[pos];
+    if (own.count(pos) == 0 && entry.user() == 0 && entry.listed() &&
+        SameNameNoCase(entry.name11(), group.name)) {
+      return {CpmActionStatus::kLiveFileExists, {}};
+    }
+  }
+  for (size_t pos = 0; pos < dir.size(); ++pos) {
+    if (own.count(pos) != 0 || !dir[pos].live()) continue;
+    for (int i = 0; i < 8; ++i) {
+      if (dir[pos].block(i) != 0 && blocks.count(dir[pos].block(i)) != 0) {
+        return {CpmActionStatus::kBlocksInUse, {}};
+      }
+    }
+  }
+  for (size_t pos : group.entries) dir[pos].set_user(0);
+  return {CpmActionStatus::kDone, group.entries};
+}
+
+CpmActionResult RenameCpmGroup(CpmDirectory& dir, const CpmFileGroup& group,
+                               std::string_view name11) {
+  if (!GroupMatches(dir, group)) return {CpmActionStatus::kGroupChanged, {}};
+  if (name11.size() != 11) return {CpmActionStatus::kBadName, {}};
+  std::string key(name11.substr(0, 8));
+  key += '.';
+  key += name11.substr(8);
+  if (FindCpmEntry(dir, key).status == CpmFindStatus::kFound) {
+    return {CpmActionStatus::kNameExists, {}};
+  }
+  std::array<uint8_t, 11> name{};
+  std::copy(name11.begin(), name11.end(), name.begin());
+  for (size_t pos : group.entries) dir[pos].set_name11(name);
+  return {CpmActionStatus::kDone, group.entries};
+}
+
+CpmNameCheck ValidateCpmName(std::string_view name_field, std::string_view type_field,
+                             const CpmDirectory& dir) {
+  CpmNameCheck check;
+  std::string name = ToUpperAscii(TrimField(name_field, 8));
+  if (name.empty()) {
+    check.message = kCpmNameInvalidText;
+    return check;
+  }
+  std::string type = ToUpperAscii(TrimField(type_field, 3));
+  name.resize(8, ' ');
+  type.resize(3, ' ');
+  if (FindCpmEntry(dir, name + "." + type).status == CpmFindStatus::kFound) {
+    check.message = kCpmNameExistsText;
+    return check;
+  }
+  check.ok = true;
+  check.name11 = name + type;
+  return check;
+}
+
+}  // namespace sektorix

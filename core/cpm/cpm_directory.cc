@@ -1,0 +1,224 @@
+#include "core/cpm/cpm_directory.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "core/util/text.h"
+
+namespace sektorix {
+namespace {
+
+uint8_t Fold(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
+}
+
+// A name or type piece as the list shows it: a 0 byte ends it early.
+std::string Piece(const std::array<uint8_t, 11>& name, size_t from, size_t count) {
+  std::string out;
+  for (size_t i = from; i < from + count; ++i) {
+    if (name[i] == 0) break;
+    out.push_back(static_cast<char>(name[i]));
+  }
+  return out;
+}
+
+uint32_t DigitsOf(std::string_view text) {
+  uint32_t value = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  return value;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Fold(static_cast<uint8_t>(a[i])) != Fold(static_cast<uint8_t>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CpmListHeader() {
+  return Utf8ToCp1252(
+      "Nr.   Filename Typ   Größe            Lage           Records a 128 Byte");
+}
+
+std::string CpmBadKeyText() { return Utf8ToCp1252("Dateiname nicht korrekt (Länge)"); }
+
+std::string CpmFileGroup::Key() const {
+  return Piece(name, 0, 8) + "." + Piece(name, 8, 3);
+}
+
+std::vector<CpmFileGroup> GroupCpmDirectory(const CpmDirectory& dir) {
+  std::vector<CpmFileGroup> groups;
+  std::vector<uint32_t> lowest_extent;
+  std::map<std::array<uint8_t, 12>, size_t> index;
+  for (size_t pos = 0; pos < dir.size(); ++pos) {
+    const CpmDirEntry& entry = dir[pos];
+    if (!entry.listed()) continue;
+    std::array<uint8_t, 12> id{};
+    std::copy(entry.bytes.begin(), entry.bytes.begin() + 12, id.begin());
+    auto [it, inserted] = index.try_emplace(id, groups.size());
+    const uint32_t records = entry.extent() * kCpmRecordSize + entry.rc();
+    if (inserted) {
+      CpmFileGroup group;
+      group.user = entry.user();
+      group.name = entry.name11();
+      group.records = records;
+      group.first_block = entry.block(0);
+      groups.push_back(std::move(group));
+      lowest_extent.push_back(entry.extent());
+    } else {
+      CpmFileGroup& group = groups[it->second];
+      group.records = std::max(group.records, records);
+      if (entry.extent() < lowest_extent[it->second]) {
+        lowest_extent[it->second] = entry.extent();
+        group.first_block = entry.block(0);
+      }
+    }
+    groups[it->second].entries.push_back(pos);
+  }
+  return groups;
+}
+
+std::string CpmListLine(int number, const CpmFileGroup& group) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, group.user == 0 ? "%03d   " : "%03d * ", number);
+  std::string line = buffer;
+  line += group.Key();
+  std::snprintf(buffer, sizeof buffer, "%8lu",
+                static_cast<unsigned long>(group.size()));  // NOLINT(runtime/int)
+  line += buffer;
+  line += std::string(11, ' ');
+  std::snprintf(buffer, sizeof buffer, " ab Block %3lu : %3lu",
+                static_cast<unsigned long>(group.first_block),  // NOLINT(runtime/int)
+                static_cast<unsigned long>(group.records));     // NOLINT(runtime/int)
+  line += buffer;
+  return line;
+}
+
+std::vector<std::string> CpmListLines(const std::vector<CpmFileGroup>& groups) {
+  std::vector<std::string> lines;
+  lines.reserve(groups.size());
+  for (size_t i = 0; i < groups.size(); ++i) {
+    lines.push_back(CpmListLine(static_cast<int>(i + 1), groups[i]));
+  }
+  return lines;
+}
+
+uint32_t LastUsedBlock(const CpmDirectory& dir) {
+  uint32_t highest = kCpmFirstDataBlock - 1;
+  for (const CpmDirEntry& entry : dir) {
+    if (!entry.live()) continue;
+    for (int i = 0; i < 8; ++i) highest = std::max<uint32_t>(highest, entry.block(i));
+  }
+  return highest;
+}
+
+size_t NextFreeEntryPosition(const CpmDirectory& dir) {
+  for (size_t pos = dir.size(); pos > 0; --pos) {
+    if (dir[pos - 1].live()) return pos;
+  }
+  return 0;
+}
+
+std::string CpmSummaryLine(const CpmDriveLayout& drive, const CpmDirectory& dir) {
+  const uint64_t used_kb =
+      uint64_t{LastUsedBlock(dir) - (kCpmFirstDataBlock - 1)} * drive.block_size / 1024;
+  char buffer[80];
+  std::snprintf(buffer, sizeof buffer, "%3lu MB\t   %4lu kB\t%3lu",
+                static_cast<unsigned long>(drive.capacity_mb),  // NOLINT(runtime/int)
+                static_cast<unsigned long>(used_kb),            // NOLINT(runtime/int)
+                static_cast<unsigned long>(GroupCpmDirectory(dir).size()));  // NOLINT
+  return buffer;
+}
+
+CpmFindResult FindCpmEntry(const CpmDirectory& dir, std::string_view key12,
+                           size_t start) {
+  CpmFindResult result;
+  if (key12.size() != 12) {
+    result.status = CpmFindStatus::kBadKeyLength;
+    return result;
+  }
+  std::array<uint8_t, 11> want{};
+  for (size_t i = 0; i < 8; ++i) want[i] = Fold(static_cast<uint8_t>(key12[i]));
+  for (size_t i = 0; i < 3; ++i) want[8 + i] = Fold(static_cast<uint8_t>(key12[9 + i]));
+  for (size_t pos = start; pos < dir.size(); ++pos) {
+    bool match = true;
+    for (size_t i = 0; i < 11 && match; ++i)
+      match = Fold(dir[pos].bytes[1 + i]) == want[i];
+    if (match) {
+      result.status = CpmFindStatus::kFound;
+      result.position = pos;
+      result.user = dir[pos].user();
+      return result;
+    }
+  }
+  return result;
+}
+
+bool CpmLiveNameExists(const CpmDirectory& dir, std::string_view key12) {
+  size_t start = 0;
+  while (true) {
+    const CpmFindResult found = FindCpmEntry(dir, key12, start);
+    if (found.status != CpmFindStatus::kFound) return false;
+    if (found.user != kCpmFreeUser) return true;
+    start = found.position + 1;
+  }
+}
+
+std::optional<CpmListLineInfo> ParseCpmListLine(std::string_view line) {
+  if (line.size() < 18 || line[3] != ' ') return std::nullopt;
+  CpmListLineInfo info;
+  info.number = DigitsOf(line.substr(0, 3));
+  info.key = std::string(line.substr(6, 12));
+  info.display_name = CpmDisplayName(info.key);
+  info.marked = line[4] != ' ';
+  info.records = DigitsOf(line.substr(line.size() - 3));
+  info.first_block = DigitsOf(line.substr(line.size() - 10, 4));
+  return info;
+}
+
+std::optional<CpmFileGroup> FindCpmGroup(const CpmDirectory& dir, std::string_view key12,
+                                         bool marked, uint32_t number) {
+  std::vector<CpmFileGroup> groups = GroupCpmDirectory(dir);
+  std::optional<CpmFileGroup> first;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].marked() != marked || groups[i].Key() != key12) continue;
+    if (i + 1 == number) return groups[i];
+    if (!first) first = groups[i];
+  }
+  return first;
+}
+
+std::optional<CpmFileGroup> FindCpmGroupForLine(const CpmDirectory& dir,
+                                                std::string_view line) {
+  const std::optional<CpmListLineInfo> info = ParseCpmListLine(line);
+  if (!info) return std::nullopt;
+  return FindCpmGroup(dir, info->key, info->marked, info->number);
+}
+
+std::optional<CpmFileGroup> FindCpmGroupByDisplayName(const CpmDirectory& dir,
+                                                      std::string_view display_name) {
+  std::optional<CpmFileGroup> marked;
+  for (CpmFileGroup& group : GroupCpmDirectory(dir)) {
+    if (!EqualNoCase(CpmDisplayName(group.Key()), display_name)) continue;
+    if (!group.marked()) return group;
+    if (!marked) marked = std::move(group);
+  }
+  return marked;
+}
+
+std::string CpmDisplayName(std::string_view key12) {
+  std::string out;
+  for (char c : key12) {
+    if (c != ' ') out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace sektorix

@@ -1,0 +1,110 @@
+// The CP/M directory as the user sees it: entries grouped into files, the
+// list lines, the summary line, the lookup by name and the parsing of a list
+// line back to its file.
+//
+//   std::vector<CpmFileGroup> files = GroupCpmDirectory(dir);
+//   std::vector<std::string> lines = CpmListLines(files);  // empty: kCpmEmptyListText
+//   std::string summary = CpmSummaryLine(layout, dir);
+//   auto info = ParseCpmListLine(selected_line);          // nullopt: open nothing
+//   auto group = FindCpmGroupForLine(dir, selected_line); // acts on the directory
+#ifndef SEKTORIX_CORE_CPM_CPM_DIRECTORY_H_
+#define SEKTORIX_CORE_CPM_CPM_DIRECTORY_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cpm/cpm_drive.h"
+
+namespace sektorix {
+
+inline constexpr char kCpmEmptyListText[] = "Disk nicht belegt.";
+// The header line over the listing (Windows-1252).
+std::string CpmListHeader();
+
+// One listed file: the entries with the same user byte and the same 11 name
+// and type bytes (only entries whose first name byte is neither 0xE5 nor 0).
+struct CpmFileGroup {
+  std::vector<size_t> entries;  // directory positions, in directory order
+  uint8_t user = 0;
+  std::array<uint8_t, 11> name{};
+  uint32_t records = 0;      // max over the entries of extent * 128 + RC
+  uint32_t first_block = 0;  // first block of the lowest-extent entry
+  bool marked() const { return user != 0; }
+  uint64_t size() const { return uint64_t{records} * kCpmRecordSize; }
+  // The 12-character CpmNameKey: name, ".", type, as the list line shows it.
+  std::string Key() const;
+};
+
+// The groups in the order of their first entries.
+std::vector<CpmFileGroup> GroupCpmDirectory(const CpmDirectory& dir);
+
+// List line number `number` (from 1): "%03d   " or "%03d * ", name "." type
+// (a 0 byte ends a piece early), "%8lu" size, 11 blanks,
+// " ab Block %3lu : %3lu" with first block and records.
+std::string CpmListLine(int number, const CpmFileGroup& group);
+std::vector<std::string> CpmListLines(const std::vector<CpmFileGroup>& groups);
+
+// The highest block number of any live entry (user byte not 0xE5; every
+// non-zero block word counts); 15 when no live entry holds a block. New data
+// go behind it. For files this program writes it equals the last block of the
+// last occupied entry.
+uint32_t LastUsedBlock(const CpmDirectory& dir);
+// Directory position after the last live entry (0 when there is none); new
+// entries go there.
+size_t NextFreeEntryPosition(const CpmDirectory& dir);
+
+// "%3lu MB\t   %4lu kB\t%3lu": capacity, (LastUsedBlock - 15) * BlockSize /
+// 1024, number of listed files.
+std::string CpmSummaryLine(const CpmDriveLayout& drive, const CpmDirectory& dir);
+
+enum class CpmFindStatus { kFound, kNotFound, kBadKeyLength };
+struct CpmFindResult {
+  CpmFindStatus status = CpmFindStatus::kNotFound;
+  size_t position = 0;
+  uint8_t user = 0;
+};
+// "Dateiname nicht korrekt (Länge)" (Windows-1252), for kBadKeyLength.
+std::string CpmBadKeyText();
+// The first entry at or after `start` (any user byte) whose bytes 1-11 equal
+// the key without its point (characters 1-8 and 10-12), A-Z/a-z case ignored.
+// A key of other than 12 characters gives kBadKeyLength.
+CpmFindResult FindCpmEntry(const CpmDirectory& dir, std::string_view key12,
+                           size_t start = 0);
+// True when an entry of that name with a user byte other than 0xE5 exists.
+bool CpmLiveNameExists(const CpmDirectory& dir, std::string_view key12);
+
+// What the action dialog takes from a list line.
+struct CpmListLineInfo {
+  std::string key;           // CpmNameKey, positions 7-18
+  std::string display_name;  // key without blanks
+  bool marked = false;       // fifth character not a blank
+  uint32_t records = 0;      // last 3 characters, blanks ignored
+  uint32_t first_block = 0;  // first 4 of the last 10 characters
+  uint32_t number = 0;       // first 3 characters
+};
+// nullopt for lines that open nothing: shorter than 18 characters or a fourth
+// character that is not a blank ("Disk nicht belegt.", numbers of 1000 on).
+std::optional<CpmListLineInfo> ParseCpmListLine(std::string_view line);
+
+// The group a list line stands for, found in the directory by key (exact
+// bytes) and mark; the group with the line's number wins when several match.
+std::optional<CpmFileGroup> FindCpmGroup(const CpmDirectory& dir, std::string_view key12,
+                                         bool marked, uint32_t number = 0);
+std::optional<CpmFileGroup> FindCpmGroupForLine(const CpmDirectory& dir,
+                                                std::string_view line);
+// A group by DisplayName ("TEST.COM", case-insensitive); unmarked groups are
+// preferred over marked ones. For the command line.
+std::optional<CpmFileGroup> FindCpmGroupByDisplayName(const CpmDirectory& dir,
+                                                      std::string_view display_name);
+
+// DisplayName: the key with every blank removed.
+std::string CpmDisplayName(std::string_view key12);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_CPM_CPM_DIRECTORY_H_

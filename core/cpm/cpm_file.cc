@@ -1,0 +1,116 @@
+#include "core/cpm/cpm_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "core/util/text.h"
+
+namespace sektorix {
+
+std::string CpmReadText(CpmReadStatus status) {
+  switch (status) {
+    case CpmReadStatus::kOk:
+      return "";
+    case CpmReadStatus::kGroupChanged:
+      return "Eintrag nicht gefunden";
+    case CpmReadStatus::kBlockOutsideDrive:
+      return Utf8ToCp1252(
+          "Verzeichniseintrag fehlerhaft: Blocknummer außerhalb des Laufwerks.");
+    case CpmReadStatus::kMissingBlocks:
+      return Utf8ToCp1252("Verzeichniseintrag fehlerhaft: Datei hat zu wenige Blöcke.");
+    case CpmReadStatus::kIoError:
+      return "Lesefehler beim Lesen der Datei.";
+  }
+  return "";
+}
+
+CpmFileData ReadCpmFile(SectorDevice& device, const CpmDriveLayout& drive,
+                        const CpmDirectory& dir, const CpmFileGroup& group) {
+  CpmFileData result;
+  std::vector<size_t> order = group.entries;
+  for (size_t pos : order) {
+    if (pos >= dir.size() || dir[pos].user() != group.user ||
+        dir[pos].name11() != group.name) {
+      result.status = CpmReadStatus::kGroupChanged;
+      return result;
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [&dir](size_t a, size_t b) {
+    return dir[a].extent() < dir[b].extent();
+  });
+
+  // The blocks needed, in file order, checked before anything is read.
+  const uint64_t total = group.size();
+  std::vector<uint32_t> blocks;
+  uint64_t covered = 0;
+  for (size_t pos : order) {
+    for (int i = 0; i < 8 && covered < total; ++i) {
+      const uint32_t block = dir[pos].block(i);
+      if (block == 0) break;
+      if (!CpmBlockInsideDrive(drive, block)) {
+        result.status = CpmReadStatus::kBlockOutsideDrive;
+        return result;
+      }
+      blocks.push_back(block);
+      covered += drive.block_size;
+    }
+  }
+  if (covered < total) {
+    result.status = CpmReadStatus::kMissingBlocks;
+    return result;
+  }
+
+  result.bytes.assign(total, 0);
+  uint64_t done = 0;
+  size_t i = 0;
+  while (done < total) {
+    size_t run = 1;
+    while (i + run < blocks.size() && blocks[i + run] == blocks[i] + run) ++run;
+    const uint64_t length =
+        std::min<uint64_t>(uint64_t{run} * drive.block_size, total - done);
+    const uint64_t offset =
+        (uint64_t{drive.first_sector} + BlockSectorOffset(drive, blocks[i])) *
+        kSectorSize;
+    result.io =
+        device.Read(offset, result.bytes.data() + done, static_cast<size_t>(length));
+    if (!CpmTransferComplete(result.io, static_cast<size_t>(length))) {
+      if (result.io.ok()) result.io.error = EIO;
+      result.status = CpmReadStatus::kIoError;
+      result.bytes.clear();
+      return result;
+    }
+    done += length;
+    i += run;
+  }
+  return result;
+}
+
+std::string CpmPcFileName(std::string_view display_name) {
+  std::string name;
+  for (char c : display_name) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x20 || std::strchr("/\\:*?\"<>|", c) != nullptr) {
+      name.push_back('_');
+    } else {
+      name.push_back(c);
+    }
+  }
+  if (name.empty()) return "_";
+  if (name.find_first_not_of('.') == std::string::npos) {
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+  }
+  const std::string base = ToUpperAscii(name.substr(0, name.find('.')));
+  static constexpr const char* kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  bool device_name =
+      std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices);
+  if (base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+      base[3] >= '1' && base[3] <= '9') {
+    device_name = true;
+  }
+  if (device_name) name.insert(name.begin(), '_');
+  return name;
+}
+
+}  // namespace sektorix

@@ -1,0 +1,50 @@
+// Reading a listed CP/M file's data (for saving and for the viewer) and the
+// PC file name made from its DisplayName.
+//
+//   CpmFileData file = ReadCpmFile(device, layout, dir, group);
+//   if (file.status == CpmReadStatus::kOk) write file.bytes (records * 128 bytes)
+//   std::string pc = CpmPcFileName(CpmDisplayName(group.Key()));
+#ifndef SEKTORIX_CORE_CPM_CPM_FILE_H_
+#define SEKTORIX_CORE_CPM_CPM_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/cpm/cpm_directory.h"
+#include "core/cpm/cpm_drive.h"
+
+namespace sektorix {
+
+enum class CpmReadStatus {
+  kOk,
+  kGroupChanged,       // the group's positions no longer match the image
+  kBlockOutsideDrive,  // a block number below 16 or past the drive's end
+  kMissingBlocks,      // the entries hold fewer blocks than records * 128 bytes need
+  kIoError,            // a device transfer failed or came back short
+};
+struct CpmFileData {
+  CpmReadStatus status = CpmReadStatus::kOk;
+  IoResult io;                 // for kIoError
+  std::vector<uint8_t> bytes;  // records * 128 bytes when kOk, else empty
+};
+// German text of a failure (Windows-1252); "" for kOk.
+std::string CpmReadText(CpmReadStatus status);
+
+// Follows the block numbers of the group's entries in extent order (a block
+// number 0 ends an entry's list) for records * 128 bytes; runs of consecutive
+// blocks move in one transfer. Every block used is checked to lie inside the
+// drive before anything is read; nothing outside it is ever read.
+CpmFileData ReadCpmFile(SectorDevice& device, const CpmDriveLayout& drive,
+                        const CpmDirectory& dir, const CpmFileGroup& group);
+
+// A PC file name from a DisplayName: / \ : * ? " < > | and bytes below 0x20
+// become '_'; a name of points only ("." or "..") has its points replaced;
+// a device name of the PC (CON, PRN, AUX, NUL, COM1-9, LPT1-9 before the first
+// point) gets a leading '_'; an empty name becomes "_".
+std::string CpmPcFileName(std::string_view display_name);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_CPM_CPM_FILE_H_
