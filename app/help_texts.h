@@ -12,6 +12,7 @@ namespace sektorix {
 inline constexpr std::string_view kProgramTitle = "Sektorix V.1.0";
 
 // The short help ("Kurzanleitung Sektorix"), one list line each (UTF-8).
+// clang-format off
 inline constexpr std::array<std::string_view, 32> kHelpLines = {
     "Das Tool dient zum Datenaustausch AC1/LLC2 und PC speziell für DiskOnModule.",
     "Mit Standard-Windows-Mitteln (z.B. Explorer) ist dies nicht möglich!",
@@ -46,6 +47,7 @@ inline constexpr std::array<std::string_view, 32> kHelpLines = {
     "im Zusammenhang mit der Anwendung des Programmes wird nicht gehaftet!",
     "Freigegeben zur freien Verwendung, 2026 - Das Sektorix-Team",
 };
+// clang-format on
 
 // The about dialog ("Autor und Download").
 inline constexpr std::string_view kAuthorText = "Das Sektorix-Team";

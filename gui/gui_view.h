@@ -1,0 +1,44 @@
+// The View of the GUI: the main window shows the UiState; questions become
+// modal Qt dialogs owned by the main window.
+#ifndef SEKTORIX_GUI_GUI_VIEW_H_
+#define SEKTORIX_GUI_GUI_VIEW_H_
+
+#include <QString>
+
+#include "app/view.h"
+
+namespace sektorix {
+
+class MainWindow;
+
+class GuiView : public View {
+ public:
+  explicit GuiView(MainWindow& window) : window_(window) {}
+
+  void Update(UiPart part) override;
+  void Repaint() override;
+  Answer Show(const MessageBox& box) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt) override;
+  std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<FileFilter>& filters) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                            const std::vector<FileFilter>& filters,
+                                            const std::string& proposed) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& prompt) override;
+  void ShowHelp() override;
+  void ShowAbout() override;
+
+ private:
+  MainWindow& window_;
+};
+
+// A message box's text with its line breaks ("\r\n", "\n\r", "\r") as "\n".
+QString MessageText(const std::string& text);
+// The Qt file dialog filter for a list of filters: "description (pattern)"
+// pairs joined by ";;".
+QString QtFilter(const std::vector<FileFilter>& filters);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_GUI_GUI_VIEW_H_

@@ -1,0 +1,596 @@
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <initializer_list>
+
+#include "app/app.h"
+#include "app/help_texts.h"
+#include "core/util/text.h"
+#include "gui/metrics.h"
+#include "gui/pictures.h"
+
+namespace sektorix {
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString FromCp1252(const std::string& bytes) { return FromUtf8(DisplayText(bytes)); }
+
+QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect) {
+  auto* label = new QLabel(text, parent);
+  label->setGeometry(rect);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+QGroupBox* AddGroup(QWidget* parent, const QString& title, const QRect& rect) {
+  auto* group = new QGroupBox(title, parent);
+  group->setGeometry(rect);
+  // As the dialog manager draws it: the frame line runs through the middle of
+  // the title. The group has no children, so the sheet touches nothing else.
+  const QFontInfo font(parent->font());
+  group->setStyleSheet(
+      QString(
+          "QGroupBox { font-family: \"%1\"; font-size: %2pt;"
+          " border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+          " left: 6px; padding: 0px 2px; }")
+          .arg(font.family())
+          .arg(font.pointSize()));
+  return group;
+}
+
+// Brings a list widget to `lines`: appends what is new when the shown lines
+// are a prefix of them, rebuilds otherwise.
+template <typename Convert>
+void SyncListLines(QListWidget* list, const std::vector<std::string>& lines,
+                   Convert convert) {
+  const int shown = list->count();
+  const int wanted = static_cast<int>(lines.size());
+  bool prefix = shown <= wanted;
+  if (prefix && shown > 0) {
+    prefix = list->item(0)->text() == convert(lines[0]) &&
+             list->item(shown - 1)->text() == convert(lines[shown - 1]);
+  }
+  if (!prefix) list->clear();
+  QStringList added;
+  for (int i = list->count(); i < wanted; ++i) added << convert(lines[i]);
+  if (!added.isEmpty()) list->addItems(added);
+}
+
+void SyncSelection(QListWidget* list, int selected) {
+  if (selected >= 0 && selected < list->count()) {
+    list->setCurrentRow(selected);
+    list->scrollToItem(list->item(selected));
+  } else {
+    list->clearSelection();
+    list->setCurrentRow(-1);
+  }
+}
+
+struct FieldPlace {
+  Field field;
+  const char* label;
+  int y;
+  const char* initial;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size()));
+  setWindowIcon(AppIcon());
+  setFont(DialogFont());
+  DialogUnits du(font());
+
+  BuildMenu();
+  auto* client = new QWidget(this);
+  client->setFixedSize(du.X(600), du.Y(400));
+  BuildControls(client, du);
+  BuildStatusBar(client);
+  setCentralWidget(client);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setFont(QApplication::font());
+  auto add = [this](QMenu* menu, int id, const QString& text) {
+    QAction* action = menu->addAction(text);
+    actions_[id] = action;
+    connect(action, &QAction::triggered, this, [this, id] {
+      if (id == menu::kQuit) {
+        close();
+        return;
+      }
+      if (app_ == nullptr) return;
+      app_->Command(id);
+      UpdateAll();
+    });
+    return action;
+  };
+
+  QMenu* file = bar->addMenu("&Datei");
+  add(file, menu::kQuit, "B&eenden");
+
+  QMenu* machine = bar->addMenu("&Rechnertyp");
+  add(machine, menu::kAc1, "AC1")->setCheckable(true);
+  machine->addSeparator();
+  add(machine, menu::kLlc2, "LLC2")->setCheckable(true);
+
+  QMenu* medium = bar->addMenu("Daten&träger");
+  add(medium, menu::kReread, "Neu einlesen");
+  medium->addSeparator();
+  add(medium, menu::kRenameDisk, "Umbenennen");
+  medium->addSeparator();
+  QMenu* erase = medium->addMenu("Löschen");
+  add(erase, menu::kEraseDvhd, "DVHD-Bereich");
+  erase->addSeparator();
+  add(erase, menu::kEraseCpm, "CP/M-Bereich");
+  erase->addSeparator();
+  add(erase, menu::kEraseAll, "komplett");
+
+  QMenu* image = bar->addMenu("&Image");
+  QMenu* backup = image->addMenu("Sichern");
+  add(backup, menu::kBackupDvhd, "DVHD-Bereich");
+  backup->addSeparator();
+  QMenu* backup_cpm = backup->addMenu("CP/M-Bereich");
+  add(backup_cpm, menu::kBackupC, "Laufwerk C:");
+  add(backup_cpm, menu::kBackupD, "Laufwerk D:");
+  add(backup_cpm, menu::kBackupE, "Laufwerk E:");
+  backup->addSeparator();
+  add(backup, menu::kBackupFull, "Komplett-Image (128/256/512MB)");
+  image->addSeparator();
+  QMenu* restore = image->addMenu("Rückschreiben");
+  add(restore, menu::kRestoreDvhd, "DVHD-Bereich");
+  restore->addSeparator();
+  QMenu* restore_cpm = restore->addMenu("CP/M-Bereich");
+  add(restore_cpm, menu::kRestoreC, "Laufwerk C:");
+  add(restore_cpm, menu::kRestoreD, "Laufwerk D:");
+  add(restore_cpm, menu::kRestoreE, "Laufwerk E:");
+  restore->addSeparator();
+  add(restore, menu::kRestoreFull, "Komplett-Image (128/256/512MB)");
+
+  QMenu* help = bar->addMenu("&Hilfe");
+  add(help, menu::kHelp, "&Kurzanleitung");
+  help->addSeparator();
+  add(help, menu::kAbout, "über...");
+}
+
+void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
+  AddLabel(client, "Datenträger wählen:", du.Rect(10, 10, 140, 12));
+  drive_combo_ = new QComboBox(client);
+  drive_combo_->setObjectName("drive_combo");
+  drive_combo_->setGeometry(du.X(10), du.Y(25), du.X(140),
+                            drive_combo_->sizeHint().height());
+  drive_combo_->setMaxVisibleItems(8);
+  connect(drive_combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (syncing_ || app_ == nullptr) return;
+    app_->SelectDrive(index);
+    page_list(Page::kDvhd)->setFocus();
+    UpdateAll();
+  });
+
+  auto add_fields = [&](std::initializer_list<FieldPlace> places, int field_x,
+                        int field_w) {
+    for (const FieldPlace& place : places) {
+      AddLabel(client, QString::fromUtf8(place.label),
+               du.Rect(12, place.y, field_x - 14, 10));
+      const int h = place.field == Field::kDiskName ? 24 : 10;
+      const int w = place.field == Field::kDiskName ? 85 : field_w;
+      QLabel* value = AddLabel(client, QString::fromUtf8(place.initial),
+                               du.Rect(field_x, place.y, w, h));
+      value->setObjectName(QString("field_%1").arg(static_cast<int>(place.field)));
+      if (place.field == Field::kDiskName) value->setWordWrap(true);
+      fields_[place.field] = value;
+    }
+  };
+
+  AddGroup(client, "Datenträger:", du.Rect(10, 50, 140, 65));
+  add_fields({{Field::kType, "Typ:", 62, "-"},
+              {Field::kChs, "C/H/S:", 74, "-"},
+              {Field::kBytesPerSector, "Bytes/Sektor:", 86, "-"},
+              {Field::kCapacity, "Kapazität:", 98, "-"}},
+             60, 88);
+
+  AddGroup(client, "DVHD-Modus:", du.Rect(10, 122, 140, 88));
+  add_fields({{Field::kKennung, "Kennung:", 134, "-"},
+              {Field::kDiskName, "Disk-Name:", 146, "-"},
+              {Field::kStartTrack, "Startspur:", 158, "-"},
+              {Field::kFiles, "Dateien:", 170, "-"},
+              {Field::kDeleted, "gelöscht:", 182, "-"},
+              {Field::kFree, "kByte frei:", 194, "-"}},
+             60, 88);
+
+  AddGroup(client, "CP/M-Modus:", du.Rect(10, 215, 140, 60));
+  AddLabel(client, "LW Kapazität  belegt        Dateien", du.Rect(12, 224, 120, 10));
+  add_fields({{Field::kCpmC, "C:", 236, "---"},
+              {Field::kCpmD, "D:", 248, "---"},
+              {Field::kCpmE, "E:", 260, "---"}},
+             25, 115);
+
+  picture_ = new QLabel(client);
+  picture_->setObjectName("picture");
+  picture_->setGeometry(du.X(30), du.Y(282), du.X(100), du.Y(308) - du.Y(282));
+  picture_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  log_list_ = new QListWidget(client);
+  log_list_->setObjectName("message_log");
+  log_list_->setGeometry(du.Rect(10, 310, 140, 70));
+  log_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  log_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+  tabs_ = new QTabWidget(client);
+  tabs_->setObjectName("tabs");
+  tabs_->setGeometry(du.Rect(154, 25, 438, 345));
+  tabs_->addTab(BuildPage(Page::kDvhd), " DVHD-Bereich  ");
+  tabs_->addTab(BuildPage(Page::kCpm), " CP/M-Bereich  ");
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (syncing_ || app_ == nullptr) return;
+    app_->SwitchTab(index == 1 ? Page::kCpm : Page::kDvhd);
+    UpdateAll();
+  });
+  SyncPicture();
+}
+
+QPushButton* MainWindow::AddPageButton(PageWidgets& page, Page which, int id,
+                                       const QString& text) {
+  auto* button = new QPushButton(text);
+  button->setAutoDefault(false);
+  button->setObjectName(QString("button_%1").arg(id));
+  page.buttons[id] = button;
+  connect(button, &QPushButton::clicked, this, [this, which, id] {
+    if (app_ == nullptr) return;
+    app_->PressButton(which, id);
+    page_list(which)->setFocus();
+    UpdateAll();
+  });
+  return button;
+}
+
+QWidget* MainWindow::BuildPage(Page which) {
+  PageWidgets& page = pages_[Index(which)];
+  const bool dvhd = which == Page::kDvhd;
+  page.widget = new QWidget;
+  auto* layout = new QVBoxLayout(page.widget);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(4);
+
+  const QFont page_font = PageFont();
+  page.header = new QLabel(page.widget);
+  page.header->setFont(page_font);
+  page.header->setObjectName("page_header");
+  page.header->setText(
+      dvhd ? "Nr.   Dateiname        von  bis  Start CRC  Typ         Blöcke+Lage"
+           : "Nr.   Filename Typ   Größe            Lage           Records a 128 Byte");
+  page.header->setIndent(page_font.pointSize() / 2 + 3);
+  layout->addWidget(page.header);
+
+  page.list = new QListWidget(page.widget);
+  page.list->setFont(page_font);
+  page.list->setObjectName("page_list");
+  page.list->setSelectionMode(QAbstractItemView::SingleSelection);
+  page.list->setUniformItemSizes(true);
+  connect(page.list, &QListWidget::itemDoubleClicked, this,
+          [this, which](QListWidgetItem* item) {
+            if (app_ == nullptr || item == nullptr) return;
+            app_->DoubleClickLine(which, page_list(which)->row(item));
+            UpdateAll();
+          });
+  layout->addWidget(page.list, 1);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(8);
+  auto* left = new QVBoxLayout;
+  left->setSpacing(4);
+  if (dvhd) {
+    left->addWidget(
+        AddPageButton(page, which, button::kAddFile, "Neue Datei hinzufügen"));
+    left->addWidget(AddPageButton(page, which, button::kShowFiles, "Zeige Dateien"));
+    left->addStretch();
+    bottom->addLayout(left);
+  } else {
+    left->addWidget(
+        AddPageButton(page, which, button::kAddFile, "neue Datei hinzufügen"));
+    left->addStretch();
+    bottom->addLayout(left);
+    auto* drives = new QGroupBox("Zeige Dateien:", page.widget);
+    auto* drive_row = new QHBoxLayout(drives);
+    cpm_drive_group_ = new QButtonGroup(this);
+    cpm_drive_group_->setExclusive(true);
+    const std::pair<int, const char*> drive_buttons[] = {
+        {button::kDriveC, "C:"}, {button::kDriveD, "D:"}, {button::kDriveE, "E:"}};
+    for (const auto& [id, text] : drive_buttons) {
+      QPushButton* button = AddPageButton(page, which, id, text);
+      button->setCheckable(true);
+      button->setMinimumWidth(36);
+      cpm_drive_group_->addButton(button, id);
+      drive_row->addWidget(button);
+    }
+    bottom->addWidget(drives, 0, Qt::AlignTop);
+  }
+  bottom->addStretch();
+
+  auto* hex = new QGroupBox("Zeige HEX-DUMP", page.widget);
+  auto* hex_rows = new QVBoxLayout(hex);
+  hex_rows->setSpacing(4);
+  auto* first_row = new QHBoxLayout;
+  first_row->addWidget(
+      AddPageButton(page, which, button::kSectorDir, "Sektor Inhaltsverz."));
+  first_row->addWidget(AddPageButton(page, which, button::kSectorInfo,
+                                     dvhd ? "Sektor Diskinfo" : "Sektor 1. Datenblock"));
+  hex_rows->addLayout(first_row);
+  auto* second_row = new QHBoxLayout;
+  second_row->addWidget(AddPageButton(page, which, button::kPrevSector, "< Sektor"));
+  second_row->addWidget(AddPageButton(page, which, button::kGotoSector, "gehe zu..."));
+  second_row->addWidget(AddPageButton(page, which, button::kNextSector, "Sektor >"));
+  hex_rows->addLayout(second_row);
+  bottom->addWidget(hex);
+  layout->addLayout(bottom);
+
+  if (!dvhd) {
+    // Until the CP/M detection has looked, the page offers nothing.
+    for (int id : {button::kAddFile, button::kSectorDir, button::kSectorInfo,
+                   button::kPrevSector, button::kNextSector, button::kGotoSector}) {
+      page.buttons[id]->setEnabled(false);
+    }
+  }
+  return page.widget;
+}
+
+void MainWindow::BuildStatusBar(QWidget* client) {
+  status_bar_ = new QWidget(client);
+  status_bar_->setObjectName("status_bar");
+  const int height = QFontMetrics(font()).height() + 9;
+  status_bar_->setGeometry(0, client->height() - height, client->width(), height);
+  const char* initial[4] = {"Bereit", " ", " ", " "};
+  for (int i = 0; i < 4; ++i) {
+    auto* part = new QLabel(initial[i], status_bar_);
+    part->setObjectName(QString("status_part_%1").arg(i));
+    part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    part->setLineWidth(1);
+    part->setIndent(2);
+    part->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status_parts_[i] = part;
+  }
+  progress_ = new QProgressBar(status_bar_);
+  progress_->setObjectName("progress_bar");
+  progress_->setTextVisible(false);
+  progress_->hide();
+  LayoutStatusBar();
+}
+
+void MainWindow::LayoutStatusBar() {
+  const int height = status_bar_->height();
+  int left = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int right = i < 3 ? kStatusRightEdges[i] : status_bar_->width();
+    status_parts_[i]->setGeometry(left, 2, right - left - 2, height - 3);
+    left = right;
+  }
+  progress_->setGeometry(status_parts_[3]->geometry());
+}
+
+QLabel* MainWindow::field(Field f) const {
+  auto it = fields_.find(f);
+  return it == fields_.end() ? nullptr : it->second;
+}
+
+QAction* MainWindow::menu_action(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QPushButton* MainWindow::page_button(Page page, int id) const {
+  const auto& buttons = pages_[Index(page)].buttons;
+  auto it = buttons.find(id);
+  return it == buttons.end() ? nullptr : it->second;
+}
+
+void MainWindow::SetApp(App* app) {
+  app_ = app;
+  UpdateAll();
+}
+
+void MainWindow::Activate() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::UpdateAll() {
+  for (UiPart part :
+       {UiPart::kLog, UiPart::kStatus, UiPart::kProgress, UiPart::kFields, UiPart::kMenu,
+        UiPart::kDrives, UiPart::kTabVisible, UiPart::kCurrentPage, UiPart::kDvhdPage,
+        UiPart::kCpmPage, UiPart::kPicture}) {
+    Update(part);
+  }
+}
+
+void MainWindow::Update(UiPart part) {
+  if (app_ == nullptr) return;
+  const bool was_syncing = syncing_;
+  syncing_ = true;
+  switch (part) {
+    case UiPart::kLog:
+      SyncLog();
+      break;
+    case UiPart::kStatus:
+      SyncStatus();
+      break;
+    case UiPart::kProgress:
+      SyncProgress();
+      break;
+    case UiPart::kFields:
+      SyncFields();
+      break;
+    case UiPart::kMenu:
+      SyncMenu();
+      break;
+    case UiPart::kDrives:
+      SyncDrives();
+      break;
+    case UiPart::kTabVisible:
+      tabs_->setVisible(app_->ui().tab_visible);
+      break;
+    case UiPart::kCurrentPage: {
+      QSignalBlocker blocker(tabs_);
+      tabs_->setCurrentIndex(app_->ui().current_page == Page::kCpm ? 1 : 0);
+      break;
+    }
+    case UiPart::kDvhdPage:
+      SyncPage(Page::kDvhd);
+      break;
+    case UiPart::kCpmPage:
+      SyncPage(Page::kCpm);
+      SyncCpmDriveButtons();
+      break;
+    case UiPart::kPicture:
+      SyncPicture();
+      break;
+  }
+  syncing_ = was_syncing;
+}
+
+void MainWindow::SyncLog() {
+  const UiState& ui = app_->ui();
+  QSignalBlocker blocker(log_list_);
+  SyncListLines(log_list_, ui.log, FromUtf8);
+  SyncSelection(log_list_, ui.log_selected);
+  // The log is shown at once, also while a long operation keeps the window busy.
+  if (log_list_->isVisible()) log_list_->viewport()->repaint();
+}
+
+void MainWindow::SyncStatus() {
+  const UiState& ui = app_->ui();
+  for (int i = 0; i < 4; ++i) {
+    const QString text = FromUtf8(ui.status[i]);
+    if (status_parts_[i]->text() != text) {
+      status_parts_[i]->setText(text);
+      if (status_parts_[i]->isVisible()) status_parts_[i]->repaint();
+    }
+  }
+}
+
+void MainWindow::SyncProgress() {
+  const ProgressState& progress = app_->ui().progress;
+  if (!progress.visible) {
+    progress_->hide();
+    return;
+  }
+  progress_->setRange(0, progress.maximum > 0 ? progress.maximum : 1);
+  progress_->setValue(std::min(progress.value, progress_->maximum()));
+  progress_->setGeometry(status_parts_[3]->geometry());
+  progress_->show();
+  progress_->raise();
+  if (progress_->isVisible()) progress_->repaint();
+}
+
+void MainWindow::SyncFields() {
+  const UiState& ui = app_->ui();
+  for (const auto& [id, label] : fields_) {
+    auto it = ui.fields.find(id);
+    if (it != ui.fields.end()) label->setText(FromUtf8(it->second));
+  }
+}
+
+void MainWindow::SyncMenu() {
+  const UiState& ui = app_->ui();
+  for (const auto& [id, action] : actions_) {
+    QSignalBlocker blocker(action);
+    action->setEnabled(ui.MenuEnabled(id));
+    if (action->isCheckable()) action->setChecked(ui.MenuChecked(id));
+  }
+}
+
+void MainWindow::SyncDrives() {
+  const UiState& ui = app_->ui();
+  QSignalBlocker blocker(drive_combo_);
+  bool same = drive_combo_->count() == static_cast<int>(ui.drives.size());
+  for (int i = 0; same && i < drive_combo_->count(); ++i) {
+    same = drive_combo_->itemText(i) == FromUtf8(ui.drives[i].Text());
+  }
+  if (!same) {
+    drive_combo_->clear();
+    for (const DriveEntry& drive : ui.drives)
+      drive_combo_->addItem(FromUtf8(drive.Text()));
+  }
+  const int selected = ui.drive_selected < drive_combo_->count() ? ui.drive_selected : -1;
+  drive_combo_->setCurrentIndex(selected);
+}
+
+void MainWindow::SyncPage(Page which) {
+  const PageState& state = app_->ui().page(which);
+  PageWidgets& page = pages_[Index(which)];
+  page.header->setText(FromUtf8(state.header));
+  QSignalBlocker blocker(page.list);
+  SyncListLines(page.list, state.lines, FromCp1252);
+  SyncSelection(page.list, state.selected);
+  for (const auto& [id, button] : page.buttons)
+    button->setEnabled(state.ButtonEnabled(id));
+}
+
+void MainWindow::SyncCpmDriveButtons() {
+  const auto& checked = app_->ui().cpm_drive_checked;
+  cpm_drive_group_->setExclusive(false);
+  const int ids[3] = {button::kDriveC, button::kDriveD, button::kDriveE};
+  for (int i = 0; i < 3; ++i) {
+    QAbstractButton* button = cpm_drive_group_->button(ids[i]);
+    QSignalBlocker blocker(button);
+    button->setChecked(checked[i]);
+  }
+  cpm_drive_group_->setExclusive(true);
+}
+
+void MainWindow::SyncPicture() {
+  const MachineType type = app_ != nullptr ? app_->ui().picture : MachineType::kLlc2;
+  const QString name = type == MachineType::kAc1 ? "AC1" : "LLC2";
+  if (picture_->property("machine").toString() == name) return;
+  picture_->setProperty("machine", name);
+  picture_->setPixmap(MachinePicture(type, picture_->size()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (app_ != nullptr) app_->Close();
+  app_ = nullptr;
+  event->accept();
+  QApplication::quit();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();  // no default OK or Cancel command in the main window
+      return;
+    default:
+      QMainWindow::keyPressEvent(event);
+  }
+}
+
+}  // namespace sektorix

@@ -1,0 +1,34 @@
+// Fonts and dialog units of the windows: positions are given in dialog units
+// of an 8-point sans font and converted with that font's base units.
+#ifndef SEKTORIX_GUI_METRICS_H_
+#define SEKTORIX_GUI_METRICS_H_
+
+#include <QFont>
+#include <QRect>
+
+namespace sektorix {
+
+// The dialogs' 8-point sans font.
+QFont DialogFont();
+// The fixed-pitch font of the tab pages' lists: Courier New 10, or a
+// metrically equal or the system's fixed font.
+QFont PageFont();
+
+// Base units of a font: the average width of the letters and the height.
+class DialogUnits {
+ public:
+  explicit DialogUnits(const QFont& font);
+  int X(int dlu) const { return (dlu * cx_ + 2) / 4; }
+  int Y(int dlu) const { return (dlu * cy_ + 4) / 8; }
+  QRect Rect(int x, int y, int w, int h) const { return QRect(X(x), Y(y), X(w), Y(h)); }
+  int base_x() const { return cx_; }
+  int base_y() const { return cy_; }
+
+ private:
+  int cx_;
+  int cy_;
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_GUI_METRICS_H_
