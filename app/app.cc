@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/cpm_area.h"
+#include "app/image_commands.h"
 #include "app/system_error.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
@@ -24,9 +26,9 @@ constexpr const char* kCpmHeader =
 // Menu items that need a recognized medium; grayed whenever the drive list is
 // read again.
 constexpr int kMediumMenuItems[] = {
-    menu::kRenameDisk, menu::kEraseDvhd, menu::kEraseCpm,    menu::kBackupDvhd,
-    menu::kBackupC,    menu::kBackupD,   menu::kBackupE,     menu::kBackupFull,
-    menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD,    menu::kRestoreE,
+    menu::kRenameDisk,  menu::kEraseDvhd, menu::kEraseCpm, menu::kBackupDvhd,
+    menu::kBackupC,     menu::kBackupD,   menu::kBackupE,  menu::kBackupFull,
+    menu::kRestoreDvhd, menu::kRestoreC,  menu::kRestoreD, menu::kRestoreE,
     menu::kRestoreFull};
 
 constexpr int kCpmPageCommandButtons[] = {button::kAddFile,    button::kSectorDir,
@@ -41,13 +43,13 @@ std::string FormatU32(uint32_t value) { return FormatUnsigned(value); }
 
 std::string MediaTypeText(uint32_t media_type) {
   static constexpr const char* kTexts[] = {
-      "Unbekannt",    "F5_1,2_512",   "F3_1,44_512",        "F3_2,88_512",
-      "F3_20,8_512",  "F3_720_512",   "F5_360_512",         "F5_320_512",
-      "F5_320_1024",  "F5_180_512",   "F5_160_512",         "Wechseldatenträger",
-      "Festplatte/SSD/CF", "F3_120M_512", "F3_640_512",     "F5_640_512",
-      "F5_720_512",   "F3_1,2_512",   "F3_1,23_1024",       "F5_1,23_1024",
-      "F3_128Mb_512", "F3_230Mb_512", "F8_256_128",         "F3_200Mb_512",
-      "F3_240M_512",  "F3_32M_512"};
+      "Unbekannt",         "F5_1,2_512",   "F3_1,44_512",  "F3_2,88_512",
+      "F3_20,8_512",       "F3_720_512",   "F5_360_512",   "F5_320_512",
+      "F5_320_1024",       "F5_180_512",   "F5_160_512",   "Wechseldatenträger",
+      "Festplatte/SSD/CF", "F3_120M_512",  "F3_640_512",   "F5_640_512",
+      "F5_720_512",        "F3_1,2_512",   "F3_1,23_1024", "F5_1,23_1024",
+      "F3_128Mb_512",      "F3_230Mb_512", "F8_256_128",   "F3_200Mb_512",
+      "F3_240M_512",       "F3_32M_512"};
   if (media_type == kMediaImageFile) return "Imagedatei";
   if (media_type < std::size(kTexts)) return kTexts[media_type];
   return "Unbekannt (" + FormatU32(media_type) + ")";
@@ -56,7 +58,11 @@ std::string MediaTypeText(uint32_t media_type) {
 }  // namespace
 
 App::App(View& view, DeviceOpener opener, DriveLister lister)
-    : view_(view), opener_(std::move(opener)), lister_(std::move(lister)) {
+    : view_(view),
+      opener_(std::move(opener)),
+      lister_(std::move(lister)),
+      cpm_(std::make_unique<CpmArea>(*this)),
+      images_(std::make_unique<ImageCommands>(*this)) {
   file_buffer_ = AllocateZeroed(kFileBufferSize);
   cpm_buffer_ = AllocateZeroed(kCpmBufferSize);
   bulk_buffer_ = AllocateZeroed(kBulkBufferSize);
@@ -102,15 +108,57 @@ void App::Command(int menu_id) {
       ClearList(Page::kDvhd);
       ApplyMachineType();
       break;
+    case menu::kRenameDisk:
+      RenameDisk();
+      break;
+    case menu::kEraseDvhd:
+      EraseDvhdArea();
+      break;
+    case menu::kEraseCpm:
+      EraseCpmArea();
+      break;
+    case menu::kEraseAll:
+      EraseWholeMedium();
+      break;
     case menu::kBackupDvhd: {
       std::string text = ui_.FieldText(Field::kFiles).substr(0, 4);
       TrimInPlace(text);
       uint32_t files = ParseDecimal(text);
       if (files < 1 || files > 112) {
-        Ask({"Fehler", "Nichts zum sichern da...", Buttons::kOk, Icon::kNone, Answer::kOk});
+        Ask({"Fehler", "Nichts zum sichern da...", Buttons::kOk, Icon::kNone,
+             Answer::kOk});
+      } else {
+        images_->BackupArea(2, 9);
       }
       break;
     }
+    case menu::kBackupC:
+      images_->BackupArea(11, 74);
+      break;
+    case menu::kBackupD:
+      images_->BackupArea(150, 213);
+      break;
+    case menu::kBackupE:
+      images_->BackupArea(300, 427);
+      break;
+    case menu::kBackupFull:
+      images_->BackupArea(0, 0);
+      break;
+    case menu::kRestoreDvhd:
+      images_->RestoreImage(0);
+      break;
+    case menu::kRestoreFull:
+      images_->RestoreImage(1);
+      break;
+    case menu::kRestoreC:
+      images_->RestoreImage(2);
+      break;
+    case menu::kRestoreD:
+      images_->RestoreImage(3);
+      break;
+    case menu::kRestoreE:
+      images_->RestoreImage(4);
+      break;
     case menu::kHelp:
       view_.ShowHelp();
       break;
@@ -153,6 +201,9 @@ void App::PressButton(Page page, int button_id) {
   if (!ui_.page(page).ButtonEnabled(button_id)) return;
   if (page == Page::kDvhd) {
     switch (button_id) {
+      case button::kAddFile:
+        AddDvhdFile();
+        break;
       case button::kShowFiles:
         SetStatus(3, "Doppelklick auf Eintrag öffnet diesen für Aktionen...");
         ClearList(Page::kDvhd);
@@ -169,6 +220,8 @@ void App::PressButton(Page page, int button_id) {
       default:
         break;
     }
+  } else {
+    cpm_->PressButton(button_id);
   }
   FinishWrites();
 }
@@ -212,8 +265,14 @@ void App::DoubleClickLine(Page page, int index) {
     return;
   }
   selected_line_ = state.lines[index];
+  ui_.page(page).selected = index;
   if (selected_line_.size() < 4 || selected_line_[3] != ' ') return;
-  // The action dialogs of the file areas attach here.
+  if (page == Page::kDvhd) {
+    OpenDvhdActionDialog(selected_line_);
+  } else {
+    cpm_->OpenActionDialog(selected_line_);
+  }
+  FinishWrites();
 }
 
 void App::Close() {
@@ -338,9 +397,9 @@ void App::OpenSelectedDrive() {
       SetStatus(3, " ");
       if (RecognizeMedium()) {
         recognized_ = true;
-        for (int id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupFull,
-                       menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD,
-                       menu::kRestoreE, menu::kRestoreFull}) {
+        for (int id :
+             {menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupFull, menu::kRestoreDvhd,
+              menu::kRestoreC, menu::kRestoreD, menu::kRestoreE, menu::kRestoreFull}) {
           SetMenuEnabled(id, true);
         }
         SetButtonEnabled(Page::kDvhd, button::kShowFiles, true);
@@ -362,8 +421,9 @@ void App::OpenSelectedDrive() {
           SetStatus(1, " ");
           SetStatus(2, " ");
           SetStatus(3, "Hier gibt es nichts zu sehen, da kein eingerichtetes Medium");
-        } else if (Ask({"Anfrage", "Wirklich einrichten?", Buttons::kYesNo, Icon::kQuestion,
-                        Answer::kNo, Question::kGuardsMedium}) == Answer::kYes) {
+        } else if (Ask({"Anfrage", "Wirklich einrichten?", Buttons::kYesNo,
+                        Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) ==
+                   Answer::kYes) {
           InitializeMedium();
           current_sector_ = disk_id_sector_ - 7;
           ShowCurrentSector(current_sector_);
@@ -423,8 +483,9 @@ uint32_t App::SearchDiskIdSector() {
       uint8_t* bytes = chunk.data() + size_t{i} * kSectorSize;
       if (failed_chunk) {
         // Find the exact sector that fails, as single reads would have.
-        IoResult r = device_ ? device_->Read(uint64_t{s} * kSectorSize, bytes, kSectorSize)
-                             : IoResult{0, EBADF};
+        IoResult r = device_
+                         ? device_->Read(uint64_t{s} * kSectorSize, bytes, kSectorSize)
+                         : IoResult{0, EBADF};
         if (!r.ok() || r.bytes < kSectorSize) {
           LogLine("Kann Sektor nicht lesen");
           return 0;
@@ -462,15 +523,15 @@ bool App::RecognizeMedium() {
   }
   if (found == 0) {
     LogLine(machine_type_ == MachineType::kAc1 ? "kein gültiges AC1-Medium"
-                                                : "kein gültiges LLC2-Medium");
+                                               : "kein gültiges LLC2-Medium");
     return false;
   }
   disk_id_sector_ = found;
   current_sector_ = found - 7;
   SetField(Field::kDiskName, Cp1252ToUtf8(DiskNameOf(sector_buffer_.data())));
   SetField(Field::kKennung, std::string(SignatureKey(machine_type_)) + "/" + "RWT");
-  SetField(Field::kChs, FormatU32(geometry_.tracks) + "/" + FormatU32(geometry_.heads) + "/" +
-                            FormatU32(geometry_.sectors_per_track));
+  SetField(Field::kChs, FormatU32(geometry_.tracks) + "/" + FormatU32(geometry_.heads) +
+                            "/" + FormatU32(geometry_.sectors_per_track));
   SetField(Field::kStartTrack, FormatU32(start_track_));
   SetStatus(1, "DiskID-Sektor=" + FormatU32(disk_id_sector_));
   SetMenuEnabled(menu::kBackupDvhd, true);
@@ -578,9 +639,7 @@ void App::ShowSectorDump(Page page) {
   view_.Update(page == Page::kDvhd ? UiPart::kDvhdPage : UiPart::kCpmPage);
 }
 
-int App::ListDirectory() { return 0; }
-
-void App::DetectCpmDrives() {}
+void App::DetectCpmDrives() { cpm_->DetectCpmDrives(); }
 
 // --- Reporting ---------------------------------------------------------------
 
@@ -612,7 +671,8 @@ void App::CreateProgressBar(int maximum, int step) {
 
 void App::StepProgressBar() {
   if (!ui_.progress.visible) return;
-  ui_.progress.value = std::min(ui_.progress.value + ui_.progress.step, ui_.progress.maximum);
+  ui_.progress.value =
+      std::min(ui_.progress.value + ui_.progress.step, ui_.progress.maximum);
   view_.Update(UiPart::kProgress);
 }
 

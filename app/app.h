@@ -14,10 +14,14 @@
 #include "app/ui_state.h"
 #include "app/view.h"
 #include "core/device/sector_device.h"
+#include "core/dvhd/listing.h"
 #include "core/medium/disk_id.h"
 #include "core/medium/geometry.h"
 
 namespace sektorix {
+
+class CpmArea;
+class ImageCommands;
 
 struct OpenedDevice {
   std::unique_ptr<SectorDevice> device;
@@ -49,7 +53,9 @@ class App {
   App& operator=(const App&) = delete;
 
   // Media named on the command line; listed before the discovered drives.
-  void SetCommandLineMedia(std::vector<std::string> paths) { extra_media_ = std::move(paths); }
+  void SetCommandLineMedia(std::vector<std::string> paths) {
+    extra_media_ = std::move(paths);
+  }
   void SetMachineType(MachineType type) { machine_type_ = type; }
 
   // --- Entry points of the main window ---------------------------------
@@ -87,9 +93,39 @@ class App {
   // The hex dump of the SectorBuffer on a page, or "Disk zuende.".
   void ShowSectorDump(Page page);
 
-  // Hooks of the file areas; the DVHD list and the CP/M detection.
+  // --- DVHD area (app/dvhd_area.cc) ----------------------------------
+  // Rebuilds the DVHD list and the figures "Dateien:", "gelöscht:" and
+  // "kByte frei:" from the medium; returns the number of listed files.
   int ListDirectory();
+  // Reads the seven directory sectors with ReadSector into `dir`, stopping at
+  // the first failure; returns the number read.
+  size_t ReadDvhdDirectory(uint8_t* dir);
+  // The entry of a list line: on success the SectorBuffer holds its
+  // directory sector (found_entry_sector()) and the result is its offset
+  // there; otherwise "nicht gefunden" is logged.
+  std::optional<size_t> FindDvhdEntry(const EntryKey& key);
+  uint32_t found_entry_sector() const { return found_entry_sector_; }
+  // After a change of the DVHD area: everything rebuilt from the medium.
+  void ReopenAfterChange();
+  // The action dialog of a DVHD file line, and the add dialog.
+  void OpenDvhdActionDialog(const std::string& line);
+  void AddDvhdFile();
+  // The folder chosen last in the extract dialog; kept for the run.
+  std::string& export_folder() { return export_folder_; }
+
+  // --- Medium commands (app/medium_commands.cc) --------------------------
+  void RenameDisk();
+  void EraseDvhdArea();
+  void EraseCpmArea();
+  void EraseWholeMedium();
+  // Refuses a writing command on a medium opened for reading only (a box,
+  // nothing asked); true when refused.
+  bool RefuseIfReadOnly();
+
+  // --- CP/M area and images ---------------------------------------------
   void DetectCpmDrives();
+  CpmArea& cpm() { return *cpm_; }
+  ImageCommands& images() { return *images_; }
 
   // --- Reporting --------------------------------------------------------
   void LogLine(const std::string& text);
@@ -129,7 +165,9 @@ class App {
   uint32_t start_track() const { return start_track_; }
   uint32_t current_sector() const { return current_sector_; }
   void set_current_sector(uint32_t sector) { current_sector_ = sector; }
-  uint32_t saved_tab_sector(Page page) const { return saved_tab_sector_[static_cast<int>(page)]; }
+  uint32_t saved_tab_sector(Page page) const {
+    return saved_tab_sector_[static_cast<int>(page)];
+  }
   bool sector_io_ok() const { return sector_io_ok_; }
   void set_sector_io_ok(bool ok) { sector_io_ok_ = ok; }
   SectorBytes& sector_buffer() { return sector_buffer_; }
@@ -172,6 +210,10 @@ class App {
   std::unique_ptr<uint8_t[]> file_buffer_;
   std::unique_ptr<uint8_t[]> cpm_buffer_;
   std::unique_ptr<uint8_t[]> bulk_buffer_;
+  uint32_t found_entry_sector_ = 0;
+  std::string export_folder_;
+  std::unique_ptr<CpmArea> cpm_;
+  std::unique_ptr<ImageCommands> images_;
 };
 
 }  // namespace sektorix

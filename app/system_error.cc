@@ -7,22 +7,36 @@ namespace sektorix {
 
 std::string SystemErrorText(int error) {
   switch (error) {
-    case 0: return "Der Vorgang wurde erfolgreich beendet.";
+    case 0:
+      return "Der Vorgang wurde erfolgreich beendet.";
     case EACCES:
-    case EPERM: return "Zugriff verweigert";
-    case ENOENT: return "Die Datei oder das Gerät wurde nicht gefunden.";
-    case EBUSY: return "Das Gerät ist belegt (eingehängt oder von einem anderen Programm geöffnet).";
-    case EROFS: return "Der Datenträger ist schreibgeschützt.";
-    case EIO: return "Ein-/Ausgabefehler auf dem Datenträger.";
-    case ENOSPC: return "Das Ende des Datenträgers ist erreicht.";
-    case EISDIR: return "Der Pfad ist ein Ordner.";
+    case EPERM:
+      return "Zugriff verweigert";
+    case ENOENT:
+      return "Die Datei oder das Gerät wurde nicht gefunden.";
+    case EBUSY:
+      return "Das Gerät ist belegt (eingehängt oder von einem anderen Programm "
+             "geöffnet).";
+    case EROFS:
+      return "Der Datenträger ist schreibgeschützt.";
+    case EIO:
+      return "Ein-/Ausgabefehler auf dem Datenträger.";
+    case ENOSPC:
+      return "Das Ende des Datenträgers ist erreicht.";
+    case EISDIR:
+      return "Der Pfad ist ein Ordner.";
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM: return "Kein Datenträger im Laufwerk.";
-    case EINVAL: return "Ungültiger Parameter.";
-    case EBADF: return "Der Datenträger ist nur zum Lesen geöffnet.";
-    case EFBIG: return "Die Datei ist zu groß.";
-    default: break;
+    case ENOMEDIUM:
+      return "Kein Datenträger im Laufwerk.";
+    case EINVAL:
+      return "Ungültiger Parameter.";
+    case EBADF:
+      return "Der Datenträger ist nur zum Lesen geöffnet.";
+    case EFBIG:
+      return "Die Datei ist zu groß.";
+    default:
+      break;
   }
   std::string text = std::strerror(error);
   return "Systemfehler " + std::to_string(error) + ": " + text;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog.h"
 #include "app/ui_state.h"
 
 namespace sektorix {
@@ -56,13 +57,16 @@ class View {
   // The input box: the entered text, or "" when cancelled.
   virtual std::string InputBox(const std::string& caption, const std::string& prompt) = 0;
   // File and folder choosers: the chosen path, or nullopt when cancelled.
-  virtual std::optional<std::string> ChooseOpenFile(const std::string& title,
-                                                    const std::vector<FileFilter>& filters) = 0;
-  virtual std::optional<std::string> ChooseSaveFile(const std::string& title,
-                                                    const std::vector<FileFilter>& filters,
-                                                    const std::string& proposed) = 0;
+  virtual std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<FileFilter>& filters) = 0;
+  virtual std::optional<std::string> ChooseSaveFile(
+      const std::string& title, const std::vector<FileFilter>& filters,
+      const std::string& proposed) = 0;
   virtual std::optional<std::string> ChooseFolder(const std::string& title,
                                                   const std::string& prompt) = 0;
+  // Shows a dialog modally until model.closed() (see app/dialog.h). The
+  // command line and the tests drive models directly and need no window.
+  virtual void RunDialog(DialogModel& /*model*/) {}
   // The help and about dialogs (their texts are in app/help_texts.h).
   virtual void ShowHelp() {}
   virtual void ShowAbout() {}

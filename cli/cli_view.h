@@ -6,6 +6,7 @@
 #define SEKTORIX_CLI_CLI_VIEW_H_
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <set>
@@ -26,8 +27,8 @@ class CliView : public View {
 
   Answer Show(const MessageBox& box) override;
   std::string InputBox(const std::string& caption, const std::string& prompt) override;
-  std::optional<std::string> ChooseOpenFile(const std::string& title,
-                                            const std::vector<FileFilter>& filters) override;
+  std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<FileFilter>& filters) override;
   std::optional<std::string> ChooseSaveFile(const std::string& title,
                                             const std::vector<FileFilter>& filters,
                                             const std::string& proposed) override;
@@ -40,6 +41,16 @@ class CliView : public View {
   std::deque<std::string> folders;
   std::deque<std::string> inputs;
 
+  // Dialogs opened by the flows are handed to `on_dialog`, which fills them
+  // from the command's arguments and presses their buttons.
+  void RunDialog(DialogModel& model) override {
+    if (on_dialog) on_dialog(model);
+  }
+  std::function<void(DialogModel&)> on_dialog;
+  // The offer to initialize an unrecognized medium is declined without a
+  // word (commands other than init never initialize).
+  void set_decline_initialization(bool decline) { decline_initialization_ = decline; }
+
   // A guarding question was answered No for want of --yes.
   bool refused() const { return refused_; }
   // Guarding questions answered Yes so far.
@@ -49,6 +60,7 @@ class CliView : public View {
   std::ostream& err_;
   bool yes_;
   bool silent_ = false;
+  bool decline_initialization_ = false;
   bool refused_ = false;
   int confirmed_ = 0;
   // --yes answers each guarding question once; asked again in the same run

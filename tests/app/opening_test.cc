@@ -37,9 +37,9 @@ TEST_F(OpeningTest, Llc2MediumOf122MibIsRecognizedByTheFirstProbe) {
   App& app = MakeApp({"/m/llc2.img"});
   app.Start();
 
-  EXPECT_EQ(ui().log, (Log{"Gültige Laufwerke (128MB-512MB): 1",
-                           "LW wurde automatisch ausgewählt", "Laufwerk erkannt",
-                           "Geometrie erkannt", "Daten ok."}));
+  EXPECT_EQ(ui().log,
+            (Log{"Gültige Laufwerke (128MB-512MB): 1", "LW wurde automatisch ausgewählt",
+                 "Laufwerk erkannt", "Geometrie erkannt", "Daten ok."}));
   EXPECT_EQ(ui().log_selected, 4);
   EXPECT_EQ(field(Field::kType), "Imagedatei");
   EXPECT_EQ(field(Field::kChs), "500/16/32");
@@ -63,10 +63,10 @@ TEST_F(OpeningTest, Llc2MediumInAc1ModeIsSearchedAndNotRecognized) {
   view_.answers = {Answer::kNo};
   app.Start();
 
-  EXPECT_EQ(ui().log, (Log{"Gültige Laufwerke (128MB-512MB): 1",
-                           "LW wurde automatisch ausgewählt", "Laufwerk erkannt",
-                           "Geometrie erkannt", "suchen...", "kein gültiges AC1-Medium",
-                           "'DVHD' nicht gefunden"}));
+  EXPECT_EQ(ui().log,
+            (Log{"Gültige Laufwerke (128MB-512MB): 1", "LW wurde automatisch ausgewählt",
+                 "Laufwerk erkannt", "Geometrie erkannt", "suchen...",
+                 "kein gültiges AC1-Medium", "'DVHD' nicht gefunden"}));
   ASSERT_EQ(view_.boxes.size(), 1u);
   const MessageBox& box = view_.boxes[0];
   EXPECT_EQ(box.caption, "Anfrage");
@@ -76,7 +76,8 @@ TEST_F(OpeningTest, Llc2MediumInAc1ModeIsSearchedAndNotRecognized) {
   EXPECT_EQ(box.buttons, Buttons::kYesNo);
   EXPECT_EQ(box.icon, Icon::kExclamation);
   EXPECT_EQ(box.default_answer, Answer::kNo);
-  EXPECT_EQ(ui().status[3], "Hier gibt es nichts zu sehen, da kein eingerichtetes Medium");
+  EXPECT_EQ(ui().status[3],
+            "Hier gibt es nichts zu sehen, da kein eingerichtetes Medium");
   EXPECT_EQ(ui().status[1], " ");
   EXPECT_EQ(field(Field::kKennung), "-");
   EXPECT_EQ(field(Field::kCpmC), "---");
@@ -102,12 +103,30 @@ TEST_F(OpeningTest, DiskIdSectorFoundWhereverTheMediumKeepsIt) {
     const char* chs;
   };
   const Case cases[] = {
-      {"ac1-488-at-2023", 512483328, MachineType::kAc1, 2023, {1015, 16, 63}, false,
-       "DVHD 3/RWT", "1015/16/63"},
-      {"llc2-488-at-1031", 512483328, MachineType::kLlc2, 1031, {984, 16, 32}, true,
-       "LLC2 D/RWT", "984/16/32"},
-      {"llc2-122-at-5600", 128000000, MachineType::kLlc2, 5600, {500, 16, 32}, true,
-       "LLC2 D/RWT", "500/16/32"},
+      {"ac1-488-at-2023",
+       512483328,
+       MachineType::kAc1,
+       2023,
+       {1015, 16, 63},
+       false,
+       "DVHD 3/RWT",
+       "1015/16/63"},
+      {"llc2-488-at-1031",
+       512483328,
+       MachineType::kLlc2,
+       1031,
+       {984, 16, 32},
+       true,
+       "LLC2 D/RWT",
+       "984/16/32"},
+      {"llc2-122-at-5600",
+       128000000,
+       MachineType::kLlc2,
+       5600,
+       {500, 16, 32},
+       true,
+       "LLC2 D/RWT",
+       "500/16/32"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,9 +220,9 @@ TEST_F(OpeningTest, MenuStatesFollowRefreshRecognitionAndDecline) {
 
   app.SelectDrive(0);
   EXPECT_EQ(ui().log.front(), "Laufwerk erkannt");  // the log was emptied first
-  for (int id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupDvhd, menu::kBackupFull,
-                 menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD, menu::kRestoreE,
-                 menu::kRestoreFull}) {
+  for (int id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupDvhd,
+                 menu::kBackupFull, menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD,
+                 menu::kRestoreE, menu::kRestoreFull}) {
     EXPECT_TRUE(ui().MenuEnabled(id)) << id;
   }
   EXPECT_FALSE(ui().MenuEnabled(menu::kEraseCpm));  // no CP/M data
@@ -255,7 +274,8 @@ TEST_F(OpeningTest, AnsweringYesTwiceInitializesABlankMedium) {
 TEST_F(OpeningTest, NoMediumAskMediumToBeConnected) {
   App& app = MakeApp({}, MachineType::kAc1);
   app.Start();
-  EXPECT_EQ(ui().log, (Log{"Gültige Laufwerke (128MB-512MB): 0", "AC1-Medium anschließen!"}));
+  EXPECT_EQ(ui().log,
+            (Log{"Gültige Laufwerke (128MB-512MB): 0", "AC1-Medium anschließen!"}));
   EXPECT_EQ(ui().status[3], "Kein gültiges Medium im Zugriff.");
   EXPECT_FALSE(ui().tab_visible);
 }
@@ -342,7 +362,8 @@ TEST_F(OpeningTest, SectorIoReportsEveryFailure) {
        "Falsche Byteanzahl gelesen"},
       {"end of medium", [] {}, false, 250000, nullptr},
       {"beyond 32 bits", [] {}, false, 4194304, "Kann Sektor nicht setzen"},
-      {"write error", [&] { fault->FailNextWrite(); }, true, 5, "Kann Sektor nicht schreiben"},
+      {"write error", [&] { fault->FailNextWrite(); }, true, 5,
+       "Kann Sektor nicht schreiben"},
       {"short write", [&] { fault->ShortNthWrite(fault->writes() + 1, 10); }, true, 5,
        "Scheibfehler"},
       {"write beyond 32 bits", [] {}, true, 4194304, "Kann Sektor nicht setzen"},
@@ -380,13 +401,16 @@ TEST_F(OpeningTest, BadMediaNeverCrash) {
       {"random bytes",
        [](MemoryDevice& m) {
          uint32_t x = 12345;
-         for (uint8_t& b : m.data()) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
+         for (uint8_t& b : m.data())
+           b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 24);
        },
        4 << 20, std::nullopt},
       {"one byte", [](MemoryDevice&) {}, 1, std::nullopt},
       {"zero heads and sectors",
-       [](MemoryDevice& m) { WriteDiskId(m, MachineType::kLlc2, 1031, {500, 0, 0}); }, 4 << 20,
-       std::nullopt},
+       [](MemoryDevice& m) {
+         WriteDiskId(m, MachineType::kLlc2, 1031, {500, 0, 0});
+       },
+       4 << 20, std::nullopt},
       {"over 4 GiB", [](MemoryDevice&) {}, 4 << 20, uint64_t{5} << 30},
   };
   for (const Case& c : cases) {
@@ -415,8 +439,9 @@ TEST_F(OpeningTest, AMediumThatCannotBeOpenedIsReportedInGerman) {
   App& app = MakeApp({"/m/missing"});
   app.Start();
   EXPECT_EQ(ui().log.back(), "Programm neu starten!");
-  EXPECT_EQ(ui().log[ui().log.size() - 2],
-            "Kann /m/missing nicht öffnen: Die Datei oder das Gerät wurde nicht gefunden.");
+  EXPECT_EQ(
+      ui().log[ui().log.size() - 2],
+      "Kann /m/missing nicht öffnen: Die Datei oder das Gerät wurde nicht gefunden.");
   EXPECT_FALSE(app.drive_open());
   EXPECT_TRUE(ui().tab_visible);
 }

@@ -10,7 +10,8 @@ namespace {
 // drive keeps what was written.
 class SharedDevice : public SectorDevice {
  public:
-  explicit SharedDevice(std::shared_ptr<MemoryDevice> medium) : medium_(std::move(medium)) {}
+  explicit SharedDevice(std::shared_ptr<MemoryDevice> medium)
+      : medium_(std::move(medium)) {}
   IoResult Read(uint64_t offset, void* buffer, size_t length) override {
     return medium_->Read(offset, buffer, length);
   }
@@ -62,7 +63,8 @@ void WriteDiskId(MemoryDevice& medium, MachineType type, uint32_t sector,
 
 uint32_t InitializeStandard(MemoryDevice& medium, MachineType type) {
   const InitLayout layout = InitLayoutFor(CapacityMbOf(medium.data().size()));
-  std::memset(medium.data().data() + uint64_t{layout.disk_id_sector - 7} * 512, 0, 9 * 512);
+  std::memset(medium.data().data() + uint64_t{layout.disk_id_sector - 7} * 512, 0,
+              9 * 512);
   WriteDiskId(medium, type, layout.disk_id_sector, layout.geometry);
   return layout.disk_id_sector;
 }

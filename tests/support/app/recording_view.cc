@@ -12,7 +12,8 @@ Answer RecordingView::Show(const MessageBox& box) {
   return box.default_answer;
 }
 
-std::string RecordingView::InputBox(const std::string& caption, const std::string& prompt) {
+std::string RecordingView::InputBox(const std::string& caption,
+                                    const std::string& prompt) {
   input_captions.push_back(caption + "|" + prompt);
   if (inputs.empty()) return "";
   std::string s = inputs.front();
@@ -48,6 +49,12 @@ std::optional<std::string> RecordingView::ChooseFolder(const std::string& title,
   return f;
 }
 
+void RecordingView::RunDialog(DialogModel& model) {
+  dialog_captions.push_back(model.Caption());
+  if (on_dialog) on_dialog(model);
+  if (!model.closed()) model.Close();
+}
+
 std::vector<std::string> RecordingView::Captions() const {
   std::vector<std::string> out;
   for (const MessageBox& b : boxes) out.push_back(b.caption);
@@ -59,6 +66,7 @@ void RecordingView::Clear() {
   input_captions.clear();
   chooser_titles.clear();
   updates.clear();
+  dialog_captions.clear();
   repaints = 0;
 }
 

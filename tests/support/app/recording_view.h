@@ -4,6 +4,7 @@
 #define SEKTORIX_TESTS_SUPPORT_APP_RECORDING_VIEW_H_
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,13 +19,18 @@ class RecordingView : public View {
   void Repaint() override { ++repaints; }
   Answer Show(const MessageBox& box) override;
   std::string InputBox(const std::string& caption, const std::string& prompt) override;
-  std::optional<std::string> ChooseOpenFile(const std::string& title,
-                                            const std::vector<FileFilter>& filters) override;
+  std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<FileFilter>& filters) override;
   std::optional<std::string> ChooseSaveFile(const std::string& title,
                                             const std::vector<FileFilter>& filters,
                                             const std::string& proposed) override;
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& prompt) override;
+  // Dialogs opened by the flows are handed to `on_dialog` (which acts as the
+  // user would), or closed at once when it is not set.
+  void RunDialog(DialogModel& model) override;
+  std::function<void(DialogModel&)> on_dialog;
+  std::vector<std::string> dialog_captions;
   void ShowHelp() override { ++help_shown; }
   void ShowAbout() override { ++about_shown; }
 

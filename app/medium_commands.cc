@@ -1,0 +1,124 @@
+// Renaming the disk and erasing the DVHD area, the CP/M area or the whole
+// medium.
+#include <cstring>
+#include <span>
+
+#include "app/app.h"
+#include "app/system_error.h"
+#include "core/medium/erase.h"
+#include "core/util/text.h"
+
+namespace sektorix {
+namespace {
+
+bool AskTwice(App& app, const std::string& warning) {
+  if (app.Ask({"Warnung!", warning + "\r\nSoll das ausgeführt werden?", Buttons::kYesNo,
+               Icon::kExclamation, Answer::kNo, Question::kFirstOfTwo}) != Answer::kYes) {
+    return false;
+  }
+  return app.Ask({"Anfrage", "Wirklich löschen?", Buttons::kYesNo, Icon::kQuestion,
+                  Answer::kNo, Question::kGuardsMedium}) == Answer::kYes;
+}
+
+std::string EraseFailure(const EraseResult& result) {
+  return "Löschen abgebrochen: Schreibfehler bei MB " +
+         FormatUnsigned(result.failed_at_mb) +
+         (result.error != 0 ? " (" + SystemErrorText(result.error) + ")" : std::string());
+}
+
+}  // namespace
+
+bool App::RefuseIfReadOnly() {
+  if (device_ && !read_only_) return false;
+  Ask({"Fehler",
+       device_ ? "Der Datenträger ist schreibgeschützt (nur zum Lesen geöffnet); es wird "
+                 "nichts geschrieben."
+               : "Kein Datenträger geöffnet.",
+       Buttons::kOk, Icon::kStop, Answer::kOk});
+  return true;
+}
+
+void App::RenameDisk() {
+  if (RefuseIfReadOnly()) return;
+  ReadSector(disk_id_sector_);
+  if (!sector_io_ok_) return;
+  const std::string old_name(reinterpret_cast<const char*>(sector_buffer_.data()), 24);
+  std::string typed =
+      view_.InputBox("Alter Name: " + DisplayText(old_name), "Neuer Diskname:");
+  if (typed.empty()) return;
+  const auto field = DiskNameField(Utf8ToCp1252(typed));
+  std::memcpy(sector_buffer_.data(), field.data(), field.size());
+  WriteSector(disk_id_sector_);
+  FinishWrites();
+  ClearList(Page::kDvhd);
+  ClearLog();
+  OpenSelectedDrive();
+  ReadSector(disk_id_sector_ - 7);
+}
+
+void App::EraseDvhdArea() {
+  if (RefuseIfReadOnly()) return;
+  if (!AskTwice(*this, "Diese Funktion löscht den DVHD-Bereich des Datenträgers.")) {
+    ListDirectory();
+    return;
+  }
+  InitializeMedium();
+  ListDirectory();
+}
+
+void App::EraseCpmArea() {
+  if (RefuseIfReadOnly()) return;
+  if (!AskTwice(*this, "Diese Funktion löscht den CP/M-Bereich des Datenträgers."))
+    return;
+  SetStatus(0, "CP/M-Bereich löschen...");
+  CreateProgressBar(static_cast<int>(CpmEraseBarRange(capacity_mb_)), 1);
+  EraseResult result = sektorix::EraseCpmArea(
+      *device_, geometry_, capacity_mb_,
+      std::span<uint8_t>(bulk_buffer_.get(), kBulkBufferSize), [&](uint32_t remaining) {
+        SetStatus(2, "noch " + FormatUnsigned(remaining) + " MB zu schreiben");
+        StepProgressBar();
+        Repaint();
+      });
+  DestroyProgressBar();
+  SetStatus(0, "Bereit");
+  FinishWrites();
+  ClearList(Page::kDvhd);
+  ClearList(Page::kCpm);
+  ClearLog();
+  ResetInfoFields(InfoGroups::kCpmOnly);
+  DetectCpmDrives();
+  OpenSelectedDrive();
+  current_sector_ = disk_id_sector_;
+  if (!result.ok()) {
+    LogLine(EraseFailure(result));
+    Ask({"Fehler", EraseFailure(result), Buttons::kOk, Icon::kStop, Answer::kOk});
+  }
+}
+
+void App::EraseWholeMedium() {
+  if (RefuseIfReadOnly()) return;
+  if (!AskTwice(*this, "Diese Funktion löscht den Datenträger komplett.")) return;
+  SetStatus(0, "Komplettlöschung...");
+  CreateProgressBar(static_cast<int>(WholeEraseBarRange(capacity_mb_)), 1);
+  EraseResult result = sektorix::EraseWholeMedium(
+      *device_, capacity_mb_, std::span<uint8_t>(bulk_buffer_.get(), kBulkBufferSize),
+      [&](uint32_t remaining) {
+        StepProgressBar();
+        SetStatus(2, "noch " + FormatUnsigned(remaining) + " MB zu schreiben");
+        Repaint();
+      });
+  DestroyProgressBar();
+  SetStatus(0, "Bereit");
+  FinishWrites();
+  ClearList(Page::kDvhd);
+  ClearList(Page::kCpm);
+  Repaint();
+  DetectCpmDrives();
+  ApplyMachineType();
+  if (!result.ok()) {
+    LogLine(EraseFailure(result));
+    Ask({"Fehler", EraseFailure(result), Buttons::kOk, Icon::kStop, Answer::kOk});
+  }
+}
+
+}  // namespace sektorix

@@ -1,0 +1,76 @@
+// What the command files of sektorix-cli share: the options every command
+// has, the session that runs the program's flows on the medium, and the
+// registration of subcommands.
+#ifndef SEKTORIX_CLI_COMMAND_H_
+#define SEKTORIX_CLI_COMMAND_H_
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app.h"
+#include "cli/cli_view.h"
+
+namespace sektorix {
+
+struct GlobalOptions {
+  bool ac1 = false;
+  bool yes = false;
+};
+
+struct CliIo {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// One run of the program's flows on the medium named on the command line.
+class Session {
+ public:
+  Session(const GlobalOptions& options, const std::string& medium, CliIo io,
+          bool read_only);
+  App& app() { return app_; }
+  CliView& view() { return view_; }
+
+  // Runs the opening sequence. `silent`: nothing is asked or printed. With
+  // `decline_initialization` the offer to set up an unrecognized medium is
+  // declined without a word.
+  void Open(bool silent, bool decline_initialization = true);
+  // Log lines added since Open or the last call, to stderr.
+  void PrintNewLog();
+  // The whole MessageLog, to stderr (why a medium could not be used).
+  void PrintLog();
+  // Opens and requires a recognized medium; prints the log and returns false
+  // otherwise.
+  bool OpenRecognized();
+  // Exit status after a flow: 1 when a question was refused for want of --yes.
+  int Status(bool done) const { return done && !view_.refused() ? 0 : 1; }
+
+ private:
+  CliIo io_;
+  CliView view_;
+  App app_;
+  size_t log_mark_ = 0;
+};
+
+// The index of the list line with running number `nr` ("1" or "001"), or -1.
+int FindLineByNumber(const std::vector<std::string>& lines, const std::string& nr);
+
+using Runner = std::function<int(const GlobalOptions&, CliIo)>;
+using CommandList = std::vector<std::pair<CLI::App*, Runner>>;
+
+// Adds a subcommand with the MEDIUM argument (stored in *medium).
+CLI::App* AddCommand(CLI::App& cli, const char* name, const char* description,
+                     std::string* medium);
+
+void AddMediumCommands(CLI::App& cli, CommandList& commands);
+void AddDvhdCommands(CLI::App& cli, CommandList& commands);
+void AddCpmCommands(CLI::App& cli, CommandList& commands);
+void AddImageCommands(CLI::App& cli, CommandList& commands);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CLI_COMMAND_H_
