@@ -1,0 +1,91 @@
+// The copies between the medium and an LCI file: backup, restore and the
+// verification after either. They move 1 MB per pass through the caller's
+// BulkBuffer, report progress through a callback and return a result; they
+// never show anything.
+//
+// Usage:
+//   ImageSpan span = BackupSpan(target, geometry, capacity_mb);      // lci.h
+//   CopyResult r = BackupToFile(device, span, path, bulk, progress);
+//   if (r.ok()) r = VerifyBackup(device, span, path, bulk, progress);
+//
+//   ImageSpan span = RestoreSpanFor(target, geometry, recognition);
+//   CopyResult r = RestoreFromFile(device, span, path, bulk, progress);
+//   if (r.status == CopyStatus::kDoesNotFit) ... "Image passt nicht"
+//   if (r.ok()) r = VerifyRestore(device, span, path, bulk, progress);
+#ifndef SEKTORIX_CORE_IMAGE_COPY_H_
+#define SEKTORIX_CORE_IMAGE_COPY_H_
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "core/device/sector_device.h"
+#include "core/image/lci.h"
+
+namespace sektorix {
+
+// Called after every megabyte: mb_done of mb_total passes finished.
+using CopyProgress = std::function<void(uint32_t mb_done, uint32_t mb_total)>;
+
+enum class CopyStatus : uint8_t {
+  kOk,
+  kBadBuffer,     // the bulk buffer is too small (1 MB; 2 MB to verify)
+  kCreateFailed,  // backup file not created ("Kann Image-Datei nicht schreiben")
+  kOpenFailed,    // image file not opened, or not a regular file
+  kMediumReadFailed,
+  kMediumWriteFailed,  // includes a failed flush at the end of a restore
+  kFileReadFailed,
+  kFileWriteFailed,  // includes a failed fsync or close of the backup file
+  kDoesNotFit,       // the restore would run past the end of the medium; for a
+                     // complete image this is size / 1 MB > CapacityMB
+  kMismatch,         // verification: medium and file differ
+};
+
+struct CopyResult {
+  CopyStatus status = CopyStatus::kOk;
+  int error = 0;         // errno of the failing call; 0 for a short transfer
+  uint32_t mb_done = 0;  // whole megabytes finished; a failure lies in MB mb_done
+  uint32_t mb_total = 0;
+  uint32_t sector = 0;  // kMismatch: the first differing sector of the medium
+  // Backup with a trailer: the medium's 5 bytes the trailer lies over in the
+  // file, and whether they held anything but a blank fill (all 0xE5 or all
+  // 0x00). Such bytes come back as the trailer after a restore.
+  std::array<uint8_t, kTrailerSize> covered{};
+  bool trailer_over_data = false;
+  bool ok() const { return status == CopyStatus::kOk; }
+};
+
+// Creates (or replaces) the file at `path` and copies the span into it: the
+// 256 zero bytes of a complete image, then mb_count megabytes from the
+// medium, the trailer over the last 5 bytes. The file is synced and closed.
+// On any failure after the file was created it is removed again.
+CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span,
+                        const std::string& path, std::span<uint8_t> bulk,
+                        const CopyProgress& progress = {});
+
+// Writes mb_count megabytes from the file (from span.file_offset) onto the
+// medium at span.first_sector. Where the file ends early the rest of a pass
+// is span.fill; so are the 5 trailer bytes of a file with a trailer. Nothing is written
+// when the span does not lie inside the medium (kDoesNotFit). The device is flushed at
+// the end.
+CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
+                           const std::string& path, std::span<uint8_t> bulk,
+                           const CopyProgress& progress = {});
+
+// Flushes the device, drops the cached pages of the range on the device and
+// in the file, reads both back and compares. VerifyRestore expects on the
+// medium what RestoreFromFile wrote (file bytes, span.fill as above);
+// VerifyBackup expects in the file what BackupToFile wrote (the medium's
+// bytes, the trailer over the last 5). Needs 2 MB of bulk buffer.
+CopyResult VerifyRestore(SectorDevice& device, const ImageSpan& span,
+                         const std::string& path, std::span<uint8_t> bulk,
+                         const CopyProgress& progress = {});
+CopyResult VerifyBackup(SectorDevice& device, const ImageSpan& span,
+                        const std::string& path, std::span<uint8_t> bulk,
+                        const CopyProgress& progress = {});
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_IMAGE_COPY_H_

@@ -1,0 +1,340 @@
+#include "core/image/lci.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "core/device/posix_io.h"
+#include "core/util/text.h"
+
+namespace sektorix {
+namespace {
+
+constexpr uint64_t kTrailerMinimumSize = 8 * kMegabyte;
+constexpr uint32_t kTrailerFirstSector = 5120;
+constexpr uint64_t kImageClassZeroLimit = 117440512;  // 112 MB
+
+std::string_view View(const uint8_t* bytes, size_t n) {
+  return {reinterpret_cast<const char*>(bytes), n};
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  return CompareNoCase(a, b, static_cast<int>(b.size())) == 0;
+}
+
+// The first sector behind track `track` (head = number of heads, sector 1).
+uint32_t SectorBehindTrack(const LogicalGeometry& g, uint32_t track) {
+  return ChsToSector(g, track & 0xFFu, track >> 8, g.heads, 1);
+}
+
+ImageSpan AreaSpan(ImageTarget target, const LogicalGeometry& g) {
+  ImageSpan span;
+  span.first_sector = TrackStart(g, AreaStartTrack(target));
+  span.end_sector = SectorBehindTrack(g, AreaEndTrack(target));
+  span.mb_count = IsCpmDrive(target) ? 16u : span.end_sector / 2048u;
+  span.fill = 0xE5;
+  return span;
+}
+
+}  // namespace
+
+uint32_t AreaStartTrack(ImageTarget target) {
+  switch (target) {
+    case ImageTarget::kDvhd:
+      return kDvhdFirstTrack;
+    case ImageTarget::kDriveC:
+      return kCpmFirstTrackC;
+    case ImageTarget::kDriveD:
+      return kCpmFirstTrackD;
+    case ImageTarget::kDriveE:
+      return kCpmFirstTrackE;
+    case ImageTarget::kComplete:
+      break;
+  }
+  return 0;
+}
+
+uint32_t AreaEndTrack(ImageTarget target) {
+  switch (target) {
+    case ImageTarget::kDvhd:
+      return kDvhdLastTrack;
+    case ImageTarget::kDriveC:
+      return 74;
+    case ImageTarget::kDriveD:
+      return 213;
+    case ImageTarget::kDriveE:
+      return 427;
+    case ImageTarget::kComplete:
+      break;
+  }
+  return 0;
+}
+
+std::array<uint8_t, kTrailerSize> ImageTrailer(ImageTarget target, uint32_t capacity_mb) {
+  uint8_t letter = target == ImageTarget::kComplete
+                       ? uint8_t{'K'}
+                       : static_cast<uint8_t>('A' + static_cast<int>(target));
+  return {'R', 'W', 'T', static_cast<uint8_t>(capacity_mb > 400 ? 0x3F : 0x20), letter};
+}
+
+ImageSpan BackupSpan(ImageTarget target, const LogicalGeometry& geometry,
+                     uint32_t capacity_mb) {
+  ImageSpan span;
+  if (target == ImageTarget::kComplete) {
+    span.end_sector = capacity_mb * 2048u;
+    span.mb_count = capacity_mb;
+    span.file_offset = kCompleteImageHeader;
+    span.has_trailer = true;
+  } else {
+    span = AreaSpan(target, geometry);
+    span.has_trailer = span.first_sector >= kTrailerFirstSector;
+  }
+  // A trailer needs 5 bytes of data to lie over.
+  if (span.FileSize() < kTrailerSize) span.has_trailer = false;
+  if (span.has_trailer) span.trailer = ImageTrailer(target, capacity_mb);
+  return span;
+}
+
+ImageSpan RestoreSpan(ImageTarget target, const LogicalGeometry& geometry,
+                      uint64_t image_size, bool trailer_at_end) {
+  ImageSpan span;
+  if (target != ImageTarget::kComplete) {
+    span = AreaSpan(target, geometry);
+  } else {
+    uint64_t mb = image_size / kMegabyte;
+    span.mb_count = static_cast<uint32_t>(
+        std::min<uint64_t>(mb, std::numeric_limits<uint32_t>::max() / 2048u));
+    span.end_sector = span.mb_count * 2048u;
+    span.file_offset = kCompleteImageHeader;
+    span.fill = 0;
+  }
+  span.has_trailer = trailer_at_end && image_size >= kTrailerSize;
+  return span;
+}
+
+ImageSpan RestoreSpanFor(ImageTarget target, const LogicalGeometry& geometry,
+                         const ImageRecognition& recognition) {
+  return RestoreSpan(target, geometry, recognition.size, recognition.letter.has_value());
+}
+
+std::string LciFileName(std::string_view chosen) {
+  std::string path(chosen);
+  if (chosen.size() < 3 || !SameNoCase(chosen.substr(chosen.size() - 3), "LCI")) {
+    path += ".LCI";
+  }
+  return path;
+}
+
+std::string_view BackupQuestionSubject(ImageTarget target) {
+  switch (target) {
+    case ImageTarget::kDvhd:
+      return "DVHD-Bereich (Spur 2-9)";
+    case ImageTarget::kDriveC:
+      return "CPM-Bereich LW C: (ab Spur 11)";
+    case ImageTarget::kDriveD:
+      return "CPM-Bereich LW D: (ab Spur 150)";
+    case ImageTarget::kDriveE:
+      return "CPM-Bereich LW E: (ab Spur 300)";
+    case ImageTarget::kComplete:
+      break;
+  }
+  return "Komplettkopie";
+}
+
+std::string BackupQuestion(ImageTarget target, std::string_view shown_path) {
+  std::string text(BackupQuestionSubject(target));
+  text += " unter:\r\n\r\n";
+  text += shown_path;
+  text += "\r\n\r\nsichern?";
+  return text;
+}
+
+ImageRecognition RecognizeImage(const std::string& path, uint32_t capacity_mb,
+                                std::string_view signature_key) {
+  int fd = OpenNoBlock(path, O_RDONLY);
+  if (fd < 0) {
+    ImageRecognition rec;
+    rec.state = ImageState::kCannotOpen;
+    return rec;
+  }
+  ImageRecognition rec = RecognizeImageFd(fd, capacity_mb, signature_key);
+  close(fd);
+  return rec;
+}
+
+ImageRecognition RecognizeImageFd(int fd, uint32_t capacity_mb,
+                                  std::string_view signature_key) {
+  ImageRecognition rec;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    rec.state = ImageState::kCannotOpen;
+    return rec;
+  }
+  rec.size = static_cast<uint64_t>(st.st_size);
+
+  if (rec.size >= kTrailerMinimumSize) {
+    std::array<uint8_t, kTrailerSize> tail{};
+    IoResult r = PreadFull(fd, rec.size - kTrailerSize, tail.data(), tail.size());
+    if (!r.ok() || r.bytes != tail.size()) {
+      rec.state = ImageState::kCannotOpen;
+      return rec;
+    }
+    if (!SameNoCase(View(tail.data(), 3), "RWT")) {
+      rec.state = ImageState::kUnrecognized;
+      return rec;
+    }
+    rec.letter = tail[4];
+    rec.sectors_per_track = (capacity_mb > 400 && tail[3] == 0x3F) ? 63 : 32;
+    uint8_t letter = tail[4];
+    if (letter == 'C' || letter == 'D' || letter == 'E') {
+      rec.description = "16MB-CP/M-Laufwerk ";
+      rec.description += static_cast<char>(letter);
+      rec.description += ':';
+    } else if (letter == 'K') {
+      rec.description = "Komplett-Image";
+    } else {
+      rec.state = ImageState::kUnrecognized;
+    }
+    return rec;
+  }
+
+  if (rec.size == 4 * kMegabyte || rec.size == 2 * kMegabyte) {
+    std::array<uint8_t, 512> sector{};
+    IoResult r = PreadFull(fd, kDvhdImageDiskIdOffset, sector.data(), sector.size());
+    if (!r.ok() || r.bytes != sector.size()) {
+      rec.state = ImageState::kCannotOpen;
+      return rec;
+    }
+    if (CompareNoCase(View(sector.data() + 80, 6), signature_key, 6) != 0) {
+      rec.state = ImageState::kOtherMachine;
+    } else if (!SameNoCase(View(sector.data() + 128, 3), "RWT")) {
+      rec.state = ImageState::kUnrecognized;
+    } else {
+      rec.sectors_per_track = sector[134];
+      rec.description =
+          rec.size == 4 * kMegabyte ? "4MB-DVHD-Laufwerk" : "2MB-DVHD-Laufwerk";
+    }
+    return rec;
+  }
+
+  rec.state = ImageState::kUnrecognized;
+  return rec;
+}
+
+std::string_view MediumText(uint32_t capacity_mb) {
+  if (capacity_mb > 400) return "Medium 512 MB";
+  if (capacity_mb > 200) return "Medium 256 MB";
+  return "Medium 128 MB";
+}
+
+std::string TargetText(ImageTarget target) {
+  switch (target) {
+    case ImageTarget::kDvhd:
+      return "DVHD-Bereich";
+    case ImageTarget::kComplete:
+      return "Komplett-Image";
+    default:
+      break;
+  }
+  std::string text = " Laufwerk ";
+  text += static_cast<char>('A' + static_cast<int>(target));
+  text += ':';
+  return text;
+}
+
+int ImageClass(uint64_t size) {
+  if (size <= kImageClassZeroLimit) return 0;
+  uint64_t m = (size - kCompleteImageHeader) / kMegabyte;
+  if (m < 200) return 1;
+  if (m < 400) return 2;
+  return 3;
+}
+
+int MediumClass(uint32_t capacity_mb) {
+  if (capacity_mb < 200) return 1;
+  if (capacity_mb < 400) return 2;
+  return 3;
+}
+
+FitResult ApplyFitRules(ImageTarget target, const ImageRecognition& recognition,
+                        uint32_t capacity_mb) {
+  FitResult fit;
+  fit.state = recognition.state;
+  auto rule = [&fit](bool applies, std::string_view utf8_text) {
+    if (!applies) return;
+    fit.texts += Utf8ToCp1252(utf8_text);
+    fit.state = ImageState::kDoesNotFit;
+  };
+  const uint64_t size = recognition.size;
+  const uint32_t spt = recognition.sectors_per_track;
+  const bool letter_c = recognition.letter == uint8_t{'C'};
+  const int image_class = ImageClass(size);
+
+  rule(target == ImageTarget::kDvhd && size >= 16 * kMegabyte,
+       "Ein CP/M-Image kann nicht in den DVHD-Bereich geschrieben werden.");
+  rule(IsCpmDrive(target) && size <= 4 * kMegabyte,
+       "Ein DVHD-Image kann nicht in den CPM-Bereich geschrieben werden.");
+  rule((capacity_mb < 400 && spt == 63) || (capacity_mb > 400 && spt == 32),
+       "Medium und Image haben unterschiedliche Anzahl Sect/Spur.");
+  rule(target == ImageTarget::kDriveC && !letter_c,
+       "Laufwerk C: kann nur mit einem C:-Image beschrieben werden.");
+  rule((target == ImageTarget::kDriveD || target == ImageTarget::kDriveE) && letter_c,
+       "Ein C:-Image kann nicht auf D: oder E: geschrieben.");
+  rule(target == ImageTarget::kComplete && size <= 4 * kMegabyte,
+       "Das Image ist keine Komplettkopie.");
+  rule(image_class > 0 && image_class != MediumClass(capacity_mb),
+       "Die Größe des Komplettimages passt nicht zur Mediengröße.");
+  return fit;
+}
+
+std::string AppendNotPossible(std::string_view message) {
+  std::string text(message);
+  text += Utf8ToCp1252("\r\nRückschreiben nicht möglich");
+  return text;
+}
+
+RestoreMessage ComposeRestoreMessage(std::string_view shown_path,
+                                     const ImageRecognition& recognition,
+                                     ImageTarget target, uint32_t capacity_mb) {
+  RestoreMessage msg;
+  std::string& text = msg.text;
+  text += shown_path;
+  text += "\r\n\r\n";
+  text += Utf8ToCp1252("Ausgewähltes Image: ");
+  text += '\t';
+  text += recognition.description;
+  text += "\r\nAktuelles Ziel-Laufwerk:\t";
+  text += MediumText(capacity_mb);
+  text += "; ";
+  text += TargetText(target);
+  text += "\r\n\r\n";
+
+  FitResult fit = ApplyFitRules(target, recognition, capacity_mb);
+  text += fit.texts;
+  msg.state = fit.state;
+  switch (fit.state) {
+    case ImageState::kFits:
+      text += Utf8ToCp1252("Image auf Medium zurückschreiben?");
+      msg.ask = true;
+      return msg;
+    case ImageState::kUnrecognized:
+      text += Utf8ToCp1252(
+          "Kein von diesem Tool erzeugtes Image.\r\nRückschreiben trotzdem versuchen?");
+      msg.ask = true;
+      return msg;
+    case ImageState::kOtherMachine:
+      text += "Passt nicht: AC1-Image und LLC2-Medium oder umgekehrt.";
+      break;
+    case ImageState::kDoesNotFit:
+    case ImageState::kCannotOpen:
+      break;
+  }
+  text = AppendNotPossible(text);
+  msg.ask = false;
+  return msg;
+}
+
+}  // namespace sektorix

@@ -1,0 +1,170 @@
+// The LCI image file: a raw copy of one area of the medium (the DVHD area, one
+// CP/M drive, or the whole medium behind 256 zero bytes), with a 5-byte
+// trailer over the last bytes of the data for CP/M drives and complete images.
+// Layout in docs/formats/lci.md.
+//
+// Usage:
+//   ImageSpan span = BackupSpan(ImageTarget::kDriveC, geometry, capacity_mb);
+//   ... BackupToFile(device, span, path, ...) (core/image/copy.h)
+//   ImageRecognition rec = RecognizeImage(path, capacity_mb, SignatureKey(type));
+//   RestoreMessage msg = ComposeRestoreMessage(shown_path, rec, target, capacity_mb);
+//   if (msg.ask) { ... question box "Anfrage" ... } else { ... "Fehler" box ... }
+//   ImageSpan span = RestoreSpanFor(target, geometry, rec);
+//
+// Every text returned here is a Windows-1252 byte string.
+#ifndef SEKTORIX_CORE_IMAGE_LCI_H_
+#define SEKTORIX_CORE_IMAGE_LCI_H_
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/medium/geometry.h"
+
+namespace sektorix {
+
+inline constexpr uint64_t kMegabyte = 1048576;
+// The zero bytes in front of the data of a complete image.
+inline constexpr uint64_t kCompleteImageHeader = 256;
+inline constexpr size_t kTrailerSize = 5;
+// Offset of the DiskID sector inside a DVHD image (its eighth sector).
+inline constexpr uint64_t kDvhdImageDiskIdOffset = 3584;
+
+// What an image is taken from or written to. The numbers are the target codes
+// of the restore commands; the drive letter is 'A' plus the code.
+enum class ImageTarget : uint8_t {
+  kDvhd = 0,
+  kComplete = 1,
+  kDriveC = 2,
+  kDriveD = 3,
+  kDriveE = 4,
+};
+
+inline bool IsCpmDrive(ImageTarget t) {
+  return t == ImageTarget::kDriveC || t == ImageTarget::kDriveD ||
+         t == ImageTarget::kDriveE;
+}
+
+// The part of the medium an image copies and where it lies in the file.
+struct ImageSpan {
+  uint32_t first_sector = 0;  // on the medium
+  uint32_t end_sector = 0;    // first sector behind the area's last track
+                              // (CapacityMB * 2048 for a complete image)
+  uint32_t mb_count = 0;      // megabytes copied, 1,048,576 bytes each
+  uint64_t file_offset = 0;   // where the data starts in the file (256 or 0)
+  uint8_t fill = 0;           // what a restore writes where a short image gives nothing
+  // Backup: the trailer is written over the last 5 bytes of the data.
+  // Restore: the file's last 5 bytes are a trailer and are written as `fill`.
+  bool has_trailer = false;
+  std::array<uint8_t, kTrailerSize> trailer{};  // "RWT", spt byte, letter
+
+  uint64_t DataBytes() const { return uint64_t{mb_count} * kMegabyte; }
+  uint64_t FileSize() const { return file_offset + DataBytes(); }
+  uint64_t DeviceOffset() const { return uint64_t{first_sector} * 512; }
+};
+
+// The area's first and last track (a complete image: 0 and 0).
+uint32_t AreaStartTrack(ImageTarget target);
+uint32_t AreaEndTrack(ImageTarget target);
+
+// The trailer: "RWT", 0x3F ('?') when CapacityMB is above 400 else 0x20, and
+// the kind letter ('K' complete, 'C'/'D'/'E' for a drive, 'B' for a DVHD area
+// that starts at or above sector 5,120).
+std::array<uint8_t, kTrailerSize> ImageTrailer(ImageTarget target, uint32_t capacity_mb);
+
+// What a backup of `target` copies: DVHD area E / 2048 MB from track 2 (E =
+// first sector of track 10), a drive 16 MB from its first track, a complete
+// image CapacityMB MB from sector 0 behind 256 zero bytes. The trailer is
+// set for complete images and areas starting at sector 5,120 or higher.
+ImageSpan BackupSpan(ImageTarget target, const LogicalGeometry& geometry,
+                     uint32_t capacity_mb);
+
+// What a restore of an image of `image_size` bytes onto `target` writes: the
+// same area and length as the backup, but for a complete image size / 1 MB
+// megabytes read from file offset 256. Fill 0xE5 for an area, 0 for a
+// complete image. `trailer_at_end`: the file's last 5 bytes are a trailer
+// ("RWT" found there), which is not medium data; the restore writes the fill
+// byte in its place. (Whether the span fits the medium is checked by the copy.)
+ImageSpan RestoreSpan(ImageTarget target, const LogicalGeometry& geometry,
+                      uint64_t image_size, bool trailer_at_end);
+
+// The backup file name: ".LCI" appended unless the last three characters are
+// "LCI" in any letter case.
+std::string LciFileName(std::string_view chosen);
+
+// The texts of the backup question: "DVHD-Bereich (Spur 2-9)",
+// "CPM-Bereich LW C: (ab Spur 11)", ..., "Komplettkopie".
+std::string_view BackupQuestionSubject(ImageTarget target);
+// "<subject> unter:\r\n\r\n<path>\r\n\r\nsichern?" (path as shown, CP1252).
+std::string BackupQuestion(ImageTarget target, std::string_view shown_path);
+
+// The result of looking at an image file before a restore.
+enum class ImageState : uint8_t {
+  kFits = 0,
+  kCannotOpen = 1,
+  kUnrecognized = 2,
+  kDoesNotFit = 3,
+  kOtherMachine = 4,  // a DVHD image of the other machine type
+};
+
+struct ImageRecognition {
+  ImageState state = ImageState::kFits;
+  std::string description = "unbekannt";
+  uint32_t sectors_per_track = 0;  // 0 until known
+  std::optional<uint8_t> letter;   // last trailer byte; none without trailer
+  uint64_t size = 0;
+};
+
+// RestoreSpan for a recognized image (a trailer was found when it has a letter).
+ImageSpan RestoreSpanFor(ImageTarget target, const LogicalGeometry& geometry,
+                         const ImageRecognition& recognition);
+
+// Recognizes an image file by its size, its trailer (8 MB or more) or its
+// DiskID sector at offset 3,584 (exactly 2 or 4 MB). `signature_key` is the
+// SignatureKey of the current machine type. A file that cannot be opened or
+// read gives kCannotOpen.
+ImageRecognition RecognizeImage(const std::string& path, uint32_t capacity_mb,
+                                std::string_view signature_key);
+// The same on an open file descriptor (read with pread; not moved or closed).
+ImageRecognition RecognizeImageFd(int fd, uint32_t capacity_mb,
+                                  std::string_view signature_key);
+
+// "Medium 512 MB" above 400, "Medium 256 MB" above 200, else "Medium 128 MB".
+std::string_view MediumText(uint32_t capacity_mb);
+// "DVHD-Bereich", "Komplett-Image", " Laufwerk C:", " Laufwerk D:", ...
+std::string TargetText(ImageTarget target);
+
+// The size class of fit rule 7: 0 for an image of at most 117,440,512 bytes,
+// otherwise the class of the medium it came from (m = (size - 256) / 1 MB).
+int ImageClass(uint64_t size);
+// 1 when CapacityMB is below 200, 2 below 400, else 3.
+int MediumClass(uint32_t capacity_mb);
+
+struct FitResult {
+  std::string texts;  // the texts of all rules that apply, in order, no separator
+  ImageState state = ImageState::kFits;  // kDoesNotFit when any rule applied
+};
+// Applies the seven fit rules in their order to `recognition`.
+FitResult ApplyFitRules(ImageTarget target, const ImageRecognition& recognition,
+                        uint32_t capacity_mb);
+
+// The whole restore message box. `ask`: question box "Anfrage" (Yes/No, No
+// default); otherwise the refusal box "Fehler" with the stop icon.
+struct RestoreMessage {
+  std::string text;
+  ImageState state = ImageState::kFits;  // after the fit rules
+  bool ask = false;
+};
+// Not meaningful for kCannotOpen (nothing is shown then).
+RestoreMessage ComposeRestoreMessage(std::string_view shown_path,
+                                     const ImageRecognition& recognition,
+                                     ImageTarget target, uint32_t capacity_mb);
+// The refusal a confirmed complete image gets when it turns out larger than
+// the medium: the message gets "\r\nRückschreiben nicht möglich".
+std::string AppendNotPossible(std::string_view message);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_IMAGE_LCI_H_

@@ -1,0 +1,77 @@
+#include "core/medium/erase.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace sektorix {
+namespace {
+
+bool WriteBlock(SectorDevice& device, uint64_t offset, const uint8_t* block, int& error) {
+  size_t done = 0;
+  while (done < kEraseBlock) {
+    IoResult r = device.Write(offset + done, block + done, kEraseBlock - done);
+    if (!r.ok()) {
+      error = r.error;
+      return false;
+    }
+    if (r.bytes == 0) {
+      error = 0;
+      return false;
+    }
+    done += r.bytes;
+  }
+  return true;
+}
+
+// Writes `count` blocks from `first` on; `remaining(offset)` gives the figure
+// reported after the block at `offset`.
+template <typename Remaining>
+EraseResult WriteBlocks(SectorDevice& device, uint64_t first, uint64_t count,
+                        std::span<uint8_t> bulk, const EraseProgress& progress,
+                        Remaining remaining) {
+  EraseResult result;
+  if (bulk.size() < kEraseBlock) {
+    result.bad_buffer = true;
+    return result;
+  }
+  std::memset(bulk.data(), kEraseFill, kEraseBlock);
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t offset = first + i * kEraseBlock;
+    int error = 0;
+    if (!WriteBlock(device, offset, bulk.data(), error)) {
+      result.written = false;
+      result.failed_at_mb = static_cast<uint32_t>(offset / kEraseBlock);
+      result.error = error;
+      return result;
+    }
+    ++result.blocks_written;
+    if (progress) progress(remaining(offset));
+  }
+  return result;
+}
+
+}  // namespace
+
+EraseResult EraseCpmArea(SectorDevice& device, const LogicalGeometry& geometry,
+                         uint32_t capacity_mb, std::span<uint8_t> bulk,
+                         const EraseProgress& progress) {
+  const uint64_t first = uint64_t{TrackStart(geometry, kCpmFirstTrackC)} * kSectorSize;
+  const uint32_t last_mb = CpmEraseBarRange(capacity_mb);
+  const uint64_t last = uint64_t{last_mb} * kEraseBlock;
+  // Blocks start at offsets up to and including (CapacityMB - 2) MB.
+  const uint64_t count =
+      capacity_mb >= 2 && first <= last ? (last - first) / kEraseBlock + 1 : 0;
+  return WriteBlocks(device, first, count, bulk, progress, [last_mb](uint64_t offset) {
+    return last_mb - static_cast<uint32_t>(offset / kEraseBlock);
+  });
+}
+
+EraseResult EraseWholeMedium(SectorDevice& device, uint32_t capacity_mb,
+                             std::span<uint8_t> bulk, const EraseProgress& progress) {
+  return WriteBlocks(
+      device, 0, capacity_mb, bulk, progress, [capacity_mb](uint64_t offset) {
+        return capacity_mb - 1 - static_cast<uint32_t>(offset / kEraseBlock);
+      });
+}
+
+}  // namespace sektorix

@@ -1,0 +1,253 @@
+// sektorix-cli on image files: the opening sequence's lines and fields, the
+// dump, init, the DVHD commands and the --yes rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "core/medium/disk_id.h"
+#include "tests/support/core/fixtures.h"
+
+namespace sektorix {
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+  args.insert(args.begin(), "sektorix-cli");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+// A sparse image file with a DiskID sector.
+std::string MakeImage(const std::string& name, uint64_t size, MachineType type,
+                      uint32_t sector, LogicalGeometry geometry, bool with_id = true) {
+  const std::string path = TempDir() + "/" + name;
+  { std::ofstream(path, std::ios::binary); }
+  std::filesystem::resize_file(path, size);
+  if (with_id) {
+    SectorBytes id =
+        ComposeDiskId(type, {geometry, sector, geometry.sectors_per_track == 63 ? 4096u : 2048u});
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(sector) * 512);
+    f.write(reinterpret_cast<const char*>(id.data()), 512);
+  }
+  return path;
+}
+
+std::vector<uint8_t> Bytes(const std::string& path) { return ReadFile(path); }
+
+TEST(CliTest, InfoShowsTheOpeningSequenceAndTheFields) {
+  const std::string image = MakeImage("llc2.img", 128000000, MachineType::kLlc2, 1031,
+                                      {500, 16, 32});
+  CliRun r = Cli({"info", image});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Gültige Laufwerke (128MB-512MB): 1\n"
+            "LW wurde automatisch ausgewählt\n"
+            "Laufwerk erkannt\n"
+            "Geometrie erkannt\n"
+            "Daten ok.\n"
+            "\n"
+            "Typ: Imagedatei\n"
+            "C/H/S: 500/16/32\n"
+            "Bytes/Sektor: 512\n"
+            "Kapazität: ca. 122 MB\n"
+            "Kennung: LLC2 D/RWT\n"
+            "Disk-Name: LLC2-DISK\n"
+            "Startspur: 2\n"
+            "Dateien: -\n"
+            "gelöscht: -\n"
+            "kByte frei: 2048\n"
+            "C: ---\n"
+            "D: ---\n"
+            "E: ---\n"
+            "DiskID-Sektor=1031\n");
+
+  // The same medium in AC1 mode, with --ac1 before or after the command.
+  for (auto args : {std::vector<std::string>{"--ac1", "info", image},
+                    std::vector<std::string>{"info", image, "--ac1"}}) {
+    CliRun ac1 = Cli(args);
+    EXPECT_EQ(ac1.status, 1);
+    EXPECT_NE(ac1.out.find("Geometrie erkannt\nsuchen...\nkein gültiges AC1-Medium\n"
+                           "'DVHD' nicht gefunden\n"),
+              std::string::npos);
+    EXPECT_EQ(ac1.out.find("DiskID-Sektor"), std::string::npos);
+  }
+}
+
+TEST(CliTest, InfoFindsLargeMedia) {
+  const std::string ac1 = MakeImage("ac1.img", 512483328, MachineType::kAc1, 2023,
+                                    {1015, 16, 63});
+  CliRun r = Cli({"--ac1", "info", ac1});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("suchen..."), std::string::npos);
+  EXPECT_NE(r.out.find("Kennung: DVHD 3/RWT\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Kapazität: ca. 488 MB\n"), std::string::npos);
+  EXPECT_NE(r.out.find("kByte frei: 4032\n"), std::string::npos);
+  EXPECT_NE(r.out.find("DiskID-Sektor=2023\n"), std::string::npos);
+
+  const std::string low = MakeImage("low.img", 512483328, MachineType::kLlc2, 1031,
+                                    {984, 16, 32});
+  r = Cli({"info", low});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Geometrie erkannt\nsuchen...\nDaten ok.\n"), std::string::npos);
+  EXPECT_NE(r.out.find("DiskID-Sektor=1031\n"), std::string::npos);
+}
+
+TEST(CliTest, BadMediaAreReportedNotCrashedOn) {
+  const std::string dir = TempDir();
+  WriteFile(dir + "/one.img", std::vector<uint8_t>{0x42});
+  CliRun r = Cli({"info", dir + "/one.img"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("kein gültiges LLC2-Medium"), std::string::npos);
+
+  r = Cli({"info", dir});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("nicht öffnen: Der Pfad ist ein Ordner."), std::string::npos);
+  EXPECT_NE(r.out.find("Programm neu starten!"), std::string::npos);
+
+  const std::string huge = MakeImage("huge.img", uint64_t{5} << 30, MachineType::kLlc2, 0, {},
+                                     /*with_id=*/false);
+  r = Cli({"info", huge});
+  EXPECT_NE(r.out.find("Kapazität: > 4 GB!\n"), std::string::npos);
+}
+
+TEST(CliTest, DumpPrintsSectorsUpToTheEnd) {
+  const std::string image = MakeImage("d.img", 128000000, MachineType::kLlc2, 1031,
+                                      {500, 16, 32});
+  CliRun r = Cli({"dump", image, "1031"});
+  EXPECT_EQ(r.status, 0);
+  std::istringstream lines(r.out);
+  std::string header, first;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  EXPECT_EQ(header, "        0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
+  EXPECT_EQ(first, "0000:  4C 4C 43 32 2D 44 49 53 4B 20 20 20 20 20 20 20 | LLC2-DISK       ");
+  r = Cli({"dump", image, "249999", "2"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.substr(r.out.size() - 13), "Disk zuende.\n");
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 33 + 1);
+}
+
+TEST(CliTest, InitAsksBothQuestionsAndWritesOnlyWithYes) {
+  const std::string image = MakeImage("blank.img", 128000000, MachineType::kLlc2, 0, {},
+                                      /*with_id=*/false);
+  CliRun r = Cli({"init", image});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Anfrage: Der Datenträger ist nicht für LLC2 eingerichtet/formatiert.\n"
+            "Soll dies jetzt erfolgen?\n"
+            "Anfrage: Wirklich einrichten?\n");
+  const std::vector<uint8_t> bytes = Bytes(image);
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
+
+  r = Cli({"init", image, "--yes"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Daten ok."), std::string::npos);
+  EXPECT_EQ(Cli({"info", image}).status, 0);
+  // An AC1 medium needs --ac1 to be set up again as AC1.
+  EXPECT_EQ(Cli({"--ac1", "init", image, "-y"}).status, 0);
+  EXPECT_EQ(Cli({"--ac1", "info", image}).status, 0);
+}
+
+TEST(CliTest, WrongUsageExitsTwo) {
+  EXPECT_EQ(Cli({}).status, 2);
+  EXPECT_EQ(Cli({"nosuchcommand", "x"}).status, 2);
+  EXPECT_EQ(Cli({"dump", "x"}).status, 2);
+  EXPECT_EQ(Cli({"erase", "x", "half"}).status, 2);
+  EXPECT_EQ(Cli({"add", "x", "f", "--type", "Z"}).status, 2);
+  CliRun r = Cli({"info"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Falscher Aufruf"), std::string::npos);
+}
+
+TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
+  const std::string image = MakeImage("m.img", 128000000, MachineType::kLlc2, 1031,
+                                      {500, 16, 32});
+  const std::string dir = TempDir();
+  std::vector<uint8_t> data(4096);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
+  WriteFile(dir + "/TEST_1000_1FFF_1000.BIN", data);
+  CliRun r = Cli({"add", image, dir + "/TEST_1000_1FFF_1000.BIN"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, 37), "001   TEST             1000 1FFF 1000");
+  WriteFile(dir + "/note.txt", std::vector<uint8_t>(100, 'a'));
+  r = Cli({"add", image, "--type", "T", dir + "/note.txt", "--name", "NOTIZ", "--end", "63"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("keine Adressangaben verfügbar: Alle Angaben händisch eintragen"),
+            std::string::npos);
+  r = Cli({"dir", image});
+  EXPECT_EQ(r.out.substr(67, 37), "002   NOTIZ            0000 0063 0000");
+
+  // A refused add changes nothing.
+  const std::vector<uint8_t> before = Bytes(image);
+  WriteFile(dir + "/empty.bin", std::vector<uint8_t>{});
+  EXPECT_EQ(Cli({"add", image, dir + "/empty.bin"}).status, 1);
+  EXPECT_EQ(Bytes(image), before);
+
+  // The mark needs --yes.
+  r = Cli({"delete", image, "1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Löschmarkierung setzen?: 001   TEST            \n");
+  EXPECT_EQ(Bytes(image), before);
+  EXPECT_EQ(Cli({"delete", image, "001", "--yes"}).status, 0);
+  EXPECT_EQ(Cli({"dir", image}).out.substr(0, 6), "001 * ");
+  EXPECT_EQ(Cli({"delete", image, "1", "--yes"}).status, 1);  // marked already
+  EXPECT_EQ(Cli({"undelete", image, "1"}).status, 0);
+  EXPECT_EQ(Cli({"undelete", image, "1"}).status, 1);
+  EXPECT_EQ(Cli({"delete", image, "7", "--yes"}).status, 1);  // no such line
+
+  // Extracting: a new file is written; an existing one only with --yes.
+  const std::string out = TempDir();
+  r = Cli({"extract", image, "1", "--format", "bin", "-o", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, out + "/TEST_1000_1FFF_1000.BIN\n");
+  EXPECT_EQ(ReadFile(out + "/TEST_1000_1FFF_1000.BIN"), data);
+  WriteFile(out + "/TEST_1000_1FFF_1000.BIN", std::vector<uint8_t>{1, 2, 3});
+  EXPECT_EQ(Cli({"extract", image, "1", "--format", "bin", "-o", out}).status, 1);
+  EXPECT_EQ(ReadFile(out + "/TEST_1000_1FFF_1000.BIN").size(), 3u);
+  EXPECT_EQ(Cli({"extract", image, "1", "--format", "bin", "-o", out, "--yes"}).status, 0);
+  EXPECT_EQ(ReadFile(out + "/TEST_1000_1FFF_1000.BIN"), data);
+  r = Cli({"extract", image, "1", "--format", "z80", "-o", out, "--name", "../../weg"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(std::filesystem::exists(out + "/.._.._weg.z80"));
+
+  // Rename and rename-disk ask nothing.
+  EXPECT_EQ(Cli({"rename", image, "2", "neu", "--type", "Q"}).status, 0);
+  EXPECT_EQ(Cli({"dir", image}).out.substr(67 + 6, 16), "NEU             ");
+  r = Cli({"rename-disk", image, "Meine Disk"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(Cli({"info", image}).out.find("Disk-Name: Meine Disk\n"), std::string::npos);
+}
+
+TEST(CliTest, EraseNeedsYes) {
+  const std::string image = MakeImage("e.img", 128000000, MachineType::kLlc2, 1031,
+                                      {500, 16, 32});
+  const std::vector<uint8_t> before = Bytes(image);
+  CliRun r = Cli({"erase", image, "all"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Warnung!: Diese Funktion löscht den Datenträger komplett.\n"
+            "Soll das ausgeführt werden?\n"
+            "Anfrage: Wirklich löschen?\n");
+  EXPECT_EQ(Bytes(image), before);
+  r = Cli({"erase", image, "all", "--yes"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<uint8_t> after = Bytes(image);
+  EXPECT_TRUE(std::all_of(after.begin(), after.begin() + (122 << 20),
+                          [](uint8_t b) { return b == 0xE5; }));
+  EXPECT_EQ(Cli({"info", image}).status, 1);  // not initialized again
+}
+
+}  // namespace
+}  // namespace sektorix

@@ -1,0 +1,379 @@
+#include "core/image/copy.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/device/image_file_device.h"
+#include "core/device/memory_device.h"
+#include "core/image/lci.h"
+#include "core/medium/disk_id.h"
+#include "tests/support/core/fault_device.h"
+#include "tests/support/core/fixtures.h"
+
+namespace sektorix {
+namespace {
+
+constexpr LogicalGeometry kGeo63{1015, 16, 63};
+constexpr LogicalGeometry kGeo32{500, 16, 32};
+constexpr uint64_t kMb = kMegabyte;
+
+std::vector<uint8_t> ReadAt(const std::string& path, uint64_t offset, size_t n) {
+  std::vector<uint8_t> bytes(n);
+  int fd = open(path.c_str(), O_RDONLY);
+  EXPECT_GE(fd, 0);
+  ssize_t got = pread(fd, bytes.data(), n, static_cast<off_t>(offset));
+  close(fd);
+  bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return bytes;
+}
+
+uint64_t SizeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class CopyTest : public ::testing::Test {
+ protected:
+  // A sparse medium file of `size` bytes with `bytes` written at `offset`.
+  std::unique_ptr<ImageFileDevice> SparseMedium(uint64_t size, uint64_t offset,
+                                                const std::vector<uint8_t>& bytes) {
+    std::string path = dir_ + "/medium" + std::to_string(media_++) + ".img";
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)),
+              static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    auto opened = ImageFileDevice::Open(path, false);
+    EXPECT_NE(opened.device, nullptr);
+    return std::move(opened.device);
+  }
+
+  std::string dir_ = TempDir();
+  std::vector<uint8_t> bulk_ = std::vector<uint8_t>(32 * kMb);
+  int media_ = 0;
+};
+
+TEST_F(CopyTest, CompleteImageOf245MbHasHeaderDataAndTrailer) {
+  // 245 whole MB and a remainder that is not part of the image.
+  const uint64_t length = 245 * kMb + 300000;
+  std::vector<uint8_t> head = PatternBytes(kMb, 7);
+  auto medium = SparseMedium(length, 0, head);
+  std::vector<uint8_t> end = PatternBytes(4096, 8);
+  ASSERT_TRUE(medium->Write(245 * kMb - 4096, end.data(), end.size()).ok());
+
+  ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo32, CapacityMbOf(length));
+  std::string path = dir_ + "/full.LCI";
+  std::vector<uint32_t> steps;
+  CopyResult r =
+      BackupToFile(*medium, span, path, bulk_, [&](uint32_t done, uint32_t total) {
+        EXPECT_EQ(total, 245u);
+        steps.push_back(done);
+      });
+  ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+  EXPECT_EQ(steps.size(), 245u);
+  EXPECT_EQ(steps.back(), 245u);
+
+  EXPECT_EQ(SizeOf(path), 256901376u);
+  EXPECT_EQ(ReadAt(path, 0, 256), std::vector<uint8_t>(256, 0));
+  EXPECT_EQ(ReadAt(path, 256, kMb), head);
+  std::vector<uint8_t> tail = ReadAt(path, 256901376 - 4096, 4096);
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end() - 5, end.begin()));
+  EXPECT_EQ(Text(ReadAt(path, 256901376 - 5, 5)), "RWT K");
+  EXPECT_TRUE(r.trailer_over_data);
+  EXPECT_TRUE(std::equal(r.covered.begin(), r.covered.end(), end.end() - 5));
+
+  EXPECT_TRUE(VerifyBackup(*medium, span, path, bulk_).ok());
+}
+
+TEST_F(CopyTest, DriveImageOfLargeMediumEndsWithTrailer) {
+  const uint64_t length = 512483328;  // CapacityMB 488
+  const uint64_t c_start = 11ull * 16 * 63 * 512;
+  std::vector<uint8_t> area = PatternBytes(16 * kMb, 3);
+  auto medium = SparseMedium(length, c_start, area);
+
+  ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo63, 488);
+  std::string path = dir_ + "/c.LCI";
+  CopyResult r = BackupToFile(*medium, span, path, bulk_);
+  ASSERT_TRUE(r.ok());
+  std::vector<uint8_t> file = ReadAt(path, 0, 16 * kMb + 1);
+  ASSERT_EQ(file.size(), 16 * kMb);
+  EXPECT_EQ(file[0], area[0]);
+  EXPECT_TRUE(std::equal(file.begin(), file.end() - 5, area.begin()));
+  EXPECT_EQ(Text(std::vector<uint8_t>(file.end() - 5, file.end())), "RWT?C");
+
+  ImageRecognition rec = RecognizeImage(path, 488, SignatureKey(MachineType::kLlc2));
+  EXPECT_EQ(rec.description, "16MB-CP/M-Laufwerk C:");
+  EXPECT_TRUE(VerifyBackup(*medium, span, path, bulk_).ok());
+}
+
+TEST_F(CopyTest, DvhdImagesCarryTheDiskIdSectorAndNoTrailer) {
+  struct Case {
+    LogicalGeometry geometry;
+    uint32_t capacity_mb;
+    uint64_t size;
+    const char* description;
+  };
+  for (const Case& c : {Case{kGeo63, 488, 4 * kMb, "4MB-DVHD-Laufwerk"},
+                        Case{kGeo32, 245, 2 * kMb, "2MB-DVHD-Laufwerk"}}) {
+    SCOPED_TRACE(c.description);
+    MemoryDevice medium(PatternBytes(12 * kMb, 5));
+    InitLayout layout = InitLayoutFor(c.capacity_mb);
+    SectorBytes id = ComposeDiskId(MachineType::kLlc2, layout);
+    std::memcpy(medium.data().data() + uint64_t{layout.disk_id_sector} * 512, id.data(),
+                512);
+
+    ImageSpan span = BackupSpan(ImageTarget::kDvhd, c.geometry, c.capacity_mb);
+    std::string path = dir_ + "/dvhd.LCI";
+    ASSERT_TRUE(BackupToFile(medium, span, path, bulk_).ok());
+    std::vector<uint8_t> file = ReadAt(path, 0, 8 * kMb);
+    ASSERT_EQ(file.size(), c.size);
+    EXPECT_TRUE(std::equal(file.begin() + 3584, file.begin() + 4096, id.begin()));
+    const uint8_t* area = medium.data().data() + span.DeviceOffset();
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), area));  // no trailer
+
+    ImageRecognition rec =
+        RecognizeImage(path, c.capacity_mb, SignatureKey(MachineType::kLlc2));
+    EXPECT_EQ(rec.state, ImageState::kFits);
+    EXPECT_EQ(rec.description, c.description);
+    EXPECT_EQ(rec.sectors_per_track, c.geometry.sectors_per_track);
+  }
+}
+
+// Each kind backed up, its area overwritten, restored: the whole medium is as
+// before. The 5 bytes under a trailer hold free space here (0xE5 in an area,
+// 0 for the complete image), which the restore writes in the trailer's place.
+TEST_F(CopyTest, RoundTripsRestoreTheAreaAndNothingElse) {
+  const uint64_t length = 96 * kMb + 1000;
+  const std::vector<uint8_t> pattern = PatternBytes(length, 11);
+  const std::vector<uint8_t> other = PatternBytes(96 * kMb, 99);
+  for (ImageTarget target :
+       {ImageTarget::kDvhd, ImageTarget::kDriveC, ImageTarget::kDriveD,
+        ImageTarget::kDriveE, ImageTarget::kComplete}) {
+    SCOPED_TRACE(static_cast<int>(target));
+    MemoryDevice medium(pattern);
+    ImageSpan span = BackupSpan(target, kGeo32, 96);
+    if (span.has_trailer) {  // free space under the trailer
+      std::memset(medium.data().data() + span.DeviceOffset() + span.DataBytes() - 5,
+                  span.fill, 5);
+    }
+    const std::vector<uint8_t> before = medium.data();
+    std::string path = dir_ + "/round.LCI";
+    ASSERT_TRUE(BackupToFile(medium, span, path, bulk_).ok());
+    EXPECT_EQ(SizeOf(path), span.FileSize());
+
+    std::copy(other.begin(), other.begin() + static_cast<ptrdiff_t>(span.DataBytes()),
+              medium.data().begin() + span.DeviceOffset());
+
+    ImageRecognition rec = RecognizeImage(path, 96, SignatureKey(MachineType::kLlc2));
+    ImageSpan restore = RestoreSpanFor(target, kGeo32, rec);
+    EXPECT_EQ(restore.mb_count, span.mb_count);
+    EXPECT_EQ(restore.has_trailer, span.has_trailer);
+    CopyResult r = RestoreFromFile(medium, restore, path, bulk_);
+    ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+    EXPECT_TRUE(medium.data() == before);
+    EXPECT_GE(medium.flush_count(), 1);
+    EXPECT_TRUE(VerifyRestore(medium, restore, path, bulk_).ok());
+  }
+}
+
+// Data under the trailer is lost in the file (the backup says so); the restore
+// writes the fill byte there, never the trailer.
+TEST_F(CopyTest, TrailerBytesAreRestoredAsFill) {
+  MemoryDevice medium(PatternBytes(40 * kMb, 4));
+  ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo32, 40);
+  const std::vector<uint8_t> before = medium.data();
+  std::string path = dir_ + "/c.LCI";
+  CopyResult r = BackupToFile(medium, span, path, bulk_);
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r.trailer_over_data);
+  ImageRecognition rec = RecognizeImage(path, 40, SignatureKey(MachineType::kLlc2));
+  ImageSpan restore = RestoreSpanFor(ImageTarget::kDriveC, kGeo32, rec);
+  ASSERT_TRUE(RestoreFromFile(medium, restore, path, bulk_).ok());
+  const uint64_t end = span.DeviceOffset() + span.DataBytes() - 5;
+  EXPECT_EQ(std::string(medium.data().begin() + end, medium.data().begin() + end + 5),
+            "\xE5\xE5\xE5\xE5\xE5");
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + end, medium.data().begin()));
+  EXPECT_TRUE(VerifyRestore(medium, restore, path, bulk_).ok());
+}
+
+// The image of a 512 MB module (CapacityMB 488) goes back onto it.
+TEST_F(CopyTest, CompleteImageOf488MbModuleFitsItsModule) {
+  const uint64_t length = 512483328;
+  auto medium = SparseMedium(length, 100 * kMb, PatternBytes(kMb, 2));
+  ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo63, 488);
+  std::string path = dir_ + "/m488.LCI";
+  ASSERT_TRUE(BackupToFile(*medium, span, path, bulk_).ok());
+
+  ImageRecognition rec = RecognizeImage(path, 488, SignatureKey(MachineType::kLlc2));
+  EXPECT_EQ(rec.description, "Komplett-Image");
+  RestoreMessage msg = ComposeRestoreMessage(path, rec, ImageTarget::kComplete, 488);
+  EXPECT_TRUE(msg.ask);
+  EXPECT_EQ(msg.state, ImageState::kFits);
+  ImageSpan restore = RestoreSpanFor(ImageTarget::kComplete, kGeo63, rec);
+  EXPECT_EQ(restore.mb_count, 488u);
+  EXPECT_TRUE(RestoreFromFile(*medium, restore, path, bulk_).ok());
+}
+
+TEST_F(CopyTest, ShortImagesAreFilledWithTheFillByte) {
+  MemoryDevice medium(PatternBytes(12 * kMb, 6));
+  const std::vector<uint8_t> before = medium.data();
+
+  // 1.5 MB into the 4 MB DVHD area: the rest is 0xE5, not stale bytes.
+  std::string dvhd = dir_ + "/short.LCI";
+  std::vector<uint8_t> data = PatternBytes(3 * kMb / 2, 21);
+  ASSERT_TRUE(WriteFile(dvhd, data));
+  ImageSpan span = RestoreSpan(ImageTarget::kDvhd, kGeo63, data.size(), false);
+  ASSERT_TRUE(RestoreFromFile(medium, span, dvhd, bulk_).ok());
+  const uint8_t* area = medium.data().data() + span.DeviceOffset();
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), area));
+  EXPECT_TRUE(std::all_of(area + data.size(), area + 4 * kMb,
+                          [](uint8_t b) { return b == 0xE5; }));
+  EXPECT_TRUE(std::equal(before.begin() + span.DeviceOffset() + 4 * kMb, before.end(),
+                         medium.data().begin() + span.DeviceOffset() + 4 * kMb));
+  EXPECT_TRUE(VerifyRestore(medium, span, dvhd, bulk_).ok());
+
+  // A complete image of 3 MB + 100 bytes: 3 MB from offset 256, the last 156
+  // bytes zero.
+  std::string full = dir_ + "/short_full.LCI";
+  std::vector<uint8_t> image = PatternBytes(3 * kMb + 100, 22);
+  ASSERT_TRUE(WriteFile(full, image));
+  ImageSpan complete = RestoreSpan(ImageTarget::kComplete, kGeo63, image.size(), false);
+  ASSERT_EQ(complete.mb_count, 3u);
+  const uint8_t after_3mb = medium.data()[3 * kMb];
+  ASSERT_TRUE(RestoreFromFile(medium, complete, full, bulk_).ok());
+  EXPECT_TRUE(std::equal(image.begin() + 256, image.end(), medium.data().begin()));
+  EXPECT_TRUE(std::all_of(medium.data().begin() + 3 * kMb - 156,
+                          medium.data().begin() + 3 * kMb,
+                          [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(medium.data()[3 * kMb], after_3mb);
+}
+
+TEST_F(CopyTest, VerificationFindsTheFirstDifferingSector) {
+  MemoryDevice medium(PatternBytes(40 * kMb, 9));
+  ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo32, 40);
+  std::string path = dir_ + "/v.LCI";
+  ASSERT_TRUE(BackupToFile(medium, span, path, bulk_).ok());
+  ImageSpan restore = RestoreSpan(ImageTarget::kDriveC, kGeo32, span.FileSize(), true);
+  ASSERT_TRUE(RestoreFromFile(medium, restore, path, bulk_).ok());
+
+  // A byte changed on the medium between writing and reading back.
+  const uint32_t bad = span.first_sector + 5000;
+  medium.data()[uint64_t{bad} * 512 + 17] ^= 0xFF;
+  medium.data()[uint64_t{bad + 3000} * 512] ^= 0xFF;
+  int drops = medium.drop_cache_count();
+  CopyResult r = VerifyRestore(medium, restore, path, bulk_);
+  EXPECT_EQ(r.status, CopyStatus::kMismatch);
+  EXPECT_EQ(r.sector, bad);
+  EXPECT_EQ(medium.drop_cache_count(), drops + 1);
+  r = VerifyBackup(medium, span, path, bulk_);
+  EXPECT_EQ(r.status, CopyStatus::kMismatch);
+  EXPECT_EQ(r.sector, bad);
+
+  // A backup file cut short differs where it ends.
+  medium.data()[uint64_t{bad} * 512 + 17] ^= 0xFF;
+  medium.data()[uint64_t{bad + 3000} * 512] ^= 0xFF;
+  ASSERT_EQ(truncate(path.c_str(), 10 * kMb), 0);
+  r = VerifyBackup(medium, span, path, bulk_);
+  EXPECT_EQ(r.status, CopyStatus::kMismatch);
+  EXPECT_EQ(r.sector, span.first_sector + 10 * 2048);
+}
+
+TEST_F(CopyTest, BackupFailuresStopAndRemoveTheFile) {
+  MemoryDevice inner(PatternBytes(96 * kMb, 1));
+  ImageSpan span = BackupSpan(ImageTarget::kDriveD, kGeo32, 96);
+  std::string path = dir_ + "/fail.LCI";
+
+  FaultDevice failing(&inner);
+  failing.FailNthRead(3);
+  ASSERT_TRUE(WriteFile(path, std::string("old")));
+  CopyResult r = BackupToFile(failing, span, path, bulk_);
+  EXPECT_EQ(r.status, CopyStatus::kMediumReadFailed);
+  EXPECT_EQ(r.error, EIO);
+  EXPECT_EQ(r.mb_done, 2u);
+  EXPECT_EQ(failing.reads(), 3);
+  EXPECT_FALSE(FileExists(path));
+
+  // A read cut short is completed, not taken as the whole pass.
+  FaultDevice short_reads(&inner);
+  short_reads.ShortNthRead(2);
+  ASSERT_TRUE(BackupToFile(short_reads, span, path, bulk_).ok());
+  EXPECT_TRUE(VerifyBackup(inner, span, path, bulk_).ok());
+
+  // The medium ends inside the area.
+  MemoryDevice small(PatternBytes(37 * kMb, 1));
+  r = BackupToFile(small, BackupSpan(ImageTarget::kDriveE, kGeo32, 40), path, bulk_);
+  EXPECT_EQ(r.status, CopyStatus::kMediumReadFailed);
+  EXPECT_FALSE(FileExists(path));
+
+  EXPECT_EQ(BackupToFile(inner, span, dir_ + "/no/such/dir.LCI", bulk_).status,
+            CopyStatus::kCreateFailed);
+  std::string fifo = dir_ + "/fifo.LCI";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(BackupToFile(inner, span, fifo, bulk_).status, CopyStatus::kCreateFailed);
+  EXPECT_TRUE(FileExists(fifo));
+  EXPECT_EQ(BackupToFile(inner, span, path, std::span<uint8_t>(bulk_).first(1000)).status,
+            CopyStatus::kBadBuffer);
+}
+
+TEST_F(CopyTest, RestoreFailuresStopAndNeverPassTheEnd) {
+  std::vector<uint8_t> image = PatternBytes(16 * kMb, 30);
+  std::string path = dir_ + "/r.LCI";
+  ASSERT_TRUE(WriteFile(path, image));
+  MemoryDevice inner(PatternBytes(96 * kMb, 31));
+  const std::vector<uint8_t> before = inner.data();
+  ImageSpan span = RestoreSpan(ImageTarget::kDriveD, kGeo32, image.size(), false);
+
+  FaultDevice failing(&inner);
+  failing.FailNthWrite(2, ENOSPC);
+  CopyResult r = RestoreFromFile(failing, span, path, bulk_);
+  EXPECT_EQ(r.status, CopyStatus::kMediumWriteFailed);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(r.mb_done, 1u);
+  EXPECT_EQ(failing.writes(), 2);
+  EXPECT_TRUE(std::equal(before.begin() + span.DeviceOffset() + kMb, before.end(),
+                         inner.data().begin() + span.DeviceOffset() + kMb));
+
+  FaultDevice flush_fails(&inner);
+  flush_fails.FailFlush(EIO);
+  EXPECT_EQ(RestoreFromFile(flush_fails, span, path, bulk_).status,
+            CopyStatus::kMediumWriteFailed);
+
+  // Larger than the medium: a complete image of 41 MB onto 40 MB, and drive
+  // E: behind the end of a 37 MB medium. Nothing is written.
+  std::string big = dir_ + "/big.LCI";
+  ASSERT_TRUE(WriteFile(big, PatternBytes(41 * kMb + 256, 32)));
+  MemoryDevice medium(PatternBytes(40 * kMb, 33));
+  const std::vector<uint8_t> untouched = medium.data();
+  r = RestoreFromFile(medium,
+                      RestoreSpan(ImageTarget::kComplete, kGeo32, SizeOf(big), false),
+                      big, bulk_);
+  EXPECT_EQ(r.status, CopyStatus::kDoesNotFit);
+  MemoryDevice small(PatternBytes(37 * kMb, 34));
+  EXPECT_EQ(
+      RestoreFromFile(small, RestoreSpan(ImageTarget::kDriveE, kGeo32, 16 * kMb, false),
+                      path, bulk_)
+          .status,
+      CopyStatus::kDoesNotFit);
+  EXPECT_TRUE(medium.data() == untouched);
+
+  const std::vector<uint8_t> now = inner.data();
+  EXPECT_EQ(RestoreFromFile(inner, span, dir_, bulk_).status, CopyStatus::kOpenFailed);
+  EXPECT_EQ(RestoreFromFile(inner, span, dir_ + "/missing", bulk_).status,
+            CopyStatus::kOpenFailed);
+  EXPECT_TRUE(inner.data() == now);
+}
+
+}  // namespace
+}  // namespace sektorix
