@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "app/cpm_area.h"
 #include "app/image_commands.h"
@@ -35,9 +37,6 @@ constexpr int kCpmPageCommandButtons[] = {button::kAddFile,    button::kSectorDi
                                           button::kSectorInfo, button::kPrevSector,
                                           button::kNextSector, button::kGotoSector};
 
-std::unique_ptr<uint8_t[]> AllocateZeroed(size_t size) {
-  return std::unique_ptr<uint8_t[]>(new uint8_t[size]());
-}
 
 std::string FormatU32(uint32_t value) { return FormatUnsigned(value); }
 
@@ -56,6 +55,14 @@ std::string MediaTypeText(uint32_t media_type) {
 }
 
 }  // namespace
+
+void App::FreeBuffer::operator()(uint8_t* p) const { std::free(p); }
+
+App::Buffer App::AllocateZeroed(size_t size) {
+  auto* p = static_cast<uint8_t*>(std::calloc(size, 1));
+  if (p == nullptr) throw std::bad_alloc();
+  return Buffer(p);
+}
 
 App::App(View& view, DeviceOpener opener, DriveLister lister)
     : view_(view),

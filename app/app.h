@@ -207,9 +207,16 @@ class App {
   bool sector_io_ok_ = false;
   SectorBytes sector_buffer_{};
   std::string selected_line_;
-  std::unique_ptr<uint8_t[]> file_buffer_;
-  std::unique_ptr<uint8_t[]> cpm_buffer_;
-  std::unique_ptr<uint8_t[]> bulk_buffer_;
+  // Zero-filled work buffers from calloc: untouched pages cost nothing, so
+  // the 32 MB buffer is free until an erasure or an image uses it.
+  struct FreeBuffer {
+    void operator()(uint8_t* p) const;
+  };
+  using Buffer = std::unique_ptr<uint8_t[], FreeBuffer>;
+  static Buffer AllocateZeroed(size_t size);
+  Buffer file_buffer_;
+  Buffer cpm_buffer_;
+  Buffer bulk_buffer_;
   uint32_t found_entry_sector_ = 0;
   std::string export_folder_;
   std::unique_ptr<CpmArea> cpm_;

@@ -102,8 +102,10 @@ std::string ExportFileName(ExportFormat format, std::string_view name,
   std::string file = SafePcFileName(name);
   switch (format) {
     case ExportFormat::kBin:
-      file += "_" + SafePcFileName(info.load_text) + "_" + SafePcFileName(info.end_text) +
-              "_" + SafePcFileName(info.start_text) + ".BIN";
+      for (const std::string* text : {&info.load_text, &info.end_text, &info.start_text}) {
+        file.append("_").append(SafePcFileName(*text));
+      }
+      file.append(".BIN");
       break;
     case ExportFormat::kHex:
       file += ".HEX";

@@ -110,8 +110,8 @@ class CpmtoolsTest : public ::testing::TestWithParam<int> {
   void SaveDrive(testing::CpmMedium& m) {
     const auto begin =
         m.device.data().begin() + size_t{m.drive.first_sector} * kSectorSize;
-    std::vector<uint8_t> image(kFrontBytes, 0);
-    image.insert(image.end(), begin, begin + kCpmDriveBytes);
+    std::vector<uint8_t> image(kFrontBytes + kCpmDriveBytes, 0);
+    std::copy(begin, begin + kCpmDriveBytes, image.begin() + kFrontBytes);
     WriteFile(dir_ / "drive.img", image);
   }
   fs::path dir_;
