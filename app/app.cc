@@ -115,6 +115,9 @@ void App::Command(int menu_id) {
       ClearList(Page::kDvhd);
       ApplyMachineType();
       break;
+    case menu::kOpenImage:
+      OpenImageFile();
+      break;
     case menu::kRenameDisk:
       RenameDisk();
       break;
@@ -378,7 +381,9 @@ void App::OpenSelectedDrive() {
     device_ = std::move(opened.device);
     read_only_ = opened.read_only || device_->ReadOnly();
     LogLine("Laufwerk erkannt");
-    if (opened.write_refused) {
+    if (opened.lci_backup) {
+      LogLine("Komplett-Image (LCI): nur zum Lesen geöffnet.");
+    } else if (opened.write_refused) {
       LogLine("Datenträger ist schreibgeschützt und nur zum Lesen geöffnet.");
     }
     std::optional<DriveGeometry> geometry = device_->Geometry();

@@ -30,6 +30,8 @@ struct OpenedDevice {
   // Writing was refused (a write-protected card, a read-only file, no write
   // permission), so the medium was opened for reading only.
   bool write_refused = false;
+  // A complete LCI backup opened as a medium (for reading only).
+  bool lci_backup = false;
 };
 // Opens a device path or an image file for reading and writing.
 using DeviceOpener = std::function<OpenedDevice(const std::string& path)>;
@@ -109,9 +111,27 @@ class App {
   void ReopenAfterChange();
   // The action dialog of a DVHD file line, and the add dialog.
   void OpenDvhdActionDialog(const std::string& line);
-  void AddDvhdFile();
+  // With `preset_path` (a file dropped onto the list) the add dialog opens
+  // with that file chosen.
+  void AddDvhdFile(const std::string& preset_path = "");
   // The folder chosen last in the extract dialog; kept for the run.
   std::string& export_folder() { return export_folder_; }
+
+  // --- Desktop (app/desktop.cc) ----------------------------------------
+  // (pending)
+  // "Imagedatei öffnen...": a chosen module image or complete LCI backup
+  // becomes an entry of the drive list and is opened like a drive picked
+  // there.
+  void OpenImageFile();
+  void AddMediumAndSelect(const std::string& path);
+  // A PC file dropped onto a page's list: the add of that area.
+  void DropFileOnList(Page page, const std::string& path);
+  // An LCI file dropped onto the window: the matching restore command.
+  void DropFileOnWindow(const std::string& path);
+  // A file line dragged out of a list into `folder`: the DVHD file as BIN
+  // with its addresses in the name, a CP/M file as it is. The written path,
+  // or "" when nothing was written (the reason is in the log).
+  std::string DragOutLine(Page page, int index, const std::string& folder);
 
   // --- Medium commands (app/medium_commands.cc) --------------------------
   void RenameDisk();

@@ -128,7 +128,7 @@ void App::OpenDvhdActionDialog(const std::string& line) {
   view_.RunDialog(dialog);
 }
 
-void App::AddDvhdFile() {
+void App::AddDvhdFile(const std::string& preset_path) {
   SetStatus(3, "Doppelklick auf Eintrag öffnet diesen für Aktionen...");
   ClearList(Page::kDvhd);
   ListDirectory();
@@ -139,6 +139,7 @@ void App::AddDvhdFile() {
     return;
   }
   ImportDialog dialog(*this);
+  if (!preset_path.empty()) dialog.SetPath(preset_path);
   view_.RunDialog(dialog);
 }
 
