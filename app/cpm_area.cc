@@ -1,13 +1,315 @@
+// The CP/M page's flows: detection, listing, the page's buttons and adding a
+// PC file. The action dialog and the name dialog are in app/cpm_dialogs.cc.
 #include "app/cpm_area.h"
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "app/app.h"
+#include "app/cpm_dialogs.h"
+#include "core/cpm/cpm_add.h"
+#include "core/cpm/cpm_directory.h"
+#include "core/formats/pc_file.h"
+#include "core/util/text.h"
 
 namespace sektorix {
+namespace {
 
-void CpmArea::DetectCpmDrives() {}
+constexpr int kCommandButtons[] = {button::kAddFile,    button::kSectorDir,
+                                   button::kSectorInfo, button::kPrevSector,
+                                   button::kNextSector, button::kGotoSector};
+constexpr int kBackupMenus[] = {menu::kBackupC, menu::kBackupD, menu::kBackupE};
+constexpr const char* kChooseDriveText = "Zuerst ein Laufwerk auswählen!";
 
-void CpmArea::PressButton(int /*button_id*/) {}
+Field SummaryField(int drive) {
+  return static_cast<Field>(static_cast<int>(Field::kCpmC) + drive);
+}
 
-void CpmArea::OpenActionDialog(const std::string& /*line*/) {}
+std::string DriveName(const CpmDriveLayout& layout) {
+  return std::string(1, layout.letter) + ":";
+}
+
+MessageBox Error(const std::string& utf8, Icon icon = Icon::kExclamation) {
+  return {"Fehler", utf8, Buttons::kOk, icon, Answer::kOk};
+}
+
+}  // namespace
+
+// --- Detection and listing ----------------------------------------------------
+
+void CpmArea::DetectCpmDrives() {
+  for (int id : kCommandButtons) app_.SetButtonEnabled(Page::kCpm, id, false);
+  app_.SetMenuEnabled(menu::kEraseCpm, false);
+  for (int id : kBackupMenus) app_.SetMenuEnabled(id, false);
+  for (int drive = 0; drive < kCpmDriveCount; ++drive)
+    app_.SetField(SummaryField(drive), "---");
+  found_ = 0;
+  // The drive has to be chosen again; a listing of before would name files
+  // of a directory that may have changed.
+  selected_ = -1;
+  app_.ui().cpm_drive_checked = {false, false, false};
+  app_.ClearList(Page::kCpm);
+  app_.AppendListLine(Page::kCpm, Utf8ToCp1252(kChooseDriveText));
+  if (!app_.drive_open()) return;
+  for (int drive = 0; drive < kCpmDriveCount; ++drive) {
+    const CpmDriveLayout layout = CpmLayoutFor(app_.geometry(), drive);
+    app_.set_current_sector(layout.first_sector);
+    app_.ReadSector(layout.first_sector);
+    if (!app_.sector_io_ok() || !IsCpmDrive(app_.sector_buffer())) continue;
+    ++found_;
+    app_.SetMenuEnabled(kBackupMenus[drive], true);
+    ListCpmDirectory(drive, /*count_only=*/true);
+  }
+  if (found_ > 0) {
+    app_.LogLine("CP/M-Daten gefunden");
+    app_.SetMenuEnabled(menu::kEraseCpm, true);
+  }
+}
+
+int CpmArea::ListCpmDirectory(int drive, bool count_only) {
+  const CpmDriveLayout layout = CpmLayoutFor(app_.geometry(), drive);
+  dir_.assign(layout.dir_entries, CpmDirEntry{});
+  dir_ok_ = false;
+  if (SectorDevice* device = app_.device()) {
+    const IoResult io = ReadCpmDirectory(*device, layout, dir_);
+    dir_ok_ = CpmTransferComplete(io, layout.DirectoryBytes());
+  }
+  if (!dir_ok_) {
+    // What was not read stays zero and lists as an empty drive; the image is
+    // never written back (ReloadDirectory refuses first).
+    app_.LogLine("Inhaltsverzeichnis von Laufwerk " + DriveName(layout) +
+                 " nicht lesbar");
+  }
+  const std::vector<CpmFileGroup> groups = GroupCpmDirectory(dir_);
+  if (!count_only) {
+    PageState& page = app_.ui().page(Page::kCpm);
+    page.lines = CpmListLines(groups);
+    page.selected = 0;
+    if (page.lines.empty()) {
+      page.lines.push_back(kCpmEmptyListText);
+      page.selected = -1;
+    }
+    app_.view().Update(UiPart::kCpmPage);
+  }
+  app_.SetField(SummaryField(layout.index), Cp1252ToUtf8(CpmSummaryLine(layout, dir_)));
+  return static_cast<int>(groups.size());
+}
+
+bool CpmArea::ReloadDirectory() {
+  if (selected_ < 0 || !app_.device()) return false;
+  layout_ = CpmLayoutFor(app_.geometry(), selected_);
+  dir_.assign(layout_.dir_entries, CpmDirEntry{});
+  const IoResult io = ReadCpmDirectory(*app_.device(), layout_, dir_);
+  dir_ok_ = CpmTransferComplete(io, layout_.DirectoryBytes());
+  if (!dir_ok_) {
+    app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(layout_) +
+                   " kann nicht gelesen werden; es wird nichts geschrieben."));
+  }
+  return dir_ok_;
+}
+
+bool CpmArea::WriteCpmDirectory() {
+  if (selected_ < 0 || !app_.device() || !dir_ok_) return false;
+  const IoResult io = sektorix::WriteCpmDirectory(*app_.device(), layout_, dir_);
+  const int flush = app_.device()->Flush();
+  const bool ok = CpmTransferComplete(io, layout_.DirectoryBytes()) && flush == 0;
+  ListCpmDirectory(selected_, /*count_only=*/false);
+  if (!ok) {
+    app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(layout_) +
+                       " konnte nicht geschrieben werden.",
+                   Icon::kStop));
+  }
+  return ok;
+}
+
+// --- The page's buttons ---------------------------------------------------------
+
+void CpmArea::SelectCpmDrive() {
+  app_.SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
+  const auto& checked = app_.ui().cpm_drive_checked;
+  selected_ = checked[0] ? kCpmDriveC : checked[1] ? kCpmDriveD : kCpmDriveE;
+  layout_ = CpmLayoutFor(app_.geometry(), selected_);
+  app_.set_current_sector(layout_.first_sector);
+  view_sector_ = layout_.first_sector;
+  app_.ClearList(Page::kCpm);
+  for (int id : kCommandButtons) app_.SetButtonEnabled(Page::kCpm, id, true);
+  app_.SetStatus(3, "Laufwerk wählen oder Doppelklick auf Eintrag für Aktionen...");
+}
+
+void CpmArea::ShowViewSector(bool force_ok) {
+  app_.ReadSector(view_sector_);
+  if (force_ok) app_.set_sector_io_ok(true);
+  app_.ShowSectorDump(Page::kCpm);
+}
+
+void CpmArea::PressButton(int button_id) {
+  switch (button_id) {
+    case button::kDriveC:
+    case button::kDriveD:
+    case button::kDriveE: {
+      const int drive = button_id - button::kDriveC;
+      app_.ui().cpm_drive_checked = {drive == 0, drive == 1, drive == 2};
+      app_.view().Update(UiPart::kCpmPage);
+      SelectCpmDrive();
+      app_.ShowCurrentSector(app_.current_sector());
+      ListCpmDirectory(selected_, /*count_only=*/false);
+      break;
+    }
+    case button::kSectorDir:
+      SelectCpmDrive();
+      ShowViewSector(/*force_ok=*/true);
+      break;
+    case button::kSectorInfo:
+      SelectCpmDrive();
+      view_sector_ = static_cast<uint32_t>(layout_.first_sector + layout_.data_offset);
+      ShowViewSector(/*force_ok=*/true);
+      break;
+    case button::kPrevSector:
+      if (selected_ < 0 || view_sector_ == 0) return;  // nothing at all at sector 0
+      --view_sector_;
+      ShowViewSector(/*force_ok=*/false);
+      break;
+    case button::kNextSector:
+      if (selected_ < 0) return;
+      if (view_sector_ < std::numeric_limits<uint32_t>::max()) ++view_sector_;
+      ShowViewSector(/*force_ok=*/false);
+      break;
+    case button::kGotoSector: {
+      if (selected_ < 0) return;
+      const std::string answer =
+          app_.view().InputBox("gehe zu Sektor:", "logische Sektornummer:");
+      if (answer.empty()) return;
+      view_sector_ = ParseDecimal(Utf8ToCp1252(answer));
+      ShowViewSector(/*force_ok=*/false);
+      break;
+    }
+    case button::kAddFile: {
+      last_add_ok_ = false;
+      if (selected_ < 0) return;
+      app_.SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
+      const int listed = ListCpmDirectory(selected_, /*count_only=*/false);
+      if (app_.RefuseIfReadOnly()) return;
+      if (!dir_ok_) {
+        app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(layout_) +
+                       " kann nicht gelesen werden; es wird nichts geschrieben."));
+        return;
+      }
+      if (static_cast<uint32_t>(listed) >= layout_.dir_entries) {
+        app_.Ask(
+            Error("Hinzufügen weiterer Dateien nicht möglich,\n\rdas "
+                  "Inhaltsverzeichnis hat die maximale Anzahl von Einträgen erreicht!"));
+        return;
+      }
+      last_add_ok_ = AddCpmFile();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CpmArea::OpenActionDialog(const std::string& line) {
+  if (selected_ < 0 || !app_.drive_open() || !ParseCpmListLine(line)) return;
+  CpmActionDialog dialog(app_, line);
+  app_.view().RunDialog(dialog);
+}
+
+// --- Adding a PC file -------------------------------------------------------------
+
+bool CpmArea::AddCpmFile() {
+  std::optional<std::string> path = app_.view().ChooseOpenFile(
+      "CP/M-Datei auswählen:", {{"Alle Dateien (*.*)", "*.*"}});
+  if (!path) return false;
+  const std::string too_long = Cp1252ToUtf8(CpmAddText(CpmAddStatus::kTooLong));
+  const std::string empty = Cp1252ToUtf8(CpmAddText(CpmAddStatus::kEmpty));
+  const std::optional<uint64_t> size = PcFileSize(*path);
+  if (!size || *size > kCpmMaxAddSize) {
+    app_.Ask(Error(too_long));
+    return false;
+  }
+  if (*size == 0) {
+    app_.Ask(Error(empty));
+    return false;
+  }
+  // The whole file is read before anything is asked or written, so that the
+  // data written are the data checked.
+  const PcFileRead file = ReadPcFile(*path, kCpmMaxAddSize);
+  if (file.error == ReadError::kTooLong) {
+    app_.Ask(Error(too_long));
+    return false;
+  }
+  if (file.error != ReadError::kOk) {
+    app_.Ask(Error("Die Datei kann nicht gelesen werden: " + *path));
+    return false;
+  }
+  if (file.data.empty()) {
+    app_.Ask(Error(empty));
+    return false;
+  }
+
+  const std::string pc_name = Utf8ToCp1252(FileNameOfPath(*path));
+  bool name_exists = false;
+  std::string key;
+  for (;;) {
+    CpmNameProposal proposal = ProposeCpmName(pc_name, name_exists);
+    if (always_ask_name_) proposal.needs_dialog = true;
+    if (proposal.needs_dialog) {
+      CpmNameDialog names(dir_, proposal.key, proposal.message_state);
+      app_.view().RunDialog(names);
+      if (names.result().empty()) return false;
+      key = CpmKeyOfName11(names.result());
+    } else {
+      key = proposal.key;
+    }
+    if (FindCpmEntry(dir_, key).status == CpmFindStatus::kBadKeyLength) {
+      app_.Ask({"Fehler", Cp1252ToUtf8(CpmBadKeyText()), Buttons::kOk, Icon::kNone,
+                Answer::kOk});
+      return false;
+    }
+    // A name that a file without the mark carries (anywhere in the
+    // directory) goes to the name dialog; the dialog only returns free names.
+    if (!CpmLiveNameExists(dir_, key) || name_exists) break;
+    name_exists = true;
+  }
+  const std::string name11 = key.substr(0, 8) + key.substr(9, 3);
+  if (app_.Ask({"Anfrage",
+                Cp1252ToUtf8(name11) + "\r\n\r\nablegen auf Laufwerk " +
+                    DriveName(layout_) + "?",
+                Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                Question::kGuardsMedium}) != Answer::kYes) {
+    return false;
+  }
+  const CpmAddPlan plan = PlanCpmAdd(dir_, layout_, file.data.size(), name11);
+  if (plan.status != CpmAddStatus::kOk) {
+    app_.Ask(Error(Cp1252ToUtf8(CpmAddText(plan.status))));
+    return false;
+  }
+  const CpmAddOutcome outcome =
+      ExecuteCpmAdd(*app_.device(), layout_, dir_, plan, file.data);
+  ListCpmDirectory(selected_, /*count_only=*/false);
+  app_.Repaint();
+  switch (outcome.status) {
+    case CpmAddWriteStatus::kOk:
+      return true;
+    case CpmAddWriteStatus::kBadPlan:
+      app_.Ask(
+          Error("Die Datei kann nicht hinzugefügt werden; es wurde nichts geschrieben."));
+      break;
+    case CpmAddWriteStatus::kDataWriteFailed:
+      app_.Ask(
+          Error("Die Daten konnten nicht geschrieben werden; der Eintrag wurde nicht "
+                "angelegt.",
+                Icon::kStop));
+      break;
+    case CpmAddWriteStatus::kDirectoryWriteFailed:
+      app_.Ask(
+          Error("Das Inhaltsverzeichnis konnte nicht geschrieben werden; die Datei "
+                "wurde nicht angelegt.",
+                Icon::kStop));
+      break;
+  }
+  return false;
+}
 
 }  // namespace sektorix

@@ -1,9 +1,17 @@
 // The CP/M page: detection of the three drives, their listings, the page's
-// buttons and the actions on a listed file.
+// buttons, adding a PC file and the actions on a listed file.
+//
+// A drive is chosen with its button (3033-3035, ui().cpm_drive_checked shows
+// which); that enables the page's commands until the next detection. Every
+// action reads the drive's directory again and finds its file from the list
+// line; a directory that cannot be read is never written back.
 #ifndef SEKTORIX_APP_CPM_AREA_H_
 #define SEKTORIX_APP_CPM_AREA_H_
 
+#include <cstdint>
 #include <string>
+
+#include "core/cpm/cpm_drive.h"
 
 namespace sektorix {
 
@@ -21,8 +29,52 @@ class CpmArea {
   // A double-click on a file line of the CP/M list.
   void OpenActionDialog(const std::string& line);
 
+  // Takes the drive of the checked drive button (C: when none is checked is
+  // never reached: the commands are disabled until a drive is chosen): the
+  // header, CurrentSector and ViewSector at its first sector, the list
+  // emptied, the commands enabled, the hint in status part 3.
+  void SelectCpmDrive();
+  // Reads drive `drive`'s directory into the image, writes its summary line
+  // and, unless `count_only`, fills the list; returns the number of listed
+  // files. A failed read lists as an empty drive and is logged.
+  int ListCpmDirectory(int drive, bool count_only);
+  // Reads the selected drive's directory into the image again; false (and a
+  // "Fehler" box) when it cannot be read wholly.
+  bool ReloadDirectory();
+  // Writes the image to the selected drive in one transfer, then lists the
+  // drive again. False (and a "Fehler" box) when the write failed.
+  bool WriteCpmDirectory();
+  // "neue Datei hinzufügen" after the checks of the button: choose, name,
+  // confirm, write data then directory. True when the file was added.
+  bool AddCpmFile();
+
+  // The command line's --name: the add always asks for the name in the name
+  // dialog, prefilled with the proposal.
+  void set_always_ask_name(bool ask) { always_ask_name_ = ask; }
+  // Whether the last "neue Datei hinzufügen" added a file.
+  bool last_add_ok() const { return last_add_ok_; }
+
+  int selected_drive() const { return selected_; }  // -1 before a choice
+  const CpmDriveLayout& layout() const { return layout_; }
+  CpmDirectory& directory() { return dir_; }
+  const CpmDirectory& directory() const { return dir_; }
+  // Whether the image holds the whole directory of the drive last listed.
+  bool directory_ok() const { return dir_ok_; }
+  uint32_t view_sector() const { return view_sector_; }
+  uint32_t found_count() const { return found_; }
+
  private:
+  void ShowViewSector(bool force_ok);
+
   App& app_;
+  int selected_ = -1;
+  CpmDriveLayout layout_;
+  CpmDirectory dir_;
+  bool dir_ok_ = false;
+  uint32_t view_sector_ = 0;
+  uint32_t found_ = 0;
+  bool always_ask_name_ = false;
+  bool last_add_ok_ = false;
 };
 
 }  // namespace sektorix
