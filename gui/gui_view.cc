@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "gui/dvhd_dialogs.h"
 #include "gui/help_dialogs.h"
 #include "gui/input_box.h"
 #include "gui/main_window.h"
@@ -55,6 +56,11 @@ QString QtFilter(const std::vector<FileFilter>& filters) {
   return parts.join(";;");
 }
 
+QWidget* GuiView::Owner() const {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal != nullptr ? modal : &window_;
+}
+
 void GuiView::Update(UiPart part) { window_.Update(part); }
 
 void GuiView::Repaint() {
@@ -62,7 +68,7 @@ void GuiView::Repaint() {
 }
 
 Answer GuiView::Show(const MessageBox& box) {
-  QMessageBox dialog(&window_);
+  QMessageBox dialog(Owner());
   dialog.setWindowTitle(QString::fromStdString(box.caption));
   dialog.setText(MessageText(box.text));
   dialog.setIcon(QtIcon(box.icon));
@@ -100,14 +106,14 @@ Answer GuiView::Show(const MessageBox& box) {
 
 std::string GuiView::InputBox(const std::string& caption, const std::string& prompt) {
   return InputBoxDialog::Ask(QString::fromStdString(caption),
-                             QString::fromStdString(prompt), &window_)
+                             QString::fromStdString(prompt), Owner())
       .toStdString();
 }
 
 std::optional<std::string> GuiView::ChooseOpenFile(
     const std::string& title, const std::vector<FileFilter>& filters) {
   const QString path = QFileDialog::getOpenFileName(
-      &window_, QString::fromStdString(title), QString(), QtFilter(filters));
+      Owner(), QString::fromStdString(title), QString(), QtFilter(filters));
   if (path.isEmpty()) return std::nullopt;
   return LocalPath(path);
 }
@@ -117,7 +123,7 @@ std::optional<std::string> GuiView::ChooseSaveFile(const std::string& title,
                                                    const std::string& proposed) {
   // No overwrite question here: the callers ask themselves.
   const QString path = QFileDialog::getSaveFileName(
-      &window_, QString::fromStdString(title), QFile::decodeName(proposed.c_str()),
+      Owner(), QString::fromStdString(title), QFile::decodeName(proposed.c_str()),
       QtFilter(filters), nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return LocalPath(path);
@@ -126,9 +132,14 @@ std::optional<std::string> GuiView::ChooseSaveFile(const std::string& title,
 std::optional<std::string> GuiView::ChooseFolder(const std::string& title,
                                                  const std::string& /*prompt*/) {
   const QString path =
-      QFileDialog::getExistingDirectory(&window_, QString::fromStdString(title));
+      QFileDialog::getExistingDirectory(Owner(), QString::fromStdString(title));
   if (path.isEmpty()) return std::nullopt;
   return LocalPath(path);
+}
+
+void GuiView::RunDialog(DialogModel& model) {
+  if (model.closed()) return;
+  RunDvhdDialog(model, Owner());
 }
 
 void GuiView::ShowHelp() {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "app/view.h"
 
 namespace sektorix {
@@ -26,10 +28,16 @@ class GuiView : public View {
                                             const std::string& proposed) override;
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& prompt) override;
+  // The window of the model's dialog, owned by the topmost modal window.
+  void RunDialog(DialogModel& model) override;
   void ShowHelp() override;
   void ShowAbout() override;
 
  private:
+  // The owner of a new modal window: the modal dialog on top, else the main
+  // window.
+  QWidget* Owner() const;
+
   MainWindow& window_;
 };
 

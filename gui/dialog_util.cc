@@ -1,0 +1,65 @@
+#include "gui/dialog_util.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "app/dialog.h"
+#include "gui/metrics.h"
+
+namespace sektorix {
+
+ModelDialog::ModelDialog(DialogModel& model, QWidget* parent)
+    : QDialog(parent), model_(model), previous_(std::move(model.on_change)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(DialogFont());
+  setWindowTitle(Qs(model.Caption()));
+  model_.on_change = [this] { OnChange(); };
+}
+
+ModelDialog::~ModelDialog() { model_.on_change = std::move(previous_); }
+
+void ModelDialog::Run() {
+  if (model_.closed()) return;
+  if (layout() != nullptr) layout()->setSizeConstraint(QLayout::SetFixedSize);
+  Sync();
+  exec();
+  if (!model_.closed()) model_.Close();
+}
+
+void ModelDialog::reject() { model_.Close(); }
+
+void ModelDialog::OnChange() {
+  if (model_.closed()) {
+    if (isVisible()) done(QDialog::Rejected);
+    return;
+  }
+  Sync();
+}
+
+QLabel* NewLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QPushButton* NewButton(const QString& text, QWidget* parent,
+                       std::function<void()> on_click) {
+  auto* button = new QPushButton(text, parent);
+  QObject::connect(button, &QPushButton::clicked, parent,
+                   [on_click = std::move(on_click)] { on_click(); });
+  return button;
+}
+
+void SetEditText(QLineEdit* edit, const QString& text) {
+  if (edit->text() == text) return;
+  const int cursor = edit->cursorPosition();
+  QSignalBlocker blocker(edit);
+  edit->setText(text);
+  edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+}
+
+}  // namespace sektorix

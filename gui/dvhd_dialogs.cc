@@ -1,0 +1,421 @@
+#include "gui/dvhd_dialogs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/dvhd_dialogs.h"
+#include "core/util/text.h"
+#include "gui/metrics.h"
+
+namespace sektorix {
+namespace {
+
+// Margins and spacing of a small dialog, in dialog units.
+void SetDialogSpacing(QLayout* layout, const DialogUnits& du) {
+  layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    grid->setHorizontalSpacing(du.X(4));
+    grid->setVerticalSpacing(du.Y(3));
+  } else {
+    layout->setSpacing(du.Y(3));
+  }
+}
+
+QPushButton* SizedButton(QPushButton* button, const DialogUnits& du, int width_dlu) {
+  button->setMinimumSize(du.X(width_dlu), du.Y(14));
+  return button;
+}
+
+// A row of buttons at the right edge.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons,
+                       const DialogUnits& du) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(du.X(4));
+  row->addStretch(1);
+  for (QPushButton* button : buttons) row->addWidget(button);
+  return row;
+}
+
+// A 4-character address field, or its value, with "hex" behind it.
+QHBoxLayout* WithHex(QWidget* field, QWidget* parent, const DialogUnits& du) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(du.X(3));
+  row->addWidget(field);
+  row->addWidget(NewLabel("hex", parent));
+  row->addStretch(1);
+  return row;
+}
+
+QLineEdit* AddressEdit(QWidget* parent, const DialogUnits& du) {
+  auto* edit = new QLineEdit(parent);
+  edit->setMaxLength(4);
+  edit->setAlignment(Qt::AlignCenter);
+  edit->setFixedWidth(du.X(30));
+  return edit;
+}
+
+QLabel* ValueLabel(QWidget* parent, const DialogUnits& du, int width_dlu) {
+  QLabel* label = NewLabel("", parent);
+  label->setMinimumWidth(du.X(width_dlu));
+  return label;
+}
+
+void FillCombo(QComboBox* combo, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) combo->addItem(Qs(text));
+}
+
+void SelectIndex(QComboBox* combo, int index) {
+  QSignalBlocker blocker(combo);
+  combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+QString LocalText(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+template <typename Window, typename Model>
+bool RunAs(DialogModel& model, QWidget* parent) {
+  auto* typed = dynamic_cast<Model*>(&model);
+  if (typed == nullptr) return false;
+  Window window(*typed, parent);
+  window.Run();
+  return true;
+}
+
+}  // namespace
+
+bool RunDvhdDialog(DialogModel& model, QWidget* parent) {
+  return RunAs<DvhdActionWindow, DvhdActionDialog>(model, parent) ||
+         RunAs<DvhdRenameWindow, DvhdRenameDialog>(model, parent) ||
+         RunAs<ImportWindow, ImportDialog>(model, parent) ||
+         RunAs<ExportWindow, ExportDialog>(model, parent) ||
+         RunAs<ViewerWindow, ViewerDialog>(model, parent);
+}
+
+// --- Action dialog -----------------------------------------------------------
+
+DvhdActionWindow::DvhdActionWindow(DvhdActionDialog& model, QWidget* parent)
+    : ModelDialog(model, parent), model_(model) {
+  setObjectName("Aktiondialog");
+  DialogUnits du(font());
+  auto* layout = new QVBoxLayout(this);
+  SetDialogSpacing(layout, du);
+
+  auto* file_row = new QHBoxLayout;
+  file_row->setSpacing(du.X(4));
+  file_row->addWidget(NewLabel("mit Datei:", this));
+  name_ = NewLabel(Qs(model_.name()), this);
+  name_->setObjectName("name");
+  file_row->addWidget(name_, 1);
+  layout->addLayout(file_row);
+  layout->addSpacing(du.Y(3));
+
+  auto button = [&](const char* text, auto action) {
+    QPushButton* b =
+        SizedButton(NewButton(QString::fromUtf8(text), this, action), du, 140);
+    layout->addWidget(b);
+    return b;
+  };
+  dump_ = button("&DUMP zeigen", [this] { model_.ShowDump(); });
+  extract_ = button("&extrahieren", [this] { model_.Extract(); });
+  delete_ = button("&löschen (Markierung setzen)", [this] { model_.SetMark(); });
+  undelete_ = button("&wiederherstellen", [this] { model_.RemoveMark(); });
+  rename_ = button("&umbenennen", [this] { model_.Rename(); });
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(line);
+  cancel_ = button("&abbrechen", [this] { model_.Close(); });
+  cancel_->setDefault(true);
+  cancel_->setFocus();
+}
+
+void DvhdActionWindow::Sync() {
+  name_->setText(Qs(model_.name()));
+  delete_->setEnabled(model_.delete_enabled());
+  undelete_->setEnabled(model_.undelete_enabled());
+}
+
+// --- Rename dialog -----------------------------------------------------------
+
+DvhdRenameWindow::DvhdRenameWindow(DvhdRenameDialog& model, QWidget* parent)
+    : ModelDialog(model, parent), model_(model) {
+  setObjectName("UmbenennDialog2");
+  DialogUnits du(font());
+  auto* grid = new QGridLayout(this);
+  SetDialogSpacing(grid, du);
+
+  grid->addWidget(NewLabel("Dateiname:", this), 0, 0);
+  name_ = new QLineEdit(this);
+  name_->setObjectName("name");
+  name_->setMaxLength(16);
+  name_->setMinimumWidth(du.X(110));
+  grid->addWidget(name_, 0, 1);
+  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    model_.SetName(Utf8(text));
+    Sync();
+  });
+
+  grid->addWidget(NewLabel("Dateityp:", this), 1, 0);
+  type_ = new QComboBox(this);
+  type_->setObjectName("type");
+  FillCombo(type_, DvhdTypeChoices());
+  grid->addWidget(type_, 1, 1);
+  connect(type_, &QComboBox::activated, this, [this](int index) {
+    model_.SetTypeIndex(index);
+    Sync();
+  });
+
+  rename_ =
+      SizedButton(NewButton("&umbenennen", this, [this] { model_.Apply(); }), du, 50);
+  rename_->setDefault(true);
+  cancel_ =
+      SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
+  grid->setRowMinimumHeight(2, du.Y(4));
+  grid->addLayout(ButtonRow({rename_, cancel_}, du), 3, 0, 1, 2);
+  name_->setFocus();
+}
+
+void DvhdRenameWindow::Sync() {
+  SetEditText(name_, Qs(model_.name()));
+  SelectIndex(type_, model_.type_index());
+}
+
+// --- Add dialog --------------------------------------------------------------
+
+ImportWindow::ImportWindow(ImportDialog& model, QWidget* parent)
+    : ModelDialog(model, parent), model_(model) {
+  setObjectName("Importdialog");
+  DialogUnits du(font());
+  auto* grid = new QGridLayout(this);
+  SetDialogSpacing(grid, du);
+  int row = 0;
+
+  grid->addWidget(NewLabel(QString::fromUtf8("Datei wählen:"), this), row, 0);
+  path_ = new QLineEdit(this);
+  path_->setObjectName("path");
+  path_->setEnabled(false);
+  path_->setMinimumWidth(du.X(180));
+  grid->addWidget(path_, row, 1);
+  choose_ = NewButton("...", this, [this] { model_.ChooseFile(); });
+  choose_->setFixedSize(du.X(16), path_->sizeHint().height());
+  grid->addWidget(choose_, row, 2);
+  ++row;
+
+  grid->addWidget(NewLabel("CRC:", this), row, 0);
+  crc_ = ValueLabel(this, du, 30);
+  crc_->setObjectName("crc");
+  grid->addWidget(crc_, row, 1);
+  ++row;
+
+  auto address = [&](const char* label, const char* name,
+                     void (ImportDialog::*set)(const std::string&)) {
+    grid->addWidget(NewLabel(label, this), row, 0);
+    QLineEdit* edit = AddressEdit(this, du);
+    edit->setObjectName(name);
+    grid->addLayout(WithHex(edit, this, du), row, 1);
+    connect(edit, &QLineEdit::textEdited, this, [this, set](const QString& text) {
+      (model_.*set)(Utf8(text));
+      Sync();
+    });
+    ++row;
+    return edit;
+  };
+  load_ = address("Anfangsadresse:", "load", &ImportDialog::SetLoadText);
+  end_ = address("Endadresse:", "end", &ImportDialog::SetEndText);
+  start_ = address("Startadresse:", "start", &ImportDialog::SetStartText);
+
+  grid->addWidget(NewLabel("Dateityp:", this), row, 0);
+  type_ = new QComboBox(this);
+  type_->setObjectName("type");
+  FillCombo(type_, DvhdTypeChoices());
+  grid->addWidget(type_, row, 1, Qt::AlignLeft);
+  connect(type_, &QComboBox::activated, this, [this](int index) {
+    model_.SetTypeIndex(index);
+    Sync();
+  });
+  ++row;
+
+  grid->addWidget(NewLabel("Dateiname:", this), row, 0);
+  name_ = new QLineEdit(this);
+  name_->setObjectName("name");
+  name_->setFixedWidth(du.X(100));
+  grid->addWidget(name_, row, 1, Qt::AlignLeft);
+  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    model_.SetName(Utf8(text));
+    Sync();
+  });
+  ++row;
+
+  grid->addWidget(
+      NewLabel(QString::fromUtf8("Angaben bei Bedarf ändern/korrigieren!"), this), row, 0,
+      1, 3);
+  ++row;
+  grid->setRowMinimumHeight(row++, du.Y(2));
+
+  add_ = SizedButton(
+      NewButton(QString::fromUtf8("&hinzufügen"), this, [this] { model_.Add(); }), du,
+      50);
+  add_->setDefault(true);
+  cancel_ =
+      SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
+  grid->addLayout(ButtonRow({add_, cancel_}, du), row, 0, 1, 3);
+  grid->setColumnStretch(1, 1);
+  choose_->setFocus();
+}
+
+void ImportWindow::Sync() {
+  const QString path = LocalText(model_.path());
+  if (path_->text() != path) {
+    SetEditText(path_, path);
+    path_->setCursorPosition(static_cast<int>(path.size()));  // the file name shows
+    path_->setToolTip(path);
+  }
+  crc_->setText(Qs(model_.crc_text()));
+  SetEditText(load_, Qs(model_.load_text()));
+  SetEditText(end_, Qs(model_.end_text()));
+  SetEditText(start_, Qs(model_.start_text()));
+  SelectIndex(type_, model_.type_index());
+  SetEditText(name_, Qs(model_.name()));
+  add_->setEnabled(model_.add_enabled());
+}
+
+// --- Extract dialog ----------------------------------------------------------
+
+ExportWindow::ExportWindow(ExportDialog& model, QWidget* parent)
+    : ModelDialog(model, parent), model_(model) {
+  setObjectName("Exportdialog");
+  DialogUnits du(font());
+  auto* grid = new QGridLayout(this);
+  SetDialogSpacing(grid, du);
+  int row = 0;
+
+  grid->addWidget(NewLabel("Speicherformat:", this), row, 0);
+  format_ = new QComboBox(this);
+  format_->setObjectName("format");
+  FillCombo(format_, ExportDialog::FormatChoices());
+  grid->addWidget(format_, row, 1, 1, 2);
+  connect(format_, &QComboBox::activated, this, [this](int index) {
+    model_.SetFormatIndex(index);
+    Sync();
+  });
+  ++row;
+  grid->setRowMinimumHeight(row++, du.Y(2));
+
+  auto value = [&](const char* label, const char* name, bool hex) {
+    grid->addWidget(NewLabel(label, this), row, 0);
+    QLabel* field = ValueLabel(this, du, hex ? 20 : 10);
+    field->setObjectName(name);
+    if (hex) {
+      grid->addLayout(WithHex(field, this, du), row, 1, 1, 2);
+    } else {
+      grid->addWidget(field, row, 1, 1, 2);
+    }
+    ++row;
+    return field;
+  };
+  const FileInfo& info = model_.info();
+  load_ = value("Anfangsadresse:", "load", true);
+  load_->setText(QString::fromStdString(DisplayText(info.load_text)));
+  end_ = value("Endadresse:", "end", true);
+  end_->setText(QString::fromStdString(DisplayText(info.end_text)));
+  start_ = value("Startadresse:", "start", true);
+  start_->setText(QString::fromStdString(DisplayText(info.start_text)));
+  type_ = value("Dateityp:", "type", false);
+  type_->setText(QString::fromStdString(DisplayText(model_.type_text())));
+  grid->setRowMinimumHeight(row++, du.Y(2));
+
+  grid->addWidget(NewLabel("Dateiname:", this), row, 0);
+  name_ = new QLineEdit(this);
+  name_->setObjectName("name");
+  name_->setFixedWidth(du.X(100));
+  grid->addWidget(name_, row, 1, 1, 2, Qt::AlignLeft);
+  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    model_.SetName(Utf8(text));
+    Sync();
+  });
+  ++row;
+
+  grid->addWidget(NewLabel("Ablage in:", this), row, 0);
+  folder_ = NewLabel("", this);
+  folder_->setObjectName("folder");
+  folder_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  folder_->setFixedWidth(du.X(160));
+  grid->addWidget(folder_, row, 1);
+  choose_ = NewButton("...", this, [this] { model_.ChooseFolder(); });
+  choose_->setFixedSize(du.X(16), du.Y(12));
+  grid->addWidget(choose_, row, 2);
+  ++row;
+  grid->setRowMinimumHeight(row++, du.Y(4));
+
+  extract_ =
+      SizedButton(NewButton("&extrahieren", this, [this] { model_.Extract(); }), du, 50);
+  extract_->setDefault(true);
+  cancel_ =
+      SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
+  grid->addLayout(ButtonRow({extract_, cancel_}, du), row, 0, 1, 3);
+  grid->setColumnStretch(1, 1);
+  name_->setFocus();
+}
+
+void ExportWindow::Sync() {
+  SelectIndex(format_, model_.format_index());
+  SetEditText(name_, Qs(model_.name()));
+  const QString folder = LocalText(model_.folder());
+  folder_->setToolTip(folder);
+  folder_->setText(folder_->fontMetrics().elidedText(
+      folder, Qt::ElideMiddle, folder_->contentsRect().width() - 4));
+}
+
+// --- File viewer -------------------------------------------------------------
+
+ViewerWindow::ViewerWindow(ViewerDialog& model, QWidget* parent)
+    : ModelDialog(model, parent) {
+  setObjectName("Viewerdialog");
+  // A title bar, but neither system menu nor close box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFont(PageFont());
+  DialogUnits du(font());
+  setFixedSize(du.X(320), du.Y(300));
+
+  list_ = new QListWidget(this);
+  list_->setObjectName("lines");
+  list_->setGeometry(du.Rect(4, 20, 310, 260));
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setUniformItemSizes(true);
+
+  // The header stands over the byte columns, each digit over the low digit
+  // of its byte as in the main window's dump: behind the list's frame, the
+  // items' text margin and "AAAA:  " plus one character.
+  header_ = NewLabel(ViewerDialog::kHeader, this);
+  header_->setObjectName("header");
+  const int text_x = list_->x() + list_->frameWidth() +
+                     style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) +
+                     1 + fontMetrics().horizontalAdvance("0000:   ");
+  header_->setGeometry(text_x, du.Y(10), width() - text_x, du.Y(10));
+
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(model.lines().size()));
+  for (const std::string& line : model.lines()) lines << Qs(DisplayText(line));
+  list_->addItems(lines);
+
+  close_ =
+      NewButton(QString::fromUtf8("&schließen"), this, [this] { this->model().Close(); });
+  close_->setFont(DialogFont());
+  close_->setGeometry(du.Rect(230, 280, 80, 16));
+  close_->setDefault(true);
+  close_->setFocus();
+}
+
+}  // namespace sektorix

@@ -1,0 +1,165 @@
+// The windows of the DVHD area's dialogs (app/dvhd_dialogs.h): the action
+// dialog, the rename dialog, the add dialog, the extract dialog and the file
+// viewer. Each shows its model and hands every edit and button to it.
+#ifndef SEKTORIX_GUI_DVHD_DIALOGS_H_
+#define SEKTORIX_GUI_DVHD_DIALOGS_H_
+
+#include "gui/dialog_util.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace sektorix {
+
+class DialogModel;
+class DvhdActionDialog;
+class DvhdRenameDialog;
+class ExportDialog;
+class ImportDialog;
+class ViewerDialog;
+
+// Runs the window of `model` when it is one of the DVHD area's dialogs (the
+// viewer also serves the CP/M page); false for any other model.
+bool RunDvhdDialog(DialogModel& model, QWidget* parent);
+
+// "Welche Aktion?".
+class DvhdActionWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  DvhdActionWindow(DvhdActionDialog& model, QWidget* parent);
+  QLabel* name_label() const { return name_; }
+  QPushButton* dump_button() const { return dump_; }
+  QPushButton* extract_button() const { return extract_; }
+  QPushButton* delete_button() const { return delete_; }
+  QPushButton* undelete_button() const { return undelete_; }
+  QPushButton* rename_button() const { return rename_; }
+  QPushButton* cancel_button() const { return cancel_; }
+
+ protected:
+  void Sync() override;
+
+ private:
+  DvhdActionDialog& model_;
+  QLabel* name_;
+  QPushButton* dump_;
+  QPushButton* extract_;
+  QPushButton* delete_;
+  QPushButton* undelete_;
+  QPushButton* rename_;
+  QPushButton* cancel_;
+};
+
+// "Umbenennen DVHD-File".
+class DvhdRenameWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  DvhdRenameWindow(DvhdRenameDialog& model, QWidget* parent);
+  QLineEdit* name_edit() const { return name_; }
+  QComboBox* type_combo() const { return type_; }
+  QPushButton* rename_button() const { return rename_; }
+  QPushButton* cancel_button() const { return cancel_; }
+
+ protected:
+  void Sync() override;
+
+ private:
+  DvhdRenameDialog& model_;
+  QLineEdit* name_;
+  QComboBox* type_;
+  QPushButton* rename_;
+  QPushButton* cancel_;
+};
+
+// "Hinzufügen ...".
+class ImportWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  ImportWindow(ImportDialog& model, QWidget* parent);
+  QLineEdit* path_edit() const { return path_; }
+  QPushButton* choose_button() const { return choose_; }
+  QLabel* crc_label() const { return crc_; }
+  QLineEdit* load_edit() const { return load_; }
+  QLineEdit* end_edit() const { return end_; }
+  QLineEdit* start_edit() const { return start_; }
+  QComboBox* type_combo() const { return type_; }
+  QLineEdit* name_edit() const { return name_; }
+  QPushButton* add_button() const { return add_; }
+  QPushButton* cancel_button() const { return cancel_; }
+
+ protected:
+  void Sync() override;
+
+ private:
+  ImportDialog& model_;
+  QLineEdit* path_;
+  QPushButton* choose_;
+  QLabel* crc_;
+  QLineEdit* load_;
+  QLineEdit* end_;
+  QLineEdit* start_;
+  QComboBox* type_;
+  QLineEdit* name_;
+  QPushButton* add_;
+  QPushButton* cancel_;
+};
+
+// "Extrahieren ...".
+class ExportWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  ExportWindow(ExportDialog& model, QWidget* parent);
+  QComboBox* format_combo() const { return format_; }
+  QLabel* load_label() const { return load_; }
+  QLabel* end_label() const { return end_; }
+  QLabel* start_label() const { return start_; }
+  QLabel* type_label() const { return type_; }
+  QLineEdit* name_edit() const { return name_; }
+  QLabel* folder_label() const { return folder_; }
+  QPushButton* choose_button() const { return choose_; }
+  QPushButton* extract_button() const { return extract_; }
+  QPushButton* cancel_button() const { return cancel_; }
+
+ protected:
+  void Sync() override;
+
+ private:
+  ExportDialog& model_;
+  QComboBox* format_;
+  QLabel* load_;
+  QLabel* end_;
+  QLabel* start_;
+  QLabel* type_;
+  QLineEdit* name_;
+  QLabel* folder_;
+  QPushButton* choose_;
+  QPushButton* extract_;
+  QPushButton* cancel_;
+};
+
+// The file viewer: 320 x 300 dialog units of the fixed-pitch font, a title
+// bar without system menu.
+class ViewerWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  ViewerWindow(ViewerDialog& model, QWidget* parent);
+  QLabel* header_label() const { return header_; }
+  QListWidget* list() const { return list_; }
+  QPushButton* close_button() const { return close_; }
+
+ private:
+  QLabel* header_;
+  QListWidget* list_;
+  QPushButton* close_;
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_GUI_DVHD_DIALOGS_H_
