@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/check.h"
 #include "app/cpm_area.h"
 #include "app/image_commands.h"
 #include "app/system_error.h"
@@ -36,7 +37,6 @@ constexpr int kMediumMenuItems[] = {
 constexpr int kCpmPageCommandButtons[] = {button::kAddFile,    button::kSectorDir,
                                           button::kSectorInfo, button::kPrevSector,
                                           button::kNextSector, button::kGotoSector};
-
 
 std::string FormatU32(uint32_t value) { return FormatUnsigned(value); }
 
@@ -129,6 +129,9 @@ void App::Command(int menu_id) {
       break;
     case menu::kEraseAll:
       EraseWholeMedium();
+      break;
+    case menu::kCheck:
+      RunCheck(*this);
       break;
     case menu::kBackupDvhd: {
       std::string text = ui_.FieldText(Field::kFiles).substr(0, 4);
@@ -493,6 +496,9 @@ uint32_t App::SearchDiskIdSector() {
       const uint32_t s = base + i;
       disk_id_sector_ = s;
       uint8_t* bytes = chunk.data() + size_t{i} * kSectorSize;
+      if (failed_chunk && i == 0) {
+        LogLine("Lesefehler beim Suchen, die Sektoren werden einzeln gelesen");
+      }
       if (failed_chunk) {
         // Find the exact sector that fails, as single reads would have.
         IoResult r = device_
@@ -559,14 +565,30 @@ void App::InitializeMedium() {
   const InitLayout layout = InitLayoutFor(capacity_mb_);
   disk_id_sector_ = layout.disk_id_sector;
   geometry_ = layout.geometry;
+  const uint32_t failures = write_failures_;
   for (uint32_t s = disk_id_sector_ - 7; s <= disk_id_sector_ + 1; ++s) WriteSector(s);
-  sector_buffer_ = ComposeDiskId(machine_type_, layout);
-  WriteSector(disk_id_sector_);
+  // The DiskID sector goes last and only over an emptied directory: a medium
+  // whose directory could not be cleared stays unrecognized, its old entries
+  // are not made to look like the files of a new medium.
+  if (write_failures_ == failures) {
+    sector_buffer_ = ComposeDiskId(machine_type_, layout);
+    WriteSector(disk_id_sector_);
+  }
+  const bool failed = write_failures_ != failures;
+  if (failed) ReportWriteFailure();
   CloseDrive();
   ClearList(Page::kDvhd);
   ClearLog();
+  if (failed) LogLine(kWriteFailureLine);
   OpenSelectedDrive();
   current_sector_ = disk_id_sector_;
+}
+
+void App::ReportWriteFailure() {
+  Ask({"Fehler",
+       "Beim Schreiben auf den Datenträger ist ein Fehler aufgetreten.\r\n"
+       "Die Änderung wurde nicht vollständig geschrieben.",
+       Buttons::kOk, Icon::kStop, Answer::kOk});
 }
 
 // --- Sector I/O ------------------------------------------------------------
@@ -604,10 +626,12 @@ void App::WriteSector(uint32_t sector) {
   IoResult r = device_->Write(uint64_t{sector} * kSectorSize, sector_buffer_.data(),
                               sector_buffer_.size());
   if (!r.ok()) {
+    ++write_failures_;
     LogLine("Kann Sektor nicht schreiben");
     return;
   }
   if (r.bytes != kSectorSize) {
+    ++write_failures_;
     LogLine("Scheibfehler");
     return;
   }

@@ -107,8 +107,9 @@ class App {
   // there; otherwise "nicht gefunden" is logged.
   std::optional<size_t> FindDvhdEntry(const EntryKey& key);
   uint32_t found_entry_sector() const { return found_entry_sector_; }
-  // After a change of the DVHD area: everything rebuilt from the medium.
-  void ReopenAfterChange();
+  // After a change of the DVHD area: everything rebuilt from the medium. A
+  // sector write that failed since `failures_before` is reported.
+  void ReopenAfterChange(uint32_t failures_before);
   // The action dialog of a DVHD file line, and the add dialog.
   void OpenDvhdActionDialog(const std::string& line);
   // With `preset_path` (a file dropped onto the list) the add dialog opens
@@ -198,6 +199,15 @@ class App {
   // Whether the last opening sequence recognized a medium.
   bool recognized() const { return recognized_; }
 
+  // A failed sector write since the program started; the flows compare the
+  // count before and after a change.
+  uint32_t write_failures() const { return write_failures_; }
+  // The "Fehler" box after a change that could not be written wholly, and
+  // the log line that stays after the medium was opened again.
+  void ReportWriteFailure();
+  static constexpr const char* kWriteFailureLine =
+      "Schreibfehler: Die Änderung wurde nicht vollständig geschrieben.";
+
   // Closes the open drive, flushing what was written.
   void CloseDrive();
   // Flushes writes of the operation that ends (fsync); logs a failure.
@@ -238,6 +248,7 @@ class App {
   Buffer cpm_buffer_;
   Buffer bulk_buffer_;
   uint32_t found_entry_sector_ = 0;
+  uint32_t write_failures_ = 0;
   std::string export_folder_;
   std::unique_ptr<CpmArea> cpm_;
   std::unique_ptr<ImageCommands> images_;

@@ -10,6 +10,7 @@
 #include "app/cpm_dialogs.h"
 #include "core/cpm/cpm_add.h"
 #include "core/cpm/cpm_directory.h"
+#include "core/cpm/cpm_file.h"
 #include "core/formats/pc_file.h"
 #include "core/util/text.h"
 
@@ -217,9 +218,38 @@ void CpmArea::OpenActionDialog(const std::string& line) {
 
 // --- Adding a PC file -------------------------------------------------------------
 
+void CpmArea::DropFile(const std::string& path) {
+  preset_path_ = path;
+  PressButton(button::kAddFile);
+  preset_path_.clear();
+}
+
+std::string CpmArea::SaveLineTo(const std::string& line, const std::string& folder) {
+  if (selected_ < 0 || !app_.drive_open() || !ReloadDirectory()) return "";
+  const std::optional<CpmListLineInfo> info = ParseCpmListLine(line);
+  const std::optional<CpmFileGroup> group = FindCpmGroupForLine(dir_, line);
+  if (!info || !group) {
+    app_.LogLine("Eintrag nicht gefunden");
+    return "";
+  }
+  const CpmFileData file = ReadCpmFile(*app_.device(), layout_, dir_, *group);
+  if (file.status != CpmReadStatus::kOk) {
+    app_.LogLine(Cp1252ToUtf8(CpmReadText(file.status)));
+    return "";
+  }
+  const std::string path = JoinPcPath(folder, CpmPcFileName(info->display_name));
+  if (WritePcFile(path, file.bytes.data(), file.bytes.size()) != WriteResult::kOk) {
+    app_.LogLine("Kann Datei nicht anlegen: " + Cp1252ToUtf8(path));
+    return "";
+  }
+  return Cp1252ToUtf8(path);
+}
+
 bool CpmArea::AddCpmFile() {
-  std::optional<std::string> path = app_.view().ChooseOpenFile(
-      "CP/M-Datei auswählen:", {{"Alle Dateien (*.*)", "*.*"}});
+  std::optional<std::string> path =
+      !preset_path_.empty() ? std::optional<std::string>(preset_path_)
+                            : app_.view().ChooseOpenFile("CP/M-Datei auswählen:",
+                                                         {{"Alle Dateien (*.*)", "*.*"}});
   if (!path) return false;
   const std::string too_long = Cp1252ToUtf8(CpmAddText(CpmAddStatus::kTooLong));
   const std::string empty = Cp1252ToUtf8(CpmAddText(CpmAddStatus::kEmpty));

@@ -48,6 +48,13 @@ class CpmArea {
   // confirm, write data then directory. True when the file was added.
   bool AddCpmFile();
 
+  // A PC file dropped onto the CP/M list: "neue Datei hinzufügen" with that
+  // file instead of the chooser (same checks and questions).
+  void DropFile(const std::string& path);
+  // A file line dragged out of the list: the file saved as it is into
+  // `folder`; the written path, or "" (reason in the log).
+  std::string SaveLineTo(const std::string& line, const std::string& folder);
+
   // The command line's --name: the add always asks for the name in the name
   // dialog, prefilled with the proposal.
   void set_always_ask_name(bool ask) { always_ask_name_ = ask; }
@@ -75,6 +82,7 @@ class CpmArea {
   uint32_t found_ = 0;
   bool always_ask_name_ = false;
   bool last_add_ok_ = false;
+  std::string preset_path_;  // a dropped file, in place of the chooser
 };
 
 }  // namespace sektorix

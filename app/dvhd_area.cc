@@ -115,9 +115,12 @@ std::optional<size_t> App::FindDvhdEntry(const EntryKey& key) {
   return std::nullopt;
 }
 
-void App::ReopenAfterChange() {
+void App::ReopenAfterChange(uint32_t failures_before) {
+  const bool failed = write_failures_ != failures_before;
+  if (failed) ReportWriteFailure();
   ClearList(Page::kDvhd);
   ClearLog();
+  if (failed) LogLine(kWriteFailureLine);
   OpenSelectedDrive();
   current_sector_ = disk_id_sector_ - 7;
   ReadSector(current_sector_);
@@ -236,10 +239,11 @@ void DvhdActionDialog::SetMark() {
   }
   std::optional<size_t> at = app_.FindDvhdEntry(EntryKeyOfLine(line_));
   if (!at || app_.sector_buffer()[*at + kEntryStatusOffset] != kStatusLive) return;
+  const uint32_t failures = app_.write_failures();
   app_.sector_buffer()[*at + kEntryStatusOffset] = kStatusMarked;
   app_.WriteSector(app_.found_entry_sector());
   app_.FinishWrites();
-  app_.ReopenAfterChange();
+  app_.ReopenAfterChange(failures);
   Close();
 }
 
@@ -247,10 +251,11 @@ void DvhdActionDialog::RemoveMark() {
   if (app_.RefuseIfReadOnly()) return;
   std::optional<size_t> at = app_.FindDvhdEntry(EntryKeyOfLine(line_));
   if (!at) return;
+  const uint32_t failures = app_.write_failures();
   app_.sector_buffer()[*at + kEntryStatusOffset] = kStatusLive;
   app_.WriteSector(app_.found_entry_sector());
   app_.FinishWrites();
-  app_.ReopenAfterChange();
+  app_.ReopenAfterChange(failures);
   Close();
 }
 
@@ -289,9 +294,10 @@ void DvhdRenameDialog::Apply() {
     uint8_t* entry = app_.sector_buffer().data() + *at;
     std::memcpy(entry, field.data(), field.size());
     entry[25] = static_cast<uint8_t>(TypeLetterOfIndex(type_index_));
+    const uint32_t failures = app_.write_failures();
     app_.WriteSector(app_.found_entry_sector());
     app_.FinishWrites();
-    app_.ReopenAfterChange();
+    app_.ReopenAfterChange(failures);
     applied_ = true;
   }
   Close();
@@ -504,10 +510,11 @@ bool ImportDialog::Add() {
   }
   NewEntry(name, load, end, start, crc, TypeLetterOfIndex(type_index_), plan)
       .SerializeTo(app_.sector_buffer().data() + plan.slot.offset);
+  const uint32_t failures = app_.write_failures();
   app_.WriteSector(dir_sector);
   const bool entry_written = app_.sector_io_ok();
   app_.FinishWrites();
-  app_.ReopenAfterChange();
+  app_.ReopenAfterChange(failures);
   if (entry_written) {
     std::string free_text = app_.ui().FieldText(Field::kFree);
     TrimInPlace(free_text);
@@ -519,6 +526,11 @@ bool ImportDialog::Add() {
       id[32] = static_cast<uint8_t>(plan.location.sector);
       app_.WriteSector(app_.disk_id_sector());
       app_.FinishWrites();
+      if (!app_.sector_io_ok()) {
+        app_.Ask(
+            Error("Die Datei wurde hinzugefügt, die freie Kapazität im DiskID-Sektor "
+                  "konnte aber nicht eingetragen werden."));
+      }
     }
   }
   app_.set_current_sector(app_.disk_id_sector() - 7);

@@ -48,10 +48,14 @@ void App::RenameDisk() {
   if (typed.empty()) return;
   const auto field = DiskNameField(Utf8ToCp1252(typed));
   std::memcpy(sector_buffer_.data(), field.data(), field.size());
+  const uint32_t failures = write_failures_;
   WriteSector(disk_id_sector_);
   FinishWrites();
+  const bool failed = write_failures_ != failures;
+  if (failed) ReportWriteFailure();
   ClearList(Page::kDvhd);
   ClearLog();
+  if (failed) LogLine(kWriteFailureLine);
   OpenSelectedDrive();
   ReadSector(disk_id_sector_ - 7);
 }

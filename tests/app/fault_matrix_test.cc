@@ -1,0 +1,226 @@
+// Every writing flow run once per device transfer with that transfer failing:
+// the failure is reported, no sector is written after its read failed, and no
+// directory entry ends up pointing at data that were not written.
+#include "tests/support/app/fault_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "app/app.h"
+#include "app/cpm_area.h"
+#include "app/cpm_dialogs.h"
+#include "app/dvhd_dialogs.h"
+#include "tests/support/app/media.h"
+#include "tests/support/app/recording_view.h"
+#include "tests/support/core/fixtures.h"
+
+namespace sektorix::testing {
+namespace {
+
+std::array<uint8_t, 32> Entry(const char* name, uint8_t status, uint8_t blocks,
+                              uint8_t sector) {
+  std::array<uint8_t, 32> e{};
+  std::memset(e.data(), ' ', 16);
+  std::memcpy(e.data(), name, std::strlen(name));
+  e[16] = status;
+  e[19] = 0xFF;  // end 01FF: one block of data
+  e[20] = 0x01;
+  e[25] = 'P';
+  e[26] = blocks;
+  e[27] = 2;
+  e[28] = sector;
+  return e;
+}
+
+// An 8 MiB LLC2 medium (16 heads, 63 sectors) with two files.
+void Prepare(MemoryDevice& m) {
+  WriteDiskId(m, MachineType::kLlc2, 2023, {1015, 16, 63});
+  const auto one = Entry("ONE", 0xFF, 1, 9);
+  const auto two = Entry("TWO", 0x00, 1, 10);
+  std::memcpy(m.data().data() + 2016 * 512, one.data(), 32);
+  std::memcpy(m.data().data() + 2016 * 512 + 32, two.data(), 32);
+}
+
+template <typename T>
+void OnDialog(RecordingView& view, std::function<void(T&)> act) {
+  view.on_dialog = [act](DialogModel& m) {
+    if (auto* d = dynamic_cast<T*>(&m)) act(*d);
+  };
+}
+
+// Every live DVHD entry must point at data the flow meant to be there: an
+// entry at a location the medium had before keeps that location's data, a new
+// one points at the bytes of the file added (0x5A). (A marked entry's data may
+// be taken by an add; that is what the mark allows.)
+void ExpectEntriesPointAtWrittenData(const MemoryDevice& m,
+                                     const std::vector<uint8_t>& before) {
+  auto entry_at = [](const std::vector<uint8_t>& d, int slot) {
+    return d.data() + 2016 * 512 + slot * 32;
+  };
+  for (int slot = 0; slot < 112; ++slot) {
+    const uint8_t* e = entry_at(m.data(), slot);
+    if (e[0] == 0 || e[16] != 0xFF) continue;
+    bool known = false;
+    for (int old = 0; old < 112; ++old) {
+      const uint8_t* o = entry_at(before, old);
+      const bool shown = o[0] != 0 && (o[16] == 0xFF || o[16] == 0x00);
+      if (shown && std::memcmp(o + 26, e + 26, 5) == 0) known = true;
+    }
+    const uint32_t first = (e[27] * 16u + e[30]) * 63u + e[28] - 1u;
+    for (uint32_t b = 0; b < e[26]; ++b) {
+      const uint8_t* data = m.data().data() + (first + b) * 512;
+      if (known) {
+        EXPECT_EQ(std::memcmp(data, before.data() + (first + b) * 512, 512), 0) << slot;
+      } else {
+        EXPECT_EQ(data[0], 0x5A) << "entry " << slot << " points at unwritten data";
+      }
+    }
+  }
+}
+
+TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
+  const std::string dir = TempDir();
+  WriteFile(dir + "/ADD_1000_11FF_1000.BIN", std::vector<uint8_t>(1024, 0x5A));
+
+  const std::vector<FaultFlow> flows = {
+      {"InitializeMedium",
+       [](App& app, RecordingView& view) {
+         view.answers = {Answer::kYes, Answer::kYes};
+         app.Command(menu::kEraseDvhd);
+       }},
+      {"RenameDisk",
+       [](App& app, RecordingView& view) {
+         view.inputs = {"NEU"};
+         app.Command(menu::kRenameDisk);
+       }},
+      {"DVHD add",
+       [dir](App& app, RecordingView& view) {
+         OnDialog<ImportDialog>(view, [dir](ImportDialog& d) {
+           d.SetPath(dir + "/ADD_1000_11FF_1000.BIN");
+           d.Add();
+         });
+         app.PressButton(Page::kDvhd, button::kAddFile);
+       }},
+      {"DVHD set mark",
+       [](App& app, RecordingView& view) {
+         view.answers = {Answer::kYes};
+         OnDialog<DvhdActionDialog>(view, [](DvhdActionDialog& d) { d.SetMark(); });
+         app.DoubleClickLine(Page::kDvhd, 0);
+       }},
+      {"DVHD remove mark",
+       [](App& app, RecordingView& view) {
+         OnDialog<DvhdActionDialog>(view, [](DvhdActionDialog& d) { d.RemoveMark(); });
+         app.DoubleClickLine(Page::kDvhd, 1);
+       }},
+      {"DVHD rename",
+       [](App& app, RecordingView& view) {
+         view.on_dialog = [](DialogModel& m) {
+           if (auto* d = dynamic_cast<DvhdActionDialog*>(&m)) d->Rename();
+           if (auto* r = dynamic_cast<DvhdRenameDialog*>(&m)) {
+             r->SetName("ANDERS");
+             r->Apply();
+           }
+         };
+         app.DoubleClickLine(Page::kDvhd, 0);
+       }},
+      {"EraseCpmArea",
+       [](App& app, RecordingView& view) {
+         view.answers = {Answer::kYes, Answer::kYes};
+         app.Command(menu::kEraseCpm);
+       }},
+      {"EraseWholeMedium",
+       [](App& app, RecordingView& view) {
+         view.answers = {Answer::kYes, Answer::kYes, Answer::kNo};
+         app.Command(menu::kEraseAll);
+       }},
+  };
+
+  FaultMatrixReport report =
+      RunFaultMatrix(flows, 8 * kMiB, Prepare, ExpectEntriesPointAtWrittenData);
+  for (const FaultMatrixRow& row : report.rows) {
+    SCOPED_TRACE(row.flow);
+    EXPECT_GT(row.reads + row.writes, 0);
+    EXPECT_EQ(row.unreported, 0);
+    EXPECT_EQ(row.write_after_failed_read, 0);
+  }
+  std::cout << report.Table();
+}
+
+// An 8 MiB medium (16 heads, 63 sectors) whose drive C: holds HELLO.COM
+// (two blocks) in a directory of 0xE5.
+constexpr uint32_t kDriveC = 11088;
+void PrepareCpm(MemoryDevice& m) {
+  WriteDiskId(m, MachineType::kLlc2, 2023, {1015, 16, 63});
+  uint8_t* dir = m.data().data() + uint64_t{kDriveC} * 512;
+  std::memset(dir, 0xE5, 65536);
+  const uint8_t hello[32] = {0,   'H', 'E', 'L', 'L', 'O', ' ', ' ', ' ', 'C',
+                             'O', 'M', 0,   0,   0,   64,  16,  0,   17,  0};
+  std::memcpy(dir, hello, 32);
+  std::memset(m.data().data() + uint64_t{kDriveC + 252} * 512, 0xC3, 8192);
+}
+
+// Entries of NEW.DAT, the file the add writes (bytes 0x5A), must point at
+// blocks that hold its bytes.
+void ExpectCpmEntriesPointAtWrittenData(const MemoryDevice& m,
+                                        const std::vector<uint8_t>&) {
+  const uint8_t* dir = m.data().data() + uint64_t{kDriveC} * 512;
+  for (int i = 0; i < 2048; ++i) {
+    const uint8_t* e = dir + i * 32;
+    if (e[0] != 0 || std::memcmp(e + 1, "NEW     DAT", 11) != 0) continue;
+    for (int b = 0; b < 8; ++b) {
+      const uint16_t block = static_cast<uint16_t>(e[16 + 2 * b] | e[17 + 2 * b] << 8);
+      if (block == 0) break;
+      const uint8_t* data =
+          m.data().data() + (uint64_t{kDriveC} + 252 + (block - 16) * 8) * 512;
+      EXPECT_EQ(data[0], 0x5A) << "entry " << i << " block " << block;
+    }
+  }
+}
+
+TEST(FaultMatrixTest, CpmFlowsReportFaultsAndNeverLeaveDanglingEntries) {
+  const std::string dir = TempDir();
+  WriteFile(dir + "/new.dat", std::vector<uint8_t>(5000, 0x5A));
+  auto choose_c = [](App& app) { app.PressButton(Page::kCpm, button::kDriveC); };
+  const std::vector<FaultFlow> flows = {
+      {"CP/M add",
+       [dir, choose_c](App& app, RecordingView& view) {
+         choose_c(app);
+         view.answers = {Answer::kYes};
+         app.cpm().DropFile(dir + "/new.dat");
+       }},
+      {"CP/M set mark",
+       [choose_c](App& app, RecordingView& view) {
+         choose_c(app);
+         view.answers = {Answer::kYes};
+         OnDialog<CpmActionDialog>(view, [](CpmActionDialog& d) { d.SetMark(); });
+         app.DoubleClickLine(Page::kCpm, 0);
+       }},
+      {"CP/M rename",
+       [choose_c](App& app, RecordingView& view) {
+         choose_c(app);
+         view.on_dialog = [](DialogModel& m) {
+           if (auto* d = dynamic_cast<CpmActionDialog*>(&m)) d->Rename();
+           if (auto* n = dynamic_cast<CpmNameDialog*>(&m)) {
+             n->SetName("WORLD");
+             n->SetType("COM");
+             n->Apply();
+           }
+         };
+         app.DoubleClickLine(Page::kCpm, 0);
+       }},
+  };
+  FaultMatrixReport report =
+      RunFaultMatrix(flows, 8 * kMiB, PrepareCpm, ExpectCpmEntriesPointAtWrittenData);
+  for (const FaultMatrixRow& row : report.rows) {
+    SCOPED_TRACE(row.flow);
+    EXPECT_GT(row.writes, 0);
+    EXPECT_EQ(row.unreported, 0);
+    EXPECT_EQ(row.write_after_failed_read, 0);
+  }
+  std::cout << report.Table();
+}
+
+}  // namespace
+}  // namespace sektorix::testing

@@ -1,0 +1,180 @@
+#include "tests/support/app/fault_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/support/app/media.h"
+#include "tests/support/core/fault_device.h"
+
+namespace sektorix::testing {
+namespace {
+
+// Hands every opening of the medium the one fault device, so that its
+// counts and planned faults hold across the program's reopening.
+class Forwarder : public SectorDevice {
+ public:
+  explicit Forwarder(FaultDevice* target) : target_(target) {}
+  IoResult Read(uint64_t o, void* b, size_t n) override { return target_->Read(o, b, n); }
+  IoResult Write(uint64_t o, const void* b, size_t n) override {
+    return target_->Write(o, b, n);
+  }
+  std::optional<uint64_t> Length() const override { return target_->Length(); }
+  std::optional<DriveGeometry> Geometry() const override { return target_->Geometry(); }
+  int Flush() override { return target_->Flush(); }
+  bool ReadOnly() const override { return target_->ReadOnly(); }
+  void DropCache(uint64_t o, uint64_t n) override { target_->DropCache(o, n); }
+
+ private:
+  FaultDevice* target_;
+};
+
+struct Rig {
+  MediaStore store;
+  std::unique_ptr<FaultDevice> fault;
+  RecordingView view;
+  std::unique_ptr<App> app;
+
+  Rig(uint64_t size, const std::function<void(MemoryDevice&)>& prepare) {
+    MemoryDevice& medium = store.Add("/m", size);
+    prepare(medium);
+    fault = std::make_unique<FaultDevice>(&medium);
+    store.wrap = [this](std::unique_ptr<SectorDevice>) {
+      return std::unique_ptr<SectorDevice>(std::make_unique<Forwarder>(fault.get()));
+    };
+    app = std::make_unique<App>(view, store.Opener(), NoDrives);
+    app->SetCommandLineMedia({"/m"});
+    app->Start();
+    view.Clear();
+  }
+};
+
+bool Overlaps(const FaultDevice::Transfer& a, const FaultDevice::Transfer& b) {
+  return a.offset < b.offset + b.length && b.offset < a.offset + a.length;
+}
+
+}  // namespace
+
+bool FailureReported(const App& app, const RecordingView& view) {
+  for (const MessageBox& box : view.boxes) {
+    if (box.caption == "Fehler" || box.caption == "Problem") return true;
+  }
+  static const char* kLines[] = {
+      "Kann Sektor nicht", "Falsche Byteanzahl", "Scheibfehler",  "nicht gefunden",
+      "nicht lesbar",      "abgebrochen",        "Schreibfehler", "nicht abgeschlossen",
+      "Disk zuende.",      "Lesefehler"};
+  for (const std::string& line : app.ui().log) {
+    for (const char* text : kLines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+  }
+  for (const std::string& line : app.ui().page(Page::kDvhd).lines) {
+    if (line == "Disk zuende.") return true;
+  }
+  return false;
+}
+
+FaultMatrixReport RunFaultMatrix(
+    const std::vector<FaultFlow>& flows, uint64_t size,
+    const std::function<void(MemoryDevice&)>& prepare,
+    const std::function<void(const MemoryDevice&, const std::vector<uint8_t>&)>& check) {
+  FaultMatrixReport report;
+  for (const FaultFlow& flow : flows) {
+    FaultMatrixRow row;
+    row.flow = flow.name;
+    {
+      Rig clean(size, prepare);
+      const int reads = clean.fault->reads();
+      const int writes = clean.fault->writes();
+      flow.run(*clean.app, clean.view);
+      row.reads = clean.fault->reads() - reads;
+      row.writes = clean.fault->writes() - writes;
+    }
+    for (int k = 1; k <= row.reads + row.writes; ++k) {
+      Rig rig(size, prepare);
+      const bool fail_read = k <= row.reads;
+      const int n = fail_read ? k : k - row.reads;
+      if (fail_read) {
+        rig.fault->FailNthRead(rig.fault->reads() + n);
+      } else {
+        rig.fault->FailNthWrite(rig.fault->writes() + n);
+      }
+      const size_t first = rig.fault->transfers().size();
+      const std::vector<uint8_t> before = rig.store.at("/m").data();
+      flow.run(*rig.app, rig.view);
+      ++row.runs;
+      const std::string where =
+          std::string(fail_read ? "read " : "write ") + std::to_string(n);
+
+      const auto& transfers = rig.fault->transfers();
+      // A failed read that a later successful read of the same range made
+      // good (a retry) needs no report; every other failure does.
+      bool unrecovered = false;
+      for (size_t i = first; i < transfers.size(); ++i) {
+        const auto& t = transfers[i];
+        if (t.result.ok()) continue;  // a short read at the end is no failure
+        bool recovered = false;
+        for (size_t j = i + 1; j < transfers.size() && !t.write; ++j) {
+          const auto& u = transfers[j];
+          if (!u.write && u.result.ok() && u.result.bytes > 0 && Overlaps(t, u)) {
+            recovered = true;
+          }
+        }
+        if (!recovered) {
+          unrecovered = true;
+          if (std::getenv("SEKTORIX_MATRIX_DEBUG")) {
+            std::fprintf(stderr, "%s %s: unrecovered %s at %llu len %zu\n",
+                         flow.name.c_str(), where.c_str(), t.write ? "write" : "read",
+                         static_cast<unsigned long long>(t.offset / 512), t.length);
+            for (size_t j = first; j < transfers.size(); ++j) {
+              std::fprintf(stderr, "  %s %llu %zu -> %zu/%d\n",
+                           transfers[j].write ? "W" : "R",
+                           static_cast<unsigned long long>(transfers[j].offset / 512),
+                           transfers[j].length, transfers[j].result.bytes,
+                           transfers[j].result.error);
+            }
+          }
+        }
+      }
+      if (unrecovered && !FailureReported(*rig.app, rig.view)) {
+        ++row.unreported;
+        row.problems.push_back(where + ": not reported");
+      }
+      // A write must not follow a failed read of its range unless the range
+      // was read successfully in between.
+      for (size_t j = first; j < transfers.size(); ++j) {
+        if (!transfers[j].write) continue;
+        for (size_t i = j; i-- > first;) {
+          const auto& t = transfers[i];
+          if (t.write || !Overlaps(t, transfers[j])) continue;
+          if (!t.result.ok()) {
+            ++row.write_after_failed_read;
+            row.problems.push_back(where + ": written after its read failed");
+          }
+          break;
+        }
+      }
+      {
+        SCOPED_TRACE(flow.name + ", failing " + where);
+        check(rig.store.at("/m"), before);
+      }
+    }
+    report.rows.push_back(std::move(row));
+  }
+  return report;
+}
+
+std::string FaultMatrixReport::Table() const {
+  std::ostringstream out;
+  out << "flow | reads | writes | faulty runs | unreported | write after failed read\n";
+  for (const FaultMatrixRow& r : rows) {
+    out << r.flow << " | " << r.reads << " | " << r.writes << " | " << r.runs << " | "
+        << r.unreported << " | " << r.write_after_failed_read << "\n";
+    for (const std::string& p : r.problems) out << "    " << p << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace sektorix::testing
