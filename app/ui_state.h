@@ -41,6 +41,7 @@ inline constexpr int kRenameDisk = 1020;
 inline constexpr int kEraseDvhd = 1030;
 inline constexpr int kEraseCpm = 1031;
 inline constexpr int kEraseAll = 1032;
+inline constexpr int kCheck = 1040;
 inline constexpr int kOpenImage = 1998;  // "Imagedatei öffnen..."
 inline constexpr int kQuit = 1999;
 inline constexpr int kBackupDvhd = 2010;

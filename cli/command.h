@@ -20,6 +20,7 @@ namespace sektorix {
 struct GlobalOptions {
   bool ac1 = false;
   bool yes = false;
+  bool json = false;  // info, dir, cpm-dir, check: one JSON document on stdout
 };
 
 struct CliIo {
@@ -70,6 +71,7 @@ void AddMediumCommands(CLI::App& cli, CommandList& commands);
 void AddDvhdCommands(CLI::App& cli, CommandList& commands);
 void AddCpmCommands(CLI::App& cli, CommandList& commands);
 void AddImageCommands(CLI::App& cli, CommandList& commands);
+void AddCheckCommand(CLI::App& cli, CommandList& commands);
 
 }  // namespace sektorix
 

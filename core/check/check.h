@@ -1,0 +1,104 @@
+// Checking a medium before it is trusted: the DiskID sector's figures, the
+// entries of the DVHD directory and the directories of the CP/M drives that
+// hold data. The check only reads; nothing is ever written.
+//
+// Every finding is one German line. Like every text in core it is made of
+// Windows-1252 bytes (convert with Cp1252ToUtf8 for display); names taken
+// from the medium appear with their control bytes (below 0x20 and 0x7F)
+// written as "<1B>", so that a line never carries a control character.
+//
+// Usage:
+//   std::vector<CheckFinding> findings =
+//       CheckMedium(device, type, recognized ? std::optional(disk_id_sector)
+//                                            : std::nullopt);
+//   for (const CheckFinding& f : findings) print(f.text);
+//   print(CheckSummaryLine(findings.size()));   // exit 0 when empty, else 1
+#ifndef SEKTORIX_CORE_CHECK_CHECK_H_
+#define SEKTORIX_CORE_CHECK_CHECK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/cpm/cpm_drive.h"
+#include "core/device/sector_device.h"
+#include "core/medium/disk_id.h"
+#include "core/medium/geometry.h"
+
+namespace sektorix {
+
+enum class CheckKind {
+  // DiskID sector
+  kNoDiskId,          // the opening sequence found no DiskID sector for the type
+  kDiskIdUnreadable,  // the DiskID sector could not be read again
+  kZeroGeometry,      // tracks, heads or sectors per track 0
+  kStartTrack,        // StartTrack not below 10
+  kKey,               // bytes 80-85 not exactly the machine's key
+  kTag,               // bytes 128-130 not exactly "RWT"
+  // DVHD directory (shown entries, live and marked)
+  kDvhdUnreadable,     // fewer than seven directory sectors could be read
+  kDvhdOverlap,        // two entries' sector runs share sectors
+  kDvhdOutsideArea,    // a run before sector 9 of StartTrack, over the directory
+                       // or the DiskID sector, or reaching track 10
+  kDvhdBlocks,         // blocks != ceil((end - load + 1) / 512), or end < load
+  kDvhdDuplicateName,  // two shown entries with the same 16 name bytes
+  // CP/M drives with data
+  kCpmUnreadable,       // the directory could not be read completely
+  kCpmBlockOutside,     // a block number below 16 or past the drive's last block
+  kCpmBlockShared,      // a block used by two live files, or twice by one
+  kCpmExtentDuplicate,  // two entries of a file for the same directory extent
+  kCpmExtentMissing,    // a gap in a file's directory extents
+  kCpmRcTooHigh,        // an entry's RC above 128
+  kCpmControlName,      // bytes below 0x20 among a listed entry's 11 name bytes
+};
+
+struct CheckFinding {
+  CheckKind kind;
+  std::string text;  // Windows-1252
+};
+
+// What the DiskID sector check found, and the figures the other checks may
+// use (nullopt when the sector is not a DiskID sector of `type` at all or
+// its geometry cannot address the medium).
+struct DiskIdCheck {
+  std::vector<CheckFinding> findings;
+  std::optional<DiskIdInfo> usable;
+};
+// Geometry not zero, StartTrack below 10, key and tag exactly as written by
+// the DVHD system (recognition ignores their letter case; a sector that
+// matches only so is reported, and its figures are still used).
+DiskIdCheck CheckDiskId(const uint8_t* sector, MachineType type);
+
+// The 112 entries of `sectors_read` directory sectors at `dir` (fewer than
+// seven: one kDvhdUnreadable finding). Entries are named by their running
+// number in the list. `disk_id_sector` is where the directory was read
+// (directory = disk_id_sector - 7 to - 1); runs over those sectors leave the
+// area as well. The area check is left out when StartTrack is 10 or more.
+std::vector<CheckFinding> CheckDvhd(const uint8_t* dir, size_t sectors_read,
+                                    const LogicalGeometry& geometry, uint32_t start_track,
+                                    uint32_t disk_id_sector);
+
+// One drive's directory image (dir_entries entries). Files are the groups of
+// the list and named by their list number. Shared blocks are looked for
+// among live files only (user byte not 0xE5): the blocks of a file carrying
+// the deletion mark are free for new files.
+std::vector<CheckFinding> CheckCpmDrive(const CpmDirectory& dir,
+                                        const CpmDriveLayout& layout);
+
+// The whole check on an opened medium. `disk_id_sector` is the sector the
+// opening sequence recognized, nullopt when it found none (one kNoDiskId
+// finding, nothing else checked). Reads the DiskID sector, the seven
+// directory sectors, and for each CP/M drive its first sector and, when
+// IsCpmDrive, its directory. Read failures are findings.
+std::vector<CheckFinding> CheckMedium(SectorDevice& device, MachineType type,
+                                      std::optional<uint32_t> disk_id_sector);
+
+// "Prüfung beendet: keine Befunde." / "... 1 Befund." / "... 3 Befunde."
+// (Windows-1252).
+std::string CheckSummaryLine(size_t findings);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_CHECK_CHECK_H_
