@@ -4,6 +4,7 @@
 
 #include "app/check.h"
 #include "cli/command.h"
+#include "cli/json_output.h"
 
 namespace sektorix {
 namespace {
@@ -24,7 +25,11 @@ int RunCheckCommand(const GlobalOptions& global, CliIo io, const std::string& me
     if (!dialog) return;
     shown = true;
     findings = dialog->finding_count();
-    for (const std::string& line : dialog->lines()) io.out << line << "\n";
+    if (global.json) {
+      io.out << CheckJson(*dialog).dump(2) << "\n";
+    } else {
+      for (const std::string& line : dialog->lines()) io.out << line << "\n";
+    }
     dialog->Close();
   };
   session.app().Command(menu::kCheck);  // the menu item "Prüfen..."

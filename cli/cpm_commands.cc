@@ -6,6 +6,7 @@
 #include "app/cpm_area.h"
 #include "app/cpm_dialogs.h"
 #include "cli/command.h"
+#include "cli/json_output.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/util/text.h"
 
@@ -119,6 +120,12 @@ const std::vector<std::string>& CpmLines(Session& session) {
 int RunDir(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   Session session(global, args.medium, io, /*read_only=*/true);
   if (!OpenDrive(session, args, /*silent=*/true)) return 1;
+  if (global.json) {
+    const int drive = session.app().cpm().selected_drive();
+    io.out << CpmDirJson(session.app(), static_cast<char>('C' + std::max(drive, 0))).dump(2)
+           << "\n";
+    return 0;
+  }
   for (const std::string& line : CpmLines(session)) io.out << DisplayText(line) << "\n";
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "app/dvhd_dialogs.h"
 #include "cli/command.h"
+#include "cli/json_output.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -27,7 +28,11 @@ int RunDir(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
     return 1;
   }
   const auto& lines = session.app().ui().page(Page::kDvhd).lines;
-  for (const std::string& line : lines) io.out << DisplayText(line) << "\n";
+  if (global.json) {
+    io.out << DvhdDirJson(session.app()).dump(2) << "\n";
+  } else {
+    for (const std::string& line : lines) io.out << DisplayText(line) << "\n";
+  }
   return lines.size() == 1 && lines[0] == "Disk zuende." ? 1 : 0;
 }
 

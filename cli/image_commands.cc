@@ -1,8 +1,158 @@
 // backup and restore.
+#include "app/image_commands.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
 #include "cli/command.h"
 
 namespace sektorix {
+namespace {
 
-void AddImageCommands(CLI::App& /*cli*/, CommandList& /*commands*/) {}
+struct ImageArgs {
+  std::string medium, area, file;
+  bool no_verify = false;
+};
+
+// "dvhd", "C", "D", "E", "full" as backup and restore menu commands.
+int BackupMenu(const std::string& area) {
+  if (area == "dvhd") return menu::kBackupDvhd;
+  if (area == "C") return menu::kBackupC;
+  if (area == "D") return menu::kBackupD;
+  if (area == "E") return menu::kBackupE;
+  return menu::kBackupFull;
+}
+int RestoreMenu(const std::string& area) {
+  if (area == "dvhd") return menu::kRestoreDvhd;
+  if (area == "C") return menu::kRestoreC;
+  if (area == "D") return menu::kRestoreD;
+  if (area == "E") return menu::kRestoreE;
+  return menu::kRestoreFull;
+}
+
+// One line on stderr, rewritten in place: phase, MB done of MB total, rate.
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::ostream& err) : err_(err) {}
+  ~ProgressLine() {
+    if (shown_) err_ << "\n";
+  }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  void Show(ImageCommands::Phase phase, uint32_t done, uint32_t total) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!shown_ || phase != phase_) {
+      if (shown_) err_ << "\n";
+      phase_ = phase;
+      start_ = now;
+      first_done_ = done - 1;
+      shown_ = true;
+    }
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double rate = seconds > 0 ? (done - first_done_) / seconds : 0.0;
+    const char* name = phase == ImageCommands::Phase::kBackup    ? "Sichern"
+                       : phase == ImageCommands::Phase::kRestore ? "Schreiben"
+                                                                 : "Prüfen";
+    char line[96];
+    if (seconds > 0) {
+      std::snprintf(line, sizeof line, "\r%s: %u / %u MB, %.1f MB/s   ", name, done,
+                    total, rate);
+    } else {
+      std::snprintf(line, sizeof line, "\r%s: %u / %u MB   ", name, done, total);
+    }
+    err_ << line;
+    if (done == total) {
+      err_ << "\n";
+      shown_ = false;
+    }
+    err_ << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  bool shown_ = false;
+  ImageCommands::Phase phase_ = ImageCommands::Phase::kBackup;
+  std::chrono::steady_clock::time_point start_;
+  uint32_t first_done_ = 0;
+};
+
+// Runs one image command of the menu on the opened session.
+int RunImage(Session& session, CliIo io, const ImageArgs& args, int menu_id) {
+  App& app = session.app();
+  ImageCommands& images = app.images();
+  images.set_verify(!args.no_verify);
+  ProgressLine progress(io.err);
+  if (isatty(STDERR_FILENO)) {
+    images.set_progress_listener(
+        [&progress](ImageCommands::Phase phase, uint32_t done, uint32_t total) {
+          progress.Show(phase, done, total);
+        });
+  }
+  session.view().files.push_back(args.file);
+  app.Command(menu_id);
+  images.set_progress_listener(nullptr);
+  session.PrintNewLog();
+  return images.outcome() == ImageCommands::Outcome::kDone ? 0 : 1;
+}
+
+int RunBackup(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
+  Session session(global, args.medium, io, /*read_only=*/true);
+  if (!session.OpenRecognized()) return 1;
+  const int id = BackupMenu(args.area);
+  // As in the menu: a CP/M drive that was not found cannot be saved.
+  if (!session.app().ui().MenuEnabled(id)) {
+    io.err << "Fehler: Laufwerk " << args.area << ": nicht gefunden."
+           << "\n";
+    return 1;
+  }
+  const int status = RunImage(session, io, args, id);
+  if (status == 0) io.out << session.app().images().last_path() << "\n";
+  return status;
+}
+
+int RunRestore(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
+  Session session(global, args.medium, io, /*read_only=*/false);
+  if (!session.OpenRecognized()) return 1;
+  return RunImage(session, io, args, RestoreMenu(args.area));
+}
+
+}  // namespace
+
+void AddImageCommands(CLI::App& cli, CommandList& commands) {
+  auto args = std::make_shared<ImageArgs>();
+  const auto areas = CLI::IsMember({"dvhd", "C", "D", "E", "full"});
+
+  CLI::App* backup =
+      AddCommand(cli, "backup",
+                 "DVHD-Bereich, CP/M-Laufwerk oder ganzes Medium als LCI-Datei sichern",
+                 &args->medium);
+  backup->add_option("AREA", args->area, "dvhd, C, D, E oder full")
+      ->required()
+      ->check(areas);
+  backup->add_option("FILE", args->file, "Imagedatei (.LCI wird ggf. ergänzt)")
+      ->required();
+  backup->add_flag("--no-verify", args->no_verify, "Imagedatei nicht nachprüfen");
+  commands.emplace_back(backup, [args](const GlobalOptions& g, CliIo io) {
+    return RunBackup(g, io, *args);
+  });
+
+  CLI::App* restore =
+      AddCommand(cli, "restore",
+                 "LCI-Datei auf DVHD-Bereich, CP/M-Laufwerk oder ganzes Medium schreiben",
+                 &args->medium);
+  restore->add_option("AREA", args->area, "dvhd, C, D, E oder full")
+      ->required()
+      ->check(areas);
+  restore->add_option("FILE", args->file, "Imagedatei")->required();
+  restore->add_flag("--no-verify", args->no_verify,
+                    "Medium nach dem Schreiben nicht prüfen");
+  commands.emplace_back(restore, [args](const GlobalOptions& g, CliIo io) {
+    return RunRestore(g, io, *args);
+  });
+}
 
 }  // namespace sektorix

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/json_output.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 
@@ -17,6 +18,10 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
   Session session(global, medium, io, /*read_only=*/true);
   session.Open(/*silent=*/true);
   const UiState& ui = session.app().ui();
+  if (global.json) {
+    io.out << InfoJson(session.app()).dump(2) << "\n";
+    return session.app().recognized() ? 0 : 1;
+  }
   for (const std::string& line : ui.log) io.out << line << "\n";
   io.out << "\n";
   static constexpr std::pair<Field, const char*> kFields[] = {

@@ -1,0 +1,282 @@
+#include "cli/help.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sektorix {
+namespace {
+
+// Examples and notes shown under a command's help, one entry per command.
+struct HelpText {
+  const char* name;
+  const char* text;         // "Beispiel:" lines and notes
+  const char* exit_status;  // nullptr: the common statuses
+};
+
+constexpr HelpText kHelpTexts[] = {
+    {"info",
+     "Beispiele:\n"
+     "  sektorix-cli info /dev/sdb\n"
+     "  sektorix-cli --ac1 info modul.img\n"
+     "Zeigt die Meldungen der Erkennung und die Angaben des Datenträgers.",
+     nullptr},
+    {"dump",
+     "Beispiel:\n"
+     "  sektorix-cli dump modul.img 0 2\n"
+     "Gibt die logischen Sektoren 0 und 1 als HEX-DUMP aus.",
+     nullptr},
+    {"init",
+     "Beispiel:\n"
+     "  sektorix-cli init modul.img --yes\n"
+     "Richtet den Datenträger für LLC2 ein (mit --ac1 für AC1); ohne --yes\n"
+     "wird nur die Frage ausgegeben und nichts geschrieben.",
+     nullptr},
+    {"erase",
+     "Beispiel:\n"
+     "  sektorix-cli erase modul.img cpm --yes\n"
+     "AREA: dvhd (DVHD-Bereich), cpm (CP/M-Bereich) oder all (alles).\n"
+     "Ohne --yes wird nichts gelöscht.",
+     nullptr},
+    {"rename-disk",
+     "Beispiel:\n"
+     "  sektorix-cli rename-disk modul.img \"SPIELE 1987\"",
+     nullptr},
+    {"dir",
+     "Beispiel:\n"
+     "  sektorix-cli dir /dev/sdb\n"
+     "Die laufende Nummer am Zeilenanfang ist NR der anderen DVHD-Befehle.",
+     nullptr},
+    {"add",
+     "Beispiele:\n"
+     "  sektorix-cli add modul.img spiel.z80 --yes\n"
+     "  sektorix-cli add modul.img prog.bin --name PROG --type P \\\n"
+     "      --load 1000 --end 1FFF --start 1000 --yes\n"
+     "Adressen vierstellig hexadezimal (HHHH); fehlende Angaben kommen aus der\n"
+     "PC-Datei, soweit sie sie enthält.",
+     nullptr},
+    {"extract",
+     "Beispiel:\n"
+     "  sektorix-cli extract modul.img 3 --format bin -o ~/ac1\n"
+     "Eine vorhandene PC-Datei wird nur mit --yes ersetzt.",
+     nullptr},
+    {"delete",
+     "Beispiel:\n"
+     "  sektorix-cli delete modul.img 3 --yes",
+     nullptr},
+    {"undelete",
+     "Beispiel:\n"
+     "  sektorix-cli undelete modul.img 3 --yes",
+     nullptr},
+    {"rename",
+     "Beispiel:\n"
+     "  sektorix-cli rename modul.img 3 \"NEUER NAME\" --type B",
+     nullptr},
+    {"cpm-dir",
+     "Beispiel:\n"
+     "  sektorix-cli cpm-dir modul.img C",
+     nullptr},
+    {"cpm-get",
+     "Beispiel:\n"
+     "  sektorix-cli cpm-get modul.img C WS.COM -o ~/cpm\n"
+     "Der Name ist unabhängig von Groß- und Kleinschreibung; eine vorhandene\n"
+     "PC-Datei wird nur mit --yes ersetzt.",
+     nullptr},
+    {"cpm-put",
+     "Beispiele:\n"
+     "  sektorix-cli cpm-put modul.img D test.com --yes\n"
+     "  sektorix-cli cpm-put modul.img C langer-name.txt --name LANG.TXT --yes",
+     nullptr},
+    {"cpm-delete",
+     "Beispiel:\n"
+     "  sektorix-cli cpm-delete modul.img C ALT.TXT --yes",
+     nullptr},
+    {"cpm-undelete",
+     "Beispiel:\n"
+     "  sektorix-cli cpm-undelete modul.img C ALT.TXT --yes",
+     nullptr},
+    {"cpm-rename",
+     "Beispiel:\n"
+     "  sektorix-cli cpm-rename modul.img C ALT.TXT NEU.TXT",
+     nullptr},
+    {"backup",
+     "Beispiele:\n"
+     "  sektorix-cli backup /dev/sdb full sicherung\n"
+     "  sektorix-cli backup /dev/sdb C laufwerk-c.LCI --no-verify\n"
+     "Bereich: dvhd, C, D, E oder full; \".LCI\" wird bei Bedarf angehängt.\n"
+     "Eine vorhandene Imagedatei wird nur mit --yes ersetzt. Die Kopie wird\n"
+     "danach mit dem Datenträger verglichen (außer mit --no-verify).",
+     nullptr},
+    {"restore",
+     "Beispiel:\n"
+     "  sektorix-cli restore /dev/sdb full sicherung.LCI --yes\n"
+     "Ohne --yes werden nur die Erkennung und die Frage ausgegeben, nichts\n"
+     "wird geschrieben. Das Geschriebene wird danach mit der Imagedatei\n"
+     "verglichen (außer mit --no-verify).",
+     nullptr},
+    {"check",
+     "Beispiel:\n"
+     "  sektorix-cli check /dev/sdb\n"
+     "Prüft DiskID, DVHD-Bereich und CP/M-Laufwerke; eine Zeile je Befund\n"
+     "und eine Zusammenfassung. Schreibt nie.",
+     "Exit-Status: 0 keine Befunde, 1 Befunde oder Fehler, 2 falscher Aufruf."},
+};
+
+constexpr const char* kCommonExitStatus =
+    "Exit-Status: 0 erledigt, 1 abgelehnt oder fehlgeschlagen, 2 falscher Aufruf.";
+
+// Help in German: headings, labels and the value hints of options.
+class GermanFormatter : public CLI::Formatter {
+ public:
+  GermanFormatter() {
+    label("Usage", "Aufruf");
+    label("OPTIONS", "OPTIONEN");
+    label("SUBCOMMAND", "BEFEHL");
+    label("SUBCOMMANDS", "BEFEHLE");
+    label("Positionals", "Positionsargumente");
+    label("REQUIRED", "(Pflicht)");
+    label("Env", "Umgebung");
+    label("Needs", "braucht");
+    label("Excludes", "schließt aus");
+  }
+
+  std::string make_group(std::string group, bool is_positional,
+                         std::vector<const CLI::Option*> opts) const override {
+    if (group == "Options") group = "Optionen";
+    return CLI::Formatter::make_group(group, is_positional, opts);
+  }
+
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (!opt->get_option_text().empty()) return " " + opt->get_option_text();
+    std::string out;
+    if (opt->get_type_size() == 0) return out;  // a flag
+    // "TEXT:{a,b}" shows the allowed values, "TEXT:HHHH" the form.
+    std::string value = opt->get_type_name();
+    if (value.rfind("TEXT:", 0) == 0) value = value.substr(5);
+    if (value == "NONNEGATIVE") value = "ZAHL";
+    if (!opt->get_positional() || value != "TEXT") out += " " + value;
+    if (!opt->get_default_str().empty()) out += "=" + opt->get_default_str();
+    if (opt->get_required()) out += " " + get_label("REQUIRED");
+    return out;
+  }
+};
+
+// The top-level options, which may also stand after a command.
+std::string CommonOptions(const CLI::App& cli) {
+  std::ostringstream out;
+  out << "Allgemeine Optionen (auch hinter dem Befehl):\n";
+  for (const CLI::Option* opt : cli.get_options()) {
+    if (opt == cli.get_help_ptr() || opt->get_name() == "--version") continue;
+    if (opt->get_positional()) continue;
+    CLI::detail::format_help(out, opt->get_name(false, true), opt->get_description(),
+                             cli.get_formatter()->get_column_width());
+  }
+  return out.str();
+}
+
+// "X is required" and the like: the part before `marker`, or "".
+std::string Before(const std::string& text, const std::string& marker) {
+  const size_t at = text.find(marker);
+  return at == std::string::npos ? std::string() : text.substr(0, at);
+}
+
+std::string After(const std::string& text, const std::string& marker) {
+  const size_t at = text.find(marker);
+  return at == std::string::npos ? std::string() : text.substr(at + marker.size());
+}
+
+std::string Hint(const CLI::App& cli, const CLI::ParseError& error) {
+  const std::string what = error.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+    if (what.rfind("A subcommand", 0) == 0) {
+      const std::vector<std::string> rest = cli.remaining();
+      return rest.empty() ? "Es fehlt der Befehl."
+                          : "Unbekannter Befehl: " + rest.front();
+    }
+    const std::string name = Before(what, " is required");
+    if (!name.empty()) return "Es fehlt die Angabe " + name + ".";
+    return "Es fehlt eine Pflichtangabe.";
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    const std::string extras = After(what, "expected: ");
+    if (extras.empty()) return "Unerwartete Angaben.";
+    return (extras.find(' ') == std::string::npos ? "Unerwartete Angabe: "
+                                                  : "Unerwartete Angaben: ") +
+           extras;
+  }
+  if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
+    const std::string name = Before(what, ": ");
+    std::string hint =
+        name.empty() ? "Ungültiger Wert." : "Ungültiger Wert für " + name + ".";
+    const std::string allowed = After(what, " not in ");
+    if (!allowed.empty()) hint += " Erlaubt: " + allowed;
+    return hint;
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    std::string name = Before(what, ":");
+    if (name.empty() || name.find(' ') != std::string::npos) {
+      name = Before(After(what, "arguments to "), ",");
+    }
+    return name.empty() ? "Falsche Anzahl von Werten."
+                        : "Falsche Anzahl von Werten für " + name + ".";
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+    std::string name = After(what, "allowed value for ");
+    if (name.empty()) name = Before(After(what, "convert: "), " =");
+    if (name.empty()) name = Before(what, ":");
+    return name.empty() ? "Ungültiger Wert." : "Ungültiger Wert für " + name + ".";
+  }
+  return "Der Aufruf passt zu keinem Befehl.";
+}
+
+}  // namespace
+
+void PrepareHelp(CLI::App& cli) {
+  cli.formatter(std::make_shared<GermanFormatter>());
+  cli.option_defaults()->group("Optionen");
+  cli.group("Befehle");  // taken over by each subcommand as its group
+  cli.set_help_flag("-h,--help", "diese Hilfe anzeigen");
+  cli.set_version_flag("--version", std::string("sektorix-cli ") + SEKTORIX_VERSION,
+                       "Versionsnummer anzeigen");
+}
+
+void AddHelpTexts(CLI::App& cli) {
+  const std::string common = CommonOptions(cli);
+  for (CLI::App* command : cli.get_subcommands({})) {
+    // A subcommand's help flag is made before it takes over the group name.
+    command->get_help_ptr()->group("Optionen");
+    std::string footer = common;
+    const char* exit_status = kCommonExitStatus;
+    for (const HelpText& entry : kHelpTexts) {
+      if (command->get_name() != entry.name) continue;
+      footer += "\n" + std::string(entry.text) + "\n";
+      if (entry.exit_status != nullptr) exit_status = entry.exit_status;
+    }
+    command->footer(footer + "\n" + exit_status);
+  }
+  cli.footer(
+      "Hilfe zu einem Befehl: sektorix-cli BEFEHL --help\n"
+      "\n"
+      "Beispiel:\n"
+      "  sektorix-cli info /dev/sdb\n"
+      "\n"
+      "Fragen, die den Datenträger ändern oder eine vorhandene Datei ersetzen,\n"
+      "werden ohne --yes verneint: die Frage steht dann auf stderr, es wird\n"
+      "nichts geschrieben und der Exit-Status ist 1.\n"
+      "\n"
+      "Exit-Status:\n"
+      "  0  erledigt\n"
+      "  1  abgelehnt oder fehlgeschlagen (auch: Frage ohne --yes)\n"
+      "  2  falscher Aufruf");
+}
+
+std::string UsageHint(const CLI::App& cli, const CLI::ParseError& error) {
+  std::string help = "sektorix-cli --help";
+  for (const CLI::App* command : cli.get_subcommands()) {
+    help = "sektorix-cli " + command->get_name() + " --help";
+  }
+  return "Falscher Aufruf: " + Hint(cli, error) + "\nHilfe: " + help + "\n";
+}
+
+}  // namespace sektorix

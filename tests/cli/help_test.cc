@@ -1,0 +1,145 @@
+// sektorix-cli's help, version and wrong-usage hints: German, with examples
+// and exit statuses, status 0 for help and version, 2 for wrong usage.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace sektorix {
+namespace {
+
+struct HelpRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+HelpRun Cli(std::vector<std::string> args) {
+  args.insert(args.begin(), "sektorix-cli");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(HelpTest, TopLevelHelpIsGermanWithCommandsExampleAndExitStatuses) {
+  for (const char* flag : {"--help", "-h"}) {
+    HelpRun r = Cli({flag});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {"Aufruf: sektorix-cli [OPTIONEN] BEFEHL",
+                             "Optionen:", "Befehle:", "diese Hilfe anzeigen", "--version",
+                             "--ac1", "--yes", "info", "cpm-dir", "Beispiel",
+                             "Exit-Status", "0  erledigt", "2  falscher Aufruf"}) {
+      EXPECT_TRUE(Has(r.out, part)) << flag << ": " << part;
+    }
+    for (const char* english : {"Usage", "Options:", "Subcommands", "Print this help",
+                                "REQUIRED", "Positionals"}) {
+      EXPECT_FALSE(Has(r.out, english)) << flag << ": " << english;
+    }
+  }
+}
+
+// Every command's help: its usage, its own options, the common ones, an
+// example that calls it, and the exit statuses.
+TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
+  struct Case {
+    const char* command;
+    std::vector<const char*> parts;
+  };
+  const std::vector<Case> cases = {
+      {"info", {"Aufruf: sektorix-cli info [OPTIONEN] MEDIUM"}},
+      {"dump", {"SECTOR ZAHL (Pflicht)", "COUNT ZAHL"}},
+      {"init", {}},
+      {"erase", {"AREA {dvhd,cpm,all} (Pflicht)"}},
+      {"rename-disk", {"NAME (Pflicht)"}},
+      {"dir", {}},
+      {"add",
+       {"--name TEXT", "--load HHHH", "--end HHHH", "--start HHHH",
+        "--type {P,B,T,Q,H,?}"}},
+      {"extract", {"--format {bin,hex,z80,pix} (Pflicht)", "-o,--output TEXT"}},
+      {"delete", {}},
+      {"undelete", {}},
+      {"rename", {"NEWNAME (Pflicht)", "--type"}},
+      {"cpm-dir", {"DRIVE C|D|E (Pflicht)"}},
+      {"cpm-get", {"-o,--output"}},
+      {"cpm-put", {"--name TEXT"}},
+      {"cpm-delete", {}},
+      {"cpm-undelete", {}},
+      {"cpm-rename", {"OLD (Pflicht)", "NEW (Pflicht)"}},
+  };
+  for (const Case& c : cases) {
+    HelpRun r = Cli({c.command, "--help"});
+    EXPECT_EQ(r.status, 0) << c.command;
+    std::vector<const char*> parts = c.parts;
+    const std::string example = std::string("  sektorix-cli ") + c.command + " ";
+    for (const char* part :
+         {"Positionsargumente:", "MEDIUM (Pflicht)", "Optionen:", "-h,--help",
+          "diese Hilfe anzeigen", "Allgemeine Optionen", "--ac1", "-y,--yes", "Beispiel",
+          example.c_str(), "Exit-Status: 0"}) {
+      parts.push_back(part);
+    }
+    for (const char* part : parts)
+      EXPECT_TRUE(Has(r.out, part)) << c.command << ": " << part;
+    EXPECT_FALSE(Has(r.out, "Options:")) << c.command;
+    EXPECT_FALSE(Has(r.out, "TEXT REQUIRED")) << c.command;
+  }
+}
+
+TEST(HelpTest, VersionComesFromTheProject) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"},
+        std::vector<std::string>{"info", "--version"}}) {
+    HelpRun r = Cli(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "sektorix-cli " SEKTORIX_TEST_VERSION "\n");
+  }
+}
+
+TEST(HelpTest, WrongUsageGivesAGermanHintAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* hint;
+    const char* help;
+  };
+  const std::vector<Case> cases = {
+      {{}, "Es fehlt der Befehl.", "sektorix-cli --help"},
+      {{"nosuchcommand", "x"},
+       "Unbekannter Befehl: nosuchcommand",
+       "sektorix-cli --help"},
+      {{"dump", "x"}, "Es fehlt die Angabe SECTOR.", "sektorix-cli dump --help"},
+      {{"extract", "x", "1"},
+       "Es fehlt die Angabe --format.",
+       "sektorix-cli extract --help"},
+      {{"info", "a", "b"}, "Unerwartete Angabe: b", "sektorix-cli info --help"},
+      {{"erase", "x", "half"},
+       "Ungültiger Wert für AREA. Erlaubt: {dvhd,cpm,all}",
+       "sektorix-cli erase --help"},
+      {{"add", "x", "f", "--name"},
+       "Falsche Anzahl von Werten für --name.",
+       "sektorix-cli add --help"},
+      {{"--yes=maybe", "info", "x"},
+       "Ungültiger Wert für --yes.",
+       "sektorix-cli info --help"},
+  };
+  for (const Case& c : cases) {
+    HelpRun r = Cli(c.args);
+    const std::string what = c.args.empty() ? "(leer)" : c.args.front();
+    EXPECT_EQ(r.status, 2) << what;
+    EXPECT_EQ(r.out, "") << what;
+    EXPECT_EQ(r.err,
+              std::string("Falscher Aufruf: ") + c.hint + "\nHilfe: " + c.help + "\n")
+        << what;
+  }
+}
+
+}  // namespace
+}  // namespace sektorix
