@@ -119,7 +119,6 @@ class App {
   std::string& export_folder() { return export_folder_; }
 
   // --- Desktop (app/desktop.cc) ----------------------------------------
-  // (pending)
   // "Imagedatei öffnen...": a chosen module image or complete LCI backup
   // becomes an entry of the drive list and is opened like a drive picked
   // there.

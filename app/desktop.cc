@@ -37,4 +37,59 @@ void App::AddMediumAndSelect(const std::string& path) {
   SelectDrive(index);
 }
 
+void App::DropFileOnList(Page page, const std::string& path) {
+  if (!recognized_) return;
+  if (page == Page::kDvhd) {
+    AddDvhdFile(path);
+  } else {
+    cpm_->DropFile(path);
+  }
+  FinishWrites();
+}
+
+void App::DropFileOnWindow(const std::string& path) {
+  if (!recognized_) return;
+  const ImageRecognition rec =
+      RecognizeImage(path, capacity_mb_, std::string(SignatureKey(machine_type_)));
+  int target = 1;
+  if (rec.letter && (*rec.letter == 'C' || *rec.letter == 'D' || *rec.letter == 'E')) {
+    target = 2 + (*rec.letter - 'C');
+  } else if (rec.size == 2097152 || rec.size == 4194304) {
+    target = 0;
+  }
+  images_->RestoreImageFile(target, path);
+  FinishWrites();
+}
+
+std::string App::DragOutLine(Page page, int index, const std::string& folder) {
+  const PageState& state = ui_.page(page);
+  if (index < 0 || index >= static_cast<int>(state.lines.size())) return "";
+  const std::string& line = state.lines[index];
+  if (line.size() < 4 || line[3] != ' ') return "";
+  if (page == Page::kCpm) return cpm_->SaveLineTo(line, folder);
+
+  const FileInfo info = ParseListingLine(line, geometry_);
+  if (CheckExtractable(info) != ExtractCheck::kOk) {
+    LogLine("Datei kann nicht extrahiert werden: Eintrag beschädigt");
+    return "";
+  }
+  uint8_t* buffer = file_buffer_.get();
+  std::memset(buffer, 0, kFileBufferSize);
+  for (uint32_t i = 0; i < info.blocks; ++i) {
+    ReadSector(info.first_data_sector + i);
+    if (!sector_io_ok_) {
+      LogLine("Datei nicht vollständig lesbar, nichts gespeichert");
+      return "";
+    }
+    std::memcpy(buffer + size_t{i} * kSectorSize, sector_buffer_.data(), kSectorSize);
+  }
+  const std::string path = JoinPcPath(
+      folder, ExportFileName(ExportFormat::kBin, ExportNameProposal(info), info));
+  if (WritePcFile(path, buffer, ExtractDataLength(info)) != WriteResult::kOk) {
+    LogLine("Kann Datei nicht anlegen: " + Cp1252ToUtf8(path));
+    return "";
+  }
+  return Cp1252ToUtf8(path);
+}
+
 }  // namespace sektorix

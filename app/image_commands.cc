@@ -271,7 +271,9 @@ void ImageCommands::BackupArea(uint32_t start_track, uint32_t /*end_track*/) {
   app_.set_current_sector(remembered);
 }
 
-void ImageCommands::RestoreImage(int target_code) {
+void ImageCommands::RestoreImage(int target_code) { RestoreImageFile(target_code, ""); }
+
+void ImageCommands::RestoreImageFile(int target_code, const std::string& dropped) {
   outcome_ = Outcome::kNone;
   if (target_code < 0 || target_code > 4) return;
   if (app_.RefuseIfReadOnly()) {
@@ -281,7 +283,8 @@ void ImageCommands::RestoreImage(int target_code) {
   const auto target = static_cast<ImageTarget>(target_code);
   file_name_buffer_.clear();
   std::optional<std::string> chosen =
-      app_.view().ChooseOpenFile(kOpenTitle, LciFilters());
+      !dropped.empty() ? std::optional<std::string>(dropped)
+                       : app_.view().ChooseOpenFile(kOpenTitle, LciFilters());
   if (!chosen || chosen->empty()) return;
   file_name_buffer_ = *chosen;
   const std::string path = *chosen;

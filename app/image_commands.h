@@ -22,6 +22,9 @@ class ImageCommands {
   void BackupArea(uint32_t start_track, uint32_t end_track);
   // "Rückschreiben": target 0 DVHD area, 1 whole medium, 2-4 drives C:-E:.
   void RestoreImage(int target_code);
+  // The same with a file given (dropped onto the window) instead of the
+  // chooser.
+  void RestoreImageFile(int target_code, const std::string& path);
 
   // Whether a copy is read back and compared afterwards (default: yes).
   void set_verify(bool verify) { verify_ = verify; }

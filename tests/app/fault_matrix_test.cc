@@ -83,6 +83,16 @@ void ExpectEntriesPointAtWrittenData(const MemoryDevice& m,
 TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
   const std::string dir = TempDir();
   WriteFile(dir + "/ADD_1000_11FF_1000.BIN", std::vector<uint8_t>(1024, 0x5A));
+  // A complete image of the prepared medium, for the restore.
+  {
+    MemoryDevice m(8 * kMiB);
+    Prepare(m);
+    std::vector<uint8_t> lci(256, 0);
+    lci.insert(lci.end(), m.data().begin(), m.data().end());
+    std::memcpy(lci.data() + lci.size() - 5, "RWT K", 5);
+    WriteFile(dir + "/FULL.LCI", lci);
+  }
+  auto backups = std::make_shared<int>(0);
 
   const std::vector<FaultFlow> flows = {
       {"InitializeMedium",
@@ -124,6 +134,22 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
            }
          };
          app.DoubleClickLine(Page::kDvhd, 0);
+       }},
+      {"Backup (complete)",
+       [dir, backups](App& app, RecordingView& view) {
+         const std::string path = dir + "/b" + std::to_string(++*backups) + ".LCI";
+         view.chosen_files = {path};
+         view.answers = {Answer::kYes};
+         app.Command(menu::kBackupFull);
+         // A backup file that is left must be whole: a partial one is removed.
+         const std::vector<uint8_t> file = ReadFile(path);
+         EXPECT_TRUE(file.empty() || file.size() == 8 * kMiB + 256) << path;
+       }},
+      {"Restore (complete)",
+       [dir](App& app, RecordingView& view) {
+         view.chosen_files = {dir + "/FULL.LCI"};
+         view.answers = {Answer::kYes};
+         app.Command(menu::kRestoreFull);
        }},
       {"EraseCpmArea",
        [](App& app, RecordingView& view) {
@@ -211,15 +237,18 @@ TEST(FaultMatrixTest, CpmFlowsReportFaultsAndNeverLeaveDanglingEntries) {
          app.DoubleClickLine(Page::kCpm, 0);
        }},
   };
-  FaultMatrixReport report =
-      RunFaultMatrix(flows, 8 * kMiB, PrepareCpm, ExpectCpmEntriesPointAtWrittenData);
-  for (const FaultMatrixRow& row : report.rows) {
-    SCOPED_TRACE(row.flow);
-    EXPECT_GT(row.writes, 0);
-    EXPECT_EQ(row.unreported, 0);
-    EXPECT_EQ(row.write_after_failed_read, 0);
+  for (bool short_transfers : {false, true}) {
+    FaultMatrixReport report = RunFaultMatrix(
+        flows, 8 * kMiB, PrepareCpm, ExpectCpmEntriesPointAtWrittenData, short_transfers);
+    for (const FaultMatrixRow& row : report.rows) {
+      SCOPED_TRACE(row.flow + (short_transfers ? " (short transfers)" : ""));
+      EXPECT_GT(row.writes, 0);
+      EXPECT_EQ(row.unreported, 0);
+      EXPECT_EQ(row.write_after_failed_read, 0);
+    }
+    std::cout << (short_transfers ? "short transfers:\n" : "failing transfers:\n")
+              << report.Table();
   }
-  std::cout << report.Table();
 }
 
 }  // namespace

@@ -79,8 +79,15 @@ bool FailureReported(const App& app, const RecordingView& view) {
 FaultMatrixReport RunFaultMatrix(
     const std::vector<FaultFlow>& flows, uint64_t size,
     const std::function<void(MemoryDevice&)>& prepare,
-    const std::function<void(const MemoryDevice&, const std::vector<uint8_t>&)>& check) {
+    const std::function<void(const MemoryDevice&, const std::vector<uint8_t>&)>& check,
+    bool short_transfers) {
   FaultMatrixReport report;
+  // A transfer went wrong: it failed, or (short mode) it moved less than was
+  // asked inside the medium.
+  auto bad = [&](const FaultDevice::Transfer& t) {
+    if (!t.result.ok()) return true;
+    return short_transfers && t.result.bytes < t.length && t.offset + t.length <= size;
+  };
   for (const FaultFlow& flow : flows) {
     FaultMatrixRow row;
     row.flow = flow.name;
@@ -96,7 +103,10 @@ FaultMatrixReport RunFaultMatrix(
       Rig rig(size, prepare);
       const bool fail_read = k <= row.reads;
       const int n = fail_read ? k : k - row.reads;
-      if (fail_read) {
+      if (short_transfers) {
+        fail_read ? rig.fault->ShortNthRead(rig.fault->reads() + n)
+                  : rig.fault->ShortNthWrite(rig.fault->writes() + n);
+      } else if (fail_read) {
         rig.fault->FailNthRead(rig.fault->reads() + n);
       } else {
         rig.fault->FailNthWrite(rig.fault->writes() + n);
@@ -114,11 +124,11 @@ FaultMatrixReport RunFaultMatrix(
       bool unrecovered = false;
       for (size_t i = first; i < transfers.size(); ++i) {
         const auto& t = transfers[i];
-        if (t.result.ok()) continue;  // a short read at the end is no failure
+        if (!bad(t)) continue;  // a short read at the end is no failure
         bool recovered = false;
         for (size_t j = i + 1; j < transfers.size() && !t.write; ++j) {
           const auto& u = transfers[j];
-          if (!u.write && u.result.ok() && u.result.bytes > 0 && Overlaps(t, u)) {
+          if (!u.write && !bad(u) && u.result.bytes > 0 && Overlaps(t, u)) {
             recovered = true;
           }
         }
@@ -149,7 +159,7 @@ FaultMatrixReport RunFaultMatrix(
         for (size_t i = j; i-- > first;) {
           const auto& t = transfers[i];
           if (t.write || !Overlaps(t, transfers[j])) continue;
-          if (!t.result.ok()) {
+          if (bad(t)) {
             ++row.write_after_failed_read;
             row.problems.push_back(where + ": written after its read failed");
           }
@@ -157,7 +167,7 @@ FaultMatrixReport RunFaultMatrix(
         }
       }
       {
-        SCOPED_TRACE(flow.name + ", failing " + where);
+        SCOPED_TRACE(flow.name + ", " + where);
         check(rig.store.at("/m"), before);
       }
     }

@@ -37,10 +37,13 @@ struct FaultMatrixReport {
 
 // `prepare` fills a fresh medium of `size` bytes (named "/m"); `check` is
 // called after every faulty run with the medium and its bytes before the run.
+// With `short_transfers` the chosen transfer moves only half its bytes
+// instead of failing.
 FaultMatrixReport RunFaultMatrix(
     const std::vector<FaultFlow>& flows, uint64_t size,
     const std::function<void(MemoryDevice&)>& prepare,
-    const std::function<void(const MemoryDevice&, const std::vector<uint8_t>&)>& check);
+    const std::function<void(const MemoryDevice&, const std::vector<uint8_t>&)>& check,
+    bool short_transfers = false);
 
 // Whether the run reported a failure: a "Fehler" or "Problem" box, or one of
 // the error lines in the MessageLog.
