@@ -138,6 +138,14 @@ class App {
   void EraseDvhdArea();
   void EraseCpmArea();
   void EraseWholeMedium();
+  // Told after every megabyte an erasure writes (the command line's progress
+  // line): what runs, MB done, MB in all.
+  using ProgressListener =
+      std::function<void(const char* what, uint32_t done_mb, uint32_t total_mb)>;
+  void set_progress_listener(ProgressListener listener) {
+    progress_listener_ = std::move(listener);
+  }
+
   // Refuses a writing command on a medium opened for reading only (a box,
   // nothing asked); true when refused.
   bool RefuseIfReadOnly();
@@ -248,6 +256,7 @@ class App {
   Buffer bulk_buffer_;
   uint32_t found_entry_sector_ = 0;
   uint32_t write_failures_ = 0;
+  ProgressListener progress_listener_;
   std::string export_folder_;
   std::unique_ptr<CpmArea> cpm_;
   std::unique_ptr<ImageCommands> images_;

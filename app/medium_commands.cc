@@ -1,5 +1,6 @@
 // Renaming the disk and erasing the DVHD area, the CP/M area or the whole
 // medium.
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -78,10 +79,16 @@ void App::EraseCpmArea() {
   CreateProgressBar(static_cast<int>(CpmEraseBarRange(capacity_mb_)), 1);
   EraseResult result = sektorix::EraseCpmArea(
       *device_, geometry_, capacity_mb_,
-      std::span<uint8_t>(bulk_buffer_.get(), kBulkBufferSize), [&](uint32_t remaining) {
+      std::span<uint8_t>(bulk_buffer_.get(), kBulkBufferSize),
+      [&, done = uint32_t{0}](uint32_t remaining) mutable {
         SetStatus(2, "noch " + FormatUnsigned(remaining) + " MB zu schreiben");
         StepProgressBar();
         Repaint();
+        ++done;
+        // The area starts inside a megabyte, so the count ends at 1.
+        if (progress_listener_) {
+          progress_listener_("Löschen", done, std::max(done, done + remaining - 1));
+        }
       });
   DestroyProgressBar();
   SetStatus(0, "Bereit");
@@ -110,6 +117,9 @@ void App::EraseWholeMedium() {
         StepProgressBar();
         SetStatus(2, "noch " + FormatUnsigned(remaining) + " MB zu schreiben");
         Repaint();
+        if (progress_listener_) {
+          progress_listener_("Löschen", capacity_mb_ - remaining, capacity_mb_);
+        }
       });
   DestroyProgressBar();
   SetStatus(0, "Bereit");

@@ -104,7 +104,7 @@ constexpr HelpText kHelpTexts[] = {
      "Beispiele:\n"
      "  sektorix-cli backup /dev/sdb full sicherung\n"
      "  sektorix-cli backup /dev/sdb C laufwerk-c.LCI --no-verify\n"
-     "Bereich: dvhd, C, D, E oder full; \".LCI\" wird bei Bedarf angehängt.\n"
+     "AREA: dvhd, C, D, E oder full; \".LCI\" wird bei Bedarf angehängt.\n"
      "Eine vorhandene Imagedatei wird nur mit --yes ersetzt. Die Kopie wird\n"
      "danach mit dem Datenträger verglichen (außer mit --no-verify).",
      nullptr},

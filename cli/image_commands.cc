@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/progress_line.h"
 
 namespace sektorix {
 namespace {
@@ -34,51 +35,7 @@ int RestoreMenu(const std::string& area) {
 }
 
 // One line on stderr, rewritten in place: phase, MB done of MB total, rate.
-class ProgressLine {
- public:
-  explicit ProgressLine(std::ostream& err) : err_(err) {}
-  ~ProgressLine() {
-    if (shown_) err_ << "\n";
-  }
-  ProgressLine(const ProgressLine&) = delete;
-  ProgressLine& operator=(const ProgressLine&) = delete;
 
-  void Show(ImageCommands::Phase phase, uint32_t done, uint32_t total) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!shown_ || phase != phase_) {
-      if (shown_) err_ << "\n";
-      phase_ = phase;
-      start_ = now;
-      first_done_ = done - 1;
-      shown_ = true;
-    }
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    const double rate = seconds > 0 ? (done - first_done_) / seconds : 0.0;
-    const char* name = phase == ImageCommands::Phase::kBackup    ? "Sichern"
-                       : phase == ImageCommands::Phase::kRestore ? "Schreiben"
-                                                                 : "Prüfen";
-    char line[96];
-    if (seconds > 0) {
-      std::snprintf(line, sizeof line, "\r%s: %u / %u MB, %.1f MB/s   ", name, done,
-                    total, rate);
-    } else {
-      std::snprintf(line, sizeof line, "\r%s: %u / %u MB   ", name, done, total);
-    }
-    err_ << line;
-    if (done == total) {
-      err_ << "\n";
-      shown_ = false;
-    }
-    err_ << std::flush;
-  }
-
- private:
-  std::ostream& err_;
-  bool shown_ = false;
-  ImageCommands::Phase phase_ = ImageCommands::Phase::kBackup;
-  std::chrono::steady_clock::time_point start_;
-  uint32_t first_done_ = 0;
-};
 
 // Runs one image command of the menu on the opened session.
 int RunImage(Session& session, CliIo io, const ImageArgs& args, int menu_id) {
@@ -89,7 +46,10 @@ int RunImage(Session& session, CliIo io, const ImageArgs& args, int menu_id) {
   if (isatty(STDERR_FILENO)) {
     images.set_progress_listener(
         [&progress](ImageCommands::Phase phase, uint32_t done, uint32_t total) {
-          progress.Show(phase, done, total);
+          progress.Show(phase == ImageCommands::Phase::kBackup    ? "Sichern"
+                        : phase == ImageCommands::Phase::kRestore ? "Schreiben"
+                                                                  : "Prüfen",
+                        done, total);
         });
   }
   session.view().files.push_back(args.file);

@@ -1,8 +1,11 @@
 // info, dump, init, erase and rename-disk.
+#include <unistd.h>
+
 #include <ostream>
 
 #include "cli/command.h"
 #include "cli/json_output.h"
+#include "cli/progress_line.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 
@@ -91,6 +94,12 @@ int RunErase(const GlobalOptions& global, CliIo io, const std::string& medium,
   Session session(global, medium, io, /*read_only=*/false);
   if (!session.OpenRecognized() && area != "all") return 1;
   App& app = session.app();
+  ProgressLine progress(io.err);
+  if (isatty(STDERR_FILENO)) {
+    app.set_progress_listener([&progress](const char* what, uint32_t done, uint32_t total) {
+      progress.Show(what, done, total);
+    });
+  }
   app.Command(area == "dvhd"  ? menu::kEraseDvhd
               : area == "cpm" ? menu::kEraseCpm
                               : menu::kEraseAll);

@@ -1,0 +1,59 @@
+// One line of progress on stderr, rewritten in place: "NAME: done / total MB,
+// rate". Used only when stderr is a terminal.
+#ifndef SEKTORIX_CLI_PROGRESS_LINE_H_
+#define SEKTORIX_CLI_PROGRESS_LINE_H_
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace sektorix {
+
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::ostream& err) : err_(err) {}
+  ~ProgressLine() {
+    if (shown_) err_ << "\n";
+  }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  void Show(const char* name, uint32_t done, uint32_t total) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!shown_ || name_ != name) {
+      if (shown_) err_ << "\n";
+      name_ = name;
+      start_ = now;
+      first_done_ = done - 1;
+      shown_ = true;
+    }
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double rate = seconds > 0 ? (done - first_done_) / seconds : 0.0;
+    char line[96];
+    if (seconds > 0) {
+      std::snprintf(line, sizeof line, "\r%s: %u / %u MB, %.1f MB/s   ", name, done,
+                    total, rate);
+    } else {
+      std::snprintf(line, sizeof line, "\r%s: %u / %u MB   ", name, done, total);
+    }
+    err_ << line;
+    if (done == total) {
+      err_ << "\n";
+      shown_ = false;
+    }
+    err_ << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  bool shown_ = false;
+  std::string name_;
+  std::chrono::steady_clock::time_point start_;
+  uint32_t first_done_ = 0;
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CLI_PROGRESS_LINE_H_
