@@ -446,6 +446,20 @@ TEST_F(OpeningTest, AMediumThatCannotBeOpenedIsReportedInGerman) {
   EXPECT_TRUE(ui().tab_visible);
 }
 
+TEST_F(OpeningTest, ADeviceWithoutPermissionIsExplained) {
+  RecordingView view;
+  App app(
+      view, [](const std::string&) { return OpenedDevice{nullptr, EACCES, false, false, false}; },
+      [] { return std::vector<DriveEntry>{{"USB DOM", "/dev/sdz"}}; });
+  app.Start();
+  EXPECT_EQ(app.ui().log,
+            (Log{"Gültige Laufwerke (128MB-512MB): 1", "LW wurde automatisch ausgewählt",
+                 "Kann /dev/sdz nicht öffnen: Zugriff verweigert (root oder Gruppe 'disk' nötig)",
+                 "Programm neu starten!"}));
+  EXPECT_TRUE(view.boxes.empty());
+  EXPECT_EQ(app.ui().drives[0].Text(), "USB DOM            /dev/sdz");
+}
+
 TEST_F(OpeningTest, BackupOfAnEmptyDvhdAreaHasNothingToSave) {
   InitializeStandard(store_.Add("/m", 128000000), MachineType::kLlc2);
   App& app = MakeApp({"/m"});
