@@ -163,15 +163,18 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
        }},
   };
 
-  FaultMatrixReport report =
-      RunFaultMatrix(flows, 8 * kMiB, Prepare, ExpectEntriesPointAtWrittenData);
-  for (const FaultMatrixRow& row : report.rows) {
-    SCOPED_TRACE(row.flow);
-    EXPECT_GT(row.reads + row.writes, 0);
-    EXPECT_EQ(row.unreported, 0);
-    EXPECT_EQ(row.write_after_failed_read, 0);
+  for (bool short_transfers : {false, true}) {
+    FaultMatrixReport report = RunFaultMatrix(
+        flows, 8 * kMiB, Prepare, ExpectEntriesPointAtWrittenData, short_transfers);
+    for (const FaultMatrixRow& row : report.rows) {
+      SCOPED_TRACE(row.flow + (short_transfers ? " (short transfers)" : ""));
+      EXPECT_GT(row.reads + row.writes, 0);
+      EXPECT_EQ(row.unreported, 0);
+      EXPECT_EQ(row.write_after_failed_read, 0);
+    }
+    std::cout << (short_transfers ? "short transfers:\n" : "failing transfers:\n")
+              << report.Table();
   }
-  std::cout << report.Table();
 }
 
 // An 8 MiB medium (16 heads, 63 sectors) whose drive C: holds HELLO.COM

@@ -125,12 +125,18 @@ FaultMatrixReport RunFaultMatrix(
       for (size_t i = first; i < transfers.size(); ++i) {
         const auto& t = transfers[i];
         if (!bad(t)) continue;  // a short read at the end is no failure
+        // A short transfer whose rest the next call moved (as a write(2) loop
+        // does) is no failure either.
+        FaultDevice::Transfer rest = t;
+        if (t.result.ok()) {
+          rest.offset = t.offset + t.result.bytes;
+          rest.length = t.length - t.result.bytes;
+        }
         bool recovered = false;
-        for (size_t j = i + 1; j < transfers.size() && !t.write; ++j) {
+        for (size_t j = i + 1; j < transfers.size(); ++j) {
           const auto& u = transfers[j];
-          if (!u.write && !bad(u) && u.result.bytes > 0 && Overlaps(t, u)) {
-            recovered = true;
-          }
+          if (u.write != t.write || bad(u) || u.result.bytes == 0) continue;
+          if (t.write ? u.offset == rest.offset : Overlaps(rest, u)) recovered = true;
         }
         if (!recovered) {
           unrecovered = true;
