@@ -1,0 +1,179 @@
+// Helpers for the fuzz targets: a check that aborts in every build type, a
+// reader that takes values from the fuzz input, a sparse medium of any length
+// that costs only what is written to it, and a scratch file.
+#ifndef SEKTORIX_TESTS_FUZZ_FUZZ_SUPPORT_H_
+#define SEKTORIX_TESTS_FUZZ_FUZZ_SUPPORT_H_
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/device/memory_device.h"
+#include "core/device/sector_device.h"
+
+// Aborts with the failed condition; unlike assert() it stays in release builds.
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
+  } while (false)
+
+namespace sektorix::fuzz {
+
+// Takes values from the front of the fuzz input; what is missing reads as 0.
+class InputReader {
+ public:
+  InputReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  uint16_t Word() {
+    const uint16_t low = Byte();
+    return static_cast<uint16_t>(low | (Byte() << 8));
+  }
+  // Up to `count` bytes (fewer at the end of the input).
+  std::vector<uint8_t> Bytes(size_t count) {
+    const size_t n = std::min(count, size_ - pos_);
+    std::vector<uint8_t> out(data_ + pos_, data_ + pos_ + n);
+    pos_ += n;
+    return out;
+  }
+  std::vector<uint8_t> Rest() { return Bytes(size_ - pos_); }
+  size_t remaining() const { return size_ - pos_; }
+  bool empty() const { return pos_ >= size_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+// The bytes of a sparse medium: `length` bytes of `fill`, except for the
+// sectors that were patched.
+struct SparseMedium {
+  uint64_t length = 0;
+  uint8_t fill = 0;
+  std::map<uint64_t, std::array<uint8_t, kSectorSize>> sectors;
+  int writes = 0;
+  int reads = 0;
+
+  // Puts `bytes` at byte `offset`; what lies behind the end is dropped.
+  void Patch(uint64_t offset, const uint8_t* bytes, size_t count) {
+    if (offset >= length) return;
+    count = static_cast<size_t>(std::min<uint64_t>(count, length - offset));
+    while (count > 0) {
+      auto [it, added] = sectors.try_emplace(offset / kSectorSize);
+      if (added) it->second.fill(fill);
+      const size_t in_sector = static_cast<size_t>(offset % kSectorSize);
+      const size_t n = std::min<size_t>(count, kSectorSize - in_sector);
+      std::memcpy(it->second.data() + in_sector, bytes, n);
+      bytes += n;
+      offset += n;
+      count -= n;
+    }
+  }
+  void Patch(uint64_t offset, const std::vector<uint8_t>& bytes) {
+    Patch(offset, bytes.data(), bytes.size());
+  }
+  void CopyOut(uint64_t offset, uint8_t* out, size_t count) const {
+    std::memset(out, fill, count);
+    auto it = sectors.lower_bound(offset / kSectorSize);
+    for (; it != sectors.end() && it->first * kSectorSize < offset + count; ++it) {
+      const uint64_t start = it->first * kSectorSize;
+      const uint64_t from = std::max(start, offset);
+      const uint64_t to = std::min<uint64_t>(start + kSectorSize, offset + count);
+      std::memcpy(out + (from - offset), it->second.data() + (from - start),
+                  static_cast<size_t>(to - from));
+    }
+  }
+};
+
+// A device over a shared SparseMedium, with the transfer rules of MemoryDevice.
+class SparseDevice : public SectorDevice {
+ public:
+  explicit SparseDevice(std::shared_ptr<SparseMedium> medium)
+      : medium_(std::move(medium)) {}
+  IoResult Read(uint64_t offset, void* buffer, size_t length) override {
+    ++medium_->reads;
+    if (offset >= medium_->length || length == 0) return {};
+    const size_t n =
+        static_cast<size_t>(std::min<uint64_t>(length, medium_->length - offset));
+    medium_->CopyOut(offset, static_cast<uint8_t*>(buffer), n);
+    return {n, 0};
+  }
+  IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
+    ++medium_->writes;
+    if (length == 0) return {};
+    if (offset >= medium_->length) return {0, ENOSPC};
+    const size_t n =
+        static_cast<size_t>(std::min<uint64_t>(length, medium_->length - offset));
+    medium_->Patch(offset, static_cast<const uint8_t*>(buffer), n);
+    return {n, 0};
+  }
+  std::optional<uint64_t> Length() const override { return medium_->length; }
+  std::optional<DriveGeometry> Geometry() const override {
+    return DerivedGeometry(medium_->length, kMediaImageFile);
+  }
+
+ private:
+  std::shared_ptr<SparseMedium> medium_;
+};
+
+// One scratch file per process, rewritten for every input and removed at exit.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const char* suffix) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(dir && *dir ? dir : "/tmp") + "/sektorix-fuzz-XXXXXX" + suffix;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = mkstemps(name.data(), static_cast<int>(std::strlen(suffix)));
+    FUZZ_CHECK(fd_ >= 0);
+    path_ = name.data();
+  }
+  ~ScratchFile() {
+    close(fd_);
+    unlink(path_.c_str());
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  // Replaces the contents with `bytes`.
+  void Write(const uint8_t* bytes, size_t count) { WriteSparse(bytes, count, 0, count); }
+  // A file of `total` bytes (zeros) with `bytes` at `offset`; holes cost nothing.
+  void WriteSparse(const uint8_t* bytes, size_t count, uint64_t offset, uint64_t total) {
+    FUZZ_CHECK(ftruncate(fd_, 0) == 0);
+    FUZZ_CHECK(ftruncate(fd_, static_cast<off_t>(total)) == 0);
+    size_t done = 0;
+    while (done < count) {
+      const ssize_t n =
+          pwrite(fd_, bytes + done, count - done, static_cast<off_t>(offset + done));
+      FUZZ_CHECK(n > 0);
+      done += static_cast<size_t>(n);
+    }
+  }
+  const std::string& path() const { return path_; }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace sektorix::fuzz
+
+#endif  // SEKTORIX_TESTS_FUZZ_FUZZ_SUPPORT_H_
