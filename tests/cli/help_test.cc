@@ -75,6 +75,9 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"cpm-delete", {}},
       {"cpm-undelete", {}},
       {"cpm-rename", {"OLD (Pflicht)", "NEW (Pflicht)"}},
+      {"backup", {"AREA {dvhd,C,D,E,full} (Pflicht)", "--no-verify"}},
+      {"restore", {"AREA {dvhd,C,D,E,full} (Pflicht)", "--no-verify"}},
+      {"check", {"Exit-Status: 0 keine Befunde"}},
   };
   for (const Case& c : cases) {
     HelpRun r = Cli({c.command, "--help"});
