@@ -71,6 +71,69 @@ TEST(DesktopTest, ImageFilesOpenFromTheChooserLikeCommandLineMedia) {
   EXPECT_EQ(app.drive_count(), 2);
 }
 
+// A module image with one DVHD file and HELLO.COM on C:, and its complete
+// LCI backup: both list the same, both extract the same bytes, only the
+// module can be written.
+TEST(DesktopTest, ABackupListsAndExtractsLikeItsModule) {
+  const std::string module = MakeFile("modul.img", 128000000, 0, false);
+  {
+    std::fstream f(module, std::ios::in | std::ios::out | std::ios::binary);
+    uint8_t entry[32] = {'D',  'A',  'T',  'E', 'N', ' ',  ' ',  ' ',  ' ',  ' ',  ' ',
+                         ' ',  ' ',  ' ',  ' ', ' ', 0xFF, 0x00, 0x10, 0xFF, 0x11, 0x00,
+                         0x10, 0x34, 0x12, 'T', 1,   2,    9,    0,    0,    0};
+    f.seekp(1024 * 512);
+    f.write(reinterpret_cast<const char*>(entry), 32);
+    f.seekp(1032 * 512);
+    f.write(std::string(512, 'x').data(), 512);
+    // Drive C: at track 11 (sector 5632 with 16 heads and 32 sectors).
+    std::string dir(65536, '\xE5');
+    const char hello[] = "\0HELLO   COM\0\0\0\x01\x10\0";
+    dir.replace(0, 20, hello, 20);
+    f.seekp(5632 * 512);
+    f.write(dir.data(), static_cast<std::streamsize>(dir.size()));
+    f.seekp((5632 + 128) * 512);
+    f.write(std::string(128, 'h').data(), 128);
+  }
+  std::vector<uint8_t> lci(256, 0);
+  const std::vector<uint8_t> bytes = ReadFile(module);
+  lci.insert(lci.end(), bytes.begin(), bytes.begin() + 122 * kMiB);
+  std::memcpy(lci.data() + lci.size() - 5, "RWT K", 5);
+  const std::string backup = TempDir() + "/BACKUP.LCI";
+  WriteFile(backup, lci);
+
+  struct Seen {
+    std::vector<std::string> dvhd, cpm;
+    std::vector<uint8_t> extracted;
+    bool read_only;
+  };
+  auto open = [](const std::string& path) {
+    RecordingView view;
+    App app(view, OpenMediumPath, NoDrives);
+    app.Start();
+    view.chosen_files = {path};
+    app.Command(menu::kOpenImage);
+    Seen seen{app.ui().page(Page::kDvhd).lines, {}, {}, app.read_only()};
+    app.PressButton(Page::kCpm, button::kDriveC);
+    seen.cpm = app.ui().page(Page::kCpm).lines;
+    const std::string folder = TempDir();
+    EXPECT_EQ(app.DragOutLine(Page::kDvhd, 0, folder),
+              folder + "/DATEN_1000_11FF_1000.BIN");
+    seen.extracted = ReadFile(folder + "/DATEN_1000_11FF_1000.BIN");
+    return seen;
+  };
+  const Seen from_module = open(module);
+  const Seen from_backup = open(backup);
+  EXPECT_FALSE(from_module.read_only);
+  EXPECT_TRUE(from_backup.read_only);
+  ASSERT_EQ(from_module.dvhd.size(), 1u);
+  EXPECT_EQ(from_module.dvhd, from_backup.dvhd);
+  ASSERT_EQ(from_module.cpm.size(), 1u);
+  EXPECT_EQ(from_module.cpm[0].substr(0, 18), "001   HELLO   .COM");
+  EXPECT_EQ(from_module.cpm, from_backup.cpm);
+  EXPECT_EQ(from_module.extracted, std::vector<uint8_t>(512, 'x'));
+  EXPECT_EQ(from_module.extracted, from_backup.extracted);
+}
+
 TEST(DesktopTest, AnLciWithoutCompleteTrailerIsAnOrdinaryFile) {
   const std::string part = MakeFile("C.LCI", 16 * kMiB, 0, false);
   OpenedDevice opened = OpenMediumPath(part);
