@@ -1,5 +1,7 @@
 #include "gui/dialog_util.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -38,6 +40,30 @@ void ModelDialog::OnChange() {
     return;
   }
   Sync();
+}
+
+void SetDialogSpacing(QLayout* layout, const DialogUnits& du) {
+  layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
+  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+    grid->setHorizontalSpacing(du.X(4));
+    grid->setVerticalSpacing(du.Y(3));
+  } else {
+    layout->setSpacing(du.Y(3));
+  }
+}
+
+QPushButton* SizedButton(QPushButton* button, const DialogUnits& du, int width_dlu) {
+  button->setMinimumSize(du.X(width_dlu), du.Y(14));
+  return button;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons,
+                       const DialogUnits& du) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(du.X(4));
+  row->addStretch(1);
+  for (QPushButton* button : buttons) row->addWidget(button);
+  return row;
 }
 
 QLabel* NewLabel(const QString& text, QWidget* parent) {

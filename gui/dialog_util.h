@@ -7,15 +7,19 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
 namespace sektorix {
 
 class DialogModel;
+class DialogUnits;
 
 class ModelDialog : public QDialog {
   Q_OBJECT
@@ -51,6 +55,24 @@ QPushButton* NewButton(const QString& text, QWidget* parent,
 // Sets a line edit's text when it differs, keeping the cursor where it was,
 // without emitting textEdited.
 void SetEditText(QLineEdit* edit, const QString& text);
+// Margins and spacing of a small dialog, in dialog units.
+void SetDialogSpacing(QLayout* layout, const DialogUnits& du);
+// A button of at least `width_dlu` x 14 dialog units.
+QPushButton* SizedButton(QPushButton* button, const DialogUnits& du, int width_dlu);
+// A row of buttons at the right edge.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons,
+                       const DialogUnits& du);
+
+// Runs a Window over `model` when the model is a Model; false otherwise.
+template <typename Window, typename Model>
+bool RunAs(DialogModel& model, QWidget* parent) {
+  auto* typed = dynamic_cast<Model*>(&model);
+  if (typed == nullptr) return false;
+  Window window(*typed, parent);
+  window.Run();
+  return true;
+}
+
 // UTF-8 text of the models as a QString and back.
 inline QString Qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 inline std::string Utf8(const QString& text) { return text.toStdString(); }

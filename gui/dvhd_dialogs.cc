@@ -23,32 +23,6 @@
 namespace sektorix {
 namespace {
 
-// Margins and spacing of a small dialog, in dialog units.
-void SetDialogSpacing(QLayout* layout, const DialogUnits& du) {
-  layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
-  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
-    grid->setHorizontalSpacing(du.X(4));
-    grid->setVerticalSpacing(du.Y(3));
-  } else {
-    layout->setSpacing(du.Y(3));
-  }
-}
-
-QPushButton* SizedButton(QPushButton* button, const DialogUnits& du, int width_dlu) {
-  button->setMinimumSize(du.X(width_dlu), du.Y(14));
-  return button;
-}
-
-// A row of buttons at the right edge.
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons,
-                       const DialogUnits& du) {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(du.X(4));
-  row->addStretch(1);
-  for (QPushButton* button : buttons) row->addWidget(button);
-  return row;
-}
-
 // A 4-character address field, or its value, with "hex" behind it.
 QHBoxLayout* WithHex(QWidget* field, QWidget* parent, const DialogUnits& du) {
   auto* row = new QHBoxLayout;
@@ -83,15 +57,6 @@ void SelectIndex(QComboBox* combo, int index) {
 }
 
 QString LocalText(const std::string& path) { return QFile::decodeName(path.c_str()); }
-
-template <typename Window, typename Model>
-bool RunAs(DialogModel& model, QWidget* parent) {
-  auto* typed = dynamic_cast<Model*>(&model);
-  if (typed == nullptr) return false;
-  Window window(*typed, parent);
-  window.Run();
-  return true;
-}
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "gui/check_dialog.h"
+#include "gui/cpm_dialogs.h"
 #include "gui/dvhd_dialogs.h"
 #include "gui/help_dialogs.h"
 #include "gui/input_box.h"
@@ -139,7 +141,9 @@ std::optional<std::string> GuiView::ChooseFolder(const std::string& title,
 
 void GuiView::RunDialog(DialogModel& model) {
   if (model.closed()) return;
-  RunDvhdDialog(model, Owner());
+  QWidget* owner = Owner();
+  if (RunDvhdDialog(model, owner) || RunCpmDialog(model, owner)) return;
+  RunCheckDialog(model, owner);
 }
 
 void GuiView::ShowHelp() {

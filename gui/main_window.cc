@@ -5,6 +5,12 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -15,12 +21,22 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextOption>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 
 #include "app/app.h"
 #include "app/help_texts.h"
@@ -40,6 +56,32 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect) {
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
 }
+
+// A one-line field whose tabs go to stops a fixed distance apart, as in the
+// CP/M summary lines ("16 MB<tab>   4 kB<tab>  2" under their column heads).
+class TabStopLabel : public QLabel {
+ public:
+  TabStopLabel(const QString& text, QWidget* parent, qreal tab_stop)
+      : QLabel(text, parent), tab_stop_(tab_stop) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!text().contains('\t')) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   foregroundRole()));
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(tab_stop_);
+    painter.drawText(QRectF(contentsRect()), text(), option);
+  }
+
+ private:
+  qreal tab_stop_;
+};
 
 QGroupBox* AddGroup(QWidget* parent, const QString& title, const QRect& rect) {
   auto* group = new QGroupBox(title, parent);
@@ -107,6 +149,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
   auto* client = new QWidget(this);
   client->setFixedSize(du.X(600), du.Y(400));
+  setAcceptDrops(true);
   BuildControls(client, du);
   BuildStatusBar(client);
   setCentralWidget(client);
@@ -134,6 +177,8 @@ void MainWindow::BuildMenu() {
   };
 
   QMenu* file = bar->addMenu("&Datei");
+  add(file, menu::kOpenImage, "Imagedatei öffnen...");
+  file->addSeparator();
   add(file, menu::kQuit, "B&eenden");
 
   QMenu* machine = bar->addMenu("&Rechnertyp");
@@ -143,6 +188,7 @@ void MainWindow::BuildMenu() {
 
   QMenu* medium = bar->addMenu("Daten&träger");
   add(medium, menu::kReread, "Neu einlesen");
+  add(medium, menu::kCheck, "Prüfen...");
   medium->addSeparator();
   add(medium, menu::kRenameDisk, "Umbenennen");
   medium->addSeparator();
@@ -201,8 +247,16 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
                du.Rect(12, place.y, field_x - 14, 10));
       const int h = place.field == Field::kDiskName ? 24 : 10;
       const int w = place.field == Field::kDiskName ? 85 : field_w;
-      QLabel* value = AddLabel(client, QString::fromUtf8(place.initial),
-                               du.Rect(field_x, place.y, w, h));
+      QLabel* value;
+      if (place.field == Field::kDiskName) {
+        value = AddLabel(client, QString::fromUtf8(place.initial),
+                         du.Rect(field_x, place.y, w, h));
+      } else {
+        // Tab stops every eight average characters (32 dialog units).
+        value = new TabStopLabel(QString::fromUtf8(place.initial), client, du.X(32));
+        value->setGeometry(du.Rect(field_x, place.y, w, h));
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      }
       value->setObjectName(QString("field_%1").arg(static_cast<int>(place.field)));
       if (place.field == Field::kDiskName) value->setWordWrap(true);
       fields_[place.field] = value;
@@ -286,7 +340,6 @@ QWidget* MainWindow::BuildPage(Page which) {
   page.header->setText(
       dvhd ? "Nr.   Dateiname        von  bis  Start CRC  Typ         Blöcke+Lage"
            : "Nr.   Filename Typ   Größe            Lage           Records a 128 Byte");
-  page.header->setIndent(page_font.pointSize() / 2 + 3);
   layout->addWidget(page.header);
 
   page.list = new QListWidget(page.widget);
@@ -294,6 +347,18 @@ QWidget* MainWindow::BuildPage(Page which) {
   page.list->setObjectName("page_list");
   page.list->setSelectionMode(QAbstractItemView::SingleSelection);
   page.list->setUniformItemSizes(true);
+  // The header's columns stand over the lines' columns: the lines begin
+  // behind the list's frame and the items' text margin.
+  page.header->setIndent(
+      page.list->frameWidth() +
+      page.list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, page.list) +
+      1);
+  // Files are dropped onto the list and file lines dragged out of it; both
+  // are handled by the window (eventFilter), the list's own dragging is off.
+  page.list->setDragEnabled(false);
+  page.list->setAcceptDrops(true);
+  page.list->viewport()->setAcceptDrops(true);
+  page.list->viewport()->installEventFilter(this);
   connect(page.list, &QListWidget::itemDoubleClicked, this,
           [this, which](QListWidgetItem* item) {
             if (app_ == nullptr || item == nullptr) return;
@@ -577,6 +642,7 @@ void MainWindow::SyncPicture() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (app_ != nullptr) app_->Close();
   app_ = nullptr;
+  drag_dir_.reset();  // the files dragged out are copies at their targets now
   event->accept();
   QApplication::quit();
 }
@@ -591,6 +657,198 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     default:
       QMainWindow::keyPressEvent(event);
   }
+}
+
+// --- Drag and drop -------------------------------------------------------------
+
+QString MainWindow::DroppedLocalFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  const QList<QUrl> urls = mime->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  const QString path = urls.front().toLocalFile();
+  if (!QFileInfo(path).isFile()) return {};
+  return path;
+}
+
+bool MainWindow::PageOfViewport(const QObject* viewport, Page* page) const {
+  for (Page which : {Page::kDvhd, Page::kCpm}) {
+    const QListWidget* list = pages_[Index(which)].list;
+    if (list != nullptr && list->viewport() == viewport) {
+      *page = which;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MainWindow::ListAcceptsDrop(Page page, const QDropEvent* event) const {
+  // A line dragged out of a list comes back as a file: not taken again.
+  if (app_ == nullptr || event->source() != nullptr) return false;
+  // A drop adds a file as the page's add button does, and only when it can.
+  const QPushButton* add = page_button(page, button::kAddFile);
+  if (add == nullptr || !add->isEnabled()) return false;
+  return !DroppedLocalFile(event->mimeData()).isEmpty();
+}
+
+bool MainWindow::WindowAcceptsDrop(const QDropEvent* event) const {
+  if (app_ == nullptr || event->source() != nullptr) return false;
+  const QString path = DroppedLocalFile(event->mimeData());
+  if (!path.endsWith(".lci", Qt::CaseInsensitive)) return false;
+  for (int id : {menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD, menu::kRestoreE,
+                 menu::kRestoreFull}) {
+    const QAction* action = menu_action(id);
+    if (action != nullptr && action->isEnabled()) return true;
+  }
+  return false;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (WindowAcceptsDrop(event)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (WindowAcceptsDrop(event)) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (!WindowAcceptsDrop(event)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  const std::string path =
+      QFile::encodeName(DroppedLocalFile(event->mimeData())).toStdString();
+  // The restore asks its questions after the drop has ended, so that the
+  // source of the drag is not kept waiting by the message boxes.
+  QTimer::singleShot(0, this, [this, path] {
+    if (app_ == nullptr) return;
+    app_->DropFileOnWindow(path);
+    UpdateAll();
+  });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  Page page;
+  if (!PageOfViewport(watched, &page)) return QMainWindow::eventFilter(watched, event);
+  QListWidget* list = page_list(page);
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (ListAcceptsDrop(page, drag)) {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!ListAcceptsDrop(page, drop)) {
+        drop->ignore();
+        return true;
+      }
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+      const std::string path =
+          QFile::encodeName(DroppedLocalFile(drop->mimeData())).toStdString();
+      // The add dialog and questions run after the drop has ended.
+      QTimer::singleShot(0, this, [this, page, path] {
+        if (app_ == nullptr) return;
+        app_->DropFileOnList(page, path);
+        page_list(page)->setFocus();
+        UpdateAll();
+      });
+      return true;
+    }
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      press_row_ = -1;
+      if (mouse->button() == Qt::LeftButton) {
+        press_pos_ = mouse->position().toPoint();
+        press_row_ = list->indexAt(press_pos_).row();
+      }
+      return false;  // the list selects the line as usual
+    }
+    case QEvent::MouseButtonRelease:
+      press_row_ = -1;
+      return false;
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (press_row_ < 0 || !(mouse->buttons() & Qt::LeftButton)) return false;
+      if ((mouse->position().toPoint() - press_pos_).manhattanLength() <
+          QApplication::startDragDistance())
+        return false;
+      const int row = press_row_;
+      press_row_ = -1;
+      const QListWidgetItem* item = list->item(row);
+      // File lines have a blank as their fourth character.
+      if (item == nullptr || item->text().size() < 4 || item->text().at(3) != ' ')
+        return false;
+      StartDragOut(page, row);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+QMimeData* MainWindow::DragData(Page page, int row) {
+  if (app_ == nullptr) return nullptr;
+  if (drag_dir_ == nullptr) {
+    drag_dir_ = std::make_unique<QTemporaryDir>();
+    if (!drag_dir_->isValid()) {
+      drag_dir_.reset();
+      return nullptr;
+    }
+  }
+  // A fresh folder per drag: files of the same name never meet.
+  const QString folder = drag_dir_->filePath(QString::number(++drag_count_));
+  if (!QDir().mkpath(folder)) return nullptr;
+  const std::string folder_bytes = QFile::encodeName(folder).toStdString();
+  const std::string written = app_->DragOutLine(page, row, folder_bytes);
+  UpdateAll();  // the reason of a refusal is in the log
+  if (written.empty()) return nullptr;
+
+  // The folder holds the one file written. Names from the medium are
+  // Windows-1252 bytes; the desktop expects UTF-8 names, so such a name is
+  // given its UTF-8 spelling.
+  std::error_code error;
+  std::filesystem::path file;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_bytes, error)) {
+    if (entry.is_regular_file(error)) file = entry.path();
+  }
+  if (file.empty()) return nullptr;
+  const std::string name = file.filename().string();
+  if (QString::fromUtf8(name).toUtf8().toStdString() != name) {
+    std::filesystem::path renamed = file.parent_path() / Cp1252ToUtf8(name);
+    std::filesystem::rename(file, renamed, error);
+    if (error) return nullptr;
+    file = renamed;
+  }
+  auto* mime = new QMimeData;
+  mime->setUrls({QUrl::fromLocalFile(QFile::decodeName(file.string().c_str()))});
+  return mime;
+}
+
+void MainWindow::StartDragOut(Page page, int row) {
+  QMimeData* mime = DragData(page, row);
+  if (mime == nullptr) return;
+  auto* drag = new QDrag(page_list(page)->viewport());
+  drag->setMimeData(mime);
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 }  // namespace sektorix

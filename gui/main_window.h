@@ -5,8 +5,11 @@
 #define SEKTORIX_GUI_MAIN_WINDOW_H_
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QString>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "app/ui_state.h"
 
@@ -15,9 +18,11 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTemporaryDir;
 class QWidget;
 
 namespace sektorix {
@@ -53,12 +58,25 @@ class MainWindow : public QMainWindow {
   QListWidget* page_list(Page page) const { return pages_[Index(page)].list; }
   QLabel* page_header(Page page) const { return pages_[Index(page)].header; }
   QPushButton* page_button(Page page, int id) const;
+  // The drag data of a file line dragged out of a page's list: the file
+  // written into a fresh folder under the window's temporary folder, as a
+  // local file URL. Null when the row is no file line or nothing was written.
+  QMimeData* DragData(Page page, int row);
+  // The one local regular file a drag carries, or empty.
+  static QString DroppedLocalFile(const QMimeData* mime);
+
   // Pixel right edges of the status bar parts 0 to 2.
   static constexpr std::array<int, 3> kStatusRightEdges{235, 350, 490};
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Drops onto the window outside the lists: an LCI image to write back.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // Drops onto the lists and drags out of them (the lists' viewports).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct PageWidgets {
@@ -86,6 +104,13 @@ class MainWindow : public QMainWindow {
   void SyncCpmDriveButtons();
   void SyncPicture();
 
+  // Which page's list `viewport` belongs to; false for other widgets.
+  bool PageOfViewport(const QObject* viewport, Page* page) const;
+  bool ListAcceptsDrop(Page page, const QDropEvent* event) const;
+  bool WindowAcceptsDrop(const QDropEvent* event) const;
+  // Starts dragging the file line `row` out of the list of `page`.
+  void StartDragOut(Page page, int row);
+
   App* app_ = nullptr;
   bool syncing_ = false;
 
@@ -100,6 +125,12 @@ class MainWindow : public QMainWindow {
   QWidget* status_bar_ = nullptr;
   std::array<QLabel*, 4> status_parts_{};
   QProgressBar* progress_ = nullptr;
+
+  // Files dragged out of the lists; removed with the window.
+  std::unique_ptr<QTemporaryDir> drag_dir_;
+  int drag_count_ = 0;
+  QPoint press_pos_;
+  int press_row_ = -1;
 };
 
 }  // namespace sektorix

@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "core/cpm/cpm_drive.h"
 #include "core/medium/disk_id.h"
 #include "core/medium/geometry.h"
 #include "gui/gui_view.h"
@@ -38,6 +40,50 @@ inline bool MakeMedium(const std::string& path, uint64_t mib, MachineType type,
                   static_cast<off_t>(uint64_t{layout.disk_id_sector} * 512)) ==
          static_cast<ssize_t>(sector.size());
   }
+  return ::close(fd) == 0 && ok;
+}
+
+// A file in drive C:'s directory: one entry, one block of data whose byte
+// i is i * 3 + fill, rc records long.
+struct CpmFile {
+  uint8_t user;
+  std::string name11;  // 8 name + 3 type characters
+  uint8_t rc;
+  uint16_t block;
+  uint8_t fill;
+};
+inline uint8_t CpmFileByte(const CpmFile& file, size_t i) {
+  return static_cast<uint8_t>(i * 3 + file.fill);
+}
+
+// Writes drive C:'s directory (all other entries free) and the files' data
+// onto a medium made by MakeMedium(path, mib, ...).
+inline bool WriteCpmFiles(const std::string& path, uint32_t mib,
+                          const std::vector<CpmFile>& files) {
+  const CpmDriveLayout c = CpmLayoutFor(InitLayoutFor(mib).geometry, kCpmDriveC);
+  std::vector<uint8_t> dir(c.DirectoryBytes(), kCpmFreeUser);
+  const int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (size_t n = 0; n < files.size() && ok; ++n) {
+    const CpmFile& file = files[n];
+    CpmDirEntry entry;
+    entry.bytes[0] = file.user;
+    for (size_t i = 0; i < 11 && i < file.name11.size(); ++i)
+      entry.bytes[1 + i] = static_cast<uint8_t>(file.name11[i]);
+    entry.bytes[15] = file.rc;
+    entry.bytes[16] = static_cast<uint8_t>(file.block & 0xFF);
+    entry.bytes[17] = static_cast<uint8_t>(file.block >> 8);
+    std::copy(entry.bytes.begin(), entry.bytes.end(), dir.begin() + n * 32);
+    std::vector<uint8_t> data(size_t{file.rc} * kCpmRecordSize);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = CpmFileByte(file, i);
+    const uint64_t at = (c.first_sector + BlockSectorOffset(c, file.block)) * 512;
+    ok = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(at)) ==
+         static_cast<ssize_t>(data.size());
+  }
+  ok = ok && ::pwrite(fd, dir.data(), dir.size(),
+                      static_cast<off_t>(uint64_t{c.first_sector} * 512)) ==
+                 static_cast<ssize_t>(dir.size());
   return ::close(fd) == 0 && ok;
 }
 
@@ -69,6 +115,20 @@ inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 200) {
       action(modal);
     } else if (tries > 0) {
       OnNextModal(std::move(action), tries - 1);
+    }
+  });
+}
+
+// Runs `action` once the modal window on top is a visible W (polling for
+// about 5 s).
+template <typename W>
+void OnModalOf(std::function<void(W*)> action, int tries = 500) {
+  QTimer::singleShot(10, [action = std::move(action), tries]() mutable {
+    W* window = qobject_cast<W*>(QApplication::activeModalWidget());
+    if (window != nullptr && window->isVisible()) {
+      action(window);
+    } else if (tries > 0) {
+      OnModalOf<W>(std::move(action), tries - 1);
     }
   });
 }

@@ -134,10 +134,12 @@ class MainWindowTest : public QObject {
     QVERIFY(QFontInfo(window.page_header(Page::kCpm)->font()).fixedPitch());
 
     const std::pair<int, const char*> items[] = {
+        {menu::kOpenImage, "Imagedatei öffnen..."},
         {menu::kQuit, "B&eenden"},
         {menu::kAc1, "AC1"},
         {menu::kLlc2, "LLC2"},
         {menu::kReread, "Neu einlesen"},
+        {menu::kCheck, "Prüfen..."},
         {menu::kRenameDisk, "Umbenennen"},
         {menu::kEraseDvhd, "DVHD-Bereich"},
         {menu::kEraseCpm, "CP/M-Bereich"},

@@ -1,0 +1,34 @@
+// The window of the medium check's result (app/check.h): its lines in the
+// fixed-pitch font and an "OK" button.
+#ifndef SEKTORIX_GUI_CHECK_DIALOG_H_
+#define SEKTORIX_GUI_CHECK_DIALOG_H_
+
+#include "gui/dialog_util.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace sektorix {
+
+class CheckDialog;
+class DialogModel;
+
+// Runs the window of `model` when it is a CheckDialog; false otherwise.
+bool RunCheckDialog(DialogModel& model, QWidget* parent);
+
+class CheckWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  CheckWindow(CheckDialog& model, QWidget* parent);
+  QListWidget* list() const { return list_; }
+  QPushButton* ok_button() const { return ok_; }
+
+ private:
+  QListWidget* list_;
+  QPushButton* ok_;
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_GUI_CHECK_DIALOG_H_

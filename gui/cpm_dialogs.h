@@ -1,0 +1,77 @@
+// The windows of the CP/M page's dialogs (app/cpm_dialogs.h): the action
+// dialog of a listed file and the name dialog shared by rename and add. The
+// viewer of a CP/M file is the DVHD area's ViewerWindow.
+#ifndef SEKTORIX_GUI_CPM_DIALOGS_H_
+#define SEKTORIX_GUI_CPM_DIALOGS_H_
+
+#include "gui/dialog_util.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace sektorix {
+
+class CpmActionDialog;
+class CpmNameDialog;
+class DialogModel;
+
+// Runs the window of `model` when it is one of the CP/M page's dialogs;
+// false for any other model.
+bool RunCpmDialog(DialogModel& model, QWidget* parent);
+
+// "Welche Aktion?" of a CP/M file.
+class CpmActionWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  CpmActionWindow(CpmActionDialog& model, QWidget* parent);
+  QLabel* name_label() const { return name_; }
+  QPushButton* dump_button() const { return dump_; }
+  QPushButton* extract_button() const { return extract_; }
+  QPushButton* delete_button() const { return delete_; }
+  QPushButton* undelete_button() const { return undelete_; }
+  QPushButton* rename_button() const { return rename_; }
+  QPushButton* cancel_button() const { return cancel_; }
+
+ protected:
+  void Sync() override;
+
+ private:
+  CpmActionDialog& model_;
+  QLabel* name_;
+  QPushButton* dump_;
+  QPushButton* extract_;
+  QPushButton* delete_;
+  QPushButton* undelete_;
+  QPushButton* rename_;
+  QPushButton* cancel_;
+};
+
+// "UmbenennDialog": name "." type, the message line, two buttons.
+class CpmNameWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  CpmNameWindow(CpmNameDialog& model, QWidget* parent);
+  QLineEdit* name_edit() const { return name_; }
+  QLineEdit* type_edit() const { return type_; }
+  QLabel* message_label() const { return message_; }
+  QPushButton* rename_button() const { return rename_; }
+  QPushButton* cancel_button() const { return cancel_; }
+
+ protected:
+  void Sync() override;
+
+ private:
+  CpmNameDialog& model_;
+  QLineEdit* name_;
+  QLineEdit* type_;
+  QLabel* message_;
+  QPushButton* rename_;
+  QPushButton* cancel_;
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_GUI_CPM_DIALOGS_H_
