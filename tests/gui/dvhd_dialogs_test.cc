@@ -69,7 +69,14 @@ void PickFile(const QString& path) {
       dialog->reject();
       return;
     }
-    dialog->selectFile(path);
+    // Typing the path is reliable; selectFile() races the dialog's own
+    // loading of the folder.
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (edit == nullptr) {
+      dialog->reject();
+      return;
+    }
+    edit->setText(path);
     static_cast<QDialog*>(dialog)->accept();
   });
 }
