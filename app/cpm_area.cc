@@ -237,12 +237,13 @@ std::string CpmArea::SaveLineTo(const std::string& line, const std::string& fold
     app_.LogLine(Cp1252ToUtf8(CpmReadText(file.status)));
     return "";
   }
-  const std::string path = JoinPcPath(folder, CpmPcFileName(info->display_name));
+  // File names on the PC are UTF-8; the name from the medium is Windows-1252.
+  const std::string path = JoinPcPath(folder, Cp1252ToUtf8(CpmPcFileName(info->display_name)));
   if (WritePcFile(path, file.bytes.data(), file.bytes.size()) != WriteResult::kOk) {
-    app_.LogLine("Kann Datei nicht anlegen: " + Cp1252ToUtf8(path));
+    app_.LogLine("Kann Datei nicht anlegen: " + path);
     return "";
   }
-  return Cp1252ToUtf8(path);
+  return path;
 }
 
 bool CpmArea::AddCpmFile() {

@@ -83,13 +83,14 @@ std::string App::DragOutLine(Page page, int index, const std::string& folder) {
     }
     std::memcpy(buffer + size_t{i} * kSectorSize, sector_buffer_.data(), kSectorSize);
   }
+  // File names on the PC are UTF-8; the name from the medium is Windows-1252.
   const std::string path = JoinPcPath(
-      folder, ExportFileName(ExportFormat::kBin, ExportNameProposal(info), info));
+      folder, Cp1252ToUtf8(ExportFileName(ExportFormat::kBin, ExportNameProposal(info), info)));
   if (WritePcFile(path, buffer, ExtractDataLength(info)) != WriteResult::kOk) {
-    LogLine("Kann Datei nicht anlegen: " + Cp1252ToUtf8(path));
+    LogLine("Kann Datei nicht anlegen: " + path);
     return "";
   }
-  return Cp1252ToUtf8(path);
+  return path;
 }
 
 }  // namespace sektorix

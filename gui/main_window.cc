@@ -34,7 +34,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <initializer_list>
 #include <system_error>
 
@@ -822,24 +821,8 @@ QMimeData* MainWindow::DragData(Page page, int row) {
   UpdateAll();  // the reason of a refusal is in the log
   if (written.empty()) return nullptr;
 
-  // The folder holds the one file written. Names from the medium are
-  // Windows-1252 bytes; the desktop expects UTF-8 names, so such a name is
-  // given its UTF-8 spelling.
-  std::error_code error;
-  std::filesystem::path file;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_bytes, error)) {
-    if (entry.is_regular_file(error)) file = entry.path();
-  }
-  if (file.empty()) return nullptr;
-  const std::string name = file.filename().string();
-  if (QString::fromUtf8(name).toUtf8().toStdString() != name) {
-    std::filesystem::path renamed = file.parent_path() / Cp1252ToUtf8(name);
-    std::filesystem::rename(file, renamed, error);
-    if (error) return nullptr;
-    file = renamed;
-  }
   auto* mime = new QMimeData;
-  mime->setUrls({QUrl::fromLocalFile(QFile::decodeName(file.string().c_str()))});
+  mime->setUrls({QUrl::fromLocalFile(QString::fromStdString(written))});
   return mime;
 }
 
