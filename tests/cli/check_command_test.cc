@@ -9,29 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/dvhd/entry.h"
 #include "core/medium/disk_id.h"
+#include "tests/cli/cli_run.h"
 #include "tests/support/core/fixtures.h"
 
 namespace sektorix {
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), "sektorix-cli");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 constexpr LogicalGeometry kGeometry{500, 16, 32};
 constexpr uint32_t kDiskId = 1031;

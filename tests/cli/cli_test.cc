@@ -6,27 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/cli.h"
 #include "core/medium/disk_id.h"
+#include "tests/cli/cli_run.h"
 #include "tests/support/core/fixtures.h"
 
 namespace sektorix {
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), "sektorix-cli");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 // A sparse image file with a DiskID sector.
 std::string MakeImage(const std::string& name, uint64_t size, MachineType type,
@@ -35,8 +20,8 @@ std::string MakeImage(const std::string& name, uint64_t size, MachineType type,
   { std::ofstream(path, std::ios::binary); }
   std::filesystem::resize_file(path, size);
   if (with_id) {
-    SectorBytes id =
-        ComposeDiskId(type, {geometry, sector, geometry.sectors_per_track == 63 ? 4096u : 2048u});
+    SectorBytes id = ComposeDiskId(
+        type, {geometry, sector, geometry.sectors_per_track == 63 ? 4096u : 2048u});
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(static_cast<std::streamoff>(sector) * 512);
     f.write(reinterpret_cast<const char*>(id.data()), 512);
@@ -47,8 +32,8 @@ std::string MakeImage(const std::string& name, uint64_t size, MachineType type,
 std::vector<uint8_t> Bytes(const std::string& path) { return ReadFile(path); }
 
 TEST(CliTest, InfoShowsTheOpeningSequenceAndTheFields) {
-  const std::string image = MakeImage("llc2.img", 128000000, MachineType::kLlc2, 1031,
-                                      {500, 16, 32});
+  const std::string image =
+      MakeImage("llc2.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
   CliRun r = Cli({"info", image});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
@@ -86,8 +71,8 @@ TEST(CliTest, InfoShowsTheOpeningSequenceAndTheFields) {
 }
 
 TEST(CliTest, InfoFindsLargeMedia) {
-  const std::string ac1 = MakeImage("ac1.img", 512483328, MachineType::kAc1, 2023,
-                                    {1015, 16, 63});
+  const std::string ac1 =
+      MakeImage("ac1.img", 512483328, MachineType::kAc1, 2023, {1015, 16, 63});
   CliRun r = Cli({"--ac1", "info", ac1});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.find("suchen..."), std::string::npos);
@@ -96,8 +81,8 @@ TEST(CliTest, InfoFindsLargeMedia) {
   EXPECT_NE(r.out.find("kByte frei: 4032\n"), std::string::npos);
   EXPECT_NE(r.out.find("DiskID-Sektor=2023\n"), std::string::npos);
 
-  const std::string low = MakeImage("low.img", 512483328, MachineType::kLlc2, 1031,
-                                    {984, 16, 32});
+  const std::string low =
+      MakeImage("low.img", 512483328, MachineType::kLlc2, 1031, {984, 16, 32});
   r = Cli({"info", low});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Geometrie erkannt\nsuchen...\nDaten ok.\n"), std::string::npos);
@@ -116,15 +101,16 @@ TEST(CliTest, BadMediaAreReportedNotCrashedOn) {
   EXPECT_NE(r.out.find("nicht öffnen: Der Pfad ist ein Ordner."), std::string::npos);
   EXPECT_NE(r.out.find("Programm neu starten!"), std::string::npos);
 
-  const std::string huge = MakeImage("huge.img", uint64_t{5} << 30, MachineType::kLlc2, 0, {},
-                                     /*with_id=*/false);
+  const std::string huge =
+      MakeImage("huge.img", uint64_t{5} << 30, MachineType::kLlc2, 0, {},
+                /*with_id=*/false);
   r = Cli({"info", huge});
   EXPECT_NE(r.out.find("Kapazität: > 4 GB!\n"), std::string::npos);
 }
 
 TEST(CliTest, DumpPrintsSectorsUpToTheEnd) {
-  const std::string image = MakeImage("d.img", 128000000, MachineType::kLlc2, 1031,
-                                      {500, 16, 32});
+  const std::string image =
+      MakeImage("d.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
   CliRun r = Cli({"dump", image, "1031"});
   EXPECT_EQ(r.status, 0);
   std::istringstream lines(r.out);
@@ -132,7 +118,8 @@ TEST(CliTest, DumpPrintsSectorsUpToTheEnd) {
   std::getline(lines, header);
   std::getline(lines, first);
   EXPECT_EQ(header, "        0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F");
-  EXPECT_EQ(first, "0000:  4C 4C 43 32 2D 44 49 53 4B 20 20 20 20 20 20 20 | LLC2-DISK       ");
+  EXPECT_EQ(first,
+            "0000:  4C 4C 43 32 2D 44 49 53 4B 20 20 20 20 20 20 20 | LLC2-DISK       ");
   r = Cli({"dump", image, "249999", "2"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.substr(r.out.size() - 13), "Disk zuende.\n");
@@ -172,8 +159,8 @@ TEST(CliTest, WrongUsageExitsTwo) {
 }
 
 TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
-  const std::string image = MakeImage("m.img", 128000000, MachineType::kLlc2, 1031,
-                                      {500, 16, 32});
+  const std::string image =
+      MakeImage("m.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
   const std::string dir = TempDir();
   std::vector<uint8_t> data(4096);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
@@ -182,7 +169,8 @@ TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, 37), "001   TEST             1000 1FFF 1000");
   WriteFile(dir + "/note.txt", std::vector<uint8_t>(100, 'a'));
-  r = Cli({"add", image, "--type", "T", dir + "/note.txt", "--name", "NOTIZ", "--end", "63"});
+  r = Cli(
+      {"add", image, "--type", "T", dir + "/note.txt", "--name", "NOTIZ", "--end", "63"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("keine Adressangaben verfügbar: Alle Angaben händisch eintragen"),
             std::string::npos);
@@ -216,7 +204,8 @@ TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
   WriteFile(out + "/TEST_1000_1FFF_1000.BIN", std::vector<uint8_t>{1, 2, 3});
   EXPECT_EQ(Cli({"extract", image, "1", "--format", "bin", "-o", out}).status, 1);
   EXPECT_EQ(ReadFile(out + "/TEST_1000_1FFF_1000.BIN").size(), 3u);
-  EXPECT_EQ(Cli({"extract", image, "1", "--format", "bin", "-o", out, "--yes"}).status, 0);
+  EXPECT_EQ(Cli({"extract", image, "1", "--format", "bin", "-o", out, "--yes"}).status,
+            0);
   EXPECT_EQ(ReadFile(out + "/TEST_1000_1FFF_1000.BIN"), data);
   r = Cli({"extract", image, "1", "--format", "z80", "-o", out, "--name", "../../weg"});
   ASSERT_EQ(r.status, 0);
@@ -231,8 +220,8 @@ TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
 }
 
 TEST(CliTest, EraseNeedsYes) {
-  const std::string image = MakeImage("e.img", 128000000, MachineType::kLlc2, 1031,
-                                      {500, 16, 32});
+  const std::string image =
+      MakeImage("e.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
   const std::vector<uint8_t> before = Bytes(image);
   CliRun r = Cli({"erase", image, "all"});
   EXPECT_EQ(r.status, 1);

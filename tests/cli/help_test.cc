@@ -6,25 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
+#include "tests/cli/cli_run.h"
 
 namespace sektorix {
 namespace {
-
-struct HelpRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-HelpRun Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), "sektorix-cli");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -32,7 +17,7 @@ bool Has(const std::string& text, const std::string& part) {
 
 TEST(HelpTest, TopLevelHelpIsGermanWithCommandsExampleAndExitStatuses) {
   for (const char* flag : {"--help", "-h"}) {
-    HelpRun r = Cli({flag});
+    CliRun r = Cli({flag});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const char* part : {"Aufruf: sektorix-cli [OPTIONEN] BEFEHL",
@@ -80,7 +65,7 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"check", {"Exit-Status: 0 keine Befunde"}},
   };
   for (const Case& c : cases) {
-    HelpRun r = Cli({c.command, "--help"});
+    CliRun r = Cli({c.command, "--help"});
     EXPECT_EQ(r.status, 0) << c.command;
     std::vector<const char*> parts = c.parts;
     const std::string example = std::string("  sektorix-cli ") + c.command + " ";
@@ -101,7 +86,7 @@ TEST(HelpTest, VersionComesFromTheProject) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"},
         std::vector<std::string>{"info", "--version"}}) {
-    HelpRun r = Cli(args);
+    CliRun r = Cli(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "sektorix-cli " SEKTORIX_TEST_VERSION "\n");
   }
@@ -134,7 +119,7 @@ TEST(HelpTest, WrongUsageGivesAGermanHintAndStatusTwo) {
        "sektorix-cli info --help"},
   };
   for (const Case& c : cases) {
-    HelpRun r = Cli(c.args);
+    CliRun r = Cli(c.args);
     const std::string what = c.args.empty() ? "(leer)" : c.args.front();
     EXPECT_EQ(r.status, 2) << what;
     EXPECT_EQ(r.out, "") << what;

@@ -7,27 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/cli.h"
 #include "core/medium/disk_id.h"
+#include "tests/cli/cli_run.h"
 #include "tests/support/core/fixtures.h"
 
 namespace sektorix {
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), "sektorix-cli");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 constexpr uint64_t kMiB = 1048576;
 constexpr uint64_t kDriveC = 5632ull * 512;  // track 11 with 16 heads, 32 sectors

@@ -1,10 +1,9 @@
 // --json of info, dir, cpm-dir and check, parsed back.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/cli.h"
@@ -34,7 +33,8 @@ class JsonTest : public ::testing::Test {
     std::filesystem::resize_file(image_, 128000000);
     ASSERT_EQ(Cli({"init", image_, "--yes"}), 0);
     WriteFile(dir_ + "/TEST_1000_11FF_1000.BIN", std::vector<uint8_t>(512, 7));
-    ASSERT_EQ(Cli({"add", image_, dir_ + "/TEST_1000_11FF_1000.BIN", "--name", "Grüße"}), 0);
+    ASSERT_EQ(Cli({"add", image_, dir_ + "/TEST_1000_11FF_1000.BIN", "--name", "Grüße"}),
+              0);
     ASSERT_EQ(Cli({"erase", image_, "cpm", "--yes"}), 0);
     WriteFile(dir_ + "/hello.com", std::vector<uint8_t>(300, 0xC9));
     ASSERT_EQ(Cli({"cpm-put", image_, "C", dir_ + "/hello.com", "--yes"}), 0);
