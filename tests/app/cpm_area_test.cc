@@ -27,7 +27,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 constexpr uint64_t kMediumSize = 128000000;
 constexpr uint32_t kLastSector = kMediumSize / 512 - 1;
 
-struct Spec {
+struct EntryShape {
   uint8_t user = 0;
   std::string name11;  // 8 name + 3 type bytes
   uint32_t extent = 0;
@@ -56,7 +56,7 @@ class CpmAreaTest : public ::testing::Test {
   uint8_t* EntryAt(int drive, size_t pos) {
     return medium_->data().data() + uint64_t{Layout(drive).first_sector} * 512 + pos * 32;
   }
-  void Put(int drive, size_t pos, const Spec& s) {
+  void Put(int drive, size_t pos, const EntryShape& s) {
     CpmDirEntry e;
     e.set_user(s.user);
     std::memcpy(e.bytes.data() + 1, s.name11.data(), 11);
