@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -184,22 +185,26 @@ ImportWindow::ImportWindow(ImportDialog& model, QWidget* parent)
   grid->addWidget(crc_, row, 1);
   ++row;
 
-  auto address = [&](const char* label, const char* name,
-                     void (ImportDialog::*set)(const std::string&)) {
+  auto address = [this, grid, &row, &du](const char* label, const char* name,
+                                         std::function<void(const std::string&)> set) {
     grid->addWidget(NewLabel(label, this), row, 0);
     QLineEdit* edit = AddressEdit(this, du);
     edit->setObjectName(name);
     grid->addLayout(WithHex(edit, this, du), row, 1);
-    connect(edit, &QLineEdit::textEdited, this, [this, set](const QString& text) {
-      (model_.*set)(Utf8(text));
-      Sync();
-    });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, set = std::move(set)](const QString& text) {
+              set(Utf8(text));
+              Sync();
+            });
     ++row;
     return edit;
   };
-  load_ = address("Anfangsadresse:", "load", &ImportDialog::SetLoadText);
-  end_ = address("Endadresse:", "end", &ImportDialog::SetEndText);
-  start_ = address("Startadresse:", "start", &ImportDialog::SetStartText);
+  load_ = address("Anfangsadresse:", "load",
+                  [this](const std::string& t) { model_.SetLoadText(t); });
+  end_ = address("Endadresse:", "end",
+                 [this](const std::string& t) { model_.SetEndText(t); });
+  start_ = address("Startadresse:", "start",
+                   [this](const std::string& t) { model_.SetStartText(t); });
 
   grid->addWidget(NewLabel("Dateityp:", this), row, 0);
   type_ = new QComboBox(this);

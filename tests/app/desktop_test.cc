@@ -87,8 +87,12 @@ TEST(DesktopTest, ABackupListsAndExtractsLikeItsModule) {
     f.write(std::string(512, 'x').data(), 512);
     // Drive C: at track 11 (sector 5632 with 16 heads and 32 sectors).
     std::string dir(65536, '\xE5');
-    const char hello[] = "\0HELLO   COM\0\0\0\x01\x10\0";
-    dir.replace(0, 20, hello, 20);
+    // User 0, HELLO.COM, extent 0, one record in block 16.
+    std::string hello(32, '\0');
+    hello.replace(1, 11, "HELLO   COM");
+    hello[15] = 1;
+    hello[16] = 16;
+    dir.replace(0, 32, hello);
     f.seekp(5632 * 512);
     f.write(dir.data(), static_cast<std::streamsize>(dir.size()));
     f.seekp((5632 + 128) * 512);
