@@ -21,46 +21,14 @@ bool RunCpmDialog(DialogModel& model, QWidget* parent) {
 // --- Action dialog -----------------------------------------------------------
 
 CpmActionWindow::CpmActionWindow(CpmActionDialog& model, QWidget* parent)
-    : ModelDialog(model, parent), model_(model) {
-  setObjectName("Aktiondialog");
-  DialogUnits du(font());
-  auto* layout = new QVBoxLayout(this);
-  SetDialogSpacing(layout, du);
-
-  auto* file_row = new QHBoxLayout;
-  file_row->setSpacing(du.X(4));
-  file_row->addWidget(NewLabel("mit Datei:", this));
-  name_ = NewLabel(Qs(model_.display_name()), this);
-  name_->setObjectName("name");
-  file_row->addWidget(name_, 1);
-  layout->addLayout(file_row);
-  layout->addSpacing(du.Y(3));
-
-  auto button = [&](const char* text, auto action) {
-    QPushButton* b =
-        SizedButton(NewButton(QString::fromUtf8(text), this, action), du, 140);
-    layout->addWidget(b);
-    return b;
-  };
-  dump_ = button("&DUMP zeigen", [this] { model_.ShowDump(); });
-  extract_ = button("&extrahieren", [this] { model_.Extract(); });
-  delete_ = button("&löschen (Markierung setzen)", [this] { model_.SetMark(); });
-  undelete_ = button("&wiederherstellen", [this] { model_.RemoveMark(); });
-  rename_ = button("&umbenennen", [this] { model_.Rename(); });
-  auto* line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  layout->addWidget(line);
-  cancel_ = button("&abbrechen", [this] { model_.Close(); });
-  cancel_->setDefault(true);
-  cancel_->setFocus();
-}
-
-void CpmActionWindow::Sync() {
-  name_->setText(Qs(model_.display_name()));
-  delete_->setEnabled(model_.delete_enabled());
-  undelete_->setEnabled(model_.undelete_enabled());
-}
+    : ActionWindow(
+          model,
+          {[&model] { return model.display_name(); },
+           [&model] { return model.delete_enabled(); },
+           [&model] { return model.undelete_enabled(); }, [&model] { model.ShowDump(); },
+           [&model] { model.Extract(); }, [&model] { model.SetMark(); },
+           [&model] { model.RemoveMark(); }, [&model] { model.Rename(); }},
+          parent) {}
 
 // --- Name dialog -------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #ifndef SEKTORIX_GUI_CPM_DIALOGS_H_
 #define SEKTORIX_GUI_CPM_DIALOGS_H_
 
+#include "gui/action_window.h"
 #include "gui/dialog_util.h"
 
 class QLabel;
@@ -21,31 +22,11 @@ class DialogModel;
 bool RunCpmDialog(DialogModel& model, QWidget* parent);
 
 // "Welche Aktion?" of a CP/M file.
-class CpmActionWindow : public ModelDialog {
+class CpmActionWindow : public ActionWindow {
   Q_OBJECT
 
  public:
   CpmActionWindow(CpmActionDialog& model, QWidget* parent);
-  QLabel* name_label() const { return name_; }
-  QPushButton* dump_button() const { return dump_; }
-  QPushButton* extract_button() const { return extract_; }
-  QPushButton* delete_button() const { return delete_; }
-  QPushButton* undelete_button() const { return undelete_; }
-  QPushButton* rename_button() const { return rename_; }
-  QPushButton* cancel_button() const { return cancel_; }
-
- protected:
-  void Sync() override;
-
- private:
-  CpmActionDialog& model_;
-  QLabel* name_;
-  QPushButton* dump_;
-  QPushButton* extract_;
-  QPushButton* delete_;
-  QPushButton* undelete_;
-  QPushButton* rename_;
-  QPushButton* cancel_;
 };
 
 // "UmbenennDialog": name "." type, the message line, two buttons.

@@ -4,6 +4,7 @@
 #ifndef SEKTORIX_GUI_DVHD_DIALOGS_H_
 #define SEKTORIX_GUI_DVHD_DIALOGS_H_
 
+#include "gui/action_window.h"
 #include "gui/dialog_util.h"
 
 class QComboBox;
@@ -26,31 +27,11 @@ class ViewerDialog;
 bool RunDvhdDialog(DialogModel& model, QWidget* parent);
 
 // "Welche Aktion?".
-class DvhdActionWindow : public ModelDialog {
+class DvhdActionWindow : public ActionWindow {
   Q_OBJECT
 
  public:
   DvhdActionWindow(DvhdActionDialog& model, QWidget* parent);
-  QLabel* name_label() const { return name_; }
-  QPushButton* dump_button() const { return dump_; }
-  QPushButton* extract_button() const { return extract_; }
-  QPushButton* delete_button() const { return delete_; }
-  QPushButton* undelete_button() const { return undelete_; }
-  QPushButton* rename_button() const { return rename_; }
-  QPushButton* cancel_button() const { return cancel_; }
-
- protected:
-  void Sync() override;
-
- private:
-  DvhdActionDialog& model_;
-  QLabel* name_;
-  QPushButton* dump_;
-  QPushButton* extract_;
-  QPushButton* delete_;
-  QPushButton* undelete_;
-  QPushButton* rename_;
-  QPushButton* cancel_;
 };
 
 // "Umbenennen DVHD-File".
