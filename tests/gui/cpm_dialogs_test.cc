@@ -26,9 +26,14 @@ namespace sektorix {
 namespace {
 
 using gui_testing::CpmFile;
+using gui_testing::DoubleClick;
+using gui_testing::LabelTexts;
 using gui_testing::MakeMedium;
 using gui_testing::OnModalOf;
+using gui_testing::Retype;
+using gui_testing::RowOf;
 using gui_testing::Session;
+using gui_testing::Shot;
 
 const CpmFile kHello{0, "HELLO   COM", 10, 16, 1};
 const CpmFile kOld{0xE5, "OLD     TXT", 1, 17, 2};
@@ -47,36 +52,6 @@ void AnswerBox(const QString& text, QString* caption, QString* message) {
     }
     box->reject();
   });
-}
-
-void DoubleClick(QListWidget* list, int row) {
-  list->setCurrentRow(row);
-  emit list->itemDoubleClicked(list->item(row));
-}
-
-void Retype(QLineEdit* edit, const QString& text) {
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
-
-QStringList LabelTexts(const QWidget* root) {
-  QStringList texts;
-  for (const QLabel* label : root->findChildren<QLabel*>()) texts << label->text();
-  return texts;
-}
-
-void Shot(QWidget* widget, const QString& name) {
-  const QString dir = qEnvironmentVariable("SEKTORIX_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) widget->grab().save(dir + "/" + name + ".png");
-}
-
-// The row of the list line whose name and type read `key` (12 characters).
-int RowOf(const QListWidget* list, const QString& key) {
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->item(i)->text().mid(6, 12) == key) return i;
-  }
-  return -1;
 }
 
 }  // namespace

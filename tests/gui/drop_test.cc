@@ -26,6 +26,7 @@ namespace {
 using gui_testing::CpmFile;
 using gui_testing::MakeMedium;
 using gui_testing::OnModalOf;
+using gui_testing::RowOf;
 using gui_testing::Session;
 
 const CpmFile kHello{0, "HELLO   COM", 10, 16, 1};
@@ -59,13 +60,6 @@ bool Drop(QWidget* target, const QList<QUrl>& urls) {
 }
 
 QUrl Local(const QString& path) { return QUrl::fromLocalFile(path); }
-
-int RowOf(const QListWidget* list, const QString& key) {
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->item(i)->text().mid(6, 12) == key) return i;
-  }
-  return -1;
-}
 
 }  // namespace
 

@@ -27,8 +27,12 @@
 namespace sektorix {
 namespace {
 
+using gui_testing::DoubleClick;
+using gui_testing::LabelTexts;
 using gui_testing::MakeMedium;
+using gui_testing::Retype;
 using gui_testing::Session;
+using gui_testing::Shot;
 
 // Runs `action` once the modal window on top is a W (polling for ~5 s).
 template <typename W>
@@ -81,25 +85,6 @@ void PickFile(const QString& path) {
   });
 }
 
-// A double-click on a line of the list, as the list reports it.
-void DoubleClick(QListWidget* list, int row) {
-  list->setCurrentRow(row);
-  emit list->itemDoubleClicked(list->item(row));
-}
-
-// Replaces a field's text as typed.
-void Retype(QLineEdit* edit, const QString& text) {
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-}
-
-QStringList LabelTexts(const QWidget* root) {
-  QStringList texts;
-  for (const QLabel* label : root->findChildren<QLabel*>()) texts << label->text();
-  return texts;
-}
-
 QStringList ComboTexts(const QComboBox* combo) {
   QStringList texts;
   for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
@@ -110,11 +95,6 @@ QStringList Utf8List(const std::vector<std::string>& texts) {
   QStringList out;
   for (const std::string& text : texts) out << QString::fromStdString(text);
   return out;
-}
-
-void Shot(QWidget* widget, const QString& name) {
-  const QString dir = qEnvironmentVariable("SEKTORIX_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) widget->grab().save(dir + "/" + name + ".png");
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {

@@ -7,6 +7,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -131,6 +136,39 @@ void OnModalOf(std::function<void(W*)> action, int tries = 500) {
       OnModalOf<W>(std::move(action), tries - 1);
     }
   });
+}
+
+// A double-click on a line of the list, as the list reports it.
+inline void DoubleClick(QListWidget* list, int row) {
+  list->setCurrentRow(row);
+  emit list->itemDoubleClicked(list->item(row));
+}
+
+// Replaces a field's text as typed.
+inline void Retype(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
+}
+
+inline QStringList LabelTexts(const QWidget* root) {
+  QStringList texts;
+  for (const QLabel* label : root->findChildren<QLabel*>()) texts << label->text();
+  return texts;
+}
+
+// Saves a picture of `widget` when SEKTORIX_SCREENSHOT_DIR names a folder.
+inline void Shot(QWidget* widget, const QString& name) {
+  const QString dir = qEnvironmentVariable("SEKTORIX_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) widget->grab().save(dir + "/" + name + ".png");
+}
+
+// The row of the CP/M list line whose name and type read `key` (12 characters).
+inline int RowOf(const QListWidget* list, const QString& key) {
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->text().mid(6, 12) == key) return i;
+  }
+  return -1;
 }
 
 }  // namespace sektorix::gui_testing
