@@ -67,7 +67,12 @@ CpmPatternParse ParseCpmPattern(std::string_view text) {
 }
 
 std::string CpmPatternText(CpmPatternError error, std::string_view text) {
-  const std::string quoted = "\"" + std::string(text) + "\"";
+  std::string quoted = "\"";
+  for (char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    quoted.push_back(b < 0x20 || b == 0x7F ? '.' : c);
+  }
+  quoted.push_back('"');
   switch (error) {
     case CpmPatternError::kOk:
       return "";

@@ -60,7 +60,8 @@ struct CpmPatternParse {
 };
 
 CpmPatternParse ParseCpmPattern(std::string_view text);
-// German text of a refusal, naming the pattern (Windows-1252); "" for kOk.
+// German text of a refusal, naming the pattern with its control characters
+// shown as '.' (Windows-1252); "" for kOk.
 std::string CpmPatternText(CpmPatternError error, std::string_view text);
 
 // Whether the 11 name and type bytes of an entry match.

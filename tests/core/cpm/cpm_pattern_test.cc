@@ -75,6 +75,8 @@ TEST(CpmPatternTest, PatternsThatCannotMeanAFileAreRefusedWithAText) {
   }
   EXPECT_EQ(Cp1252ToUtf8(CpmPatternText(CpmPatternError::kNameTooLong, "ABCDEFGHI")),
             "Dateiname \"ABCDEFGHI\": Name länger als 8 Zeichen.");
+  EXPECT_EQ(CpmPatternText(CpmPatternError::kBadCharacter, "A\x1B[2J"),
+            "Dateiname \"A.[2J\": unzul\xE4ssiges Zeichen.");
   EXPECT_EQ(CpmPatternText(CpmPatternError::kOk, "A"), "");
 }
 
