@@ -80,6 +80,8 @@ Answer GuiView::Show(const MessageBox& box) {
     buttons.emplace_back(button, answer);
     if (answer == box.default_answer) dialog.setDefaultButton(button);
   };
+  // The buttons carry their mnemonics: Alt+J or J answers Yes, Alt+N or N
+  // answers No.
   Answer fallback = Answer::kOk;
   switch (box.buttons) {
     case Buttons::kOk:
@@ -87,14 +89,14 @@ Answer GuiView::Show(const MessageBox& box) {
       dialog.setEscapeButton(buttons.back().first);
       break;
     case Buttons::kYesNo:
-      add("Ja", QMessageBox::YesRole, Answer::kYes);
-      add("Nein", QMessageBox::NoRole, Answer::kNo);
+      add("&Ja", QMessageBox::YesRole, Answer::kYes);
+      add("&Nein", QMessageBox::NoRole, Answer::kNo);
       fallback = Answer::kNo;
       break;
     case Buttons::kYesNoCancel:
-      add("Ja", QMessageBox::YesRole, Answer::kYes);
-      add("Nein", QMessageBox::NoRole, Answer::kNo);
-      add("Abbrechen", QMessageBox::RejectRole, Answer::kCancel);
+      add("&Ja", QMessageBox::YesRole, Answer::kYes);
+      add("&Nein", QMessageBox::NoRole, Answer::kNo);
+      add("&Abbrechen", QMessageBox::RejectRole, Answer::kCancel);
       dialog.setEscapeButton(buttons.back().first);
       fallback = Answer::kCancel;
       break;

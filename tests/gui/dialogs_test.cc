@@ -120,7 +120,7 @@ class DialogsTest : public QObject {
       for (QAbstractButton* b : box->buttons()) buttons << b->text();
       default_text = box->defaultButton()->text();
       for (QAbstractButton* b : box->buttons()) {
-        if (b->text() == "Ja") b->click();
+        if (b->text() == "&Ja") b->click();
       }
     });
     const Answer answer =
@@ -131,8 +131,8 @@ class DialogsTest : public QObject {
     QCOMPARE(text, QString("Erste Zeile\nzweite Zeile"));
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(buttons.size(), 2);
-    QVERIFY(buttons.contains("Ja") && buttons.contains("Nein"));
-    QCOMPARE(default_text, QString("Nein"));
+    QVERIFY(buttons.contains("&Ja") && buttons.contains("&Nein"));
+    QCOMPARE(default_text, QString("&Nein"));
 
     // Escape in a Yes/No/Cancel box answers Cancel.
     OnNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });

@@ -171,10 +171,10 @@ class DvhdDialogsTest : public QObject {
       undelete_on = w->undelete_button()->isEnabled();
       focus_on_cancel = w->focusWidget() == w->cancel_button();
       QString ignored_caption, ignored_text;
-      AnswerBox("Nein", &ignored_caption, &ignored_text);
+      AnswerBox("&Nein", &ignored_caption, &ignored_text);
       w->delete_button()->click();
       open_after_no = w->isVisible();
-      AnswerBox("Ja", &box_caption, &box_text);
+      AnswerBox("&Ja", &box_caption, &box_text);
       w->delete_button()->click();
     });
     DoubleClick(list, 0);
@@ -357,7 +357,7 @@ class DvhdDialogsTest : public QObject {
         w->format_combo()->setCurrentIndex(1);
         emit w->format_combo()->activated(1);
         Retype(w->name_edit(), "OUT");
-        AnswerBox("Ja", &ask_caption, &ask_text,
+        AnswerBox("&Ja", &ask_caption, &ask_text,
                   [&] { AnswerBox("OK", &done_caption, &done_text); });
         w->extract_button()->click();
       });
