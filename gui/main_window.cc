@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
 #include <system_error>
 
@@ -99,22 +100,39 @@ QGroupBox* AddGroup(QWidget* parent, const QString& title, const QRect& rect) {
   return group;
 }
 
-// Brings a list widget to `lines`: appends what is new when the shown lines
-// are a prefix of them, rebuilds otherwise.
+// Brings a list widget to `lines`. Each item keeps the line it shows as the
+// model gave it (kLineRole), and every shown line is compared with the
+// model's: a line changed anywhere in the list (a file renamed or marked in
+// the middle of a directory) is shown anew, lines beyond the shown ones are
+// appended, surplus items removed.
+constexpr int kLineRole = Qt::UserRole;
+
 template <typename Convert>
 void SyncListLines(QListWidget* list, const std::vector<std::string>& lines,
                    Convert convert) {
-  const int shown = list->count();
   const int wanted = static_cast<int>(lines.size());
-  bool prefix = shown <= wanted;
-  if (prefix && shown > 0) {
-    prefix = list->item(0)->text() == convert(lines[0]) &&
-             list->item(shown - 1)->text() == convert(lines[shown - 1]);
+  if (wanted == 0) {
+    list->clear();
+    return;
   }
-  if (!prefix) list->clear();
+  while (list->count() > wanted) delete list->takeItem(list->count() - 1);
+  for (int i = 0; i < list->count(); ++i) {
+    QListWidgetItem* item = list->item(i);
+    const std::string& line = lines[static_cast<size_t>(i)];
+    const QByteArray shown = item->data(kLineRole).toByteArray();
+    if (shown.size() == static_cast<qsizetype>(line.size()) &&
+        std::equal(line.begin(), line.end(), shown.constBegin()))
+      continue;
+    item->setText(convert(line));
+    item->setData(kLineRole, QByteArray::fromStdString(line));
+  }
+  const int shown = list->count();
   QStringList added;
-  for (int i = list->count(); i < wanted; ++i) added << convert(lines[i]);
-  if (!added.isEmpty()) list->addItems(added);
+  for (int i = shown; i < wanted; ++i) added << convert(lines[static_cast<size_t>(i)]);
+  list->addItems(added);
+  for (int i = shown; i < wanted; ++i)
+    list->item(i)->setData(kLineRole,
+                           QByteArray::fromStdString(lines[static_cast<size_t>(i)]));
 }
 
 void SyncSelection(QListWidget* list, int selected) {

@@ -6,10 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -161,6 +164,37 @@ inline QStringList LabelTexts(const QWidget* root) {
 inline void Shot(QWidget* widget, const QString& name) {
   const QString dir = qEnvironmentVariable("SEKTORIX_SCREENSHOT_DIR");
   if (!dir.isEmpty()) widget->grab().save(dir + "/" + name + ".png");
+}
+
+// The lines a list widget shows.
+inline QStringList ListTexts(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+// Presses the button of a message box whose text is `text` ("&Ja", "OK");
+// false when it has none.
+inline bool PressBoxButton(QMessageBox* box, const QString& text) {
+  for (QAbstractButton* button : box->buttons()) {
+    if (button->text() == text) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+// Accepts `path` in a file or folder chooser by typing it, which is
+// reliable; selectFile() races the dialog's own loading of the folder.
+inline void AcceptPath(QFileDialog* chooser, const QString& path) {
+  auto* edit = chooser->findChild<QLineEdit*>("fileNameEdit");
+  if (edit == nullptr) {
+    chooser->reject();
+    return;
+  }
+  edit->setText(path);
+  static_cast<QDialog*>(chooser)->accept();
 }
 
 // The row of the CP/M list line whose name and type read `key` (12 characters).
