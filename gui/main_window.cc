@@ -43,6 +43,7 @@
 #include "core/util/text.h"
 #include "gui/metrics.h"
 #include "gui/pictures.h"
+#include "gui/wrap_label.h"
 
 namespace sektorix {
 namespace {
@@ -266,8 +267,12 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
       const int w = place.field == Field::kDiskName ? 85 : field_w;
       QLabel* value;
       if (place.field == Field::kDiskName) {
-        value = AddLabel(client, QString::fromUtf8(place.initial),
-                         du.Rect(field_x, place.y, w, h));
+        // Two lines high: a name of 24 characters without blanks wraps. Two
+        // lines begin 4 units higher, under the row above, so that the
+        // second one ends where the next row ("Startspur:") begins.
+        auto* wrap = new WrapLabel(QString::fromUtf8(place.initial), client);
+        wrap->Place(du.Rect(field_x, place.y, w, h), du.Y(place.y) - du.Y(place.y - 4));
+        value = wrap;
       } else {
         // Tab stops every eight average characters (32 dialog units).
         value = new TabStopLabel(QString::fromUtf8(place.initial), client, du.X(32));
@@ -275,7 +280,6 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       }
       value->setObjectName(QString("field_%1").arg(static_cast<int>(place.field)));
-      if (place.field == Field::kDiskName) value->setWordWrap(true);
       fields_[place.field] = value;
     }
   };
@@ -596,7 +600,12 @@ void MainWindow::SyncFields() {
   const UiState& ui = app_->ui();
   for (const auto& [id, label] : fields_) {
     auto it = ui.fields.find(id);
-    if (it != ui.fields.end()) label->setText(FromUtf8(it->second));
+    if (it == ui.fields.end()) continue;
+    if (auto* wrap = dynamic_cast<WrapLabel*>(label)) {
+      wrap->SetText(FromUtf8(it->second));
+    } else {
+      label->setText(FromUtf8(it->second));
+    }
   }
 }
 

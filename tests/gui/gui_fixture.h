@@ -51,6 +51,18 @@ inline bool MakeMedium(const std::string& path, uint64_t mib, MachineType type,
   return ::close(fd) == 0 && ok;
 }
 
+// Puts a 24-byte disk name into the DiskID sector of a medium made by
+// MakeMedium(path, mib, ...).
+inline bool WriteDiskName(const std::string& path, uint32_t mib,
+                          const std::string& name24) {
+  if (name24.size() != 24) return false;
+  const int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) return false;
+  const uint64_t at = uint64_t{InitLayoutFor(mib).disk_id_sector} * 512;
+  const bool ok = ::pwrite(fd, name24.data(), 24, static_cast<off_t>(at)) == 24;
+  return ::close(fd) == 0 && ok;
+}
+
 // A file in drive C:'s directory: one entry, one block of data whose byte
 // i is i * 3 + fill, rc records long.
 struct CpmFile {

@@ -15,6 +15,8 @@
 
 #include "app/help_texts.h"
 #include "gui/input_box.h"
+#include "gui/metrics.h"
+#include "gui/wrap_label.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace sektorix {
@@ -244,6 +246,49 @@ class MainWindowTest : public QObject {
              QString("Daten ok."));
     QVERIFY(window.menu_action(menu::kRenameDisk)->isEnabled());
     QVERIFY(!window.menu_action(menu::kBackupC)->isEnabled());
+  }
+
+  // "Disk-Name:" is two lines high; a name of 24 characters without blanks
+  // wraps anywhere and stands whole in it.
+  void DiskNameOfTwentyFourCharactersStandsWhole() {
+    for (const char* name : {"ABCDEFGHIJKLMNOPQRSTUVWX", "WWWWWWWWWWWWWWWWWWWWWWWW",
+                             "SPIELE UND WERKZEUGE 1-9"}) {
+      const std::string path = dir_.filePath("name.img").toStdString();
+      QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
+      QVERIFY(gui_testing::WriteDiskName(path, 122, name));
+      Session session({path});
+      session.Start();
+      auto* field = dynamic_cast<WrapLabel*>(session.window.field(Field::kDiskName));
+      QVERIFY(field != nullptr);
+      DialogUnits du(session.window.font());
+      QCOMPARE(field->text(), QString(name));
+      // 85 x 24 units; two lines stand 4 units higher, between the rows
+      // above and below.
+      QCOMPARE(field->geometry(),
+               du.Rect(60, 146, 85, 24).translated(0, du.Y(142) - du.Y(146)));
+      const QStringList lines = field->Lines();
+      QCOMPARE(lines.join(""), QString(name));
+      QVERIFY2(lines.size() == 2, qPrintable(lines.join("|")));
+      QVERIFY(lines.size() * field->fontMetrics().height() <=
+              field->contentsRect().height());
+      const int text_bottom =
+          field->y() + field->contentsRect().top() +
+          static_cast<int>(lines.size()) * field->fontMetrics().height();
+      QVERIFY(text_bottom <= session.window.field(Field::kStartTrack)->y());
+      QVERIFY(field->y() >=
+              session.window.field(Field::kKennung)->y() + field->fontMetrics().height());
+      for (const QString& line : lines) {
+        QVERIFY2(field->fontMetrics().horizontalAdvance(line.trimmed()) <=
+                     field->contentsRect().width(),
+                 qPrintable(line));
+      }
+    }
+    // A name of one line stands in the field's row.
+    Session session({llc2_});
+    session.Start();
+    DialogUnits du(session.window.font());
+    QCOMPARE(session.window.field(Field::kDiskName)->geometry(),
+             du.Rect(60, 146, 85, 24));
   }
 
   void Ac1OptionChecksAc1() {
