@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include "gui/cpm_dialogs.h"
 #include "gui/dvhd_dialogs.h"
 #include "gui/help_dialogs.h"
+#include "gui/translations.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace sektorix {
@@ -59,9 +61,11 @@ void Press(QMessageBox* box, const QString& text) {
   box->reject();
 }
 
-// Lets a file dialog load its folder, takes its picture and cancels it.
-void ShootChooser(const QString& name) {
-  OnModalOf<QFileDialog>([name](QFileDialog* dialog) {
+// Lets a file dialog load its folder (or `folder`), takes its picture and
+// cancels it.
+void ShootChooser(const QString& name, const QString& folder = QString()) {
+  OnModalOf<QFileDialog>([name, folder](QFileDialog* dialog) {
+    if (!folder.isEmpty()) dialog->setDirectory(folder);
     QTest::qWait(600);
     Shot(dialog, name);
     ScreenShot(name + "-screen");
@@ -89,8 +93,10 @@ class ScreenshotsTest : public QObject {
   void initTestCase() {
     if (qEnvironmentVariableIsEmpty("SEKTORIX_SCREENSHOT_DIR"))
       QSKIP("only takes pictures of the windows");
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(dir_.isValid());
+    // As the program starts.
+    QVERIFY(InstallGermanTranslations(*qApp));
+    KeepQtSettingsIn(dir_.filePath("qt-settings"));
     // A long name, so that the drive combobox cannot show it whole.
     const QString folder = dir_.filePath("Module/Sicherungen vom Dachboden");
     QVERIFY(QDir().mkpath(folder));
@@ -159,9 +165,10 @@ class ScreenshotsTest : public QObject {
     DoubleClick(dvhd, 0);
 
     // The open and save choosers.
-    ShootChooser("open-chooser");
+    const QString media_folder = QFileInfo(QString::fromStdString(medium_)).path();
+    ShootChooser("open-chooser", media_folder);
     window.menu_action(menu::kOpenImage)->trigger();
-    ShootChooser("save-chooser");
+    ShootChooser("save-chooser", dir_.path());
     window.menu_action(menu::kBackupDvhd)->trigger();
 
     // The add dialog's reader message over the newly chosen file.
