@@ -41,6 +41,7 @@
 #include "app/app.h"
 #include "app/help_texts.h"
 #include "core/util/text.h"
+#include "core/viewer/dump.h"
 #include "gui/metrics.h"
 #include "gui/pictures.h"
 #include "gui/wrap_label.h"
@@ -49,7 +50,10 @@ namespace sektorix {
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-QString FromCp1252(const std::string& bytes) { return FromUtf8(DisplayText(bytes)); }
+// A line of a page's list: a listing line or a line of a sector dump.
+QString PageLineText(const std::string& line) {
+  return FromUtf8(IsDumpLine(line) ? DumpLineForWindow(line) : DisplayText(line));
+}
 
 QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect) {
   auto* label = new QLabel(text, parent);
@@ -639,7 +643,7 @@ void MainWindow::SyncPage(Page which) {
   PageWidgets& page = pages_[Index(which)];
   page.header->setText(FromUtf8(state.header));
   QSignalBlocker blocker(page.list);
-  SyncListLines(page.list, state.lines, FromCp1252);
+  SyncListLines(page.list, state.lines, PageLineText);
   SyncSelection(page.list, state.selected);
   for (const auto& [id, button] : page.buttons)
     button->setEnabled(state.ButtonEnabled(id));

@@ -343,7 +343,7 @@ class CpmDialogsTest : public QObject {
     QVERIFY(session != nullptr);
     QListWidget* list = session->window.page_list(Page::kCpm);
 
-    QString title, first;
+    QString title, first, third;
     int count = 0;
     bool action_hidden = false;
     OnModalOf<CpmActionWindow>([&](CpmActionWindow* action) {
@@ -352,6 +352,7 @@ class CpmDialogsTest : public QObject {
         title = w->windowTitle();
         count = w->list()->count();
         first = w->list()->item(0)->text();
+        third = w->list()->item(2)->text();
         w->close_button()->click();
       });
       action->dump_button()->click();
@@ -362,6 +363,10 @@ class CpmDialogsTest : public QObject {
     QCOMPARE(title, QString("HELLO.COM"));
     QCOMPARE(count, 1280 / 16);
     QVERIFY2(first.contains("01 04 07 0A"), qPrintable(first));
+    // Byte 42 is 0x7F: it stands for itself in the character column.
+    QVERIFY2(third.startsWith("0020:  ") && third.mid(57 + 10, 1) == QChar(0x2302),
+             qPrintable(third));
+    QCOMPARE(third.mid(57 + 11, 1), QString("."));  // 0x82
   }
 
   void ExtractWritesThePlainFile() {

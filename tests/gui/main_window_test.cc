@@ -2,6 +2,7 @@
 // after the opening sequence, and that its controls reach the App.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -371,6 +372,27 @@ class MainWindowTest : public QObject {
     QCOMPARE(Status(window, 2), QString("akt. Sektor=0"));
     QCOMPARE(Status(window, 3), QString("unverändert"));
     QCOMPARE(session.app.current_sector(), 0u);
+  }
+
+  // The character column of the sector view: 0x7F stands for itself,
+  // control bytes and bytes above 0x7F as ".".
+  void SectorDumpShowsDelAsItself() {
+    const std::string path = dir_.filePath("del.img").toStdString();
+    QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
+    {
+      QFile file(QString::fromStdString(path));
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.seek(2000 * 512));
+      QVERIFY(file.write(QByteArray("A\x7F\x80\x1F~", 5)) == 5);
+    }
+    Session session({path});
+    session.Start();
+    AnswerInputBox("2000");
+    QTest::mouseClick(session.window.page_button(Page::kDvhd, button::kGotoSector),
+                      Qt::LeftButton);
+    const QString line = session.window.page_list(Page::kDvhd)->item(0)->text();
+    QCOMPARE(line.left(22), QString("0000:  41 7F 80 1F 7E "));
+    QCOMPARE(line.mid(57, 6), QString("A") + QChar(0x2302) + "..~.");
   }
 
   void TabSwitchReachesTheApp() {
