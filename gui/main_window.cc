@@ -42,6 +42,7 @@
 #include "app/help_texts.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
+#include "gui/dialog_util.h"
 #include "gui/metrics.h"
 #include "gui/pictures.h"
 #include "gui/wrap_label.h"
@@ -89,19 +90,8 @@ class TabStopLabel : public QLabel {
 };
 
 QGroupBox* AddGroup(QWidget* parent, const QString& title, const QRect& rect) {
-  auto* group = new QGroupBox(title, parent);
+  auto* group = NewGroup(title, parent);
   group->setGeometry(rect);
-  // As the dialog manager draws it: the frame line runs through the middle of
-  // the title. The group has no children, so the sheet touches nothing else.
-  const QFontInfo font(parent->font());
-  group->setStyleSheet(
-      QString(
-          "QGroupBox { font-family: \"%1\"; font-size: %2pt;"
-          " border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
-          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-          " left: 6px; padding: 0px 2px; }")
-          .arg(font.family())
-          .arg(font.pointSize()));
   return group;
 }
 
@@ -338,7 +328,13 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
 QPushButton* MainWindow::AddPageButton(PageWidgets& page, Page which, int id,
                                        const QString& text) {
   auto* button = new QPushButton(text);
+  // The window's font, also inside the group boxes, whose style would
+  // otherwise give their buttons the application's font.
+  button->setFont(font());
   button->setAutoDefault(false);
+  // Room beside the text, as a dialog template gives its buttons.
+  const DialogUnits du(font());
+  button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + du.X(16));
   button->setObjectName(QString("button_%1").arg(id));
   page.buttons[id] = button;
   connect(button, &QPushButton::clicked, this, [this, which, id] {
@@ -354,6 +350,9 @@ QWidget* MainWindow::BuildPage(Page which) {
   PageWidgets& page = pages_[Index(which)];
   const bool dvhd = which == Page::kDvhd;
   page.widget = new QWidget;
+  // The window's font already now: the group boxes' style takes the font
+  // their parent has when they are made.
+  page.widget->setFont(font());
   auto* layout = new QVBoxLayout(page.widget);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(4);
@@ -407,7 +406,7 @@ QWidget* MainWindow::BuildPage(Page which) {
         AddPageButton(page, which, button::kAddFile, "neue Datei hinzufügen"));
     left->addStretch();
     bottom->addLayout(left);
-    auto* drives = new QGroupBox("Zeige Dateien:", page.widget);
+    auto* drives = NewGroup("Zeige Dateien:", page.widget);
     auto* drive_row = new QHBoxLayout(drives);
     cpm_drive_group_ = new QButtonGroup(this);
     cpm_drive_group_->setExclusive(true);
@@ -424,7 +423,7 @@ QWidget* MainWindow::BuildPage(Page which) {
   }
   bottom->addStretch();
 
-  auto* hex = new QGroupBox("Zeige HEX-DUMP", page.widget);
+  auto* hex = NewGroup("Zeige HEX-DUMP", page.widget);
   auto* hex_rows = new QVBoxLayout(hex);
   hex_rows->setSpacing(4);
   auto* first_row = new QHBoxLayout;

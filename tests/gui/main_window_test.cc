@@ -126,6 +126,17 @@ class MainWindowTest : public QObject {
       QCOMPARE(window.page_button(Page::kCpm, id)->text(), QString::fromUtf8(text));
     }
     QVERIFY(window.page_button(Page::kCpm, button::kDriveC)->isCheckable());
+    // The page buttons leave room beside their texts.
+    DialogUnits du(window.font());
+    for (Page page : {Page::kDvhd, Page::kCpm}) {
+      for (int id : {button::kAddFile, button::kSectorDir, button::kSectorInfo}) {
+        QPushButton* b = window.page_button(page, id);
+        QVERIFY2(std::max(b->minimumWidth(), b->sizeHint().width()) >=
+                     b->fontMetrics().horizontalAdvance(b->text()) + du.X(16),
+                 qPrintable(b->text()));
+        QCOMPARE(b->font(), window.font());
+      }
+    }
     // Until the CP/M detection found something, the CP/M page offers nothing.
     QVERIFY(!window.page_button(Page::kCpm, button::kSectorDir)->isEnabled());
     QVERIFY(!window.page_button(Page::kCpm, button::kAddFile)->isEnabled());
