@@ -246,6 +246,7 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
                             drive_combo_->sizeHint().height());
   drive_combo_->setMaxVisibleItems(8);
   connect(drive_combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    drive_combo_->setToolTip(drive_combo_->currentText());
     if (syncing_ || app_ == nullptr) return;
     app_->SelectDrive(index);
     page_list(Page::kDvhd)->setFocus();
@@ -630,11 +631,17 @@ void MainWindow::SyncDrives() {
   }
   if (!same) {
     drive_combo_->clear();
-    for (const DriveEntry& drive : ui.drives)
-      drive_combo_->addItem(FromUtf8(drive.Text()));
+    for (const DriveEntry& drive : ui.drives) {
+      const QString text = FromUtf8(drive.Text());
+      drive_combo_->addItem(text);
+      // A long path is cut in the box: the whole text as a tooltip, as the
+      // drop-down shows it.
+      drive_combo_->setItemData(drive_combo_->count() - 1, text, Qt::ToolTipRole);
+    }
   }
   const int selected = ui.drive_selected < drive_combo_->count() ? ui.drive_selected : -1;
   drive_combo_->setCurrentIndex(selected);
+  drive_combo_->setToolTip(drive_combo_->currentText());
 }
 
 void MainWindow::SyncPage(Page which) {

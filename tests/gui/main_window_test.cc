@@ -327,7 +327,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.field(Field::kKennung)->text(), QString("-"));
     QVERIFY(!session.app.drive_open());
 
+    // Each entry's whole text as its tooltip; the box's tooltip follows the
+    // choice.
+    for (int i = 0; i < 2; ++i) {
+      QCOMPARE(window.drive_combo()->itemData(i, Qt::ToolTipRole).toString(),
+               window.drive_combo()->itemText(i));
+    }
+    QCOMPARE(window.drive_combo()->toolTip(), QString());
     window.drive_combo()->setCurrentIndex(1);  // as the user picks it
+    QCOMPARE(window.drive_combo()->toolTip(), window.drive_combo()->itemText(1));
+    QVERIFY(window.drive_combo()->toolTip().endsWith(QString::fromStdString(other_)));
     QVERIFY(session.app.drive_open());
     QCOMPARE(session.app.ui().drive_selected, 1);
     QCOMPARE(window.field(Field::kKennung)->text(), QString("LLC2 D/RWT"));

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include "app/dvhd_dialogs.h"
 #include "gui/cpm_dialogs.h"
@@ -137,6 +138,14 @@ class ScreenshotsTest : public QObject {
     QTest::qWait(300);
     ScreenShot("drive-combo-popup-screen");
     window.drive_combo()->hidePopup();
+    // The pointer resting on the box brings its tooltip.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCursor::setPos(window.drive_combo()->mapToGlobal(QPoint(40, 8)));
+    QTest::qWait(1500);
+    ScreenShot("drive-combo-tooltip-screen");
+    QCursor::setPos(window.mapToGlobal(QPoint(5, 300)));
+    QToolTip::hideText();
 
     // A question with Yes and No.
     QListWidget* dvhd = window.page_list(Page::kDvhd);
