@@ -130,18 +130,25 @@ std::string AreaFindingText(const AreaFinding& f) {
          T(" überschneiden sich ") + shared + ".";
 }
 
+std::optional<AreaFinding> AreaOverlapOf(const AreaMap& map, Area area) {
+  for (const AreaFinding& f : CheckAreaMap(map)) {
+    if (f.kind == AreaFinding::Kind::kOverlap && (f.area == area || f.other == area)) {
+      return f;
+    }
+  }
+  return std::nullopt;
+}
+
 WriteCheck CheckAreaWrite(const AreaMap& map, Area area, const SectorRange& range) {
   WriteCheck check;
   check.area = area;
   check.area_range = map.range(area);
   check.range = range;
   check.medium_sectors = map.medium_sectors().value_or(0);
-  for (const AreaFinding& f : CheckAreaMap(map)) {
-    if (f.kind == AreaFinding::Kind::kOverlap && (f.area == area || f.other == area)) {
-      check.verdict = WriteVerdict::kAreaOverlaps;
-      check.finding = f;
-      return check;
-    }
+  if (std::optional<AreaFinding> overlap = AreaOverlapOf(map, area)) {
+    check.verdict = WriteVerdict::kAreaOverlaps;
+    check.finding = overlap;
+    return check;
   }
   if (!check.area_range.Contains(range)) {
     check.verdict = WriteVerdict::kOutsideArea;

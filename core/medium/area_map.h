@@ -138,6 +138,10 @@ struct WriteCheck {
   bool ok() const { return verdict == WriteVerdict::kAllowed; }
 };
 
+// The first overlap of `area` with another area (CheckAreaMap's order);
+// nullopt when it lies apart from all of them.
+std::optional<AreaFinding> AreaOverlapOf(const AreaMap& map, Area area);
+
 // A write of `range` into `area`: allowed when the area overlaps no other
 // area, the range lies inside the area, and inside the medium.
 WriteCheck CheckAreaWrite(const AreaMap& map, Area area, const SectorRange& range);
