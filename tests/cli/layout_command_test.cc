@@ -128,6 +128,22 @@ TEST_F(LayoutCommandTest, OneHeadPullsDriveCOverTheDirectoryAndNothingIsWrittenT
   EXPECT_EQ(Cli({"cpm-dir", image_, "C"}).out, "Disk nicht belegt.\n");
 }
 
+TEST_F(LayoutCommandTest, TheNewFindingsHaveTheirKindsInJson) {
+  Put(image_, 1031 * 512 + 135, {1, 0});                       // StartTrack 1
+  Put(image_, 5632 * 512, std::vector<uint8_t>(65536, 0xE5));  // C:, formatted
+  std::vector<uint8_t> rc1(32, 0);                             // RC1.COM: RC 1, no block
+  std::copy_n("RC1     COM", 11, rc1.begin() + 1);
+  rc1[15] = 1;
+  Put(image_, 5632 * 512, rc1);
+  std::filesystem::resize_file(image_, 180000 * 512);  // E: ends at 186368
+  const std::string json = Cli({"--json", "check", image_}).out;
+  for (const char* kind : {"area_overlap", "area_outside_medium", "cpm_blocks_missing"}) {
+    EXPECT_NE(json.find(std::string("\"kind\": \"") + kind + "\""), std::string::npos)
+        << kind << "\n"
+        << json;
+  }
+}
+
 TEST_F(LayoutCommandTest, AddsThatCannotBeReadBackAreRefused) {
   WriteFile(dir_ + "/f100.bin", PatternBytes(100, 5));
   WriteFile(dir_ + "/nounder.bin", PatternBytes(100, 6));
