@@ -400,7 +400,7 @@ class DvhdDialogsTest : public QObject {
     QStringList labels;
     int max_length = 0, type_index = -1, type_count = 0;
     bool centred = false, path_enabled = true, add_at_start = true, add_after_hex = true,
-         add_after_bin = false;
+         add_after_bin = false, add_without_name = true, add_with_name = false;
     OnWindow<ImportWindow>([&](ImportWindow* w) {
       title = w->windowTitle();
       labels = LabelTexts(w);
@@ -431,7 +431,10 @@ class DvhdDialogsTest : public QObject {
       Retype(w->start_edit(), "1a2b5");
       typed = w->start_edit()->text();
       Retype(w->start_edit(), "1000");
+      Retype(w->name_edit(), "   ");  // a name of blanks only: no add
+      add_without_name = w->add_button()->isEnabled();
       Retype(w->name_edit(), "NEU");
+      add_with_name = w->add_button()->isEnabled();
       w->type_combo()->setCurrentIndex(1);
       emit w->type_combo()->activated(1);
       w->add_button()->click();
@@ -461,6 +464,8 @@ class DvhdDialogsTest : public QObject {
     QCOMPARE(crc.size(), 4);
     QVERIFY(add_after_bin);
     QCOMPARE(typed, QString("1A2B"));
+    QVERIFY(!add_without_name);
+    QVERIFY(add_with_name);
 
     QListWidget* list = window.page_list(Page::kDvhd);
     QCOMPARE(list->count(), 1);
