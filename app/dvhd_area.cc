@@ -340,6 +340,7 @@ void ImportDialog::Analyse() {
   type_index_ = 0;
   accepted_ = false;
   data_length_ = 0;
+  Changed();  // the readers' messages appear over the new path, fields empty
 
   auto read_error = [&](ReadError error) {
     switch (error) {
