@@ -202,8 +202,13 @@ PhysicalDrive::~PhysicalDrive() {
   CloseAll(api_, locked_volumes_);
 }
 
-IoResult PhysicalDrive::ReadSectors(uint64_t offset, size_t length) {
-  return ReadFullAt(api_, handle_, offset, bounce_, length);
+PhysicalDrive::Piece PhysicalDrive::PieceAt(uint64_t position, size_t remaining) const {
+  Piece piece;
+  piece.aligned = position - position % sector_size_;
+  piece.head = static_cast<size_t>(position - piece.aligned);
+  piece.span = static_cast<size_t>(
+      std::min<uint64_t>(kBounceSize, RoundUp(piece.head + remaining, sector_size_)));
+  return piece;
 }
 
 IoResult PhysicalDrive::Read(uint64_t offset, void* buffer, size_t length) {
@@ -212,12 +217,8 @@ IoResult PhysicalDrive::Read(uint64_t offset, void* buffer, size_t length) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   size_t done = 0;
   while (done < total) {
-    const uint64_t position = offset + done;
-    const uint64_t aligned = position - position % sector_size_;
-    const size_t head = static_cast<size_t>(position - aligned);
-    const size_t span = static_cast<size_t>(
-        std::min<uint64_t>(kBounceSize, RoundUp(head + (total - done), sector_size_)));
-    IoResult result = ReadSectors(aligned, span);
+    const auto [aligned, head, span] = PieceAt(offset + done, total - done);
+    IoResult result = ReadFullAt(api_, handle_, aligned, bounce_, span);
     if (!result.ok()) {
       if (done > 0) break;
       return result;
@@ -239,11 +240,7 @@ IoResult PhysicalDrive::Write(uint64_t offset, const void* buffer, size_t length
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   size_t done = 0;
   while (done < total) {
-    const uint64_t position = offset + done;
-    const uint64_t aligned = position - position % sector_size_;
-    const size_t head = static_cast<size_t>(position - aligned);
-    const size_t span = static_cast<size_t>(
-        std::min<uint64_t>(kBounceSize, RoundUp(head + (total - done), sector_size_)));
+    const auto [aligned, head, span] = PieceAt(offset + done, total - done);
     const size_t take = std::min(span - head, total - done);
     // The sectors the data cover only in part keep the rest of their bytes.
     IoResult kept{sector_size_, 0};

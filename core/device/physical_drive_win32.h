@@ -59,8 +59,15 @@ class PhysicalDrive : public SectorDevice {
  private:
   PhysicalDrive(Win32Api& api, HANDLE handle, bool read_only);
 
-  // Reads the whole sectors [offset, offset + length) into the bounce buffer.
-  IoResult ReadSectors(uint64_t offset, size_t length);
+  // The part of a transfer at `position`, `remaining` bytes long, that one
+  // bounce buffer holds: `span` bytes of whole sectors from `aligned`, the
+  // transfer's own bytes from `head` on.
+  struct Piece {
+    uint64_t aligned;
+    size_t head;
+    size_t span;
+  };
+  Piece PieceAt(uint64_t position, size_t remaining) const;
 
   Win32Api& api_;
   HANDLE handle_;
