@@ -205,6 +205,33 @@ void NoteListWidth(HWND list, const std::wstring& dialog) {
        (widest > room ? L" (abgeschnitten: \"" + widest_line + L"\")" : L""));
 }
 
+// Every item of a drop-down list beside the arrow button.
+void CheckComboFit(HWND combo, const std::wstring& dialog) {
+  RECT client;
+  GetClientRect(combo, &client);
+  const int room = client.right - GetSystemMetrics(SM_CXVSCROLL) - 6;
+  const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const int n = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0));
+    std::wstring item(static_cast<size_t>(n) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<size_t>(n));
+    const SIZE need = TextSize(combo, item, DT_SINGLELINE | DT_NOPREFIX, 0);
+    if (need.cx <= room) continue;
+    if (GetDlgCtrlID(combo) == IDC_DRIVES) {
+      // Name, twelve blanks and device path: the open list may be wider.
+      Note(dialog + L" Laufwerksliste: \"" + item + L"\" braucht " +
+           std::to_wstring(need.cx) + L" px, hat " + std::to_wstring(room) + L" px");
+      continue;
+    }
+    ++g_failures;
+    g_checks.push_back(L"PASST NICHT " + dialog + L" " +
+                       std::to_wstring(GetDlgCtrlID(combo)) + L" \"" + item +
+                       L"\": braucht " + std::to_wstring(need.cx) + L", hat " +
+                       std::to_wstring(room));
+  }
+}
+
 void CheckFits(HWND dialog, const std::wstring& name) {
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
@@ -227,6 +254,8 @@ void CheckFits(HWND dialog, const std::wstring& name) {
         // Push buttons and push-like radio buttons: frame and focus margins.
         CheckFit(child, name, 8, 4, DT_SINGLELINE, false);
       }
+    } else if (lstrcmpiW(cls.c_str(), L"ComboBox") == 0) {
+      CheckComboFit(child, name);
     } else if (lstrcmpiW(cls.c_str(), L"ListBox") == 0) {
       NoteListWidth(child, name);
     } else if (lstrcmpiW(cls.c_str(), L"#32770") == 0) {
