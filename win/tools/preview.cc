@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/help_texts.h"
+#include "win/disk_name_field.h"
 #include "win/input_box_template.h"
 #include "win/picture.h"
 #include "win/resource.h"
@@ -508,8 +509,8 @@ MainWindow CreateMain(Machine machine) {
       {IDC_FIELD_BYTES_PER_SECTOR, L"512"},
       {IDC_FIELD_CAPACITY, L"ca. 122 MB"},
       {IDC_FIELD_KENNUNG, ac1 ? L"DVHD 3/RWT" : L"LLC2 D/RWT"},
-      // A long name ends in "..."; "&" shows as it is.
-      {IDC_FIELD_DISK_NAME, ac1 ? L"SPIELE & TOOLS FUER AC1" : L"LLC2-DISK"},
+      // 24 characters without blanks take two lines; "&" shows as it is.
+      {IDC_FIELD_DISK_NAME, ac1 ? L"AC1SPIELEUNDWERKZEUGE&CO" : L"LLC2-DISK"},
       {IDC_FIELD_START_TRACK, L"2"},
       {IDC_FIELD_FILES, L"4"},
       {IDC_FIELD_DELETED, L"1"},
@@ -517,6 +518,7 @@ MainWindow CreateMain(Machine machine) {
       {IDC_FIELD_CPM_C, L" 16 MB\t     12 kB\t  3"},
   };
   for (const auto& f : fields) SetDlgItemTextW(m.dialog, f.id, f.text);
+  sektorix::PlaceDiskNameField(m.dialog);
   HWND log = GetDlgItem(m.dialog, IDC_LOG);
   AddLines(log, kLogLines, std::size(kLogLines));
   SendMessageW(log, LB_SETCURSEL, std::size(kLogLines) - 1, 0);
