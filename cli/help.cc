@@ -154,7 +154,6 @@ class GermanFormatter : public CLI::Formatter {
     // "TEXT:{a,b}" shows the allowed values, "TEXT:HHHH" the form.
     std::string value = opt->get_type_name();
     if (value.rfind("TEXT:", 0) == 0) value = value.substr(5);
-    if (value == "NONNEGATIVE") value = "ZAHL";
     if (!opt->get_positional() || value != "TEXT") out += " " + value;
     if (!opt->get_default_str().empty()) out += "=" + opt->get_default_str();
     if (opt->get_required()) out += " " + get_label("REQUIRED");
@@ -211,6 +210,9 @@ std::string Hint(const CLI::App& cli, const CLI::ParseError& error) {
         name.empty() ? "Ungültiger Wert." : "Ungültiger Wert für " + name + ".";
     const std::string allowed = After(what, " not in ");
     if (!allowed.empty()) hint += " Erlaubt: " + allowed;
+    // The checks of numbers say what they expect.
+    const std::string expected = After(what, "Erwartet: ");
+    if (!expected.empty()) hint += " Erwartet: " + expected + ".";
     return hint;
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
