@@ -112,8 +112,9 @@ constexpr HelpText kHelpTexts[] = {
      "Beispiel:\n"
      "  sektorix-cli restore /dev/sdb full sicherung.LCI --yes\n"
      "Ohne --yes werden nur die Erkennung und die Frage ausgegeben, nichts\n"
-     "wird geschrieben. Das Geschriebene wird danach mit der Imagedatei\n"
-     "verglichen (außer mit --no-verify).",
+     "wird geschrieben. Ein nicht erkanntes Image (\"unbekannt\") wird nur mit\n"
+     "--yes und --force zurückgeschrieben. Das Geschriebene wird danach mit\n"
+     "der Imagedatei verglichen (außer mit --no-verify).",
      nullptr},
     {"check",
      "Beispiel:\n"
@@ -266,6 +267,9 @@ void AddHelpTexts(CLI::App& cli) {
       "Fragen, die den Datenträger ändern oder eine vorhandene Datei ersetzen,\n"
       "werden ohne --yes verneint: die Frage steht dann auf stderr, es wird\n"
       "nichts geschrieben und der Exit-Status ist 1.\n"
+      "\n"
+      "Eine Imagedatei ist gesperrt, solange ein Programm sie als Datenträger\n"
+      "geöffnet hat; ein zweites wartet bis zu 5 Sekunden und gibt dann auf.\n"
       "\n"
       "Exit-Status:\n"
       "  0  erledigt\n"
