@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "app/check.h"
 #include "app/cpm_area.h"
@@ -575,8 +576,25 @@ bool App::RecognizeMedium() {
 }
 
 void App::InitializeMedium() {
-  sector_buffer_.fill(0);
   const InitLayout layout = InitLayoutFor(capacity_mb_);
+  // Initializing rewrites a layout, broken or not: it writes the directory,
+  // the DiskID sector and the first data sector of the geometry it writes
+  // itself, and they must lie on the medium.
+  if (device_) {
+    const AreaMap fresh = AreaMap::Of(layout.disk_id_sector, layout.geometry,
+                                      kDvhdFirstTrack, device_->Length());
+    for (const auto& [area, range] :
+         {std::pair{Area::kDvhdDirectory, SectorRange{layout.disk_id_sector - 7u, 8}},
+          std::pair{Area::kDvhdData, SectorRange{layout.disk_id_sector + 1u, 1}}}) {
+      const WriteCheck check = CheckAreaWrite(fresh, area, range);
+      if (!check.ok()) {
+        Ask({"Fehler", Cp1252ToUtf8(WriteRefusalText(check)), Buttons::kOk, Icon::kStop,
+             Answer::kOk});
+        return;
+      }
+    }
+  }
+  sector_buffer_.fill(0);
   disk_id_sector_ = layout.disk_id_sector;
   geometry_ = layout.geometry;
   const uint32_t failures = write_failures_;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/view.h"
 #include "core/device/sector_device.h"
 #include "core/dvhd/listing.h"
+#include "core/medium/area_map.h"
 #include "core/medium/disk_id.h"
 #include "core/medium/geometry.h"
 
@@ -149,6 +151,29 @@ class App {
   // Refuses a writing command on a medium opened for reading only (a box,
   // nothing asked); true when refused.
   bool RefuseIfReadOnly();
+
+  // --- Areas and the write guard (app/areas.cc) -------------------------
+  // The area map of the medium recognized last: its DiskID values and the
+  // device's length.
+  AreaMap area_map() const;
+  // Every writing flow states the area and the sectors it writes before it
+  // writes; what the guard refuses is shown in a "Fehler" box and nothing is
+  // written. Each returns true when refused.
+  //
+  // Early, before a flow asks anything: the area it will write overlaps
+  // another (or no medium is recognized).
+  bool RefuseOverlappingArea(Area area);
+  // Right before the write: `range` into `area` (CheckAreaWrite).
+  bool RefuseAreaWrite(Area area, const SectorRange& range);
+  // A write over several areas by design (the CP/M erase, a restore of the
+  // DVHD area) that must keep clear of `keep_clear` (CheckSpanWrite).
+  bool RefuseSpanWrite(const SectorRange& range, std::initializer_list<Area> keep_clear);
+  // Writes the SectorBuffer to a DVHD directory sector or the DiskID sector
+  // after the guard of the directory area and a fresh read of the sector, from
+  // which the SectorBuffer may differ only in the `owned` bytes (the entry, the
+  // fields the flow sets). A refusal or a failed read shows a "Fehler" box and
+  // writes nothing. True when the sector was written.
+  bool WriteDirectorySector(uint32_t sector, std::initializer_list<ByteSpan> owned);
 
   // --- CP/M area and images ---------------------------------------------
   void DetectCpmDrives();

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/cpm_dialogs.h"
 #include "app/pc_file_text.h"
+#include "core/cpm/cpm_actions.h"
 #include "core/cpm/cpm_add.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_file.h"
@@ -113,6 +114,10 @@ bool CpmArea::ReloadDirectory() {
 
 bool CpmArea::WriteCpmDirectory() {
   if (selected_ < 0 || !app_.device() || !dir_ok_) return false;
+  if (app_.RefuseAreaWrite(CpmDriveArea(selected_), DirectorySectors())) {
+    ListCpmDirectory(selected_, /*count_only=*/false);  // the image as on the medium
+    return false;
+  }
   const IoResult io = sektorix::WriteCpmDirectory(*app_.device(), layout_, dir_);
   const int flush = app_.device()->Flush();
   const bool ok = CpmTransferComplete(io, layout_.DirectoryBytes()) && flush == 0;
@@ -191,7 +196,9 @@ void CpmArea::PressButton(int button_id) {
       if (selected_ < 0) return;
       app_.SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
       const int listed = ListCpmDirectory(selected_, /*count_only=*/false);
-      if (app_.RefuseIfReadOnly()) return;
+      if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(CpmDriveArea(selected_))) {
+        return;
+      }
       if (!dir_ok_) {
         app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(layout_) +
                        " kann nicht gelesen werden; es wird nichts geschrieben."));
@@ -223,6 +230,10 @@ void CpmArea::DropFile(const std::string& path) {
   preset_path_ = path;
   PressButton(button::kAddFile);
   preset_path_.clear();
+}
+
+SectorRange CpmArea::DirectorySectors() const {
+  return {layout_.first_sector, layout_.DirectoryBytes() / kSectorSize};
 }
 
 std::string CpmArea::SaveLineTo(const std::string& line, const std::string& folder) {
@@ -318,9 +329,22 @@ bool CpmArea::AddCpmFile() {
                 Question::kGuardsMedium}) != Answer::kYes) {
     return false;
   }
+  // The plan is made from the directory as it is now, read after the
+  // question: another writer may have added files since the list was made.
+  if (!ReloadDirectory()) return false;
+  if (CpmLiveNameExists(dir_, key)) {
+    app_.Ask(Error(kCpmNameExistsText));
+    return false;
+  }
   const CpmAddPlan plan = PlanCpmAdd(dir_, layout_, file.data.size(), name11);
   if (plan.status != CpmAddStatus::kOk) {
     app_.Ask(Error(Cp1252ToUtf8(CpmAddText(plan.status))));
+    return false;
+  }
+  const SectorRange data{layout_.first_sector + BlockSectorOffset(layout_, plan.first_block),
+                         plan.DataBytes(layout_) / kSectorSize};
+  if (app_.RefuseAreaWrite(CpmDriveArea(selected_), data) ||
+      app_.RefuseAreaWrite(CpmDriveArea(selected_), DirectorySectors())) {
     return false;
   }
   const CpmAddOutcome outcome =

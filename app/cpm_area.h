@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/cpm/cpm_drive.h"
+#include "core/medium/area_map.h"
 
 namespace sektorix {
 
@@ -42,10 +43,12 @@ class CpmArea {
   // "Fehler" box) when it cannot be read wholly.
   bool ReloadDirectory();
   // Writes the image to the selected drive in one transfer, then lists the
-  // drive again. False (and a "Fehler" box) when the write failed.
+  // drive again. False (and a "Fehler" box) when the write guard refused it
+  // (the drive overlaps another area) or the write failed.
   bool WriteCpmDirectory();
   // "neue Datei hinzufügen" after the checks of the button: choose, name,
-  // confirm, write data then directory. True when the file was added.
+  // confirm, read the directory again and plan from it, write data then
+  // directory. True when the file was added.
   bool AddCpmFile();
 
   // A PC file dropped onto the CP/M list: "neue Datei hinzufügen" with that
@@ -72,6 +75,8 @@ class CpmArea {
 
  private:
   void ShowViewSector(bool force_ok);
+  // The directory's sectors on the medium (selected drive).
+  SectorRange DirectorySectors() const;
 
   App& app_;
   int selected_ = -1;

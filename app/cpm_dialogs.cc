@@ -155,7 +155,8 @@ void CpmActionDialog::RemoveMark() { ChangeMark(/*set=*/false); }
 
 void CpmActionDialog::ChangeMark(bool set) {
   if (!valid_ || (set ? !delete_enabled() : !undelete_enabled())) return;
-  if (app_.RefuseIfReadOnly()) {
+  if (app_.RefuseIfReadOnly() ||
+      app_.RefuseOverlappingArea(CpmDriveArea(app_.cpm().selected_drive()))) {
     Close();
     return;
   }
@@ -187,13 +188,21 @@ void CpmActionDialog::Rename() {
     Close();
     return;
   }
-  if (app_.RefuseIfReadOnly() || !app_.cpm().ReloadDirectory()) {
+  if (app_.RefuseIfReadOnly() ||
+      app_.RefuseOverlappingArea(CpmDriveArea(app_.cpm().selected_drive())) ||
+      !app_.cpm().ReloadDirectory()) {
     Close();
     return;
   }
   CpmDirectory& dir = app_.cpm().directory();
   CpmNameDialog names(dir, key_, 0);
   app_.view().RunDialog(names);
+  // The file and the new name are judged in the directory as it is now: it
+  // may have changed while the name dialog was open.
+  if (!names.result().empty() && !app_.cpm().ReloadDirectory()) {
+    Close();
+    return;
+  }
   std::optional<CpmFileGroup> group = FindCpmGroupForLine(dir, line_);
   if (!group) {
     app_.Ask({"Eintrag nicht gefunden",

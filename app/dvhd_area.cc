@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/dvhd_dialogs.h"
 #include "app/pc_file_text.h"
+#include "core/dvhd/actions.h"
 #include "core/dvhd/add.h"
 #include "core/dvhd/entry.h"
 #include "core/dvhd/extract.h"
@@ -138,6 +139,10 @@ void App::AddDvhdFile(const std::string& preset_path) {
   ListDirectory();
   SetHeader(Page::kDvhd, Cp1252ToUtf8(std::string(kListingHeading)));
   if (RefuseIfReadOnly()) return;
+  if (RefuseOverlappingArea(Area::kDvhdDirectory) ||
+      RefuseOverlappingArea(Area::kDvhdData)) {
+    return;
+  }
   if (ui_.page(Page::kDvhd).lines.size() >= kDvhdEntries) {
     Ask(Error(kFullDirectory, Icon::kExclamation));
     return;
@@ -232,7 +237,7 @@ void DvhdActionDialog::Extract() {
 }
 
 void DvhdActionDialog::SetMark() {
-  if (app_.RefuseIfReadOnly()) return;
+  if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(Area::kDvhdDirectory)) return;
   const std::string question = Cp1252ToUtf8(line_.substr(0, 22));
   if (app_.Ask({"Löschmarkierung setzen?", question, Buttons::kYesNo, Icon::kNone,
                 Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
@@ -242,26 +247,61 @@ void DvhdActionDialog::SetMark() {
   if (!at || app_.sector_buffer()[*at + kEntryStatusOffset] != kStatusLive) return;
   const uint32_t failures = app_.write_failures();
   app_.sector_buffer()[*at + kEntryStatusOffset] = kStatusMarked;
-  app_.WriteSector(app_.found_entry_sector());
+  const bool written =
+      app_.WriteDirectorySector(app_.found_entry_sector(), {{*at + kEntryStatusOffset, 1}});
   app_.FinishWrites();
+  // Refused: nothing was written and the dialog stays open.
+  if (!written && app_.write_failures() == failures) return;
   app_.ReopenAfterChange(failures);
   Close();
 }
 
 void DvhdActionDialog::RemoveMark() {
-  if (app_.RefuseIfReadOnly()) return;
-  std::optional<size_t> at = app_.FindDvhdEntry(EntryKeyOfLine(line_));
-  if (!at) return;
+  if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(Area::kDvhdDirectory)) return;
+  // The whole directory, read now: the entry comes back only while no live
+  // entry uses its sectors (an add may have placed a file over them).
+  std::array<uint8_t, kDirectoryBytes> dir{};
+  const size_t read = app_.ReadDvhdDirectory(dir.data());
+  if (read < kDvhdDirectorySectors) {
+    app_.Ask(
+        Error("Das Inhaltsverzeichnis kann nicht gelesen werden; es wird nichts "
+              "geschrieben."));
+    return;
+  }
+  const std::optional<EntryLocation> where =
+      FindEntry(dir.data(), read, EntryKeyOfLine(line_));
+  if (!where) {
+    app_.LogLine("nicht gefunden");
+    return;
+  }
+  if (const std::optional<RunConflict> conflict =
+          LiveRunOverlap(dir.data(), read, *where, app_.geometry())) {
+    const std::string other(conflict->name.begin(), conflict->name.end());
+    std::string number = FormatUnsigned(conflict->number);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+    app_.Ask(Error("Die Sektoren der Datei sind neu belegt: Datei " + number + " \"" +
+                   DisplayText(TrimInPlace(std::string_view(other))) +
+                   "\" belegt die Sektoren " +
+                   FormatUnsigned(conflict->first_shared) + " bis " +
+                   FormatUnsigned(conflict->last_shared) +
+                   ". Wiederherstellen nicht möglich, es wird nichts geschrieben."));
+    return;
+  }
+  const uint32_t sector = app_.disk_id_sector() - 7 + where->sector_index;
+  std::memcpy(app_.sector_buffer().data(), dir.data() + size_t{where->sector_index} * kSectorSize,
+              kSectorSize);
   const uint32_t failures = app_.write_failures();
-  app_.sector_buffer()[*at + kEntryStatusOffset] = kStatusLive;
-  app_.WriteSector(app_.found_entry_sector());
+  app_.sector_buffer()[where->offset + kEntryStatusOffset] = kStatusLive;
+  const bool written =
+      app_.WriteDirectorySector(sector, {{where->offset + kEntryStatusOffset, 1}});
   app_.FinishWrites();
+  if (!written && app_.write_failures() == failures) return;  // refused, dialog open
   app_.ReopenAfterChange(failures);
   Close();
 }
 
 void DvhdActionDialog::Rename() {
-  if (app_.RefuseIfReadOnly()) return;
+  if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(Area::kDvhdDirectory)) return;
   DvhdRenameDialog dialog(app_, line_);
   app_.view().RunDialog(dialog);
   Close();
@@ -296,10 +336,11 @@ void DvhdRenameDialog::Apply() {
     std::memcpy(entry, field.data(), field.size());
     entry[25] = static_cast<uint8_t>(TypeLetterOfIndex(type_index_));
     const uint32_t failures = app_.write_failures();
-    app_.WriteSector(app_.found_entry_sector());
+    const bool written = app_.WriteDirectorySector(
+        app_.found_entry_sector(), {{*at, kDvhdNameLength}, {*at + 25, 1}});
     app_.FinishWrites();
-    app_.ReopenAfterChange(failures);
-    applied_ = true;
+    if (written || app_.write_failures() != failures) app_.ReopenAfterChange(failures);
+    applied_ = written;
   }
   Close();
 }
@@ -341,6 +382,7 @@ void ImportDialog::Analyse() {
   type_index_ = 0;
   accepted_ = false;
   data_length_ = 0;
+  Changed();  // the readers' messages appear over the new path, fields empty
 
   auto read_error = [&](ReadError error) {
     switch (error) {
@@ -450,6 +492,12 @@ void ImportDialog::Analyse() {
   accepted_ = true;
 }
 
+bool ImportDialog::add_enabled() const {
+  if (!accepted_) return false;
+  const auto name = EntryNameField(Utf8ToCp1252(CutUtf8(name_, kDvhdNameLength)));
+  return std::any_of(name.begin(), name.end(), [](uint8_t c) { return c != ' '; });
+}
+
 bool ImportDialog::Add() {
   if (!accepted_) return false;
   if (app_.RefuseIfReadOnly()) return false;
@@ -461,11 +509,54 @@ bool ImportDialog::Add() {
   const uint16_t end = hex_field(end_text_);
   const uint16_t start = hex_field(start_text_);
   const uint16_t crc = static_cast<uint16_t>(ParseHex(Utf8ToCp1252(crc_text_)));
+  switch (CheckAddFields(name, load, end, data_length_)) {
+    case AddFieldsError::kOk:
+      break;
+    case AddFieldsError::kEmptyName:
+      app_.Ask(Error("Der Dateiname fehlt; die Datei wird nicht hinzugefügt."));
+      return false;
+    case AddFieldsError::kEndBeforeLoad:
+      app_.Ask(
+          Error("Die Endadresse " + FormatHex(end, 4) + " liegt vor der Anfangsadresse " +
+                FormatHex(load, 4) +
+                "; so könnte die Datei nicht wieder gelesen werden. Die Datei wird nicht "
+                "hinzugefügt."));
+      return false;
+    case AddFieldsError::kRangeBeyondBlocks:
+      app_.Ask(Error("Der Adressbereich " + FormatHex(load, 4) + "-" + FormatHex(end, 4) +
+                     " (" + FormatUnsigned(uint32_t{end} - load + 1u) +
+                     " Bytes) ist größer als die " + FormatUnsigned(BlocksFor(data_length_)) +
+                     " gespeicherten Blöcke (" +
+                     FormatUnsigned(uint64_t{BlocksFor(data_length_)} * 512) +
+                     " Bytes); so könnte die Datei nicht wieder gelesen werden. Die Datei "
+                     "wird nicht hinzugefügt."));
+      return false;
+  }
+  if (app_.RefuseOverlappingArea(Area::kDvhdDirectory) ||
+      app_.RefuseOverlappingArea(Area::kDvhdData)) {
+    return false;
+  }
 
+  // The plan is made now, from the directory as it is on the medium, not
+  // from the list shown when the dialog opened: another writer may have
+  // added files meanwhile.
   std::array<uint8_t, kDirectoryBytes> dir{};
   const size_t read = app_.ReadDvhdDirectory(dir.data());
-  const AddPlan plan = PlanAdd(app_.ui().page(Page::kDvhd).lines, dir.data(), read,
-                               app_.start_track(), app_.geometry(), data_length_);
+  const DvhdListing listing = ListDvhd(dir.data(), read);
+  if (listing.status != ListStatus::kDiskEnd) {
+    if (listing.lines.size() >= kDvhdEntries) {
+      app_.Ask(Error(kFullDirectory, Icon::kExclamation));
+      return false;
+    }
+    const uint32_t free_kbyte =
+        FreeKbyte(app_.start_track(), app_.geometry(), listing.total_blocks);
+    if (!FitsFreeSpace(free_kbyte, data_length_)) {
+      app_.Ask({"Problem", kNoSpace, Buttons::kOk, Icon::kExclamation, Answer::kOk});
+      return false;
+    }
+  }
+  const AddPlan plan = PlanAdd(listing.lines, dir.data(), read, app_.start_track(),
+                               app_.geometry(), data_length_);
   switch (plan.error) {
     case AddError::kOk:
       break;
@@ -484,6 +575,10 @@ bool ImportDialog::Add() {
     case AddError::kTooLong:
       app_.Ask(Error("Die Datei kann nicht hinzugefügt werden (Länge)."));
       return false;
+  }
+
+  if (app_.RefuseAreaWrite(Area::kDvhdData, {plan.first_data_sector, plan.blocks})) {
+    return false;
   }
 
   // The data go first and the entry last, so that a failed write never
@@ -512,11 +607,14 @@ bool ImportDialog::Add() {
   NewEntry(name, load, end, start, crc, TypeLetterOfIndex(type_index_), plan)
       .SerializeTo(app_.sector_buffer().data() + plan.slot.offset);
   const uint32_t failures = app_.write_failures();
-  app_.WriteSector(dir_sector);
-  const bool entry_written = app_.sector_io_ok();
+  const bool entry_written =
+      app_.WriteDirectorySector(dir_sector, {{plan.slot.offset, kDvhdEntrySize}});
   app_.FinishWrites();
+  // Refused before the directory sector was written: the box said why.
+  if (!entry_written && app_.write_failures() == failures) return false;
   app_.ReopenAfterChange(failures);
-  if (entry_written) {
+  if (entry_written && app_.recognized()) {
+    // The free figure of the listing just made again from the medium.
     std::string free_text = app_.ui().FieldText(Field::kFree);
     TrimInPlace(free_text);
     app_.ReadSector(app_.disk_id_sector());
@@ -525,9 +623,10 @@ bool ImportDialog::Add() {
       SetFreeFigure(id, ParseDecimal(free_text));
       id[31] = static_cast<uint8_t>(plan.location.track);
       id[32] = static_cast<uint8_t>(plan.location.sector);
-      app_.WriteSector(app_.disk_id_sector());
+      const bool written = app_.WriteDirectorySector(
+          app_.disk_id_sector(), {{kLastAddTrackOffset, 4}});
       app_.FinishWrites();
-      if (!app_.sector_io_ok()) {
+      if (!written) {
         app_.Ask(
             Error("Die Datei wurde hinzugefügt, die freie Kapazität im DiskID-Sektor "
                   "konnte aber nicht eingetragen werden."));

@@ -88,10 +88,15 @@ class ImportDialog : public DialogModel {
   void SetStartText(const std::string& t) { start_text_ = Field4(t); }
   void SetName(const std::string& t) { name_ = t; }
   void SetTypeIndex(int index);
-  bool add_enabled() const { return accepted_; }
+  // "&hinzufügen" is enabled once a file was accepted and while the name
+  // field holds a name (not only blanks).
+  bool add_enabled() const;
   size_t data_length() const { return data_length_; }
 
-  // "&hinzufügen"; true when the file was added.
+  // "&hinzufügen"; true when the file was added. Everything is planned again
+  // from a fresh read of the directory (placement, slot, free space), and an
+  // entry that could not be read back as added (no name, end before load,
+  // more bytes named than stored) is refused; nothing is written then.
   bool Add();
 
  private:

@@ -297,6 +297,26 @@ void ImageCommands::RestoreImageFile(int target_code, const std::string& dropped
     return;
   }
   const auto target = static_cast<ImageTarget>(target_code);
+  // The write guard: a CP/M drive is written back only while it lies apart
+  // from every other area, the DVHD area only while its span keeps clear of
+  // the drives. (A complete image replaces everything by design; whether a
+  // span fits the medium is the fit rules' and the copy's concern.)
+  if (target == ImageTarget::kDvhd) {
+    const ImageSpan area = RestoreSpan(target, app_.geometry(), 0, false);
+    const WriteCheck check =
+        CheckSpanWrite(app_.area_map(), {area.first_sector, area.DataBytes() / 512},
+                       {Area::kCpmC, Area::kCpmD, Area::kCpmE});
+    if (check.verdict == WriteVerdict::kTouchesArea) {
+      app_.Ask({"Fehler", Cp1252ToUtf8(WriteRefusalText(check)), Buttons::kOk,
+                Icon::kStop, Answer::kOk});
+      outcome_ = Outcome::kRefused;
+      return;
+    }
+  } else if (target != ImageTarget::kComplete &&
+             app_.RefuseOverlappingArea(CpmDriveArea(target_code - 2))) {
+    outcome_ = Outcome::kRefused;
+    return;
+  }
   file_name_buffer_.clear();
   std::optional<std::string> chosen =
       !dropped.empty() ? std::optional<std::string>(dropped)

@@ -40,17 +40,28 @@ bool App::RefuseIfReadOnly() {
 }
 
 void App::RenameDisk() {
-  if (RefuseIfReadOnly()) return;
+  if (RefuseIfReadOnly() || RefuseOverlappingArea(Area::kDvhdDirectory)) return;
   ReadSector(disk_id_sector_);
   if (!sector_io_ok_) return;
   const std::string old_name(reinterpret_cast<const char*>(sector_buffer_.data()), 24);
   std::string typed =
       view_.InputBox("Alter Name: " + DisplayText(old_name), "Neuer Diskname:");
   if (typed.empty()) return;
+  // The sector as it is now: an add meanwhile may have changed its figures.
+  ReadSector(disk_id_sector_);
+  if (!sector_io_ok_) {
+    Ask({"Fehler",
+         "Der DiskID-Sektor kann nicht gelesen werden; es wird nichts geschrieben.",
+         Buttons::kOk, Icon::kStop, Answer::kOk});
+    return;
+  }
   const auto field = DiskNameField(Utf8ToCp1252(typed));
   std::memcpy(sector_buffer_.data(), field.data(), field.size());
   const uint32_t failures = write_failures_;
-  WriteSector(disk_id_sector_);
+  if (!WriteDirectorySector(disk_id_sector_, {{kDiskNameOffset, kDiskNameLength}}) &&
+      write_failures_ == failures) {
+    return;  // refused: nothing written
+  }
   FinishWrites();
   const bool failed = write_failures_ != failures;
   if (failed) ReportWriteFailure();
@@ -73,6 +84,11 @@ void App::EraseDvhdArea() {
 
 void App::EraseCpmArea() {
   if (RefuseIfReadOnly()) return;
+  // Everything from C: on is overwritten, the DVHD area must not be.
+  if (RefuseSpanWrite(CpmEraseSectors(geometry_, capacity_mb_),
+                      {Area::kDvhdDirectory, Area::kDvhdData})) {
+    return;
+  }
   if (!AskTwice(*this, "Diese Funktion löscht den CP/M-Bereich des Datenträgers."))
     return;
   SetStatus(0, "CP/M-Bereich löschen...");

@@ -52,7 +52,8 @@ int RunAdd(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
     if (args.end) dialog->SetEndText(*args.end);
     if (args.start) dialog->SetStartText(*args.start);
     if (args.type) dialog->SetTypeIndex(TypeIndexOfOption(*args.type));
-    if (dialog->add_enabled()) added = dialog->Add();
+    // Add() refuses, with its message, what the window's disabled button would.
+    added = dialog->Add();
   };
   session.app().PressButton(Page::kDvhd, button::kAddFile);
   session.PrintNewLog();

@@ -48,6 +48,8 @@ std::string KindName(CheckKind kind) {
     case CheckKind::kStartTrack: return "start_track";
     case CheckKind::kKey: return "key";
     case CheckKind::kTag: return "tag";
+    case CheckKind::kAreaOverlap: return "area_overlap";
+    case CheckKind::kAreaOutsideMedium: return "area_outside_medium";
     case CheckKind::kDvhdUnreadable: return "dvhd_unreadable";
     case CheckKind::kDvhdOverlap: return "dvhd_overlap";
     case CheckKind::kDvhdOutsideArea: return "dvhd_outside_area";
@@ -60,6 +62,7 @@ std::string KindName(CheckKind kind) {
     case CheckKind::kCpmExtentMissing: return "cpm_extent_missing";
     case CheckKind::kCpmRcTooHigh: return "cpm_rc_too_high";
     case CheckKind::kCpmControlName: return "cpm_control_name";
+    case CheckKind::kCpmBlocksMissing: return "cpm_blocks_missing";
   }
   return "unknown";
 }

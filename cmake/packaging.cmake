@@ -26,6 +26,12 @@ Das Paket enthält das Programm mit Fenster (sektorix) und das
 Kommandozeilenprogramm (sektorix-cli).")
 # The library packages the programs link against, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window loads Qt's German translation (qtbase_de.qm) for the choosers,
+# the edit fields' context menus and the standard buttons; shlibdeps cannot
+# see that file. CPack adds the library packages to this list.
+if(SEKTORIX_GUI)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS shared-mime-info)
 
 include(CPack)

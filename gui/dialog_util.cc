@@ -1,6 +1,7 @@
 #include "gui/dialog_util.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -64,6 +65,18 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons,
   row->addStretch(1);
   for (QPushButton* button : buttons) row->addWidget(button);
   return row;
+}
+
+QGroupBox* NewGroup(const QString& title, QWidget* parent) {
+  auto* group = new QGroupBox(title, parent);
+  // The frame line runs through the middle of the title. The rules name only
+  // group boxes and set no font, so the widgets inside keep their look.
+  group->setStyleSheet(
+      "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: "
+      "0.5em; }"
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+      " left: 6px; padding: 0px 2px; }");
+  return group;
 }
 
 QLabel* NewLabel(const QString& text, QWidget* parent) {

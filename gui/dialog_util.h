@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLayout;
@@ -55,6 +56,9 @@ QPushButton* NewButton(const QString& text, QWidget* parent,
 // Sets a line edit's text when it differs, keeping the cursor where it was,
 // without emitting textEdited.
 void SetEditText(QLineEdit* edit, const QString& text);
+// A group box whose title stands in its frame line, as the dialog manager
+// draws it.
+QGroupBox* NewGroup(const QString& title, QWidget* parent);
 // Margins and spacing of a small dialog, in dialog units.
 void SetDialogSpacing(QLayout* layout, const DialogUnits& du);
 // A button of at least `width_dlu` x 14 dialog units.

@@ -19,6 +19,7 @@
 
 #include "app/dvhd_dialogs.h"
 #include "core/util/text.h"
+#include "core/viewer/dump.h"
 #include "gui/metrics.h"
 
 namespace sektorix {
@@ -344,7 +345,7 @@ ViewerWindow::ViewerWindow(ViewerDialog& model, QWidget* parent)
 
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(model.lines().size()));
-  for (const std::string& line : model.lines()) lines << Qs(DisplayText(line));
+  for (const std::string& line : model.lines()) lines << Qs(DumpLineForWindow(line));
   list_->addItems(lines);
 
   close_ =

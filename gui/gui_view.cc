@@ -1,10 +1,20 @@
 #include "gui/gui_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTreeView>
+#include <algorithm>
+#include <vector>
 
 #include "gui/check_dialog.h"
 #include "gui/cpm_dialogs.h"
@@ -36,7 +46,46 @@ std::string LocalPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
+// A chooser of Qt's own rather than the desktop's: it speaks German (Qt's
+// translation) and can show the folder chooser's prompt.
+void PrepareChooser(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // Size, type and date stand whole under their heads.
+  if (auto* tree = dialog.findChild<QTreeView*>("treeView")) {
+    for (int column = 1; column <= 3; ++column)
+      tree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
+
+// The prompt above everything else of the chooser.
+void AddPrompt(QFileDialog& dialog, const QString& prompt) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr || prompt.isEmpty()) return;
+  struct Placed {
+    QLayoutItem* item;
+    int row, column, rows, columns;
+  };
+  std::vector<Placed> placed;
+  while (grid->count() > 0) {
+    Placed p{nullptr, 0, 0, 0, 0};
+    grid->getItemPosition(0, &p.row, &p.column, &p.rows, &p.columns);
+    p.item = grid->takeAt(0);
+    placed.push_back(p);
+  }
+  auto* label = new QLabel(prompt, &dialog);
+  label->setObjectName("prompt");
+  label->setTextFormat(Qt::PlainText);
+  grid->addWidget(label, 0, 0, 1, std::max(3, grid->columnCount()));
+  for (const Placed& p : placed)
+    grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+}
+
 }  // namespace
+
+void KeepQtSettingsIn(const QString& folder) {
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
 
 QString MessageText(const std::string& text) {
   QString result = QString::fromStdString(text);
@@ -80,6 +129,8 @@ Answer GuiView::Show(const MessageBox& box) {
     buttons.emplace_back(button, answer);
     if (answer == box.default_answer) dialog.setDefaultButton(button);
   };
+  // The buttons carry their mnemonics: Alt+J or J answers Yes, Alt+N or N
+  // answers No.
   Answer fallback = Answer::kOk;
   switch (box.buttons) {
     case Buttons::kOk:
@@ -87,14 +138,14 @@ Answer GuiView::Show(const MessageBox& box) {
       dialog.setEscapeButton(buttons.back().first);
       break;
     case Buttons::kYesNo:
-      add("Ja", QMessageBox::YesRole, Answer::kYes);
-      add("Nein", QMessageBox::NoRole, Answer::kNo);
+      add("&Ja", QMessageBox::YesRole, Answer::kYes);
+      add("&Nein", QMessageBox::NoRole, Answer::kNo);
       fallback = Answer::kNo;
       break;
     case Buttons::kYesNoCancel:
-      add("Ja", QMessageBox::YesRole, Answer::kYes);
-      add("Nein", QMessageBox::NoRole, Answer::kNo);
-      add("Abbrechen", QMessageBox::RejectRole, Answer::kCancel);
+      add("&Ja", QMessageBox::YesRole, Answer::kYes);
+      add("&Nein", QMessageBox::NoRole, Answer::kNo);
+      add("&Abbrechen", QMessageBox::RejectRole, Answer::kCancel);
       dialog.setEscapeButton(buttons.back().first);
       fallback = Answer::kCancel;
       break;
@@ -114,29 +165,48 @@ std::string GuiView::InputBox(const std::string& caption, const std::string& pro
 
 std::optional<std::string> GuiView::ChooseOpenFile(
     const std::string& title, const std::vector<FileFilter>& filters) {
-  const QString path = QFileDialog::getOpenFileName(
-      Owner(), QString::fromStdString(title), QString(), QtFilter(filters));
-  if (path.isEmpty()) return std::nullopt;
-  return LocalPath(path);
+  QFileDialog dialog(Owner(), QString::fromStdString(title), QString(),
+                     QtFilter(filters));
+  PrepareChooser(dialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return LocalPath(dialog.selectedFiles().front());
 }
 
 std::optional<std::string> GuiView::ChooseSaveFile(const std::string& title,
                                                    const std::vector<FileFilter>& filters,
                                                    const std::string& proposed) {
+  QFileDialog dialog(Owner(), QString::fromStdString(title),
+                     QFile::decodeName(proposed.c_str()), QtFilter(filters));
+  PrepareChooser(dialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
   // No overwrite question here: the callers ask themselves.
-  const QString path = QFileDialog::getSaveFileName(
-      Owner(), QString::fromStdString(title), QFile::decodeName(proposed.c_str()),
-      QtFilter(filters), nullptr, QFileDialog::DontConfirmOverwrite);
-  if (path.isEmpty()) return std::nullopt;
-  return LocalPath(path);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return LocalPath(dialog.selectedFiles().front());
 }
 
 std::optional<std::string> GuiView::ChooseFolder(const std::string& title,
-                                                 const std::string& /*prompt*/) {
-  const QString path =
-      QFileDialog::getExistingDirectory(Owner(), QString::fromStdString(title));
-  if (path.isEmpty()) return std::nullopt;
-  return LocalPath(path);
+                                                 const std::string& prompt) {
+  QFileDialog dialog(Owner(), QString::fromStdString(title), FolderToPropose());
+  PrepareChooser(dialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  AddPrompt(dialog, QString::fromStdString(prompt));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  last_folder_ = dialog.selectedFiles().front();
+  return LocalPath(last_folder_);
+}
+
+QString GuiView::FolderToPropose() const {
+  for (const QString& folder : {last_folder_, QStandardPaths::writableLocation(
+                                                  QStandardPaths::DesktopLocation)}) {
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  }
+  return QDir::homePath();
 }
 
 void GuiView::RunDialog(DialogModel& model) {

@@ -26,6 +26,8 @@ class GuiView : public View {
   std::optional<std::string> ChooseSaveFile(const std::string& title,
                                             const std::vector<FileFilter>& filters,
                                             const std::string& proposed) override;
+  // The folder chooser shows the prompt above the folders and opens in the
+  // folder chosen last in this run, else on the desktop, else at home.
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& prompt) override;
   // The window of the model's dialog, owned by the topmost modal window.
@@ -37,9 +39,16 @@ class GuiView : public View {
   // The owner of a new modal window: the modal dialog on top, else the main
   // window.
   QWidget* Owner() const;
+  QString FolderToPropose() const;
 
   MainWindow& window_;
+  QString last_folder_;  // chosen last in a folder chooser
 };
+
+// Qt's file dialogs keep the folders visited, the column widths and a
+// history in a settings file of the user. The program keeps no settings
+// between runs: Qt's settings go to `folder`, which lives for the run only.
+void KeepQtSettingsIn(const QString& folder);
 
 // A message box's text with its line breaks ("\r\n", "\n\r", "\r") as "\n".
 QString MessageText(const std::string& text);

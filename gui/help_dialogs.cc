@@ -4,12 +4,16 @@
 #include <QEnterEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "app/help_texts.h"
+#include "gui/dialog_util.h"
 #include "gui/metrics.h"
 #include "gui/pictures.h"
 
@@ -78,13 +82,40 @@ HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Kurzanleitung Sektorix");
   setFont(DialogFont());
   DialogUnits du(font());
-  setFixedSize(du.X(320), du.Y(300));
   list_ = new QListWidget(this);
-  list_->setGeometry(du.Rect(10, 10, 300, 260));
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setUniformItemSizes(true);
   for (std::string_view line : kHelpLines) list_->addItem(Q(line));
   ok_ = new QPushButton("ok", this);
-  ok_->setGeometry(du.Rect(140, 275, 50, 18));
+
+  // 320 x 300 units with the list at 10,10 300 x 260, enlarged in these
+  // proportions until every line fits whole and all of them at once (in
+  // this font the lines are longer than 300 units), but not beyond the
+  // screen.
+  const QRect list_rect = du.Rect(10, 10, 300, 260);
+  const int frame = 2 * list_->frameWidth();
+  const int lines = list_->count();
+  const double wide = (list_->sizeHintForColumn(0) + frame) / double(list_rect.width());
+  const double high =
+      (lines * list_->sizeHintForRow(0) + frame) / double(list_rect.height());
+  double scale = std::max({1.0, wide, high});
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize room = screen->availableGeometry().size() * 0.9;
+    scale = std::min(
+        {scale, room.width() / double(du.X(320)), room.height() / double(du.Y(300))});
+    scale = std::max(scale, 1.0);
+  }
+  auto scaled = [scale](const QRect& r) {
+    return QRect(qRound(r.x() * scale), qRound(r.y() * scale), qRound(r.width() * scale),
+                 qRound(r.height() * scale));
+  };
+  setFixedSize(scaled(QRect(QPoint(0, 0), QSize(du.X(320), du.Y(300)))).size());
+  list_->setGeometry(scaled(list_rect));
+  // The button keeps its size, centred under the list as before.
+  const QRect button = du.Rect(140, 275, 50, 18);
+  ok_->setGeometry((width() - button.width()) / 2,
+                   list_->geometry().bottom() + 1 + (button.y() - list_rect.bottom() - 1),
+                   button.width(), button.height());
   ok_->setAutoDefault(false);
   connect(ok_, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -120,7 +151,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
       Q(kMailAddress), QUrl("mailto:" + Q(kMailAddress) + "?subject=" + Q(kProgramTitle)),
       this);
   mail_->setGeometry(du.Rect(35, 40, 74, 10));
-  auto* group = new QGroupBox("Download (Danke!) bei:", this);
+  auto* group = NewGroup("Download (Danke!) bei:", this);
   group->setGeometry(du.Rect(8, 55, 110, 42));
   web1_ = new LinkLabel(Q(kWebLink1Caption), QUrl(Q(kWebLink1Url)), this);
   web1_->setGeometry(du.Rect(18, 65, 90, 10));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gui/main_window.h"
 #include "gui/pictures.h"
 #include "gui/single_instance.h"
+#include "gui/translations.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("sektorix");
   QApplication::setWindowIcon(sektorix::AppIcon());
+  sektorix::InstallGermanTranslations(application);
+  QTemporaryDir qt_settings;
+  if (qt_settings.isValid()) sektorix::KeepQtSettingsIn(qt_settings.path());
 
   // The first argument is the machine-type option unless it names an
   // existing file or device; every other argument is a medium.

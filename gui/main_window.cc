@@ -34,20 +34,27 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
 #include <system_error>
 
 #include "app/app.h"
 #include "app/help_texts.h"
 #include "core/util/text.h"
+#include "core/viewer/dump.h"
+#include "gui/dialog_util.h"
 #include "gui/metrics.h"
 #include "gui/pictures.h"
+#include "gui/wrap_label.h"
 
 namespace sektorix {
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-QString FromCp1252(const std::string& bytes) { return FromUtf8(DisplayText(bytes)); }
+// A line of a page's list: a listing line or a line of a sector dump.
+QString PageLineText(const std::string& line) {
+  return FromUtf8(IsDumpLine(line) ? DumpLineForWindow(line) : DisplayText(line));
+}
 
 QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect) {
   auto* label = new QLabel(text, parent);
@@ -83,38 +90,44 @@ class TabStopLabel : public QLabel {
 };
 
 QGroupBox* AddGroup(QWidget* parent, const QString& title, const QRect& rect) {
-  auto* group = new QGroupBox(title, parent);
+  auto* group = NewGroup(title, parent);
   group->setGeometry(rect);
-  // As the dialog manager draws it: the frame line runs through the middle of
-  // the title. The group has no children, so the sheet touches nothing else.
-  const QFontInfo font(parent->font());
-  group->setStyleSheet(
-      QString(
-          "QGroupBox { font-family: \"%1\"; font-size: %2pt;"
-          " border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
-          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-          " left: 6px; padding: 0px 2px; }")
-          .arg(font.family())
-          .arg(font.pointSize()));
   return group;
 }
 
-// Brings a list widget to `lines`: appends what is new when the shown lines
-// are a prefix of them, rebuilds otherwise.
+// Brings a list widget to `lines`. Each item keeps the line it shows as the
+// model gave it (kLineRole), and every shown line is compared with the
+// model's: a line changed anywhere in the list (a file renamed or marked in
+// the middle of a directory) is shown anew, lines beyond the shown ones are
+// appended, surplus items removed.
+constexpr int kLineRole = Qt::UserRole;
+
 template <typename Convert>
 void SyncListLines(QListWidget* list, const std::vector<std::string>& lines,
                    Convert convert) {
-  const int shown = list->count();
   const int wanted = static_cast<int>(lines.size());
-  bool prefix = shown <= wanted;
-  if (prefix && shown > 0) {
-    prefix = list->item(0)->text() == convert(lines[0]) &&
-             list->item(shown - 1)->text() == convert(lines[shown - 1]);
+  if (wanted == 0) {
+    list->clear();
+    return;
   }
-  if (!prefix) list->clear();
+  while (list->count() > wanted) delete list->takeItem(list->count() - 1);
+  for (int i = 0; i < list->count(); ++i) {
+    QListWidgetItem* item = list->item(i);
+    const std::string& line = lines[static_cast<size_t>(i)];
+    const QByteArray shown = item->data(kLineRole).toByteArray();
+    if (shown.size() == static_cast<qsizetype>(line.size()) &&
+        std::equal(line.begin(), line.end(), shown.constBegin()))
+      continue;
+    item->setText(convert(line));
+    item->setData(kLineRole, QByteArray::fromStdString(line));
+  }
+  const int shown = list->count();
   QStringList added;
-  for (int i = list->count(); i < wanted; ++i) added << convert(lines[i]);
-  if (!added.isEmpty()) list->addItems(added);
+  for (int i = shown; i < wanted; ++i) added << convert(lines[static_cast<size_t>(i)]);
+  list->addItems(added);
+  for (int i = shown; i < wanted; ++i)
+    list->item(i)->setData(kLineRole,
+                           QByteArray::fromStdString(lines[static_cast<size_t>(i)]));
 }
 
 void SyncSelection(QListWidget* list, int selected) {
@@ -233,6 +246,7 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
                             drive_combo_->sizeHint().height());
   drive_combo_->setMaxVisibleItems(8);
   connect(drive_combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    drive_combo_->setToolTip(drive_combo_->currentText());
     if (syncing_ || app_ == nullptr) return;
     app_->SelectDrive(index);
     page_list(Page::kDvhd)->setFocus();
@@ -248,8 +262,12 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
       const int w = place.field == Field::kDiskName ? 85 : field_w;
       QLabel* value;
       if (place.field == Field::kDiskName) {
-        value = AddLabel(client, QString::fromUtf8(place.initial),
-                         du.Rect(field_x, place.y, w, h));
+        // Two lines high: a name of 24 characters without blanks wraps. Two
+        // lines begin 4 units higher, under the row above, so that the
+        // second one ends where the next row ("Startspur:") begins.
+        auto* wrap = new WrapLabel(QString::fromUtf8(place.initial), client);
+        wrap->Place(du.Rect(field_x, place.y, w, h), du.Y(place.y) - du.Y(place.y - 4));
+        value = wrap;
       } else {
         // Tab stops every eight average characters (32 dialog units).
         value = new TabStopLabel(QString::fromUtf8(place.initial), client, du.X(32));
@@ -257,7 +275,6 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
         value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       }
       value->setObjectName(QString("field_%1").arg(static_cast<int>(place.field)));
-      if (place.field == Field::kDiskName) value->setWordWrap(true);
       fields_[place.field] = value;
     }
   };
@@ -312,7 +329,13 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
 QPushButton* MainWindow::AddPageButton(PageWidgets& page, Page which, int id,
                                        const QString& text) {
   auto* button = new QPushButton(text);
+  // The window's font, also inside the group boxes, whose style would
+  // otherwise give their buttons the application's font.
+  button->setFont(font());
   button->setAutoDefault(false);
+  // Room beside the text, as a dialog template gives its buttons.
+  const DialogUnits du(font());
+  button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + du.X(16));
   button->setObjectName(QString("button_%1").arg(id));
   page.buttons[id] = button;
   connect(button, &QPushButton::clicked, this, [this, which, id] {
@@ -328,6 +351,9 @@ QWidget* MainWindow::BuildPage(Page which) {
   PageWidgets& page = pages_[Index(which)];
   const bool dvhd = which == Page::kDvhd;
   page.widget = new QWidget;
+  // The window's font already now: the group boxes' style takes the font
+  // their parent has when they are made.
+  page.widget->setFont(font());
   auto* layout = new QVBoxLayout(page.widget);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->setSpacing(4);
@@ -381,7 +407,7 @@ QWidget* MainWindow::BuildPage(Page which) {
         AddPageButton(page, which, button::kAddFile, "neue Datei hinzufügen"));
     left->addStretch();
     bottom->addLayout(left);
-    auto* drives = new QGroupBox("Zeige Dateien:", page.widget);
+    auto* drives = NewGroup("Zeige Dateien:", page.widget);
     auto* drive_row = new QHBoxLayout(drives);
     cpm_drive_group_ = new QButtonGroup(this);
     cpm_drive_group_->setExclusive(true);
@@ -398,7 +424,7 @@ QWidget* MainWindow::BuildPage(Page which) {
   }
   bottom->addStretch();
 
-  auto* hex = new QGroupBox("Zeige HEX-DUMP", page.widget);
+  auto* hex = NewGroup("Zeige HEX-DUMP", page.widget);
   auto* hex_rows = new QVBoxLayout(hex);
   hex_rows->setSpacing(4);
   auto* first_row = new QHBoxLayout;
@@ -578,7 +604,12 @@ void MainWindow::SyncFields() {
   const UiState& ui = app_->ui();
   for (const auto& [id, label] : fields_) {
     auto it = ui.fields.find(id);
-    if (it != ui.fields.end()) label->setText(FromUtf8(it->second));
+    if (it == ui.fields.end()) continue;
+    if (auto* wrap = dynamic_cast<WrapLabel*>(label)) {
+      wrap->SetText(FromUtf8(it->second));
+    } else {
+      label->setText(FromUtf8(it->second));
+    }
   }
 }
 
@@ -600,11 +631,17 @@ void MainWindow::SyncDrives() {
   }
   if (!same) {
     drive_combo_->clear();
-    for (const DriveEntry& drive : ui.drives)
-      drive_combo_->addItem(FromUtf8(drive.Text()));
+    for (const DriveEntry& drive : ui.drives) {
+      const QString text = FromUtf8(drive.Text());
+      drive_combo_->addItem(text);
+      // A long path is cut in the box: the whole text as a tooltip, as the
+      // drop-down shows it.
+      drive_combo_->setItemData(drive_combo_->count() - 1, text, Qt::ToolTipRole);
+    }
   }
   const int selected = ui.drive_selected < drive_combo_->count() ? ui.drive_selected : -1;
   drive_combo_->setCurrentIndex(selected);
+  drive_combo_->setToolTip(drive_combo_->currentText());
 }
 
 void MainWindow::SyncPage(Page which) {
@@ -612,7 +649,7 @@ void MainWindow::SyncPage(Page which) {
   PageWidgets& page = pages_[Index(which)];
   page.header->setText(FromUtf8(state.header));
   QSignalBlocker blocker(page.list);
-  SyncListLines(page.list, state.lines, FromCp1252);
+  SyncListLines(page.list, state.lines, PageLineText);
   SyncSelection(page.list, state.selected);
   for (const auto& [id, button] : page.buttons)
     button->setEnabled(state.ButtonEnabled(id));

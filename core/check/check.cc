@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/cpm/cpm_directory.h"
+#include "core/cpm/cpm_file.h"
 #include "core/dvhd/add.h"
 #include "core/dvhd/entry.h"
 #include "core/dvhd/listing.h"
@@ -134,6 +135,17 @@ DiskIdCheck CheckDiskId(const uint8_t* sector, MachineType type) {
     result.usable = DiskIdInfo{geometry, start_track};
   }
   return result;
+}
+
+std::vector<CheckFinding> CheckAreas(const AreaMap& map) {
+  std::vector<CheckFinding> out;
+  for (const AreaFinding& f : CheckAreaMap(map)) {
+    Add(out,
+        f.kind == AreaFinding::Kind::kOverlap ? CheckKind::kAreaOverlap
+                                              : CheckKind::kAreaOutsideMedium,
+        "Bereiche: " + AreaFindingText(f));
+  }
+  return out;
 }
 
 std::vector<CheckFinding> CheckDvhd(const uint8_t* dir, size_t sectors_read,
@@ -280,6 +292,18 @@ std::vector<CheckFinding> CheckCpmDrive(const CpmDirectory& dir,
               T(" außerhalb des Laufwerks") + range + ".");
     }
 
+    const uint64_t needed = CpmBlocksNeeded(layout, group);
+    const size_t have = CpmFileBlocks(layout, dir, group).size();
+    if (have < needed) {
+      const std::string blocks = have == 0   ? T("kein Block")
+                                 : have == 1 ? T("1 Block")
+                                             : Num(have) + T(" Blöcke");
+      Add(out, CheckKind::kCpmBlocksMissing,
+          who + ": " + blocks + T(" für ") + Num(group.records) +
+              (group.records == 1 ? " Record" : " Records") + T(" eingetragen, nötig ") +
+              (needed == 1 ? T("ist 1") : T("sind ") + Num(needed)) + ".");
+    }
+
     uint32_t missing = 0;
     uint32_t first_missing = 0;
     uint32_t expected = 0;
@@ -349,6 +373,9 @@ std::vector<CheckFinding> CheckMedium(SectorDevice& device, MachineType type,
   std::move(disk_id.findings.begin(), disk_id.findings.end(), std::back_inserter(out));
   if (!disk_id.usable) return out;
   const LogicalGeometry geometry = disk_id.usable->geometry;
+  std::vector<CheckFinding> areas = CheckAreas(AreaMap::Of(
+      *disk_id_sector, geometry, disk_id.usable->start_track, device.Length()));
+  std::move(areas.begin(), areas.end(), std::back_inserter(out));
 
   std::vector<uint8_t> dir(kDirectoryBytes);
   size_t sectors_read = 0;

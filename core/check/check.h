@@ -24,6 +24,7 @@
 
 #include "core/cpm/cpm_drive.h"
 #include "core/device/sector_device.h"
+#include "core/medium/area_map.h"
 #include "core/medium/disk_id.h"
 #include "core/medium/geometry.h"
 
@@ -37,6 +38,9 @@ enum class CheckKind {
   kStartTrack,        // StartTrack not below 10
   kKey,               // bytes 80-85 not exactly the machine's key
   kTag,               // bytes 128-130 not exactly "RWT"
+  // The areas the DiskID sector implies (core/medium/area_map.h)
+  kAreaOverlap,        // two areas share sectors
+  kAreaOutsideMedium,  // an area reaches past the medium's end
   // DVHD directory (shown entries, live and marked)
   kDvhdUnreadable,     // fewer than seven directory sectors could be read
   kDvhdOverlap,        // two entries' sector runs share sectors
@@ -52,6 +56,7 @@ enum class CheckKind {
   kCpmExtentMissing,    // a gap in a file's directory extents
   kCpmRcTooHigh,        // an entry's RC above 128
   kCpmControlName,      // bytes below 0x20 among a listed entry's 11 name bytes
+  kCpmBlocksMissing,    // fewer blocks than the file's records need
 };
 
 struct CheckFinding {
@@ -71,6 +76,9 @@ struct DiskIdCheck {
 // matches only so is reported, and its figures are still used).
 DiskIdCheck CheckDiskId(const uint8_t* sector, MachineType type);
 
+// The map's findings (CheckAreaMap): "Bereiche: " and the finding's text.
+std::vector<CheckFinding> CheckAreas(const AreaMap& map);
+
 // The 112 entries of `sectors_read` directory sectors at `dir` (fewer than
 // seven: one kDvhdUnreadable finding). Entries are named by their running
 // number in the list. `disk_id_sector` is where the directory was read
@@ -83,7 +91,8 @@ std::vector<CheckFinding> CheckDvhd(const uint8_t* dir, size_t sectors_read,
 // One drive's directory image (dir_entries entries). Files are the groups of
 // the list and named by their list number. Shared blocks are looked for
 // among live files only (user byte not 0xE5): the blocks of a file carrying
-// the deletion mark are free for new files.
+// the deletion mark are free for new files. Every reason for which
+// ReadCpmFile refuses a file is a finding here.
 std::vector<CheckFinding> CheckCpmDrive(const CpmDirectory& dir,
                                         const CpmDriveLayout& layout);
 
@@ -91,7 +100,8 @@ std::vector<CheckFinding> CheckCpmDrive(const CpmDirectory& dir,
 // opening sequence recognized, nullopt when it found none (one kNoDiskId
 // finding, nothing else checked). Reads the DiskID sector, the seven
 // directory sectors, and for each CP/M drive its first sector and, when
-// IsCpmDrive, its directory. Read failures are findings.
+// IsCpmDrive, its directory. Read failures are findings. The area map is
+// judged with the device's length.
 std::vector<CheckFinding> CheckMedium(SectorDevice& device, MachineType type,
                                       std::optional<uint32_t> disk_id_sector);
 

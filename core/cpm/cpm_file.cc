@@ -25,38 +25,53 @@ std::string CpmReadText(CpmReadStatus status) {
   return "";
 }
 
+std::vector<uint32_t> CpmFileBlocks(const CpmDriveLayout& drive, const CpmDirectory& dir,
+                                    const CpmFileGroup& group) {
+  std::vector<size_t> order;
+  for (size_t pos : group.entries) {
+    if (pos < dir.size()) order.push_back(pos);
+  }
+  std::stable_sort(order.begin(), order.end(), [&dir](size_t a, size_t b) {
+    return dir[a].extent() < dir[b].extent();
+  });
+  const uint64_t needed = CpmBlocksNeeded(drive, group);
+  std::vector<uint32_t> blocks;
+  for (size_t pos : order) {
+    for (int i = 0; i < 8 && blocks.size() < needed; ++i) {
+      const uint32_t block = dir[pos].block(i);
+      if (block == 0) break;
+      blocks.push_back(block);
+    }
+  }
+  return blocks;
+}
+
+uint64_t CpmBlocksNeeded(const CpmDriveLayout& drive, const CpmFileGroup& group) {
+  if (drive.block_size == 0) return 0;
+  return (group.size() + drive.block_size - 1) / drive.block_size;
+}
+
 CpmFileData ReadCpmFile(SectorDevice& device, const CpmDriveLayout& drive,
                         const CpmDirectory& dir, const CpmFileGroup& group) {
   CpmFileData result;
-  std::vector<size_t> order = group.entries;
-  for (size_t pos : order) {
+  for (size_t pos : group.entries) {
     if (pos >= dir.size() || dir[pos].user() != group.user ||
         dir[pos].name11() != group.name) {
       result.status = CpmReadStatus::kGroupChanged;
       return result;
     }
   }
-  std::stable_sort(order.begin(), order.end(), [&dir](size_t a, size_t b) {
-    return dir[a].extent() < dir[b].extent();
-  });
 
   // The blocks needed, in file order, checked before anything is read.
   const uint64_t total = group.size();
-  std::vector<uint32_t> blocks;
-  uint64_t covered = 0;
-  for (size_t pos : order) {
-    for (int i = 0; i < 8 && covered < total; ++i) {
-      const uint32_t block = dir[pos].block(i);
-      if (block == 0) break;
-      if (!CpmBlockInsideDrive(drive, block)) {
-        result.status = CpmReadStatus::kBlockOutsideDrive;
-        return result;
-      }
-      blocks.push_back(block);
-      covered += drive.block_size;
+  const std::vector<uint32_t> blocks = CpmFileBlocks(drive, dir, group);
+  for (uint32_t block : blocks) {
+    if (!CpmBlockInsideDrive(drive, block)) {
+      result.status = CpmReadStatus::kBlockOutsideDrive;
+      return result;
     }
   }
-  if (covered < total) {
+  if (blocks.size() < CpmBlocksNeeded(drive, group)) {
     result.status = CpmReadStatus::kMissingBlocks;
     return result;
   }

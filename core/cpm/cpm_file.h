@@ -32,10 +32,19 @@ struct CpmFileData {
 // German text of a failure (Windows-1252); "" for kOk.
 std::string CpmReadText(CpmReadStatus status);
 
-// Follows the block numbers of the group's entries in extent order (a block
-// number 0 ends an entry's list) for records * 128 bytes; runs of consecutive
-// blocks move in one transfer. Every block used is checked to lie inside the
-// drive before anything is read; nothing outside it is ever read.
+// The block numbers a group's data lie in, in file order: its entries by
+// extent, each entry's numbers up to its first 0, as many as records * 128
+// bytes need (all there are when there are fewer). Positions not in `dir`
+// give nothing.
+std::vector<uint32_t> CpmFileBlocks(const CpmDriveLayout& drive, const CpmDirectory& dir,
+                                    const CpmFileGroup& group);
+// Blocks records * 128 bytes take: the group's size / BlockSize rounded up.
+uint64_t CpmBlocksNeeded(const CpmDriveLayout& drive, const CpmFileGroup& group);
+
+// Reads the blocks of CpmFileBlocks for records * 128 bytes; runs of
+// consecutive blocks move in one transfer. Every block used is checked to lie
+// inside the drive, and fewer blocks than CpmBlocksNeeded are refused, before
+// anything is read; nothing outside the drive is ever read.
 CpmFileData ReadCpmFile(SectorDevice& device, const CpmDriveLayout& drive,
                         const CpmDirectory& dir, const CpmFileGroup& group);
 

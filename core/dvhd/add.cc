@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dvhd/extract.h"
 #include "core/medium/disk_id.h"
 #include "core/util/text.h"
 
@@ -120,6 +121,27 @@ std::array<uint8_t, kDvhdNameLength> EntryNameField(std::string_view typed) {
       TrimInPlace(typed.substr(0, std::min(typed.size(), kDvhdNameLength)));
   std::copy(name.begin(), name.end(), field.begin());
   return field;
+}
+
+AddFieldsError CheckAddFields(const std::array<uint8_t, kDvhdNameLength>& name,
+                              uint16_t load, uint16_t end, uint64_t data_length) {
+  if (std::all_of(name.begin(), name.end(), [](uint8_t c) { return c == ' '; })) {
+    return AddFieldsError::kEmptyName;
+  }
+  FileInfo info;
+  info.load = load;
+  info.end = end;
+  info.blocks = BlocksFor(data_length);
+  switch (CheckExtractable(info)) {
+    case ExtractCheck::kOk:
+      return AddFieldsError::kOk;
+    case ExtractCheck::kEndBeforeLoad:
+      return AddFieldsError::kEndBeforeLoad;
+    case ExtractCheck::kDataBeyondBlocks:
+    case ExtractCheck::kTooManyBlocks:
+      break;
+  }
+  return AddFieldsError::kRangeBeyondBlocks;
 }
 
 DvhdEntry NewEntry(const std::array<uint8_t, kDvhdNameLength>& name, uint16_t load,

@@ -4,6 +4,7 @@
 //
 // Usage:
 //   if (!FitsFreeSpace(free_kbyte, data.size())) -> "Problem" message
+//   if (CheckAddFields(name, load, end, data.size()) != kOk) -> refuse
 //   AddPlan plan = PlanAdd(listing.lines, dir, sectors_read, start_track,
 //                          geometry, data.size());
 //   if (plan.error != AddError::kOk) -> refuse, write nothing
@@ -114,6 +115,19 @@ AddPlan PlanAdd(const std::vector<std::string>& list_lines, const uint8_t* dir,
 // the add and the rename (the rename dialog turns letters into capitals as
 // they are typed; this does not).
 std::array<uint8_t, kDvhdNameLength> EntryNameField(std::string_view typed);
+
+// What the dialog's fields must give so that the stored file can be read
+// back (extracted) as it was added.
+enum class AddFieldsError {
+  kOk,
+  kEmptyName,          // the 16 name bytes are blanks only
+  kEndBeforeLoad,      // the end address lies before the load address
+  kRangeBeyondBlocks,  // end - load + 1 exceeds the blocks stored * 512
+};
+// `name` as EntryNameField makes it; the blocks are BlocksFor(data_length).
+// An entry that passes reads back: CheckExtractable gives kOk for it.
+AddFieldsError CheckAddFields(const std::array<uint8_t, kDvhdNameLength>& name,
+                              uint16_t load, uint16_t end, uint64_t data_length);
 
 // The new entry: status 0xFF, trackHigh 0, location and blocks from `plan`.
 DvhdEntry NewEntry(const std::array<uint8_t, kDvhdNameLength>& name, uint16_t load,

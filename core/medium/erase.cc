@@ -50,17 +50,32 @@ EraseResult WriteBlocks(SectorDevice& device, uint64_t first, uint64_t count,
   return result;
 }
 
+// The byte offset of the first block and the number of blocks: blocks start
+// at offsets up to and including (CapacityMB - 2) MB.
+struct CpmEraseBlocks {
+  uint64_t first = 0;
+  uint64_t count = 0;
+};
+CpmEraseBlocks CpmBlocksOf(const LogicalGeometry& geometry, uint32_t capacity_mb) {
+  const uint64_t first = uint64_t{TrackStart(geometry, kCpmFirstTrackC)} * kSectorSize;
+  const uint64_t last = uint64_t{CpmEraseBarRange(capacity_mb)} * kEraseBlock;
+  return {first, capacity_mb >= 2 && first <= last ? (last - first) / kEraseBlock + 1 : 0};
+}
+
 }  // namespace
+
+SectorRange CpmEraseSectors(const LogicalGeometry& geometry, uint32_t capacity_mb) {
+  const CpmEraseBlocks blocks = CpmBlocksOf(geometry, capacity_mb);
+  return {blocks.first / kSectorSize, blocks.count * (kEraseBlock / kSectorSize)};
+}
 
 EraseResult EraseCpmArea(SectorDevice& device, const LogicalGeometry& geometry,
                          uint32_t capacity_mb, std::span<uint8_t> bulk,
                          const EraseProgress& progress) {
-  const uint64_t first = uint64_t{TrackStart(geometry, kCpmFirstTrackC)} * kSectorSize;
+  const CpmEraseBlocks blocks = CpmBlocksOf(geometry, capacity_mb);
+  const uint64_t first = blocks.first;
+  const uint64_t count = blocks.count;
   const uint32_t last_mb = CpmEraseBarRange(capacity_mb);
-  const uint64_t last = uint64_t{last_mb} * kEraseBlock;
-  // Blocks start at offsets up to and including (CapacityMB - 2) MB.
-  const uint64_t count =
-      capacity_mb >= 2 && first <= last ? (last - first) / kEraseBlock + 1 : 0;
   return WriteBlocks(device, first, count, bulk, progress, [last_mb](uint64_t offset) {
     return last_mb - static_cast<uint32_t>(offset / kEraseBlock);
   });

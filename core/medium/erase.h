@@ -13,6 +13,7 @@
 #include <span>
 
 #include "core/device/sector_device.h"
+#include "core/medium/area_map.h"
 #include "core/medium/geometry.h"
 
 namespace sektorix {
@@ -38,6 +39,10 @@ inline uint32_t CpmEraseBarRange(uint32_t capacity_mb) {
   return capacity_mb >= 2 ? capacity_mb - 2 : 0;
 }
 inline uint32_t WholeEraseBarRange(uint32_t capacity_mb) { return capacity_mb; }
+
+// The sectors EraseCpmArea writes: its blocks from the first sector of
+// track 11 on (empty when it writes none).
+SectorRange CpmEraseSectors(const LogicalGeometry& geometry, uint32_t capacity_mb);
 
 // Fills the first MB of `bulk` with 0xE5 and writes it at offset =
 // first sector of track 11 * 512 and every MB after it while offset <=

@@ -42,6 +42,11 @@ inline constexpr uint32_t kDvhdEntries = 112;
 inline constexpr uint32_t kCpmFirstTrackC = 11;
 inline constexpr uint32_t kCpmFirstTrackD = 150;
 inline constexpr uint32_t kCpmFirstTrackE = 300;
+// Every CP/M drive is 16 MB long.
+inline constexpr uint32_t kCpmDriveSectorCount = 32768;
+// The DVHD data area starts with sector 9 of StartTrack, head 0: 8 sectors
+// after the track's first sector.
+inline constexpr uint32_t kDvhdDataOffsetInTrack = 8;
 
 // Mebibytes of a medium length, rounded down (CapacityMB).
 constexpr uint32_t CapacityMbOf(uint64_t length) {

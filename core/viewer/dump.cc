@@ -21,4 +21,22 @@ std::string DumpLine(const uint8_t* bytes16, uint32_t address) {
   return line;
 }
 
+bool IsDumpLine(std::string_view line) {
+  return line.size() == 73 && line.substr(4, 3) == ":  " && line.substr(55, 2) == "| ";
+}
+
+std::string DumpLineForWindow(std::string_view line) {
+  std::string out;
+  out.reserve(line.size() + 4);
+  size_t from = 0;
+  for (size_t at = line.find('\x7F'); at != std::string_view::npos;
+       at = line.find('\x7F', from)) {
+    out += DisplayText(line.substr(from, at - from));
+    out += "\u2302";
+    from = at + 1;
+  }
+  out += DisplayText(line.substr(from));
+  return out;
+}
+
 }  // namespace sektorix

@@ -162,13 +162,23 @@ TEST_F(DvhdTest, AddsProposeFromTheFileAndPlaceTheData) {
   EXPECT_TRUE(std::equal(bin.begin(), bin.end(), medium().data().begin() + 2024 * 512));
   EXPECT_TRUE(view_.boxes.empty());
 
-  // GAME_8000.bin: incomplete addresses are reported, the file is added.
-  ASSERT_TRUE(Add(Write("GAME_8000.bin", std::vector<uint8_t>(1000, 1))));
-  ASSERT_EQ(view_.boxes.size(), 1u);
+  // GAME_8000.bin: incomplete addresses are reported. As proposed (end 0000
+  // before load 8000) the entry could not be read back: refused, nothing
+  // written; with the end address typed in the file is added.
+  const std::string game = Write("GAME_8000.bin", std::vector<uint8_t>(1000, 1));
+  const std::vector<uint8_t> before = medium().data();
+  EXPECT_FALSE(Add(game));
+  EXPECT_EQ(medium().data(), before);
+  ASSERT_EQ(view_.boxes.size(), 2u);
   EXPECT_EQ(view_.boxes[0].caption, "Adressangaben unvollständig");
   EXPECT_EQ(view_.boxes[0].text, "Angaben prüfen und ggf. händisch eintragen ");
+  EXPECT_EQ(view_.boxes[1].caption, "Fehler");
+  EXPECT_EQ(view_.boxes[1].text,
+            "Die Endadresse 0000 liegt vor der Anfangsadresse 8000; so könnte die Datei "
+            "nicht wieder gelesen werden. Die Datei wird nicht hinzugefügt.");
+  ASSERT_TRUE(Add(game, [](ImportDialog& d) { d.SetEndText("83e7"); }));
   EXPECT_EQ(list()[1].substr(0, 43),
-            "002   GAME             8000 0000 0000  " +
+            "002   GAME             8000 83E7 0000  " +
                 FormatHex(Crc16(std::vector<uint8_t>(1000, 1).data(), 1000), 4));
   EXPECT_EQ(list()[1].substr(56), "0202110000");  // after 8 blocks from sector 9
 
@@ -215,7 +225,7 @@ TEST_F(DvhdTest, AFileAfterALargeOneCarriesIntoTheNextTrack) {
   MakeMedium();
   PutEntry(0, Entry("BIG", 0xFF, 0x0000, 0xFFFF, 'P', 128, 2, 60, 15));
   Start();
-  ASSERT_TRUE(Add(Write("x.bin", std::vector<uint8_t>(10, 3))));
+  ASSERT_TRUE(Add(Write("X_1000_1009_1000.bin", std::vector<uint8_t>(10, 3))));
   EXPECT_EQ(list()[1].substr(56), "01033E0001");  // track 3, head 1, sector 62
   EXPECT_EQ(ParseListingLine(list()[1], app_->geometry()).first_data_sector, 3148u);
 }
@@ -229,7 +239,7 @@ TEST_F(DvhdTest, FreeFigureIsStoredAsPackedBcd) {
   // The new entry takes slot 1, right after the last live one, over a marked
   // entry: 26 * 255 + 1 blocks are listed, 1433 sectors stay free: 716 kB.
   Start();
-  ASSERT_TRUE(Add(Write("a.bin", std::vector<uint8_t>(100, 1))));
+  ASSERT_TRUE(Add(Write("A_1000_1063_1000.bin", std::vector<uint8_t>(100, 1))));
   EXPECT_EQ(field(Field::kFree), "716");
   const uint8_t* id = medium().data().data() + disk_id_ * 512;
   EXPECT_EQ(id[33], 0x16);
@@ -267,12 +277,12 @@ TEST_F(DvhdTest, RefusedAddsLeaveTheMediumByteIdentical) {
        [](DvhdTest& t) {
          t.PutEntry(111, Entry("LAST", 0xFF, 0, 0x1FF, 'P', 1, 2, 9, 0));
        },
-       "a.bin", std::vector<uint8_t>(10), "Fehler"},
+       "A_1000_1009_1000.bin", std::vector<uint8_t>(10), "Fehler"},
       {"data would leave the area",
        [](DvhdTest& t) {
          t.PutEntry(0, Entry("END", 0xFF, 0, 0x1FF, 'P', 1, 9, 62, 15));
        },
-       "a.bin", std::vector<uint8_t>(1024), "Problem"},
+       "A_1000_13FF_1000.bin", std::vector<uint8_t>(1024), "Problem"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -91,7 +91,7 @@ TEST(CheckCommandTest, CleanMediumExitsZero) {
 TEST(CheckCommandTest, DamagedMediumExitsOneWithItsLines) {
   const std::string image = MakeDemo("damaged.img");
   Put(image, (kDiskId - 7) * 512ull + 64, DvhdFile("HALLO", 12));    // name, overlap
-  Put(image, kCpmC * 512 + 64, CpmFile("DATA\x1B   DAT", 200, 17));  // 3 findings
+  Put(image, kCpmC * 512 + 64, CpmFile("DATA\x1B   DAT", 200, 17));  // 4 findings
   const std::vector<uint8_t> before = Contents(image);
   CliRun r = Cli({"check", image});
   EXPECT_EQ(r.status, 1);
@@ -102,9 +102,11 @@ TEST(CheckCommandTest, DamagedMediumExitsOneWithItsLines) {
             "C: Datei 003 \"DATA<1B>.DAT\": Steuerzeichen im Namen.\n"
             "C: Datei 003 \"DATA<1B>.DAT\": Verzeichniseintrag 2 (Extent 0) mit RC 200, "
             "höchstens 128.\n"
+            "C: Datei 003 \"DATA<1B>.DAT\": 1 Block für 200 Records eingetragen, nötig "
+            "sind 7.\n"
             "C: Dateien 002 \"README.TXT\" und 003 \"DATA<1B>.DAT\" belegen dieselben "
             "Blöcke (Block 17).\n"
-            "Prüfung beendet: 5 Befunde.\n");
+            "Prüfung beendet: 6 Befunde.\n");
   EXPECT_EQ(Contents(image), before);
 }
 

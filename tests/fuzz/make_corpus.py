@@ -142,9 +142,33 @@ def cpm():
     write("cpm", "drive-c-zeros", bytes([0x00, 0, 1, 0]))
 
 
+def viewer():
+    def view(flags, address, type_letter, name11, data, tab=8):
+        return bytes([flags, tab]) + struct.pack("<H", address) + type_letter + name11 + data
+    program = bytes.fromhex("21270130fe7eb7c85f0e02e5cd0500e12318f2dd2a0020dd36fbff"
+                            "fdcb107eedb0ed5608d3fe10dae9ddcb0106ed00dd00fd")
+    write("viewer", "com-program", view(160, 0x0100, b"P", b"PIP     COM", program))
+    write("viewer", "cpm-text", view(161, 0, b"T", b"LIESMICHTXT",
+                                     b"Zeile 1\r\n\tLD\tA,B\r\nGr\xfc\xdfe\x00\x81\n" +
+                                     b"x" * 100 + b"\r\n\x1a\x1a\x1a"))
+    header = (struct.pack("<HHH", 0x8000, 0x8009, 0x8000) + b"LLC2FFP" + b"\xd3" * 3 +
+              b"SPIEL".ljust(16, b" "))
+    write("viewer", "headersave-cut", view(8, 0xFFFE, b"B", b"SPIEL   Z80",
+                                           header + b"\xdd\xcb\x05"))
+
+
+def cpm_pattern():
+    write("cpm_pattern", "star-com", b"PIP     COM*.COM")
+    write("cpm_pattern", "question", b"AB      COMa?.*")
+    write("cpm_pattern", "after-star", b"X       Y  *c*")
+    write("cpm_pattern", "high-bytes", b"\xc4PFEL   TXT\xc4pfel.t?t")
+
+
 if __name__ == "__main__":
     opening()
     listing_line()
     readers()
     lci()
     cpm()
+    viewer()
+    cpm_pattern()

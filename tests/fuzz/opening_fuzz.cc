@@ -1,6 +1,7 @@
 // The opening sequence on arbitrary data in the first sectors of a medium:
 // recognition, DVHD listing, CP/M detection and the listing of every drive,
-// then every listed line double-clicked and its dump shown. The view answers
+// then every listed line double-clicked and its dump shown, the check run and
+// the area map's findings and write guard compared. The view answers
 // No (or Cancel) to every question, so the medium must never be written.
 //
 // Input: byte 0 chooses the machine type (bit 0), the medium size (bits 1-2),
@@ -20,6 +21,7 @@
 #include "app/cpm_dialogs.h"
 #include "app/dvhd_dialogs.h"
 #include "core/cpm/cpm_drive.h"
+#include "core/medium/area_map.h"
 #include "core/medium/disk_id.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -151,6 +153,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ClickLines(app, Page::kCpm);
       app.PressButton(Page::kCpm, button::kSectorInfo);
       app.PressButton(Page::kCpm, button::kPrevSector);
+    }
+    // The check (it reads only) and the area map of whatever DiskID sector
+    // was found: every overlap lies in both areas, and the write guard
+    // refuses a write into an area exactly when the map has an overlap of it.
+    app.Command(menu::kCheck);
+    if (app.recognized()) {
+      const AreaMap map = app.area_map();
+      for (const AreaFinding& f : CheckAreaMap(map)) {
+        if (f.kind != AreaFinding::Kind::kOverlap) continue;
+        FUZZ_CHECK(f.area_range.Contains(f.shared) && f.other_range.Contains(f.shared));
+      }
+      for (Area area : kAllAreas) {
+        const SectorRange& r = map.range(area);
+        const WriteCheck w = CheckAreaWrite(map, area, {r.first, r.empty() ? 0u : 1u});
+        FUZZ_CHECK((w.verdict == WriteVerdict::kAreaOverlaps) ==
+                   AreaOverlapOf(map, area).has_value());
+      }
     }
     if (std::getenv("SEKTORIX_FUZZ_DEBUG")) {
       for (const std::string& line : app.ui().log)

@@ -25,11 +25,14 @@
 namespace sektorix {
 namespace {
 
+using gui_testing::AcceptPath;
 using gui_testing::CpmFile;
 using gui_testing::DoubleClick;
 using gui_testing::LabelTexts;
+using gui_testing::ListTexts;
 using gui_testing::MakeMedium;
 using gui_testing::OnModalOf;
+using gui_testing::PressBoxButton;
 using gui_testing::Retype;
 using gui_testing::RowOf;
 using gui_testing::Session;
@@ -108,7 +111,7 @@ class CpmDialogsTest : public QObject {
       delete_on = w->delete_button()->isEnabled();
       undelete_on = w->undelete_button()->isEnabled();
       focus_on_cancel = w->focusWidget() == w->cancel_button();
-      AnswerBox("Ja", &box_caption, &box_text);
+      AnswerBox("&Ja", &box_caption, &box_text);
       w->delete_button()->click();
       closed_after = !w->isVisible();
     });
@@ -136,7 +139,7 @@ class CpmDialogsTest : public QObject {
     OnModalOf<CpmActionWindow>([&](CpmActionWindow* w) {
       delete_on = w->delete_button()->isEnabled();
       undelete_on = w->undelete_button()->isEnabled();
-      AnswerBox("Ja", &box_caption, &box_text);
+      AnswerBox("&Ja", &box_caption, &box_text);
       w->undelete_button()->click();
     });
     DoubleClick(list, old);
@@ -163,6 +166,102 @@ class CpmDialogsTest : public QObject {
       for (int i = 0; i < list->count(); ++i) after << list->item(i)->text();
       QCOMPARE(after, lines);
     }
+  }
+
+  // Every action on a file in the middle of the directory: the window's
+  // list is the directory as the medium now holds it, line for line.
+  void ListShowsTheDirectoryAfterEveryAction() {
+    const std::string path = dir_.filePath("actions.img").toStdString();
+    QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
+    QVERIFY(gui_testing::WriteCpmFiles(path, 122,
+                                       {kHello, CpmFile{0, "README  TXT", 2, 17, 5},
+                                        CpmFile{0, "DATA    DAT", 3, 18, 7}}));
+    Session session({path});
+    session.Start();
+    MainWindow& window = session.window;
+    window.tabs()->setCurrentIndex(1);
+    window.page_button(Page::kCpm, button::kDriveC)->click();
+    QListWidget* list = window.page_list(Page::kCpm);
+    QCOMPARE(list->count(), 3);
+    // What a fresh listing of the drive shows.
+    auto listed_again = [&] {
+      QPushButton* d = window.page_button(Page::kCpm, button::kDriveD);
+      QPushButton* c = window.page_button(Page::kCpm, button::kDriveC);
+      const QStringList shown = ListTexts(list);
+      d->click();
+      c->click();
+      const QStringList fresh = ListTexts(list);
+      // Listing again must not be what brings the window up to date.
+      return shown == fresh ? fresh : QStringList{"stale:"} + shown;
+    };
+    auto line = [&](int row) { return list->item(row)->text(); };
+
+    // Rename.
+    OnModalOf<CpmActionWindow>([](CpmActionWindow* action) {
+      OnModalOf<CpmNameWindow>([](CpmNameWindow* w) {
+        Retype(w->name_edit(), "LIESMICH");
+        w->rename_button()->click();
+      });
+      action->rename_button()->click();
+    });
+    DoubleClick(list, 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(line(1).mid(6, 12), QString("LIESMICH.TXT"));
+    QCOMPARE(ListTexts(list), listed_again());
+
+    // Set the mark, then remove it.
+    for (const QString& mark : {QString("*"), QString(" ")}) {
+      OnModalOf<CpmActionWindow>([](CpmActionWindow* action) {
+        OnModalOf<QMessageBox>([](QMessageBox* box) { PressBoxButton(box, "&Ja"); });
+        QPushButton* button = action->delete_button()->isEnabled()
+                                  ? action->delete_button()
+                                  : action->undelete_button();
+        button->click();
+      });
+      DoubleClick(list, 1);
+      QVERIFY(QApplication::activeModalWidget() == nullptr);
+      QCOMPARE(line(1).mid(4, 1), mark);
+      QCOMPARE(line(1).mid(6, 12), QString("LIESMICH.TXT"));
+      QCOMPARE(ListTexts(list), listed_again());
+    }
+
+    // Save as a PC file: the directory and the list stay as they are.
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QStringList before_save = ListTexts(list);
+    OnModalOf<CpmActionWindow>([&out](CpmActionWindow* action) {
+      OnModalOf<QFileDialog>([&out](QFileDialog* chooser) {
+        OnModalOf<QMessageBox>([](QMessageBox* box) {
+          OnModalOf<QMessageBox>([](QMessageBox* done) { done->accept(); });
+          PressBoxButton(box, "&Ja");
+        });
+        AcceptPath(chooser, out.path());
+      });
+      action->extract_button()->click();
+    });
+    DoubleClick(list, 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(QFile::exists(out.filePath("LIESMICH.TXT")));
+    QCOMPARE(ListTexts(list), before_save);
+    QCOMPARE(ListTexts(list), listed_again());
+
+    // Add a PC file: a new last line.
+    const QString added = out.filePath("neu.txt");
+    {
+      QFile file(added);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.write(QByteArray(300, 'n')) == 300);
+    }
+    OnModalOf<QFileDialog>([&added](QFileDialog* chooser) {
+      OnModalOf<QMessageBox>([](QMessageBox* box) { PressBoxButton(box, "&Ja"); });
+      AcceptPath(chooser, added);
+    });
+    window.page_button(Page::kCpm, button::kAddFile)->click();
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(line(3).mid(6, 12), QString("NEU     .TXT"));
+    QCOMPARE(ListTexts(list).mid(0, 3), before_save);
+    QCOMPARE(ListTexts(list), listed_again());
   }
 
   void NameDialogTypesCapitalsAndRefusesTakenNames() {
@@ -244,7 +343,7 @@ class CpmDialogsTest : public QObject {
     QVERIFY(session != nullptr);
     QListWidget* list = session->window.page_list(Page::kCpm);
 
-    QString title, first;
+    QString title, first, third;
     int count = 0;
     bool action_hidden = false;
     OnModalOf<CpmActionWindow>([&](CpmActionWindow* action) {
@@ -253,6 +352,7 @@ class CpmDialogsTest : public QObject {
         title = w->windowTitle();
         count = w->list()->count();
         first = w->list()->item(0)->text();
+        third = w->list()->item(2)->text();
         w->close_button()->click();
       });
       action->dump_button()->click();
@@ -263,6 +363,10 @@ class CpmDialogsTest : public QObject {
     QCOMPARE(title, QString("HELLO.COM"));
     QCOMPARE(count, 1280 / 16);
     QVERIFY2(first.contains("01 04 07 0A"), qPrintable(first));
+    // Byte 42 is 0x7F: it stands for itself in the character column.
+    QVERIFY2(third.startsWith("0020:  ") && third.mid(57 + 10, 1) == QChar(0x2302),
+             qPrintable(third));
+    QCOMPARE(third.mid(57 + 11, 1), QString("."));  // 0x82
   }
 
   void ExtractWritesThePlainFile() {
@@ -301,7 +405,7 @@ class CpmDialogsTest : public QObject {
         if (box->windowTitle() == "Speichern unter") {
           save_caption = box->windowTitle();
           save_text = box->text();
-          const QString answer = save_text == expected ? "Ja" : "Nein";
+          const QString answer = save_text == expected ? "&Ja" : "&Nein";
           for (QAbstractButton* button : box->buttons()) {
             if (button->text() == answer) button->click();
           }

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -120,7 +121,7 @@ class DialogsTest : public QObject {
       for (QAbstractButton* b : box->buttons()) buttons << b->text();
       default_text = box->defaultButton()->text();
       for (QAbstractButton* b : box->buttons()) {
-        if (b->text() == "Ja") b->click();
+        if (b->text() == "&Ja") b->click();
       }
     });
     const Answer answer =
@@ -131,8 +132,8 @@ class DialogsTest : public QObject {
     QCOMPARE(text, QString("Erste Zeile\nzweite Zeile"));
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(buttons.size(), 2);
-    QVERIFY(buttons.contains("Ja") && buttons.contains("Nein"));
-    QCOMPARE(default_text, QString("Nein"));
+    QVERIFY(buttons.contains("&Ja") && buttons.contains("&Nein"));
+    QCOMPARE(default_text, QString("&Nein"));
 
     // Escape in a Yes/No/Cancel box answers Cancel.
     OnNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
@@ -161,6 +162,19 @@ class DialogsTest : public QObject {
     QCOMPARE(dialog.ok_button()->text(), QString("ok"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Every line fits whole, all of them at once, in the proportions of
+    // 320 x 300 units with the list at 10,10 300 x 260.
+    QListWidget* list = dialog.list();
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+    for (int i = 0; i < 32; ++i) {
+      QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(list->item(i))),
+               qPrintable(list->item(i)->text()));
+    }
+    QVERIFY(qAbs(dialog.width() * 300.0 / (dialog.height() * 320.0) - 1) < 0.01);
+    QVERIFY(qAbs(list->width() / double(dialog.width()) - 300 / 320.0) < 0.01);
+    QVERIFY(dialog.ok_button()->geometry().top() > list->geometry().bottom());
+    QVERIFY(dialog.ok_button()->geometry().bottom() < dialog.height());
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTest::keyClick(&dialog, Qt::Key_Return);
     QVERIFY(dialog.isVisible());  // neither key ends the short help

@@ -161,7 +161,7 @@ class DropTest : public QObject {
       text = box->text();
       seen = true;
       for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == "Nein") button->click();
+        if (button->text() == "&Nein") button->click();
       }
     });
     QVERIFY(Drop(list->viewport(), {Local(pc)}));

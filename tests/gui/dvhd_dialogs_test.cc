@@ -171,10 +171,10 @@ class DvhdDialogsTest : public QObject {
       undelete_on = w->undelete_button()->isEnabled();
       focus_on_cancel = w->focusWidget() == w->cancel_button();
       QString ignored_caption, ignored_text;
-      AnswerBox("Nein", &ignored_caption, &ignored_text);
+      AnswerBox("&Nein", &ignored_caption, &ignored_text);
       w->delete_button()->click();
       open_after_no = w->isVisible();
-      AnswerBox("Ja", &box_caption, &box_text);
+      AnswerBox("&Ja", &box_caption, &box_text);
       w->delete_button()->click();
     });
     DoubleClick(list, 0);
@@ -357,7 +357,7 @@ class DvhdDialogsTest : public QObject {
         w->format_combo()->setCurrentIndex(1);
         emit w->format_combo()->activated(1);
         Retype(w->name_edit(), "OUT");
-        AnswerBox("Ja", &ask_caption, &ask_text,
+        AnswerBox("&Ja", &ask_caption, &ask_text,
                   [&] { AnswerBox("OK", &done_caption, &done_text); });
         w->extract_button()->click();
       });
@@ -400,7 +400,7 @@ class DvhdDialogsTest : public QObject {
     QStringList labels;
     int max_length = 0, type_index = -1, type_count = 0;
     bool centred = false, path_enabled = true, add_at_start = true, add_after_hex = true,
-         add_after_bin = false;
+         add_after_bin = false, add_without_name = true, add_with_name = false;
     OnWindow<ImportWindow>([&](ImportWindow* w) {
       title = w->windowTitle();
       labels = LabelTexts(w);
@@ -431,7 +431,10 @@ class DvhdDialogsTest : public QObject {
       Retype(w->start_edit(), "1a2b5");
       typed = w->start_edit()->text();
       Retype(w->start_edit(), "1000");
+      Retype(w->name_edit(), "   ");  // a name of blanks only: no add
+      add_without_name = w->add_button()->isEnabled();
       Retype(w->name_edit(), "NEU");
+      add_with_name = w->add_button()->isEnabled();
       w->type_combo()->setCurrentIndex(1);
       emit w->type_combo()->activated(1);
       w->add_button()->click();
@@ -461,6 +464,8 @@ class DvhdDialogsTest : public QObject {
     QCOMPARE(crc.size(), 4);
     QVERIFY(add_after_bin);
     QCOMPARE(typed, QString("1A2B"));
+    QVERIFY(!add_without_name);
+    QVERIFY(add_with_name);
 
     QListWidget* list = window.page_list(Page::kDvhd);
     QCOMPARE(list->count(), 1);
@@ -479,6 +484,60 @@ class DvhdDialogsTest : public QObject {
     QTest::mouseClick(window.page_button(Page::kDvhd, button::kAddFile), Qt::LeftButton);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(list->count(), 1);
+  }
+
+  // A newly chosen file empties the fields before it is read, so that a
+  // reader's message stands over the new path, not over the last file's
+  // values.
+  void ImportDialogEmptiesTheFieldsBeforeTheReadersMessage() {
+    Session session({NewMedium("analyse.img")});
+    session.Start();
+    const QString text = dir_.filePath("notizen.txt");
+    const QString no_addresses = dir_.filePath("PROG_1000.BIN");
+    QVERIFY(WriteFile(text, "Notizen\r\n"));
+    QVERIFY(WriteFile(no_addresses, QByteArray(100, 'p')));
+
+    struct Seen {
+      QString caption, path, crc, load, end, start, name;
+      bool add_enabled = true;
+    };
+    std::vector<Seen> seen;
+    QString name_after;
+    OnWindow<ImportWindow>([&](ImportWindow* w) {
+      for (const QString& file : {text, no_addresses}) {
+        PickFile(bin_);  // a file with a name and addresses first
+        w->choose_button()->click();
+        QCOMPARE(w->name_edit()->text(), QString("TEST"));
+        PickFile(file);
+        OnWindow<QMessageBox>([&seen, w](QMessageBox* box) {
+          seen.push_back({box->windowTitle(), w->path_edit()->text(),
+                          w->crc_label()->text(), w->load_edit()->text(),
+                          w->end_edit()->text(), w->start_edit()->text(),
+                          w->name_edit()->text(), w->add_button()->isEnabled()});
+          box->accept();
+        });
+        w->choose_button()->click();
+      }
+      name_after = w->name_edit()->text();
+      w->cancel_button()->click();
+    });
+    QTest::mouseClick(session.window.page_button(Page::kDvhd, button::kAddFile),
+                      Qt::LeftButton);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(seen.size(), size_t{2});
+    const QString captions[] = {QString::fromUtf8("keine Adressangaben verfügbar"),
+                                QString::fromUtf8("Adressangaben unvollständig")};
+    const QString paths[] = {text, no_addresses};
+    for (size_t i = 0; i < seen.size(); ++i) {
+      QCOMPARE(seen[i].caption, captions[i]);
+      QCOMPARE(seen[i].path, paths[i]);
+      for (const QString& field :
+           {seen[i].crc, seen[i].load, seen[i].end, seen[i].start, seen[i].name})
+        QCOMPARE(field, QString());
+      QVERIFY(!seen[i].add_enabled);
+    }
+    // After the message the reader's proposal is shown.
+    QCOMPARE(name_after, QString("PROG"));
   }
 
   void ListWithFiles() {

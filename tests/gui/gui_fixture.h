@@ -6,10 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +48,18 @@ inline bool MakeMedium(const std::string& path, uint64_t mib, MachineType type,
                   static_cast<off_t>(uint64_t{layout.disk_id_sector} * 512)) ==
          static_cast<ssize_t>(sector.size());
   }
+  return ::close(fd) == 0 && ok;
+}
+
+// Puts a 24-byte disk name into the DiskID sector of a medium made by
+// MakeMedium(path, mib, ...).
+inline bool WriteDiskName(const std::string& path, uint32_t mib,
+                          const std::string& name24) {
+  if (name24.size() != 24) return false;
+  const int fd = ::open(path.c_str(), O_RDWR);
+  if (fd < 0) return false;
+  const uint64_t at = uint64_t{InitLayoutFor(mib).disk_id_sector} * 512;
+  const bool ok = ::pwrite(fd, name24.data(), 24, static_cast<off_t>(at)) == 24;
   return ::close(fd) == 0 && ok;
 }
 
@@ -161,6 +176,37 @@ inline QStringList LabelTexts(const QWidget* root) {
 inline void Shot(QWidget* widget, const QString& name) {
   const QString dir = qEnvironmentVariable("SEKTORIX_SCREENSHOT_DIR");
   if (!dir.isEmpty()) widget->grab().save(dir + "/" + name + ".png");
+}
+
+// The lines a list widget shows.
+inline QStringList ListTexts(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+// Presses the button of a message box whose text is `text` ("&Ja", "OK");
+// false when it has none.
+inline bool PressBoxButton(QMessageBox* box, const QString& text) {
+  for (QAbstractButton* button : box->buttons()) {
+    if (button->text() == text) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+// Accepts `path` in a file or folder chooser by typing it, which is
+// reliable; selectFile() races the dialog's own loading of the folder.
+inline void AcceptPath(QFileDialog* chooser, const QString& path) {
+  auto* edit = chooser->findChild<QLineEdit*>("fileNameEdit");
+  if (edit == nullptr) {
+    chooser->reject();
+    return;
+  }
+  edit->setText(path);
+  static_cast<QDialog*>(chooser)->accept();
 }
 
 // The row of the CP/M list line whose name and type read `key` (12 characters).

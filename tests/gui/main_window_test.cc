@@ -2,6 +2,7 @@
 // after the opening sequence, and that its controls reach the App.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,8 @@
 
 #include "app/help_texts.h"
 #include "gui/input_box.h"
+#include "gui/metrics.h"
+#include "gui/wrap_label.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace sektorix {
@@ -123,6 +126,17 @@ class MainWindowTest : public QObject {
       QCOMPARE(window.page_button(Page::kCpm, id)->text(), QString::fromUtf8(text));
     }
     QVERIFY(window.page_button(Page::kCpm, button::kDriveC)->isCheckable());
+    // The page buttons leave room beside their texts.
+    DialogUnits du(window.font());
+    for (Page page : {Page::kDvhd, Page::kCpm}) {
+      for (int id : {button::kAddFile, button::kSectorDir, button::kSectorInfo}) {
+        QPushButton* b = window.page_button(page, id);
+        QVERIFY2(std::max(b->minimumWidth(), b->sizeHint().width()) >=
+                     b->fontMetrics().horizontalAdvance(b->text()) + du.X(16),
+                 qPrintable(b->text()));
+        QCOMPARE(b->font(), window.font());
+      }
+    }
     // Until the CP/M detection found something, the CP/M page offers nothing.
     QVERIFY(!window.page_button(Page::kCpm, button::kSectorDir)->isEnabled());
     QVERIFY(!window.page_button(Page::kCpm, button::kAddFile)->isEnabled());
@@ -246,6 +260,49 @@ class MainWindowTest : public QObject {
     QVERIFY(!window.menu_action(menu::kBackupC)->isEnabled());
   }
 
+  // "Disk-Name:" is two lines high; a name of 24 characters without blanks
+  // wraps anywhere and stands whole in it.
+  void DiskNameOfTwentyFourCharactersStandsWhole() {
+    for (const char* name : {"ABCDEFGHIJKLMNOPQRSTUVWX", "WWWWWWWWWWWWWWWWWWWWWWWW",
+                             "SPIELE UND WERKZEUGE 1-9"}) {
+      const std::string path = dir_.filePath("name.img").toStdString();
+      QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
+      QVERIFY(gui_testing::WriteDiskName(path, 122, name));
+      Session session({path});
+      session.Start();
+      auto* field = dynamic_cast<WrapLabel*>(session.window.field(Field::kDiskName));
+      QVERIFY(field != nullptr);
+      DialogUnits du(session.window.font());
+      QCOMPARE(field->text(), QString(name));
+      // 85 x 24 units; two lines stand 4 units higher, between the rows
+      // above and below.
+      QCOMPARE(field->geometry(),
+               du.Rect(60, 146, 85, 24).translated(0, du.Y(142) - du.Y(146)));
+      const QStringList lines = field->Lines();
+      QCOMPARE(lines.join(""), QString(name));
+      QVERIFY2(lines.size() == 2, qPrintable(lines.join("|")));
+      QVERIFY(lines.size() * field->fontMetrics().height() <=
+              field->contentsRect().height());
+      const int text_bottom =
+          field->y() + field->contentsRect().top() +
+          static_cast<int>(lines.size()) * field->fontMetrics().height();
+      QVERIFY(text_bottom <= session.window.field(Field::kStartTrack)->y());
+      QVERIFY(field->y() >=
+              session.window.field(Field::kKennung)->y() + field->fontMetrics().height());
+      for (const QString& line : lines) {
+        QVERIFY2(field->fontMetrics().horizontalAdvance(line.trimmed()) <=
+                     field->contentsRect().width(),
+                 qPrintable(line));
+      }
+    }
+    // A name of one line stands in the field's row.
+    Session session({llc2_});
+    session.Start();
+    DialogUnits du(session.window.font());
+    QCOMPARE(session.window.field(Field::kDiskName)->geometry(),
+             du.Rect(60, 146, 85, 24));
+  }
+
   void Ac1OptionChecksAc1() {
     Session session({}, MachineType::kAc1);
     session.Start();
@@ -270,7 +327,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.field(Field::kKennung)->text(), QString("-"));
     QVERIFY(!session.app.drive_open());
 
+    // Each entry's whole text as its tooltip; the box's tooltip follows the
+    // choice.
+    for (int i = 0; i < 2; ++i) {
+      QCOMPARE(window.drive_combo()->itemData(i, Qt::ToolTipRole).toString(),
+               window.drive_combo()->itemText(i));
+    }
+    QCOMPARE(window.drive_combo()->toolTip(), QString());
     window.drive_combo()->setCurrentIndex(1);  // as the user picks it
+    QCOMPARE(window.drive_combo()->toolTip(), window.drive_combo()->itemText(1));
+    QVERIFY(window.drive_combo()->toolTip().endsWith(QString::fromStdString(other_)));
     QVERIFY(session.app.drive_open());
     QCOMPARE(session.app.ui().drive_selected, 1);
     QCOMPARE(window.field(Field::kKennung)->text(), QString("LLC2 D/RWT"));
@@ -326,6 +392,27 @@ class MainWindowTest : public QObject {
     QCOMPARE(Status(window, 2), QString("akt. Sektor=0"));
     QCOMPARE(Status(window, 3), QString("unverändert"));
     QCOMPARE(session.app.current_sector(), 0u);
+  }
+
+  // The character column of the sector view: 0x7F stands for itself,
+  // control bytes and bytes above 0x7F as ".".
+  void SectorDumpShowsDelAsItself() {
+    const std::string path = dir_.filePath("del.img").toStdString();
+    QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
+    {
+      QFile file(QString::fromStdString(path));
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.seek(2000 * 512));
+      QVERIFY(file.write(QByteArray("A\x7F\x80\x1F~", 5)) == 5);
+    }
+    Session session({path});
+    session.Start();
+    AnswerInputBox("2000");
+    QTest::mouseClick(session.window.page_button(Page::kDvhd, button::kGotoSector),
+                      Qt::LeftButton);
+    const QString line = session.window.page_list(Page::kDvhd)->item(0)->text();
+    QCOMPARE(line.left(22), QString("0000:  41 7F 80 1F 7E "));
+    QCOMPARE(line.mid(57, 6), QString("A") + QChar(0x2302) + "..~.");
   }
 
   void TabSwitchReachesTheApp() {

@@ -19,11 +19,12 @@ namespace {
 
 // A medium with a DiskID sector, two DVHD files, and CP/M drive C: with a
 // one-entry file, a two-entry file and a file carrying the deletion mark.
-// The default geometry has one head, so the medium stays small: directory
-// 64-70, DiskID 71, DVHD data 72-319, C: from 352, D: from 4800, E: from 9600.
+// The default geometry has one head and tracks just long enough for the three
+// drives to lie apart, so the medium stays small (53 MB): directory 480-486,
+// DiskID 487, DVHD data 488-2399, C: from 2640, D: from 36000, E: from 72000.
 class Medium {
  public:
-  explicit Medium(LogicalGeometry geometry = {500, 1, 32},
+  explicit Medium(LogicalGeometry geometry = {500, 1, 240},
                   MachineType type = MachineType::kLlc2, size_t size = 0)
       : geometry_(geometry),
         type_(type),
@@ -128,9 +129,9 @@ TEST(CheckTest, CleanMediaHaveNoFindingsAndAreNotWritten) {
   EXPECT_EQ(standard.device_.data(), before);
 
   // AC1, and 63 sectors per track (a gap before block 16 on C:).
-  Medium ac1({500, 1, 32}, MachineType::kAc1);
+  Medium ac1({500, 1, 240}, MachineType::kAc1);
   EXPECT_EQ(Lines(ac1.Check()), "");
-  Medium spt63({1015, 1, 63});
+  Medium spt63({1015, 4, 63});
   EXPECT_EQ(Lines(spt63.Check()), "");
 
   // Every transfer of the check reads.
@@ -160,6 +161,13 @@ TEST(CheckTest, EachDamageIsFoundAndNothingElse) {
       {"key in small letters", [](Medium& m) { m.DiskId()[80] = 'l'; }, {K::kKey}},
       {"tag in small letters", [](Medium& m) { m.DiskId()[130] = 't'; }, {K::kTag}},
       {"key gone", [](Medium& m) { m.DiskId()[82] = 'X'; }, {K::kKey}},
+      // The areas the DiskID sector implies
+      {"StartTrack 0: the data area over the directory",
+       [](Medium& m) { m.DiskId()[135] = 0; },
+       {K::kAreaOverlap}},
+      {"32 sectors per track pull C: over the directory and the drives together",
+       [](Medium& m) { m.DiskId()[134] = 32; },
+       {K::kAreaOverlap, K::kAreaOverlap, K::kAreaOverlap, K::kAreaOverlap}},
       // DVHD entries
       {"runs overlap (marked entry)",
        [](Medium& m) { m.SetDvhd(2, Medium::File("DRITTE", 0x3000, 0x31FF, 1, 14, 0)); },
@@ -172,14 +180,14 @@ TEST(CheckTest, EachDamageIsFoundAndNothingElse) {
        {K::kDvhdOutsideArea}},
       {"run reaches track 10",
        [](Medium& m) {
-         DvhdEntry e = Medium::File("ZWEITE", 0x2000, 0x23FF, 2, 32);
-         e.track = 9;  // sectors 319 and 320; 320 is track 10
+         DvhdEntry e = Medium::File("ZWEITE", 0x2000, 0x23FF, 2, 240);
+         e.track = 9;  // sectors 2399 and 2400; 2400 is track 10
          m.SetDvhd(1, e);
        },
        {K::kDvhdOutsideArea}},
       {"run at the last sector of track 9 is fine",
        [](Medium& m) {
-         DvhdEntry e = Medium::File("ZWEITE", 0x2000, 0x21FF, 1, 32);
+         DvhdEntry e = Medium::File("ZWEITE", 0x2000, 0x21FF, 1, 240);
          e.track = 9;
          m.SetDvhd(1, e);
        },
@@ -238,10 +246,22 @@ TEST(CheckTest, EachDamageIsFoundAndNothingElse) {
        [](Medium& m) {
          m.SetCpm(kCpmDriveC, 2, Medium::CpmEntry(0, "BIG     DAT", 4, 64, {25, 26}));
        },
-       {K::kCpmExtentMissing}},
+       // The gap counts as records the file's blocks do not hold.
+       {K::kCpmBlocksMissing, K::kCpmExtentMissing}},
+      {"RC 1 with no block",
+       [](Medium& m) {
+         m.SetCpm(kCpmDriveC, 4, Medium::CpmEntry(0, "X       COM", 0, 1, {}));
+       },
+       {K::kCpmBlocksMissing}},
+      {"RC 128 with one 4 KB block",
+       [](Medium& m) {
+         m.SetCpm(kCpmDriveC, 4, Medium::CpmEntry(0, "X       COM", 0, 128, {40}));
+       },
+       {K::kCpmBlocksMissing}},
       {"RC above 128",
        [](Medium& m) {
-         m.SetCpm(kCpmDriveC, 0, Medium::CpmEntry(0, "HELLO   COM", 0, 129, {16}));
+         m.SetCpm(kCpmDriveC, 0,
+                  Medium::CpmEntry(0, "HELLO   COM", 0, 129, {16, 28, 29, 30, 31}));
        },
        {K::kCpmRcTooHigh}},
       {"control character in a name",
@@ -265,6 +285,30 @@ TEST(CheckTest, EachDamageIsFoundAndNothingElse) {
   }
 }
 
+TEST(CheckTest, AreasPastTheMediumsEndAndTheirLines) {
+  // 1000 sectors short of E:'s end.
+  Medium short_medium({500, 1, 240}, MachineType::kLlc2, (72000 + 31768) * kSectorSize);
+  EXPECT_EQ(Lines(short_medium.Check()),
+            "Bereiche: CP/M-Laufwerk E: (Sektoren 72000 bis 104767) reicht über das Ende "
+            "des Mediums hinaus (letzter Sektor 103767).\n");
+  Medium st1;
+  st1.DiskId()[135] = 1;
+  const std::vector<CheckFinding> f = st1.Check();
+  ASSERT_EQ(f.size(), 1u) << Lines(f);
+  EXPECT_EQ(f[0].kind, CheckKind::kAreaOverlap);
+  EXPECT_EQ(Cp1252ToUtf8(f[0].text),
+            "Bereiche: DVHD-Inhaltsverzeichnis mit DiskID-Sektor (Sektoren 480 bis 487) "
+            "und DVHD-Datenbereich (Sektoren 248 bis 2399) überschneiden sich in den "
+            "Sektoren 480 bis 487.");
+  Medium missing;
+  missing.SetCpm(kCpmDriveC, 4, Medium::CpmEntry(0, "X       COM", 0, 128, {40}));
+  missing.SetCpm(kCpmDriveC, 5, Medium::CpmEntry(0, "Y       COM", 0, 1, {}));
+  EXPECT_EQ(
+      Lines(missing.Check()),
+      "C: Datei 004 \"X.COM\": 1 Block für 128 Records eingetragen, nötig sind 4.\n"
+      "C: Datei 005 \"Y.COM\": kein Block für 1 Record eingetragen, nötig ist 1.\n");
+}
+
 TEST(CheckTest, DamagedDriveDAndEAreCheckedLikeC) {
   Medium medium;
   for (int drive : {kCpmDriveD, kCpmDriveE}) {
@@ -273,13 +317,16 @@ TEST(CheckTest, DamagedDriveDAndEAreCheckedLikeC) {
     // D:/E: cover four extents per entry: 3 and 0 are the same entry.
     medium.SetCpm(drive, 1, Medium::CpmEntry(0, "A       COM", 0, 1, {17}));
   }
-  EXPECT_EQ(Lines(medium.Check()),
-            "D: Datei 001 \"A.COM\": Blocknummer 2048 außerhalb des Laufwerks (16 bis "
-            "2047).\n"
-            "D: Datei 001 \"A.COM\": 2 Einträge für Extents 0-3.\n"
-            "E: Datei 001 \"A.COM\": Blocknummer 2048 außerhalb des Laufwerks (16 bis "
-            "2047).\n"
-            "E: Datei 001 \"A.COM\": 2 Einträge für Extents 0-3.\n");
+  EXPECT_EQ(
+      Lines(medium.Check()),
+      "D: Datei 001 \"A.COM\": Blocknummer 2048 außerhalb des Laufwerks (16 bis "
+      "2047).\n"
+      "D: Datei 001 \"A.COM\": 3 Blöcke für 512 Records eingetragen, nötig sind 8.\n"
+      "D: Datei 001 \"A.COM\": 2 Einträge für Extents 0-3.\n"
+      "E: Datei 001 \"A.COM\": Blocknummer 2048 außerhalb des Laufwerks (16 bis "
+      "2047).\n"
+      "E: Datei 001 \"A.COM\": 3 Blöcke für 512 Records eingetragen, nötig sind 8.\n"
+      "E: Datei 001 \"A.COM\": 2 Einträge für Extents 0-3.\n");
 }
 
 TEST(CheckTest, LinesNameTheEntriesAndShowControlBytes) {
@@ -292,12 +339,14 @@ TEST(CheckTest, LinesNameTheEntriesAndShowControlBytes) {
       "DVHD: Datei 002 \"ZW<07>ITE\" (gelöscht): 2 Blöcke eingetragen, für 2000-21FF "
       "sind 1 nötig.\n"
       "DVHD: Dateien 001 \"ERSTE\" und 002 \"ZW<07>ITE\" (gelöscht) belegen dieselben "
-      "Sektoren (77 bis 77).\n"
+      "Sektoren (493 bis 493).\n"
       "C: Datei 004 \"X<01>.COM\": Steuerzeichen im Namen.\n"
       "C: Datei 004 \"X<01>.COM\": Verzeichniseintrag 4 (Extent 0) mit RC 200, höchstens "
       "128.\n"
       "C: Datei 004 \"X<01>.COM\": 2 Blocknummern, erste 5 außerhalb des Laufwerks (16 "
       "bis 4095).\n"
+      "C: Datei 004 \"X<01>.COM\": 3 Blöcke für 200 Records eingetragen, nötig sind 7.\n"
+      "C: Datei 005 \"GAP.DAT\": 1 Block für 641 Records eingetragen, nötig sind 21.\n"
       "C: Datei 005 \"GAP.DAT\": 2 Einträge fehlen, erster für Extents 0-1.\n"
       "C: Dateien 002 \"BIG.DAT\" und 004 \"X<01>.COM\" belegen dieselben Blöcke (Block "
       "20).\n");
@@ -329,11 +378,12 @@ TEST(CheckTest, NoDiskIdAndReadFailuresAreFindings) {
   FaultDevice dir_fails(&medium.device_);
   dir_fails.FailRange(uint64_t{medium.disk_id_ - 5} * kSectorSize, 1);
   std::vector<CheckFinding> g = medium.Check(&dir_fails);
-  ASSERT_EQ(g.size(), 3u) << Lines(g);
+  ASSERT_EQ(g.size(), 4u) << Lines(g);
   EXPECT_EQ(Cp1252ToUtf8(g[0].text),
             "DVHD: Inhaltsverzeichnis nicht vollständig lesbar (2 von 7 Sektoren).");
   EXPECT_EQ(g[1].kind, CheckKind::kCpmRcTooHigh);
-  EXPECT_EQ(g[2].kind, CheckKind::kCpmBlockShared);
+  EXPECT_EQ(g[2].kind, CheckKind::kCpmBlocksMissing);
+  EXPECT_EQ(g[3].kind, CheckKind::kCpmBlockShared);
 
   // C:'s directory cannot be read past its first sector.
   FaultDevice cpm_fails(&medium.device_);

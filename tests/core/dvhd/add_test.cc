@@ -164,6 +164,40 @@ TEST(AddFieldsTest, NameEntryAndSpace) {
   EXPECT_EQ(slot, expected);
 }
 
+TEST(AddFieldsTest, WhatCannotBeReadBackIsRefused) {
+  using E = AddFieldsError;
+  struct Case {
+    const char* name;
+    uint16_t load, end;
+    uint64_t length;
+    E expected;
+  };
+  const std::vector<Case> cases = {
+      {"A", 0x1000, 0x13E7, 1000, E::kOk},
+      {"A", 0x0000, 0xFFFF, 65536, E::kOk},
+      {"A", 0x0000, 0x0000, 100, E::kOk},  // fewer bytes named than stored
+      {"A", 0x0000, 0x01FF, 100, E::kOk},  // the block holds 512
+      {"A", 0x0000, 0x0200, 100, E::kRangeBeyondBlocks},
+      {"A", 0x0000, 0xFFFF, 100, E::kRangeBeyondBlocks},
+      {"A", 0xFFFF, 0x0062, 100, E::kEndBeforeLoad},
+      {"A", 0x1001, 0x1000, 1, E::kEndBeforeLoad},
+      {"", 0x1000, 0x1000, 1, E::kEmptyName},
+      {" \t \x01", 0x1000, 0x1000, 1, E::kEmptyName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckAddFields(EntryNameField(c.name), c.load, c.end, c.length), c.expected)
+        << c.name << " " << c.load << "-" << c.end << " " << c.length;
+    // What passes can be extracted again.
+    FileInfo info;
+    info.load = c.load;
+    info.end = c.end;
+    info.blocks = BlocksFor(c.length);
+    if (c.expected == E::kOk) {
+      EXPECT_EQ(CheckExtractable(info), ExtractCheck::kOk);
+    }
+  }
+}
+
 TEST(SetFreeFigureTest, PackedBcd) {
   struct Case {
     uint32_t kbyte;

@@ -37,6 +37,33 @@ TEST(DumpLineTest, CharacterColumnEdges) {
   EXPECT_EQ(line.substr(55), std::string("| . ~\x7F....aZ|.....", 18));
 }
 
+TEST(DumpLineTest, WindowFormDrawsDelAndKeepsTheRest) {
+  const std::array<uint8_t, 16> bytes = {0x7F, 'A', 0x7F, 0x7F, 0x1F, 0x80, 'z',  ' ',
+                                         '~',  '.', 0x7E, 0x20, 0x00, 0xFF, 0x7F, 'B'};
+  const std::string line = DumpLine(bytes.data(), 0x0120);
+  ASSERT_TRUE(IsDumpLine(line));
+  // The command line's form keeps the byte itself.
+  EXPECT_EQ(line.substr(57), std::string("\x7F"
+                                         "A\x7F\x7F..z ~.~ ..\x7F"
+                                         "B"));
+  EXPECT_EQ(DumpLineForWindow(line),
+            "0120:  7F 41 7F 7F 1F 80 7A 20 7E 2E 7E 20 00 FF 7F 42 | "
+            "\u2302A\u2302\u2302..z ~.~ ..\u2302B");
+  const std::array<uint8_t, 16> text{'L', 'L', 'C', '2'};
+  EXPECT_EQ(DumpLineForWindow(DumpLine(text.data(), 0)), DumpLine(text.data(), 0));
+}
+
+TEST(DumpLineTest, IsDumpLineTellsDumpsFromOtherLines) {
+  const std::array<uint8_t, 16> zeros{};
+  EXPECT_TRUE(IsDumpLine(DumpLine(zeros.data(), 0xFFF0)));
+  for (const char* other :
+       {"Disk zuende.", kDumpHeader, "",
+        "001   HALLO            1000 10FF 1000 3FBD (P)rogramm   0102090000",
+        "001   TEST    .COM    1280            ab Block  16 :  10"}) {
+    EXPECT_FALSE(IsDumpLine(other)) << other;
+  }
+}
+
 TEST(DumpLineTest, HeaderColumnsSitOverSecondDigit) {
   const std::string header = kDumpHeader;
   // The column digit for byte i stands above the second hex digit (7 + 3i + 1).

@@ -1,0 +1,23 @@
+# The Windows build (cross-compiled with cmake/mingw-w64.cmake): GoogleTest
+# from the sources Debian installs, and the tests run under Wine. Included by
+# the top CMakeLists.txt when building for Windows.
+
+# GoogleTest built with the same compiler; its own targets give the
+# GTest::gtest and GTest::gtest_main the tests link.
+set(SEKTORIX_GTEST_SOURCE /usr/src/googletest CACHE PATH
+    "GoogleTest sources for the Windows build")
+if(SEKTORIX_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${SEKTORIX_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+
+# CTest starts every test program, and the listing of its tests, through
+# Wine in a prefix of this build folder's own (see cmake/wine-run.in).
+find_program(SEKTORIX_WINE NAMES wine wine64 REQUIRED)
+find_program(SEKTORIX_WINESERVER NAMES wineserver wineserver64 REQUIRED)
+set(SEKTORIX_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${PROJECT_BINARY_DIR}/wine-run
+               @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+               GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)

@@ -1,0 +1,250 @@
+#include "core/device/win32_api.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "core/util/utf16.h"
+
+namespace sektorix {
+namespace {
+
+// One ReadFile/WriteFile moves at most a DWORD; stay well below.
+constexpr size_t kMaxChunk = size_t{1} << 30;
+constexpr uint64_t kMaxOffset =
+    static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+
+OVERLAPPED At(uint64_t offset) {
+  OVERLAPPED overlapped{};
+  overlapped.Offset = static_cast<DWORD>(offset);
+  overlapped.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return overlapped;
+}
+
+class RealApi : public Win32Api {
+ public:
+  HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+              DWORD flags) override {
+    return ::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags,
+                         nullptr);
+  }
+  bool Close(HANDLE handle) override { return ::CloseHandle(handle) != 0; }
+  bool ReadAt(HANDLE handle, uint64_t offset, void* buffer, DWORD length,
+              DWORD* done) override {
+    OVERLAPPED overlapped = At(offset);
+    return ::ReadFile(handle, buffer, length, done, &overlapped) != 0;
+  }
+  bool WriteAt(HANDLE handle, uint64_t offset, const void* buffer, DWORD length,
+               DWORD* done) override {
+    OVERLAPPED overlapped = At(offset);
+    return ::WriteFile(handle, buffer, length, done, &overlapped) != 0;
+  }
+  bool FileSize(HANDLE handle, uint64_t* size) override {
+    LARGE_INTEGER value;
+    if (!::GetFileSizeEx(handle, &value)) return false;
+    *size = static_cast<uint64_t>(value.QuadPart);
+    return true;
+  }
+  DWORD FileType(HANDLE handle) override { return ::GetFileType(handle); }
+  DWORD FileAttributes(const std::wstring& path) override {
+    return ::GetFileAttributesW(path.c_str());
+  }
+  bool Flush(HANDLE handle) override { return ::FlushFileBuffers(handle) != 0; }
+  bool Lock(HANDLE handle, DWORD flags, uint64_t offset, uint64_t length) override {
+    OVERLAPPED overlapped = At(offset);
+    return ::LockFileEx(handle, flags, 0, static_cast<DWORD>(length),
+                        static_cast<DWORD>(length >> 32), &overlapped) != 0;
+  }
+  bool Unlock(HANDLE handle, uint64_t offset, uint64_t length) override {
+    OVERLAPPED overlapped = At(offset);
+    return ::UnlockFileEx(handle, 0, static_cast<DWORD>(length),
+                          static_cast<DWORD>(length >> 32), &overlapped) != 0;
+  }
+  bool Ioctl(HANDLE handle, DWORD code, const void* in, DWORD in_size, void* out,
+             DWORD out_size, DWORD* returned) override {
+    return ::DeviceIoControl(handle, code, const_cast<void*>(in), in_size, out, out_size,
+                             returned, nullptr) != 0;
+  }
+  DWORD LastError() override { return ::GetLastError(); }
+
+  std::vector<std::wstring> VolumeNames() override {
+    std::vector<std::wstring> names;
+    wchar_t name[MAX_PATH + 1];
+    HANDLE find = ::FindFirstVolumeW(name, MAX_PATH + 1);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      names.emplace_back(name);
+    } while (::FindNextVolumeW(find, name, MAX_PATH + 1));
+    ::FindVolumeClose(find);
+    return names;
+  }
+  std::wstring VolumeOfPath(const std::wstring& path) override {
+    wchar_t mount_point[MAX_PATH + 1];
+    wchar_t volume[MAX_PATH + 1];
+    if (!::GetVolumePathNameW(path.c_str(), mount_point, MAX_PATH + 1) ||
+        !::GetVolumeNameForVolumeMountPointW(mount_point, volume, MAX_PATH + 1)) {
+      return {};
+    }
+    return volume;
+  }
+  std::wstring WindowsDirectory() override {
+    wchar_t path[MAX_PATH + 1];
+    UINT length = ::GetSystemWindowsDirectoryW(path, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) return {};
+    return std::wstring(path, length);
+  }
+  std::vector<std::wstring> PageFiles() override {
+    static constexpr wchar_t kKey[] =
+        L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management";
+    std::vector<std::wstring> files;
+    DWORD size = 0;
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"ExistingPageFiles",
+                       RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+      return files;
+    }
+    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"ExistingPageFiles",
+                       RRF_RT_REG_MULTI_SZ, nullptr, text.data(),
+                       &size) != ERROR_SUCCESS) {
+      return files;
+    }
+    text.resize(size / sizeof(wchar_t));
+    size_t begin = 0;
+    while (begin < text.size()) {
+      size_t end = std::min(text.find(L'\0', begin), text.size());
+      std::wstring name = text.substr(begin, end - begin);
+      if (name.rfind(L"\\??\\", 0) == 0) name.erase(0, 4);
+      if (!name.empty()) files.push_back(name);
+      begin = end + 1;
+    }
+    return files;
+  }
+
+  uint64_t TickCount() override { return ::GetTickCount64(); }
+  void Sleep(DWORD milliseconds) override { ::Sleep(milliseconds); }
+};
+
+}  // namespace
+
+Win32Api& RealWin32Api() {
+  static RealApi api;
+  return api;
+}
+
+int ErrnoFromWin32(DWORD error) {
+  switch (error) {
+    case ERROR_SUCCESS:
+      return 0;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+      return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+    case ERROR_DRIVE_LOCKED:
+      return EBUSY;
+    case ERROR_LOCK_VIOLATION:
+      return EWOULDBLOCK;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_NOT_READY:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEV_NOT_EXIST:
+      return ENXIO;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_DIR_NOT_EMPTY:
+      return ENOTEMPTY;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_NAME:
+    case ERROR_NEGATIVE_SEEK:
+      return EINVAL;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+      return ENOTSUP;
+    case ERROR_NO_UNICODE_TRANSLATION:
+      return EILSEQ;
+    default:
+      return EIO;
+  }
+}
+
+std::optional<std::wstring> WidePath(std::string_view utf8) {
+  if (utf8.find('\0') != std::string_view::npos) return std::nullopt;
+  std::optional<std::u16string> utf16 = Utf8ToUtf16(utf8);
+  if (!utf16) return std::nullopt;
+  return std::wstring(utf16->begin(), utf16->end());
+}
+
+std::string Utf8FromWide(std::wstring_view wide) {
+  return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+IoResult ReadFullAt(Win32Api& api, HANDLE handle, uint64_t offset, void* buffer,
+                    size_t length) {
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < length) {
+    uint64_t position = offset + done;
+    if (position < offset || position > kMaxOffset) break;
+    auto chunk = static_cast<DWORD>(std::min(length - done, kMaxChunk));
+    DWORD moved = 0;
+    if (!api.ReadAt(handle, position, bytes + done, chunk, &moved)) {
+      DWORD error = api.LastError();
+      if (error == ERROR_HANDLE_EOF || done > 0) break;
+      return {0, ErrnoFromWin32(error)};
+    }
+    if (moved == 0) break;
+    done += std::min<size_t>(moved, chunk);
+  }
+  return {done, 0};
+}
+
+IoResult WriteFullAt(Win32Api& api, HANDLE handle, uint64_t offset, const void* buffer,
+                     size_t length) {
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < length) {
+    uint64_t position = offset + done;
+    if (position < offset || position > kMaxOffset) {
+      if (done > 0) break;
+      return {0, EINVAL};
+    }
+    auto chunk = static_cast<DWORD>(std::min(length - done, kMaxChunk));
+    DWORD moved = 0;
+    if (!api.WriteAt(handle, position, bytes + done, chunk, &moved)) {
+      DWORD error = api.LastError();
+      if (done > 0) break;
+      return {0, ErrnoFromWin32(error)};
+    }
+    if (moved == 0) break;
+    done += std::min<size_t>(moved, chunk);
+  }
+  return {done, 0};
+}
+
+}  // namespace sektorix
