@@ -365,13 +365,24 @@ void App::OpenSelectedDrive() {
     SetTabVisible(false);
     return;
   }
-  CloseDrive();
   const std::string path = SelectedDevicePath();
   OpenedDevice opened;
-  if (!path.empty()) {
-    opened = opener_(path);
+  if (device_ && !path.empty() && path == open_path_) {
+    // The medium stays open from its selection on: an image file keeps its
+    // lock and a block device its exclusive open, so that no other program
+    // writes in between. Everything is read again through the same handle.
+    FinishWrites();
+    opened.device = std::move(device_);
+    opened.read_only = read_only_;
+    opened.write_refused = write_refused_;
+    opened.lci_backup = lci_backup_;
   } else {
-    opened.error = ENOENT;
+    CloseDrive();
+    if (!path.empty()) {
+      opened = opener_(path);
+    } else {
+      opened.error = ENOENT;
+    }
   }
   if (!opened.device) {
     std::string line = "Kann " + (path.empty() ? std::string("Datenträger") : path) +
@@ -383,6 +394,9 @@ void App::OpenSelectedDrive() {
     LogLine("Programm neu starten!");
   } else {
     device_ = std::move(opened.device);
+    open_path_ = path;
+    write_refused_ = opened.write_refused;
+    lci_backup_ = opened.lci_backup;
     read_only_ = opened.read_only || device_->ReadOnly();
     LogLine("Laufwerk erkannt");
     if (opened.lci_backup) {
@@ -594,7 +608,7 @@ void App::InitializeMedium() {
   }
   const bool failed = write_failures_ != failures;
   if (failed) ReportWriteFailure();
-  CloseDrive();
+  FinishWrites();
   ClearList(Page::kDvhd);
   ClearLog();
   if (failed) LogLine(kWriteFailureLine);
@@ -668,6 +682,9 @@ void App::CloseDrive() {
     device_.reset();
   }
   read_only_ = false;
+  open_path_.clear();
+  write_refused_ = false;
+  lci_backup_ = false;
 }
 
 void App::FinishWrites() {

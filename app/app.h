@@ -240,7 +240,8 @@ class App {
   static constexpr const char* kWriteFailureLine =
       "Schreibfehler: Die Änderung wurde nicht vollständig geschrieben.";
 
-  // Closes the open drive, flushing what was written.
+  // Closes the open drive, flushing what was written. (OpenSelectedDrive
+  // keeps a drive that is open already under the selected path.)
   void CloseDrive();
   // Flushes writes of the operation that ends (fsync); logs a failure.
   void FinishWrites();
@@ -257,6 +258,9 @@ class App {
 
   MachineType machine_type_ = MachineType::kLlc2;
   std::unique_ptr<SectorDevice> device_;
+  std::string open_path_;  // the path device_ was opened from
+  bool write_refused_ = false;
+  bool lci_backup_ = false;
   bool read_only_ = false;
   bool dirty_ = false;
   bool recognized_ = false;

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/cpm_dialogs.h"
+#include "app/pc_file_text.h"
 #include "core/cpm/cpm_actions.h"
 #include "core/cpm/cpm_add.h"
 #include "core/cpm/cpm_directory.h"
@@ -249,9 +250,15 @@ std::string CpmArea::SaveLineTo(const std::string& line, const std::string& fold
     return "";
   }
   // File names on the PC are UTF-8; the name from the medium is Windows-1252.
-  const std::string path = JoinPcPath(folder, Cp1252ToUtf8(CpmPcFileName(info->display_name)));
-  if (WritePcFile(path, file.bytes.data(), file.bytes.size()) != WriteResult::kOk) {
-    app_.LogLine("Kann Datei nicht anlegen: " + path);
+  const std::string path =
+      JoinPcPath(folder, Cp1252ToUtf8(CpmPcFileName(info->display_name)));
+  int error = 0;
+  const WriteResult result =
+      WritePcFile(path, file.bytes.data(), file.bytes.size(), &error);
+  if (result != WriteResult::kOk) {
+    for (const std::string& text : SplitLines(PcWriteFailureText(path, result, error))) {
+      app_.LogLine(text);
+    }
     return "";
   }
   return path;

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/cpm_area.h"
 #include "app/dvhd_dialogs.h"
+#include "app/pc_file_text.h"
 #include "core/cpm/cpm_actions.h"
 #include "core/cpm/cpm_file.h"
 #include "core/formats/pc_file.h"
@@ -101,7 +102,8 @@ void CpmActionDialog::Extract() {
       return;
     }
     path = JoinPcPath(*folder, file_name);
-    if (!PcFileSize(path)) break;
+    // Anything under the name (a link too, also a dangling one) counts.
+    if (!PcPathExists(path)) break;
     const Answer answer = app_.Ask({"Fehler",
                                     "Datei schon vorhanden, überschreiben?\r\n\r\n" +
                                         path + "\r\n\r'NEIN' ermöglicht neue Auswahl.",
@@ -132,13 +134,18 @@ void CpmActionDialog::Extract() {
     Close();
     return;
   }
-  const WriteResult result = WritePcFile(path, file.bytes.data(), file.bytes.size());
-  const uint64_t written = result == WriteResult::kOk ? file.bytes.size() : 0;
-  app_.Ask({display_name(), FormatUnsigned(written) + " Bytes geschrieben.", Buttons::kOk,
-            Icon::kNone, Answer::kOk});
+  int error = 0;
+  const WriteResult result =
+      WritePcFile(path, file.bytes.data(), file.bytes.size(), &error);
   if (result == WriteResult::kOk) {
+    app_.Ask({display_name(), FormatUnsigned(file.bytes.size()) + " Bytes geschrieben.",
+              Buttons::kOk, Icon::kNone, Answer::kOk});
     done_ = true;
     written_path_ = path;
+  } else {
+    // Nothing was written (a file of that name is as it was): no report of
+    // bytes written, but the cause.
+    app_.Ask(Error(PcWriteFailureText(path, result, error), Icon::kStop));
   }
   Close();
 }

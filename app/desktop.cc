@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/cpm_area.h"
 #include "app/image_commands.h"
+#include "app/pc_file_text.h"
 #include "core/dvhd/extract.h"
 #include "core/formats/bin_pix.h"
 #include "core/formats/pc_file.h"
@@ -85,9 +86,14 @@ std::string App::DragOutLine(Page page, int index, const std::string& folder) {
   }
   // File names on the PC are UTF-8; the name from the medium is Windows-1252.
   const std::string path = JoinPcPath(
-      folder, Cp1252ToUtf8(ExportFileName(ExportFormat::kBin, ExportNameProposal(info), info)));
-  if (WritePcFile(path, buffer, ExtractDataLength(info)) != WriteResult::kOk) {
-    LogLine("Kann Datei nicht anlegen: " + path);
+      folder,
+      Cp1252ToUtf8(ExportFileName(ExportFormat::kBin, ExportNameProposal(info), info)));
+  int error = 0;
+  const WriteResult result = WritePcFile(path, buffer, ExtractDataLength(info), &error);
+  if (result != WriteResult::kOk) {
+    for (const std::string& text : SplitLines(PcWriteFailureText(path, result, error))) {
+      LogLine(text);
+    }
     return "";
   }
   return path;

@@ -42,6 +42,12 @@ OpenedDevice OpenMediumPathReadOnly(const std::string& path) {
   return ToOpenedDevice(OpenMediumReadOnly(path));
 }
 
+OpenedDevice OpenMediumPathWaiting(const std::string& path, bool read_only,
+                                   const LockWait& wait) {
+  return ToOpenedDevice(read_only ? OpenMediumReadOnly(path, wait)
+                                  : OpenMedium(path, wait));
+}
+
 std::vector<DriveEntry> ListRemovableDrives() {
   std::vector<DriveEntry> drives;
   for (DiscoveredDisk& disk : DiscoverDisks()) {

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/ui_state.h"
+#include "core/device/lock_wait.h"
 
 namespace sektorix {
 
@@ -21,6 +22,12 @@ namespace sektorix {
 
 // Opens a device path or an image file for reading only.
 OpenedDevice OpenMediumPathReadOnly(const std::string& path);
+
+// Either of the two with the wait for an image file's lock given (the two
+// above wait a few seconds without a notice). When another program holds
+// the image, the open fails with EWOULDBLOCK.
+OpenedDevice OpenMediumPathWaiting(const std::string& path, bool read_only,
+                                   const LockWait& wait);
 
 }  // namespace sektorix
 

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/dvhd_dialogs.h"
+#include "app/pc_file_text.h"
 #include "core/dvhd/actions.h"
 #include "core/dvhd/add.h"
 #include "core/dvhd/entry.h"
@@ -685,22 +686,25 @@ void ExportDialog::Extract() {
     return;
   }
   const std::string path = TargetPath();
-  const bool exists = PcFileSize(path).has_value();
+  // Anything under the name (a link too, also a dangling one) is replaced,
+  // so it is asked about as an existing file.
+  const bool exists = PcPathExists(path);
   if (app_.Ask({"Speichern?", path, Buttons::kYesNo, Icon::kNone, Answer::kYes,
                 exists ? Question::kReplacesFile : Question::kConfirmsNewFile}) ==
       Answer::kYes) {
     const uint8_t* data = app_.file_buffer();
     WriteResult result = WriteResult::kOk;
+    int error = 0;
     switch (static_cast<ExportFormat>(format_index_)) {
       case ExportFormat::kBin:
       case ExportFormat::kPix:
-        result = WritePcFile(path, data, ExtractDataLength(info_));
+        result = WritePcFile(path, data, ExtractDataLength(info_), &error);
         break;
       case ExportFormat::kHex:
-        result = WriteIntelHex(path, info_, data, App::kFileBufferSize);
+        result = WriteIntelHex(path, info_, data, App::kFileBufferSize, &error);
         break;
       case ExportFormat::kZ80:
-        result = WriteHeadersave(path, info_, data, App::kFileBufferSize);
+        result = WriteHeadersave(path, info_, data, App::kFileBufferSize, &error);
         break;
     }
     switch (result) {
@@ -710,10 +714,8 @@ void ExportDialog::Extract() {
                   Answer::kOk});
         break;
       case WriteResult::kShortWrite:
-        app_.Ask(Error("Scheibfehler"));
-        break;
       case WriteResult::kCannotCreate:
-        app_.Ask(Error("Kann Datei nicht anlegen: " + path));
+        app_.Ask(Error(PcWriteFailureText(path, result, error)));
         break;
       case WriteResult::kBadAddresses:
         app_.Ask(

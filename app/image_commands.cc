@@ -1,15 +1,15 @@
 #include "app/image_commands.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "app/pc_file_text.h"
 #include "app/system_error.h"
+#include "core/device/pc_files.h"
+#include "core/formats/pc_file.h"
 #include "core/image/copy.h"
 #include "core/image/lci.h"
 #include "core/util/text.h"
@@ -24,13 +24,6 @@ constexpr char kWaitLine[] = "Bitte warten, Inhalt wird neu geschrieben...";
 
 std::vector<FileFilter> LciFilters() {
   return {{"AC1/LLC2-Imagedateien (*.LCI)", "*.LCI"}};
-}
-
-// Anything at the path counts, a dangling link included: it is not replaced
-// without asking.
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
 }
 
 ImageTarget BackupTarget(uint32_t start_track) {
@@ -53,6 +46,12 @@ std::string WithErrno(std::string text, int error) {
   return text;
 }
 
+// The same for a failure of the image file on the PC.
+std::string WithFileErrno(std::string text, int error) {
+  if (error != 0) text += " (" + PcFileErrorText(error) + ")";
+  return text;
+}
+
 // "nach 3 von 16 MB": where a copy stopped.
 std::string Where(const CopyResult& r) {
   return " nach " + FormatUnsigned(r.mb_done) + " von " + FormatUnsigned(r.mb_total) +
@@ -65,7 +64,7 @@ std::string BackupFailureText(const CopyResult& r) {
       return WithErrno("Sicherung abgebrochen: Lesefehler auf dem Medium" + Where(r),
                        r.error);
     case CopyStatus::kFileWriteFailed:
-      return WithErrno(
+      return WithFileErrno(
           "Sicherung abgebrochen: Schreibfehler in der Imagedatei" + Where(r), r.error);
     default:
       return WithErrno("Sicherung abgebrochen" + Where(r), r.error);
@@ -100,8 +99,8 @@ std::string VerifyFailureText(const CopyResult& r, bool backup) {
       return WithErrno("Prüfung abgebrochen: Lesefehler auf dem Medium" + Where(r),
                        r.error);
     case CopyStatus::kFileReadFailed:
-      return WithErrno("Prüfung abgebrochen: Lesefehler in der Imagedatei" + Where(r),
-                       r.error);
+      return WithFileErrno("Prüfung abgebrochen: Lesefehler in der Imagedatei" + Where(r),
+                           r.error);
     case CopyStatus::kOpenFailed:
       return WithErrno("Prüfung abgebrochen: kann Imagedatei nicht öffnen", r.error);
     case CopyStatus::kMediumWriteFailed:
@@ -187,7 +186,8 @@ void ImageCommands::BackupArea(uint32_t start_track, uint32_t /*end_track*/) {
     if (!chosen || chosen->empty()) return;
     file_name_buffer_ = *chosen;
     path = LciFileName(*chosen);
-    if (!FileExists(path)) break;
+    // Anything under the name counts, a dangling link included.
+    if (!PcPathExists(path)) break;
     const Answer answer = app_.Ask({"Fehler",
                                     "Datei schon vorhanden, überschreiben?\r\n\r\n" +
                                         path + "\r\n\r'NEIN' ermöglicht neue Auswahl.",
@@ -213,22 +213,27 @@ void ImageCommands::BackupArea(uint32_t start_track, uint32_t /*end_track*/) {
                           FormatUnsigned(span.end_sector));
   }
 
-  // The copy, then the check of the file against the medium.
+  // The copy into a new file beside the chosen name, the check of that file
+  // against the medium, and only then the file under its name: an
+  // interrupted or failed backup leaves a file of that name as it was.
   app_.SetStatus(0, complete ? "Erzeuge Komplettkopie..." : "Schreibe Imagedatei...");
-  CopyResult result;
-  {
-    ProgressShown shown(app_, span.mb_count, complete ? " MB zu schreiben" : nullptr,
-                        Phase::kBackup, listener_);
-    result = BackupToFile(*app_.device(), span, path, Bulk(app_), shown.Callback());
-  }
-  std::string failure;
-  if (result.status == CopyStatus::kCreateFailed) {
+  PcWriterCreate file = PcFileWriter::Create(path);
+  if (!file.writer) {
     app_.SetStatus(0, "Bereit");
-    app_.LogLine(WithErrno("Kann Image-Datei nicht schreiben", result.error));
-    app_.Ask({"Fehler", "Kann Image-Datei nicht schreiben", Buttons::kOk, Icon::kNone,
-              Answer::kOk});
+    app_.LogLine(WithFileErrno("Kann Image-Datei nicht schreiben", file.status.error));
+    app_.Ask({"Fehler",
+              WithFileErrno("Kann Image-Datei nicht schreiben", file.status.error),
+              Buttons::kOk, Icon::kNone, Answer::kOk});
     outcome_ = Outcome::kFailed;
   } else {
+    CopyResult result;
+    {
+      ProgressShown shown(app_, span.mb_count, complete ? " MB zu schreiben" : nullptr,
+                          Phase::kBackup, listener_);
+      result =
+          BackupToFile(*app_.device(), span, *file.writer, Bulk(app_), shown.Callback());
+    }
+    std::string failure;
     if (!result.ok()) {
       failure = BackupFailureText(result);
     } else if (verify_) {
@@ -237,17 +242,28 @@ void ImageCommands::BackupArea(uint32_t start_track, uint32_t /*end_track*/) {
       {
         ProgressShown shown(app_, span.mb_count, " MB zu prüfen", Phase::kVerify,
                             listener_);
-        check = VerifyBackup(*app_.device(), span, path, Bulk(app_), shown.Callback());
+        check = VerifyBackup(*app_.device(), span, *file.writer, Bulk(app_),
+                             shown.Callback());
       }
       if (!check.ok()) failure = VerifyFailureText(check, /*backup=*/true);
     }
+    if (failure.empty()) {
+      const PcFileStatus committed = file.writer->Commit();
+      if (!committed.ok()) {
+        failure = WithFileErrno("Sicherung abgebrochen: Imagedatei nicht abgeschlossen",
+                                committed.error);
+      }
+    }
+    file.writer.reset();  // an uncommitted file is removed
     app_.SetStatus(0, "Bereit");
     if (!failure.empty()) {
       // A file that is incomplete or differs from the medium is no backup.
-      unlink(path.c_str());
       app_.LogLine(failure);
-      app_.LogLine("Imagedatei entfernt: " + path);
-      app_.Ask({"Fehler", failure + "\r\n\r\nDie Imagedatei wurde entfernt.",
+      app_.LogLine("Imagedatei nicht geschrieben: " + path);
+      app_.Ask({"Fehler",
+                failure +
+                    "\r\n\r\nDie Imagedatei wurde nicht geschrieben; eine vorhandene "
+                    "Datei dieses Namens ist unverändert.",
                 Buttons::kOk, Icon::kStop, Answer::kOk});
       outcome_ = Outcome::kFailed;
     } else {
@@ -332,11 +348,15 @@ void ImageCommands::RestoreImageFile(int target_code, const std::string& dropped
     outcome_ = Outcome::kRefused;
   };
 
+  // An image of no known kind is written only against the recognition: the
+  // command line asks --force for that in addition to --yes.
+  const Question question = message.state == ImageState::kUnrecognized
+                                ? Question::kOverridesRecognition
+                                : Question::kGuardsMedium;
   if (!message.ask) {
     refuse(message.text);
   } else if (app_.Ask({"Anfrage", path + Cp1252ToUtf8(message.text), Buttons::kYesNo,
-                       Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) !=
-             Answer::kYes) {
+                       Icon::kQuestion, Answer::kNo, question}) != Answer::kYes) {
     outcome_ = Outcome::kDeclined;
   } else {
     app_.ClearList(Page::kDvhd);

@@ -14,6 +14,8 @@ std::string SystemErrorText(int error) {
       return "Zugriff verweigert";
     case ENOENT:
       return "Die Datei oder das Gerät wurde nicht gefunden.";
+    case EWOULDBLOCK:  // the lock of an image file (core/device/lock_wait.h)
+      return "Die Imagedatei ist belegt (von einem anderen Programm geöffnet).";
     case EBUSY:
       return "Das Gerät ist belegt (eingehängt oder von einem anderen Programm "
              "geöffnet).";

@@ -17,7 +17,8 @@ enum class Buttons { kOk, kYesNo, kYesNoCancel };
 enum class Answer { kOk, kYes, kNo, kCancel };
 
 // What a question decides, so that a non-interactive front end can answer it:
-// the command line takes kConfirmsNewFile as Yes and asks --yes for the rest.
+// the command line takes kConfirmsNewFile as Yes, asks --yes for the rest and
+// --force in addition for kOverridesRecognition.
 enum class Question {
   kNone,             // a notice or a refusal (OK button)
   kFirstOfTwo,       // the first of two questions before a change; Yes only
@@ -25,6 +26,9 @@ enum class Question {
   kGuardsMedium,     // answering Yes changes the medium
   kReplacesFile,     // answering Yes replaces an existing PC file
   kConfirmsNewFile,  // only confirms writing a new PC file
+  // Answering Yes changes the medium although the check before found
+  // nothing it knows (an unrecognized image written back anyway).
+  kOverridesRecognition,
 };
 
 struct MessageBox {

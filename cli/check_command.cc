@@ -5,6 +5,7 @@
 #include "app/check.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
+#include "cli/terminal_text.h"
 
 namespace sektorix {
 namespace {
@@ -26,9 +27,10 @@ int RunCheckCommand(const GlobalOptions& global, CliIo io, const std::string& me
     shown = true;
     findings = dialog->finding_count();
     if (global.json) {
-      io.out << CheckJson(*dialog).dump(2) << "\n";
+      io.out << EscapeJsonControls(CheckJson(*dialog).dump(2)) << "\n";
     } else {
-      for (const std::string& line : dialog->lines()) io.out << line << "\n";
+      for (const std::string& line : dialog->lines())
+        io.out << TerminalLine(line) << "\n";
     }
     dialog->Close();
   };

@@ -4,10 +4,12 @@
 
 #include "cli/command.h"
 #include "cli/help.h"
+#include "cli/terminal_text.h"
 
 namespace sektorix {
+namespace {
 
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Sektorix: Datenaustausch mit AC1/LLC2-DiskOnModule", "sektorix-cli"};
   PrepareHelp(cli);
   cli.require_subcommand(1);
@@ -38,9 +40,28 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     return 2;
   }
   for (const auto& [command, run] : commands) {
-    if (command->parsed()) return run(options, CliIo{out, err});
+    if (!command->parsed()) continue;
+    CommandReport report;
+    const int status = run(options, CliIo{out, err, report});
+    // The rule of every command: a failure or refusal shown, a question
+    // refused or a medium lost to a write is never "done".
+    return status == 0 && report.any() ? 1 : status;
   }
   return 2;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // Nothing that is printed can drive the terminal (cli/terminal_text.h).
+  TerminalFilter out_filter(out);
+  TerminalFilter err_filter(err);
+  std::ostream safe_out(&out_filter);
+  std::ostream safe_err(&err_filter);
+  const int status = Run(argc, argv, safe_out, safe_err);
+  safe_out.flush();
+  safe_err.flush();
+  return status;
 }
 
 }  // namespace sektorix

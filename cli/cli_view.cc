@@ -2,7 +2,21 @@
 
 #include <ostream>
 
+#include "cli/command.h"
+#include "cli/terminal_text.h"
+
 namespace sektorix {
+
+bool CliView::IsFailure(const MessageBox& box) {
+  if (box.buttons != Buttons::kOk) return false;
+  return box.caption == "Fehler" || box.caption == "Problem" ||
+         box.caption == "Längenfehler" || box.caption == "Eintrag nicht gefunden";
+}
+
+void CliView::Refused() {
+  refused_ = true;
+  if (report_ != nullptr) report_->refused = true;
+}
 
 Answer CliView::Show(const MessageBox& box) {
   const bool yes_no = box.buttons != Buttons::kOk;
@@ -12,24 +26,41 @@ Answer CliView::Show(const MessageBox& box) {
        box.text == "Wirklich einrichten?")) {
     return Answer::kNo;
   }
-  err_ << box.caption << ": " << PlainLines(box.text) << "\n";
+  err_ << TerminalLine(box.caption) << ": " << TerminalText(PlainLines(box.text)) << "\n";
+  if (IsFailure(box) && report_ != nullptr) report_->failure_shown = true;
   if (!yes_no) return Answer::kOk;
+  const Answer no = box.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
   switch (box.question) {
     case Question::kFirstOfTwo:
     case Question::kConfirmsNewFile:
       return Answer::kYes;
+    case Question::kOverridesRecognition:
+      if (!force_) {
+        err_ << "Fehler: Ein nicht erkanntes Image wird nur mit --yes und --force "
+                "zurückgeschrieben."
+             << "\n";
+        Refused();
+        return no;
+      }
+      [[fallthrough]];
     case Question::kGuardsMedium:
     case Question::kReplacesFile:
       if (yes_ && answered_.insert(box.caption + "\n" + box.text).second) {
         ++confirmed_;
         return Answer::kYes;
       }
-      refused_ = true;
-      return box.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
+      if (box.question == Question::kReplacesFile && !yes_) {
+        err_
+            << "Fehler: Unter diesem Namen steht schon etwas (eine Datei oder ein Link); "
+               "ersetzt wird es nur mit --yes."
+            << "\n";
+      }
+      Refused();
+      return no;
     case Question::kNone:
       break;
   }
-  return box.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
+  return no;
 }
 
 std::string CliView::InputBox(const std::string& /*caption*/,

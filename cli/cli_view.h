@@ -1,7 +1,9 @@
 // The command line's answer to the flows' questions: message boxes are
 // printed to stderr; a question that guards a change of the medium or the
-// replacing of a PC file is answered Yes only with --yes, one that only
-// confirms a new PC file is taken as Yes.
+// replacing of a PC file is answered Yes only with --yes, one that writes
+// against the recognition (an unrecognized image) only with --yes and
+// --force, one that only confirms a new PC file is taken as Yes. Failure
+// and refusal boxes are told to the command's report (exit status 1).
 #ifndef SEKTORIX_CLI_CLI_VIEW_H_
 #define SEKTORIX_CLI_CLI_VIEW_H_
 
@@ -17,9 +19,19 @@
 
 namespace sektorix {
 
+struct CommandReport;
+
 class CliView : public View {
  public:
-  CliView(std::ostream& err, bool yes) : err_(err), yes_(yes) {}
+  CliView(std::ostream& err, bool yes, CommandReport* report = nullptr)
+      : err_(err), yes_(yes), report_(report) {}
+
+  // --force: questions of kind kOverridesRecognition may be answered Yes.
+  void set_force(bool force) { force_ = force; }
+
+  // A box that reports a failure or a refusal: an OK box captioned "Fehler",
+  // "Problem", "Längenfehler" or "Eintrag nicht gefunden".
+  static bool IsFailure(const MessageBox& box);
 
   // While silent, nothing is printed and every question is answered No (the
   // opening sequence of a command that only reads asks nothing).
@@ -57,8 +69,12 @@ class CliView : public View {
   int confirmed() const { return confirmed_; }
 
  private:
+  void Refused();
+
   std::ostream& err_;
   bool yes_;
+  CommandReport* report_;
+  bool force_ = false;
   bool silent_ = false;
   bool decline_initialization_ = false;
   bool refused_ = false;

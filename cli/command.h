@@ -23,16 +23,38 @@ struct GlobalOptions {
   bool json = false;  // info, dir, cpm-dir, check: one JSON document on stdout
 };
 
+// What a command's run showed besides its own exit status. RunCli makes the
+// status 1 when any of it happened: no command exits 0 after a failure or a
+// refusal was shown, a question was refused, or a write left the medium
+// unrecognized.
+struct CommandReport {
+  bool failure_shown = false;  // a "Fehler" box (or another refusal box)
+  bool refused = false;        // a question refused for want of --yes/--force
+  bool medium_lost = false;    // written, and no longer recognized afterwards
+  bool any() const { return failure_shown || refused || medium_lost; }
+};
+
 struct CliIo {
   std::ostream& out;
   std::ostream& err;
+  CommandReport& report;
 };
 
 // One run of the program's flows on the medium named on the command line.
+// The medium stays open (an image file locked) for the whole run. When
+// another program holds an image file, the open waits a few seconds (with a
+// line on a terminal) and then fails with the program's message.
 class Session {
  public:
   Session(const GlobalOptions& options, const std::string& medium, CliIo io,
           bool read_only);
+  // After a run that wrote to a medium recognized at its opening, the opening
+  // sequence runs once more (silently): a medium that is no longer
+  // recognized is reported and makes the command fail.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
   App& app() { return app_; }
   CliView& view() { return view_; }
 
@@ -40,6 +62,9 @@ class Session {
   // `decline_initialization` the offer to set up an unrecognized medium is
   // declined without a word.
   void Open(bool silent, bool decline_initialization = true);
+  // The run erases the medium on purpose (erase all): it is not expected to
+  // be recognized afterwards.
+  void set_expects_unrecognized() { expects_unrecognized_ = true; }
   // Log lines added since Open or the last call, to stderr.
   void PrintNewLog();
   // The whole MessageLog, to stderr (why a medium could not be used).
@@ -53,9 +78,19 @@ class Session {
  private:
   CliIo io_;
   CliView view_;
+  uint64_t writes_ = 0;  // writes to the medium that moved bytes
   App app_;
   size_t log_mark_ = 0;
+  bool was_recognized_ = false;
+  bool expects_unrecognized_ = false;
 };
+
+// A non-negative decimal integer (digits only): the check of sector numbers,
+// counts and file numbers on the command line.
+CLI::Validator DecimalNumber();
+// The value of a text DecimalNumber accepted; values beyond 64 bits stay at
+// the largest one (they are refused as past the 32-bit limit anyway).
+uint64_t DecimalValue(const std::string& digits);
 
 // The index of the list line with running number `nr` ("1" or "001"), or -1.
 int FindLineByNumber(const std::vector<std::string>& lines, const std::string& nr);

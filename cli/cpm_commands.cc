@@ -7,6 +7,7 @@
 #include "app/cpm_dialogs.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
+#include "cli/terminal_text.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/util/text.h"
 
@@ -42,29 +43,69 @@ bool OpenDrive(Session& session, const CpmArgs& args, bool silent) {
 
 enum class Want { kPreferLive, kMarked };
 
-// The index of the list line whose DisplayName is `name` (case ignored):
-// a line without mark first, or only marked lines; -1 when none.
+// A DisplayName as the list shows it: control bytes as '.'.
+std::string ListedName(std::string_view display_name) {
+  std::string listed(display_name);
+  for (char& c : listed) {
+    if (IsControlByte(static_cast<uint8_t>(c))) c = '.';
+  }
+  return listed;
+}
+
+constexpr int kAmbiguous = -2;
+
+// The index of the list line whose DisplayName is `name` (case ignored): a
+// line without mark first, or only marked lines; -1 when none. A name is
+// found as it stands on the medium or, failing that, in the form the list
+// shows it (control bytes as '.'); kAmbiguous when that form stands for
+// more than one name.
 int FindLineByName(const std::vector<std::string>& lines, const std::string& name,
                    Want want, bool* other_found = nullptr) {
   const std::string wanted = ToUpperAscii(Utf8ToCp1252(name));
-  int marked = -1;
-  int live = -1;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::optional<CpmListLineInfo> info = ParseCpmListLine(lines[i]);
-    if (!info || ToUpperAscii(info->display_name) != wanted) continue;
-    int& slot = info->marked ? marked : live;
-    if (slot < 0) slot = static_cast<int>(i);
+  for (bool listed : {false, true}) {
+    int marked = -1;
+    int live = -1;
+    std::string matched;
+    bool several = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::optional<CpmListLineInfo> info = ParseCpmListLine(lines[i]);
+      if (!info) continue;
+      const std::string shown =
+          ToUpperAscii(listed ? ListedName(info->display_name) : info->display_name);
+      if (shown != wanted) continue;
+      const std::string actual = ToUpperAscii(info->display_name);
+      if (!matched.empty() && matched != actual) several = true;
+      matched = actual;
+      int& slot = info->marked ? marked : live;
+      if (slot < 0) slot = static_cast<int>(i);
+    }
+    if (marked < 0 && live < 0) continue;
+    if (several) return kAmbiguous;
+    const int found = want == Want::kMarked ? marked : (live >= 0 ? live : marked);
+    if (other_found) *other_found = want == Want::kMarked ? live >= 0 : false;
+    return found;
   }
-  const int found = want == Want::kMarked ? marked : (live >= 0 ? live : marked);
-  if (other_found) *other_found = want == Want::kMarked ? live >= 0 : false;
-  return found;
+  if (other_found) *other_found = false;
+  return -1;
 }
 
 int NoSuchFile(CliIo io, const CpmArgs& args, const std::string& name) {
-  io.err << "Fehler: Keine Datei " << name << " auf Laufwerk " << DriveText(args.drive)
-         << "."
+  io.err << "Fehler: Keine Datei " << TerminalLine(name) << " auf Laufwerk "
+         << DriveText(args.drive) << "."
          << "\n";
   return 1;
+}
+
+// -1 and kAmbiguous as a message; exit status 1.
+int NotFound(CliIo io, const CpmArgs& args, const std::string& name, int index) {
+  if (index == kAmbiguous) {
+    io.err << "Fehler: Mehrere Dateien auf Laufwerk " << DriveText(args.drive)
+           << " werden als " << TerminalLine(name)
+           << " angezeigt; der Name ist nicht eindeutig."
+           << "\n";
+    return 1;
+  }
+  return NoSuchFile(io, args, name);
 }
 
 // Fills the name dialog from NAME.TYP and presses "&umbenennen"; a refusal
@@ -122,7 +163,9 @@ int RunDir(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   if (!OpenDrive(session, args, /*silent=*/true)) return 1;
   if (global.json) {
     const int drive = session.app().cpm().selected_drive();
-    io.out << CpmDirJson(session.app(), static_cast<char>('C' + std::max(drive, 0))).dump(2)
+    io.out << EscapeJsonControls(
+                  CpmDirJson(session.app(), static_cast<char>('C' + std::max(drive, 0)))
+                      .dump(2))
            << "\n";
     return 0;
   }
@@ -134,12 +177,12 @@ int RunGet(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   Session session(global, args.medium, io, /*read_only=*/true);
   if (!OpenDrive(session, args, /*silent=*/false)) return 1;
   const int index = FindLineByName(CpmLines(session), args.name, Want::kPreferLive);
-  if (index < 0) return NoSuchFile(io, args, args.name);
+  if (index < 0) return NotFound(io, args, args.name, index);
   return WithActionDialog(session, index, [&](CpmActionDialog& action) {
     session.view().folders = {args.output_dir};
     action.Extract();
     session.view().folders.clear();
-    if (action.done()) io.out << action.written_path() << "\n";
+    if (action.done()) io.out << TerminalLine(action.written_path()) << "\n";
     return action.done();
   });
 }
@@ -190,6 +233,7 @@ int RunMark(const GlobalOptions& global, CliIo io, const CpmArgs& args, bool set
   bool live_found = false;
   const int index = FindLineByName(CpmLines(session), args.name,
                                    set ? Want::kPreferLive : Want::kMarked, &live_found);
+  if (index == kAmbiguous) return NotFound(io, args, args.name, index);
   if (index < 0) {
     if (!set && live_found) {
       io.err << "Fehler: Die Datei trägt keine Löschmarkierung."
@@ -213,7 +257,7 @@ int RunRename(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   Session session(global, args.medium, io, /*read_only=*/false);
   if (!OpenDrive(session, args, /*silent=*/false)) return 1;
   const int index = FindLineByName(CpmLines(session), args.name, Want::kPreferLive);
-  if (index < 0) return NoSuchFile(io, args, args.name);
+  if (index < 0) return NotFound(io, args, args.name, index);
   return WithActionDialog(
       session, index,
       [&](CpmActionDialog& action) {

@@ -4,6 +4,7 @@
 #include "app/dvhd_dialogs.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
+#include "cli/terminal_text.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -29,7 +30,7 @@ int RunDir(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
   }
   const auto& lines = session.app().ui().page(Page::kDvhd).lines;
   if (global.json) {
-    io.out << DvhdDirJson(session.app()).dump(2) << "\n";
+    io.out << EscapeJsonControls(DvhdDirJson(session.app()).dump(2)) << "\n";
   } else {
     for (const std::string& line : lines) io.out << DisplayText(line) << "\n";
   }
@@ -69,7 +70,8 @@ int WithActionDialog(Session& session, CliIo io, const std::string& nr,
   App& app = session.app();
   const int index = FindLineByNumber(app.ui().page(Page::kDvhd).lines, nr);
   if (index < 0) {
-    io.err << "Fehler: Keine Datei mit der Nummer " << nr << " im DVHD-Bereich."
+    io.err << "Fehler: Keine Datei mit der Nummer " << TerminalLine(nr)
+           << " im DVHD-Bereich."
            << "\n";
     return 1;
   }
@@ -102,7 +104,7 @@ int RunExtract(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
       dialog->SetFolder(args.output_dir);
       dialog->Extract();
       written = dialog->written();
-      if (written) io.out << dialog->TargetPath() << "\n";
+      if (written) io.out << TerminalLine(dialog->TargetPath()) << "\n";
     };
     action.Extract();
     session.view().on_dialog = outer;
@@ -181,7 +183,9 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* extract =
       AddCommand(cli, "extract", "DVHD-Datei als PC-Datei speichern", &args->medium);
-  extract->add_option("NR", args->nr, "laufende Nummer der Datei")->required();
+  extract->add_option("NR", args->nr, "laufende Nummer der Datei")
+      ->required()
+      ->check(DecimalNumber());
   extract->add_option("--format", args->format, "bin, hex, z80 oder pix")
       ->required()
       ->check(CLI::IsMember({"bin", "hex", "z80", "pix"}));
@@ -192,20 +196,26 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
   });
 
   CLI::App* del = AddCommand(cli, "delete", "Löschmarkierung setzen", &args->medium);
-  del->add_option("NR", args->nr, "laufende Nummer der Datei")->required();
+  del->add_option("NR", args->nr, "laufende Nummer der Datei")
+      ->required()
+      ->check(DecimalNumber());
   commands.emplace_back(del, [args](const GlobalOptions& g, CliIo io) {
     return RunMark(g, io, *args, true);
   });
 
   CLI::App* undel =
       AddCommand(cli, "undelete", "Löschmarkierung entfernen", &args->medium);
-  undel->add_option("NR", args->nr, "laufende Nummer der Datei")->required();
+  undel->add_option("NR", args->nr, "laufende Nummer der Datei")
+      ->required()
+      ->check(DecimalNumber());
   commands.emplace_back(undel, [args](const GlobalOptions& g, CliIo io) {
     return RunMark(g, io, *args, false);
   });
 
   CLI::App* rename = AddCommand(cli, "rename", "DVHD-Datei umbenennen", &args->medium);
-  rename->add_option("NR", args->nr, "laufende Nummer der Datei")->required();
+  rename->add_option("NR", args->nr, "laufende Nummer der Datei")
+      ->required()
+      ->check(DecimalNumber());
   rename->add_option("NEWNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
       ->required();
   rename->add_option("--type", args->type, "neuer Dateityp P, B, T, Q, H oder ?")

@@ -112,8 +112,9 @@ constexpr HelpText kHelpTexts[] = {
      "Beispiel:\n"
      "  sektorix-cli restore /dev/sdb full sicherung.LCI --yes\n"
      "Ohne --yes werden nur die Erkennung und die Frage ausgegeben, nichts\n"
-     "wird geschrieben. Das Geschriebene wird danach mit der Imagedatei\n"
-     "verglichen (außer mit --no-verify).",
+     "wird geschrieben. Ein nicht erkanntes Image (\"unbekannt\") wird nur mit\n"
+     "--yes und --force zurückgeschrieben. Das Geschriebene wird danach mit\n"
+     "der Imagedatei verglichen (außer mit --no-verify).",
      nullptr},
     {"check",
      "Beispiel:\n"
@@ -154,7 +155,6 @@ class GermanFormatter : public CLI::Formatter {
     // "TEXT:{a,b}" shows the allowed values, "TEXT:HHHH" the form.
     std::string value = opt->get_type_name();
     if (value.rfind("TEXT:", 0) == 0) value = value.substr(5);
-    if (value == "NONNEGATIVE") value = "ZAHL";
     if (!opt->get_positional() || value != "TEXT") out += " " + value;
     if (!opt->get_default_str().empty()) out += "=" + opt->get_default_str();
     if (opt->get_required()) out += " " + get_label("REQUIRED");
@@ -211,6 +211,9 @@ std::string Hint(const CLI::App& cli, const CLI::ParseError& error) {
         name.empty() ? "Ungültiger Wert." : "Ungültiger Wert für " + name + ".";
     const std::string allowed = After(what, " not in ");
     if (!allowed.empty()) hint += " Erlaubt: " + allowed;
+    // The checks of numbers say what they expect.
+    const std::string expected = After(what, "Erwartet: ");
+    if (!expected.empty()) hint += " Erwartet: " + expected + ".";
     return hint;
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
@@ -264,6 +267,9 @@ void AddHelpTexts(CLI::App& cli) {
       "Fragen, die den Datenträger ändern oder eine vorhandene Datei ersetzen,\n"
       "werden ohne --yes verneint: die Frage steht dann auf stderr, es wird\n"
       "nichts geschrieben und der Exit-Status ist 1.\n"
+      "\n"
+      "Eine Imagedatei ist gesperrt, solange ein Programm sie als Datenträger\n"
+      "geöffnet hat; ein zweites wartet bis zu 5 Sekunden und gibt dann auf.\n"
       "\n"
       "Exit-Status:\n"
       "  0  erledigt\n"

@@ -1,14 +1,12 @@
 // backup and restore.
 #include "app/image_commands.h"
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <ostream>
 
 #include "cli/command.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
+#include "core/device/terminal.h"
 
 namespace sektorix {
 namespace {
@@ -16,6 +14,7 @@ namespace {
 struct ImageArgs {
   std::string medium, area, file;
   bool no_verify = false;
+  bool force = false;  // restore: write an unrecognized image too
 };
 
 // "dvhd", "C", "D", "E", "full" as backup and restore menu commands.
@@ -34,16 +33,13 @@ int RestoreMenu(const std::string& area) {
   return menu::kRestoreFull;
 }
 
-// One line on stderr, rewritten in place: phase, MB done of MB total, rate.
-
-
 // Runs one image command of the menu on the opened session.
 int RunImage(Session& session, CliIo io, const ImageArgs& args, int menu_id) {
   App& app = session.app();
   ImageCommands& images = app.images();
   images.set_verify(!args.no_verify);
   ProgressLine progress(io.err);
-  if (isatty(STDERR_FILENO)) {
+  if (StandardErrorIsTerminal()) {
     images.set_progress_listener(
         [&progress](ImageCommands::Phase phase, uint32_t done, uint32_t total) {
           progress.Show(phase == ImageCommands::Phase::kBackup    ? "Sichern"
@@ -70,13 +66,14 @@ int RunBackup(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
     return 1;
   }
   const int status = RunImage(session, io, args, id);
-  if (status == 0) io.out << session.app().images().last_path() << "\n";
+  if (status == 0) io.out << TerminalLine(session.app().images().last_path()) << "\n";
   return status;
 }
 
 int RunRestore(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
   Session session(global, args.medium, io, /*read_only=*/false);
   if (!session.OpenRecognized()) return 1;
+  session.view().set_force(args.force);
   return RunImage(session, io, args, RestoreMenu(args.area));
 }
 
@@ -110,6 +107,8 @@ void AddImageCommands(CLI::App& cli, CommandList& commands) {
   restore->add_option("FILE", args->file, "Imagedatei")->required();
   restore->add_flag("--no-verify", args->no_verify,
                     "Medium nach dem Schreiben nicht prüfen");
+  restore->add_flag("--force", args->force,
+                    "mit --yes auch ein nicht erkanntes Image zurückschreiben");
   commands.emplace_back(restore, [args](const GlobalOptions& g, CliIo io) {
     return RunRestore(g, io, *args);
   });

@@ -1,11 +1,11 @@
 // info, dump, init, erase and rename-disk.
-#include <unistd.h>
-
 #include <ostream>
 
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
+#include "core/device/terminal.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 
@@ -22,10 +22,10 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
   session.Open(/*silent=*/true);
   const UiState& ui = session.app().ui();
   if (global.json) {
-    io.out << InfoJson(session.app()).dump(2) << "\n";
+    io.out << EscapeJsonControls(InfoJson(session.app()).dump(2)) << "\n";
     return session.app().recognized() ? 0 : 1;
   }
-  for (const std::string& line : ui.log) io.out << line << "\n";
+  for (const std::string& line : ui.log) io.out << TerminalLine(line) << "\n";
   io.out << "\n";
   static constexpr std::pair<Field, const char*> kFields[] = {
       {Field::kType, "Typ:"},
@@ -42,9 +42,9 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
       {Field::kCpmD, "D:"},
       {Field::kCpmE, "E:"}};
   for (const auto& [field, label] : kFields) {
-    io.out << label << " " << TrimRight(ui.FieldText(field)) << "\n";
+    io.out << label << " " << TerminalLine(TrimRight(ui.FieldText(field))) << "\n";
   }
-  if (ui.status[1] != " ") io.out << ui.status[1] << "\n";
+  if (ui.status[1] != " ") io.out << TerminalLine(ui.status[1]) << "\n";
   return session.app().recognized() ? 0 : 1;
 }
 
@@ -57,10 +57,26 @@ int RunDump(const GlobalOptions& global, CliIo io, const std::string& medium,
     session.PrintLog();
     return 1;
   }
-  const uint32_t first = ParseDecimal(first_text);
-  const uint32_t count = ParseDecimal(count_text);
-  for (uint32_t i = 0; i < count; ++i) {
-    app.ReadSector(first + i);
+  // Sector numbers are 32 bits: a number or count beyond never wraps.
+  constexpr uint64_t kLimit = uint64_t{1} << 32;
+  const uint64_t first = DecimalValue(first_text);
+  const uint64_t count = DecimalValue(count_text);
+  if (first >= kLimit || count >= kLimit) {
+    io.err << "Kann Sektor nicht setzen"
+           << "\n";
+    io.out << "Disk zuende."
+           << "\n";
+    return 1;
+  }
+  for (uint64_t i = 0; i < count; ++i) {
+    if (first + i >= kLimit) {
+      io.err << "Kann Sektor nicht setzen"
+             << "\n";
+      io.out << "Disk zuende."
+             << "\n";
+      return 1;
+    }
+    app.ReadSector(static_cast<uint32_t>(first + i));
     session.PrintNewLog();
     if (!app.sector_io_ok()) {
       io.out << "Disk zuende."
@@ -85,7 +101,7 @@ int RunInit(const GlobalOptions& global, CliIo io, const std::string& medium) {
     // of the DVHD area, with its two questions.
     app.Command(menu::kEraseDvhd);
   }
-  for (const std::string& line : app.ui().log) io.out << line << "\n";
+  for (const std::string& line : app.ui().log) io.out << TerminalLine(line) << "\n";
   return session.Status(app.recognized());
 }
 
@@ -93,12 +109,14 @@ int RunErase(const GlobalOptions& global, CliIo io, const std::string& medium,
              const std::string& area) {
   Session session(global, medium, io, /*read_only=*/false);
   if (!session.OpenRecognized() && area != "all") return 1;
+  if (area == "all") session.set_expects_unrecognized();
   App& app = session.app();
   ProgressLine progress(io.err);
-  if (isatty(STDERR_FILENO)) {
-    app.set_progress_listener([&progress](const char* what, uint32_t done, uint32_t total) {
-      progress.Show(what, done, total);
-    });
+  if (StandardErrorIsTerminal()) {
+    app.set_progress_listener(
+        [&progress](const char* what, uint32_t done, uint32_t total) {
+          progress.Show(what, done, total);
+        });
   }
   app.Command(area == "dvhd"  ? menu::kEraseDvhd
               : area == "cpm" ? menu::kEraseCpm
@@ -112,17 +130,18 @@ int RunErase(const GlobalOptions& global, CliIo io, const std::string& medium,
 
 int RunRenameDisk(const GlobalOptions& global, CliIo io, const std::string& medium,
                   const std::string& name) {
-  Session session(global, medium, io, /*read_only=*/false);
-  if (!session.OpenRecognized()) return 1;
-  App& app = session.app();
   if (name.empty()) {
     io.err << "Fehler: Der neue Name fehlt."
            << "\n";
     return 1;
   }
+  Session session(global, medium, io, /*read_only=*/false);
+  if (!session.OpenRecognized()) return 1;
+  App& app = session.app();
   session.view().inputs.push_back(name);
   app.Command(menu::kRenameDisk);
-  io.out << "Disk-Name: " << TrimRight(app.ui().FieldText(Field::kDiskName)) << "\n";
+  io.out << "Disk-Name: " << TerminalLine(TrimRight(app.ui().FieldText(Field::kDiskName)))
+         << "\n";
   return app.recognized() ? 0 : 1;
 }
 
@@ -143,9 +162,8 @@ void AddMediumCommands(CLI::App& cli, CommandList& commands) {
       AddCommand(cli, "dump", "Sektoren als HEX-DUMP ausgeben", &args->medium);
   dump->add_option("SECTOR", args->first, "logische Sektornummer")
       ->required()
-      ->check(CLI::NonNegativeNumber);
-  dump->add_option("COUNT", args->count, "Anzahl Sektoren (1)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(DecimalNumber());
+  dump->add_option("COUNT", args->count, "Anzahl Sektoren (1)")->check(DecimalNumber());
   commands.emplace_back(dump, [args](const GlobalOptions& g, CliIo io) {
     return RunDump(g, io, args->medium, args->first, args->count);
   });

@@ -105,7 +105,7 @@ std::string CpmPcFileName(std::string_view display_name) {
   std::string name;
   for (char c : display_name) {
     const auto byte = static_cast<uint8_t>(c);
-    if (byte < 0x20 || std::strchr("/\\:*?\"<>|", c) != nullptr) {
+    if (IsControlByte(byte) || std::strchr("/\\:*?\"<>|", c) != nullptr) {
       name.push_back('_');
     } else {
       name.push_back(c);

@@ -48,8 +48,9 @@ uint64_t CpmBlocksNeeded(const CpmDriveLayout& drive, const CpmFileGroup& group)
 CpmFileData ReadCpmFile(SectorDevice& device, const CpmDriveLayout& drive,
                         const CpmDirectory& dir, const CpmFileGroup& group);
 
-// A PC file name from a DisplayName: / \ : * ? " < > | and bytes below 0x20
-// become '_'; a name of points only ("." or "..") has its points replaced;
+// A PC file name from a DisplayName: / \ : * ? " < > | and control bytes
+// (IsControlByte: below 0x20, DEL, the undefined Windows-1252 bytes) become
+// '_'; a name of points only ("." or "..") has its points replaced;
 // a device name of the PC (CON, PRN, AUX, NUL, COM1-9, LPT1-9 before the first
 // point) gets a leading '_'; an empty name becomes "_".
 std::string CpmPcFileName(std::string_view display_name);

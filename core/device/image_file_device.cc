@@ -1,19 +1,86 @@
 #include "core/device/image_file_device.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "core/device/memory_device.h"
 #include "core/device/posix_io.h"
 
 namespace sektorix {
+namespace {
 
-OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path,
-                                                  bool read_only) {
+enum class LockTry { kTaken, kHeld, kUnsupported, kFailed };
+
+// One attempt at the lock of the whole file: an open-file-description lock,
+// or flock where the kernel has no OFD locks. Both belong to this open file
+// description: a second open of the same file, also in this process,
+// conflicts with it, and closing the descriptor releases it.
+LockTry TryLock(int fd, bool exclusive, int& error) {
+  struct flock lock {};
+  lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end, however long
+  int result;
+  do {
+    result = fcntl(fd, F_OFD_SETLK, &lock);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return LockTry::kTaken;
+  error = errno;
+  if (error == EAGAIN || error == EACCES) return LockTry::kHeld;
+  if (error != EINVAL && error != ENOLCK && error != EOPNOTSUPP && error != ENOSYS) {
+    return LockTry::kFailed;
+  }
+  do {
+    result = flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return LockTry::kTaken;
+  error = errno;
+  if (error == EWOULDBLOCK) return LockTry::kHeld;
+  if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) {
+    return LockTry::kUnsupported;
+  }
+  return LockTry::kFailed;
+}
+
+// Takes the lock, trying again every 20 ms up to the timeout; 0, or
+// EWOULDBLOCK when another holder kept it, or the errno of a failure. A
+// file system that supports no locks at all is used without one.
+int LockImage(int fd, bool exclusive, const LockWait& wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + wait.timeout;
+  bool told = false;
+  for (;;) {
+    int error = 0;
+    switch (TryLock(fd, exclusive, error)) {
+      case LockTry::kTaken:
+      case LockTry::kUnsupported:
+        return 0;
+      case LockTry::kFailed:
+        return error;
+      case LockTry::kHeld:
+        break;
+    }
+    if (Clock::now() >= deadline) return EWOULDBLOCK;
+    if (!told) {
+      told = true;
+      if (wait.on_wait) wait.on_wait();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace
+
+OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path, bool read_only,
+                                                  const LockWait& wait) {
   // A folder cannot be opened for writing; answer the same for both modes.
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {nullptr, EISDIR};
@@ -27,6 +94,10 @@ OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path,
   if (!S_ISREG(st.st_mode)) {
     close(fd);
     return {nullptr, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+  }
+  if (int error = LockImage(fd, !read_only, wait); error != 0) {
+    close(fd);
+    return {nullptr, error};
   }
   return {std::unique_ptr<ImageFileDevice>(
               new ImageFileDevice(fd, static_cast<uint64_t>(st.st_size), read_only)),

@@ -1,5 +1,7 @@
 // A medium kept in a regular file: the image of a whole module. The file's
-// size at opening is the medium length; it never grows.
+// size at opening is the medium length; it never grows. The file is locked
+// for as long as the device lives (core/device/lock_wait.h), so that two
+// programs never write one image at the same time.
 #ifndef SEKTORIX_CORE_DEVICE_IMAGE_FILE_DEVICE_H_
 #define SEKTORIX_CORE_DEVICE_IMAGE_FILE_DEVICE_H_
 
@@ -7,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/device/lock_wait.h"
 #include "core/device/open_result.h"
 #include "core/device/sector_device.h"
 
@@ -15,9 +18,12 @@ namespace sektorix {
 class ImageFileDevice : public SectorDevice {
  public:
   // Opens an existing regular file for reading and writing, or for reading
-  // only. Fails with the open's errno, EISDIR for a folder and EINVAL for
-  // any other kind of file.
-  static OpenResult<ImageFileDevice> Open(const std::string& path, bool read_only);
+  // only, and locks it: exclusively for writing, shared for reading, waiting
+  // for the lock as `wait` says. Fails with the open's errno, EISDIR for a
+  // folder, EINVAL for any other kind of file and EWOULDBLOCK when another
+  // program holds a lock that excludes this one.
+  static OpenResult<ImageFileDevice> Open(const std::string& path, bool read_only,
+                                          const LockWait& wait = LockWait{});
 
   ~ImageFileDevice() override;
   ImageFileDevice(const ImageFileDevice&) = delete;

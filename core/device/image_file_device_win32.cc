@@ -98,9 +98,10 @@ void CloseImageFile(Win32Api& api, HANDLE handle) {
   api.Close(handle);
 }
 
-OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path,
-                                                  bool read_only) {
-  OpenedImageFile file = OpenImageFile(RealWin32Api(), path, read_only);
+OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path, bool read_only,
+                                                  const LockWait& wait) {
+  OpenedImageFile file =
+      OpenImageFile(RealWin32Api(), path, read_only, wait.timeout, wait.on_wait);
   if (file.handle == INVALID_HANDLE_VALUE) return {nullptr, file.error};
   return {std::unique_ptr<ImageFileDevice>(
               new ImageFileDevice(HandleToLong(file.handle), file.size, read_only)),

@@ -16,7 +16,7 @@ using Opener = std::function<OpenResult<SectorDevice>(bool read_only)>;
 
 // The backend for the kind of file at `path`; sets `error` when there is
 // none.
-Opener OpenerFor(const std::string& path, int& error) {
+Opener OpenerFor(const std::string& path, const LockWait& wait, int& error) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     error = errno;
@@ -29,8 +29,8 @@ Opener OpenerFor(const std::string& path, int& error) {
     };
   }
   if (S_ISREG(st.st_mode)) {
-    return [path](bool read_only) -> OpenResult<SectorDevice> {
-      auto result = ImageFileDevice::Open(path, read_only);
+    return [path, wait](bool read_only) -> OpenResult<SectorDevice> {
+      auto result = ImageFileDevice::Open(path, read_only, wait);
       return {std::move(result.device), result.error};
     };
   }
@@ -55,16 +55,16 @@ OpenedMedium OpenWithReadOnlyFallback(const Opener& open) {
   return {std::move(result.device), 0, read_only, read_only};
 }
 
-OpenedMedium OpenMedium(const std::string& path) {
+OpenedMedium OpenMedium(const std::string& path, const LockWait& wait) {
   int error = 0;
-  Opener open = OpenerFor(path, error);
+  Opener open = OpenerFor(path, wait, error);
   if (!open) return {nullptr, error};
   return OpenWithReadOnlyFallback(open);
 }
 
-OpenedMedium OpenMediumReadOnly(const std::string& path) {
+OpenedMedium OpenMediumReadOnly(const std::string& path, const LockWait& wait) {
   int error = 0;
-  Opener open = OpenerFor(path, error);
+  Opener open = OpenerFor(path, wait, error);
   if (!open) return {nullptr, error};
   OpenResult<SectorDevice> result = open(true);
   if (!result.device) return {nullptr, result.error != 0 ? result.error : EIO};

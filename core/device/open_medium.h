@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/device/lock_wait.h"
 #include "core/device/open_result.h"
 #include "core/device/sector_device.h"
 
@@ -29,13 +30,15 @@ bool IsWriteRefusal(int error);
 OpenedMedium OpenWithReadOnlyFallback(
     const std::function<OpenResult<SectorDevice>(bool read_only)>& open);
 
-// A block device node becomes a BlockDevice, a regular file an
-// ImageFileDevice, both through OpenWithReadOnlyFallback. A folder fails
-// with EISDIR, any other kind of file with EINVAL; a missing path with the
-// errno of stat.
-OpenedMedium OpenMedium(const std::string& path);
+// A block device node becomes a BlockDevice (opened exclusively), a regular
+// file an ImageFileDevice (locked, waiting as `wait` says; EWOULDBLOCK when
+// another program holds it), both through OpenWithReadOnlyFallback. A folder
+// fails with EISDIR, any other kind of file with EINVAL; a missing path with
+// the errno of stat.
+OpenedMedium OpenMedium(const std::string& path, const LockWait& wait = LockWait{});
 // The same, for reading only from the start.
-OpenedMedium OpenMediumReadOnly(const std::string& path);
+OpenedMedium OpenMediumReadOnly(const std::string& path,
+                                const LockWait& wait = LockWait{});
 
 }  // namespace sektorix
 

@@ -16,7 +16,7 @@ using Opener = std::function<OpenResult<SectorDevice>(bool read_only)>;
 
 // The backend for the kind of file at `path`; sets `error` when there is
 // none.
-Opener OpenerFor(const std::string& path, int& error) {
+Opener OpenerFor(const std::string& path, const LockWait& wait, int& error) {
   if (PhysicalDriveNumber(path)) {
     return [path](bool read_only) -> OpenResult<SectorDevice> {
       auto result = PhysicalDrive::Open(RealWin32Api(), path, read_only);
@@ -38,8 +38,8 @@ Opener OpenerFor(const std::string& path, int& error) {
     error = EISDIR;
     return nullptr;
   }
-  return [path](bool read_only) -> OpenResult<SectorDevice> {
-    auto result = ImageFileDevice::Open(path, read_only);
+  return [path, wait](bool read_only) -> OpenResult<SectorDevice> {
+    auto result = ImageFileDevice::Open(path, read_only, wait);
     return {std::move(result.device), result.error};
   };
 }
@@ -61,16 +61,16 @@ OpenedMedium OpenWithReadOnlyFallback(const Opener& open) {
   return {std::move(result.device), 0, read_only, read_only};
 }
 
-OpenedMedium OpenMedium(const std::string& path) {
+OpenedMedium OpenMedium(const std::string& path, const LockWait& wait) {
   int error = 0;
-  Opener open = OpenerFor(path, error);
+  Opener open = OpenerFor(path, wait, error);
   if (!open) return {nullptr, error};
   return OpenWithReadOnlyFallback(open);
 }
 
-OpenedMedium OpenMediumReadOnly(const std::string& path) {
+OpenedMedium OpenMediumReadOnly(const std::string& path, const LockWait& wait) {
   int error = 0;
-  Opener open = OpenerFor(path, error);
+  Opener open = OpenerFor(path, wait, error);
   if (!open) return {nullptr, error};
   OpenResult<SectorDevice> result = open(true);
   if (!result.device) return {nullptr, result.error != 0 ? result.error : EIO};

@@ -69,10 +69,10 @@ std::vector<uint8_t> ComposeHeadersave(const FileInfo& info, const uint8_t* data
 }
 
 WriteResult WriteHeadersave(const std::string& path, const FileInfo& info,
-                            const uint8_t* data, size_t size) {
+                            const uint8_t* data, size_t size, int* error) {
   const std::vector<uint8_t> image = ComposeHeadersave(info, data, size);
   if (image.empty()) return WriteResult::kBadAddresses;
-  return WritePcFile(path, image.data(), image.size());
+  return WritePcFile(path, image.data(), image.size(), error);
 }
 
 }  // namespace sektorix

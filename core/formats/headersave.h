@@ -51,7 +51,7 @@ std::vector<uint8_t> ComposeHeadersave(const FileInfo& info, const uint8_t* data
                                        size_t size);
 // kBadAddresses (nothing created) when end < load or `size` is too small.
 WriteResult WriteHeadersave(const std::string& path, const FileInfo& info,
-                            const uint8_t* data, size_t size);
+                            const uint8_t* data, size_t size, int* error = nullptr);
 
 }  // namespace sektorix
 

@@ -25,7 +25,7 @@ std::string FormatIntelHex(uint32_t load, const uint8_t* data, size_t length);
 // kBadAddresses (nothing created) when end < load or `size` is too small; a
 // failed write is reported as kShortWrite.
 WriteResult WriteIntelHex(const std::string& path, const FileInfo& info,
-                          const uint8_t* data, size_t size);
+                          const uint8_t* data, size_t size, int* error = nullptr);
 
 }  // namespace sektorix
 

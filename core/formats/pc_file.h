@@ -1,9 +1,15 @@
 // PC files: reading a whole file of at most 64 KB, writing exact bytes, and
 // the safe file-name rule for names that come from the medium or are typed.
+// Every PC file is written to a temporary file beside its name and put
+// under the name only when it is complete (core/device/pc_files.h): a
+// failed or interrupted write leaves the name as it was, and a link under
+// the name is replaced as a name, never followed.
 //
 // Usage:
 //   PcFileRead r = ReadPcFile(path);          // r.error, r.data
-//   WriteResult w = WritePcFile(path, data, size);
+//   int error = 0;
+//   WriteResult w = WritePcFile(path, data, size, &error);
+//   if (PcPathExists(path)) ... ask before replacing
 //   std::string file = SafePcFileName(dvhd_or_cpm_name);
 //   std::string path = JoinPcPath(folder, file);
 #ifndef SEKTORIX_CORE_FORMATS_PC_FILE_H_
@@ -31,8 +37,8 @@ enum class ReadError {
 
 enum class WriteResult {
   kOk,
-  kCannotCreate,  // nothing written, no message
-  kShortWrite,    // "Scheibfehler"
+  kCannotCreate,  // the file could not be created or put under its name
+  kShortWrite,    // "Scheibfehler": its bytes could not all be written
   kBadAddresses,  // end below load or more bytes than given: nothing created
 };
 
@@ -45,18 +51,28 @@ struct PcFileRead {
 // file is not refused here; the format readers decide.
 PcFileRead ReadPcFile(const std::string& path, size_t limit = kPcFileLimit);
 
-// Creates or replaces `path` (O_CREAT|O_TRUNC, mode 0666 less umask) and
-// writes exactly `size` bytes. A failed write or close gives kShortWrite.
-WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t size);
-WriteResult WritePcFile(const std::string& path, std::string_view text);
+// Writes exactly `size` bytes as the file `path`, replacing a file or link
+// of that name only when all of them are written and flushed. On any
+// failure nothing under `path` changes; `error` (when given) gets the errno
+// of the cause (e.g. ENOSPC).
+WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t size,
+                        int* error = nullptr);
+WriteResult WritePcFile(const std::string& path, std::string_view text,
+                        int* error = nullptr);
 
-// The size of an existing file; nullopt when it cannot be examined.
+// Whether anything stands under the name: a file, a folder, a link (also a
+// dangling one). Writing there replaces it, so it is asked about first.
+bool PcPathExists(const std::string& path);
+
+// The size of the entry the path leads to (links followed); nullopt when
+// there is none or it cannot be examined.
 std::optional<uint64_t> PcFileSize(const std::string& path);
 
 // A name from the medium or typed by the user made into one file name that
-// stays in its folder: / \ : * ? " < > | and bytes below 0x20 become '_', and
-// a name of dots only ("." or "..") becomes "_". An empty name stays empty
-// (the callers always append a suffix).
+// stays in its folder: / \ : * ? " < > | and control bytes (below 0x20, DEL
+// and the Windows-1252 bytes that decode to control characters) become
+// '_', and a name of dots only ("." or "..") becomes "_". An empty name
+// stays empty (the callers always append a suffix).
 std::string SafePcFileName(std::string_view name);
 
 // folder + "/" + file name; no second separator when the folder already ends

@@ -1,15 +1,11 @@
 #include "core/image/copy.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-
-#include "core/device/posix_io.h"
+#include <functional>
+#include <optional>
 
 namespace sektorix {
 namespace {
@@ -52,38 +48,18 @@ IoResult WriteDeviceFull(SectorDevice& device, uint64_t offset, const uint8_t* b
   return {done, 0};
 }
 
-// An existing regular file opened for reading, its size in `size`; -errno
-// otherwise.
-int OpenImageForReading(const std::string& path, uint64_t& size) {
-  int fd = OpenNoBlock(path, O_RDONLY);
-  if (fd < 0) return fd;
-  struct stat st {};
-  int error = 0;
-  if (fstat(fd, &st) != 0) {
-    error = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    error = EINVAL;
-  }
-  if (error != 0) {
-    close(fd);
-    return -error;
-  }
-  size = static_cast<uint64_t>(st.st_size);
-  return fd;
-}
-
 // The image as a restore writes it, one pass at a time: the file's bytes, the
 // rest of a pass behind the end of the file `fill`, and `fill` in place of a
 // trailer.
 class ImageReader {
  public:
-  ImageReader(int fd, const ImageSpan& span, uint64_t file_size)
-      : fd_(fd), span_(span), file_size_(file_size) {}
+  ImageReader(PcFileReader& file, const ImageSpan& span)
+      : file_(file), span_(span), file_size_(file.size()) {}
 
   // Pass `index` into `buffer`; false (errno in `error`) when the read fails.
   bool ReadPass(uint32_t index, uint8_t* buffer, int& error) const {
     const uint64_t start = span_.file_offset + uint64_t{index} * kPass;
-    IoResult r = PreadFull(fd_, start, buffer, kPass);
+    IoResult r = file_.ReadAt(start, buffer, kPass);
     if (!r.ok()) {
       error = r.error;
       return false;
@@ -101,7 +77,7 @@ class ImageReader {
   }
 
  private:
-  int fd_;
+  PcFileReader& file_;
   const ImageSpan& span_;
   uint64_t file_size_;
 };
@@ -119,26 +95,18 @@ CopyResult Failure(CopyStatus status, int error, uint32_t mb_done, uint32_t mb_t
   return r;
 }
 
-enum class VerifyMode { kRestore, kBackup };
+// One pass of what the file holds, in `buffer`: false and the errno on a
+// read failure; `bytes` is how many bytes it delivered.
+using FilePass =
+    std::function<bool(uint32_t index, uint8_t* buffer, size_t& bytes, int& error)>;
 
-CopyResult Compare(SectorDevice& device, const ImageSpan& span, const std::string& path,
-                   std::span<uint8_t> bulk, const CopyProgress& progress,
-                   VerifyMode mode) {
+// Reads the medium and the file back pass by pass and compares them. With
+// `trailer_in_file` the medium's last 5 bytes are compared as the trailer
+// the backup wrote over them.
+CopyResult Compare(SectorDevice& device, const ImageSpan& span, uint8_t* region,
+                   const FilePass& file_pass, bool trailer_in_file,
+                   const CopyProgress& progress) {
   const uint32_t total = span.mb_count;
-  uint8_t* region = AlignedRegion(bulk, 2 * kPass);
-  if (region == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
-  uint64_t file_size = 0;
-  int fd = OpenImageForReading(path, file_size);
-  if (fd < 0) return Failure(CopyStatus::kOpenFailed, -fd, 0, total);
-  const ImageReader reader(fd, span, file_size);
-
-  if (int error = device.Flush(); error != 0) {
-    close(fd);
-    return Failure(CopyStatus::kMediumWriteFailed, error, 0, total);
-  }
-  device.DropCache(span.DeviceOffset(), span.DataBytes());
-  DropFdCache(fd, span.file_offset, span.DataBytes());
-
   uint8_t* medium = region;
   uint8_t* file = region + kPass;
   CopyResult result;
@@ -147,32 +115,19 @@ CopyResult Compare(SectorDevice& device, const ImageSpan& span, const std::strin
     const uint64_t pos = uint64_t{i} * kPass;
     IoResult r = ReadDeviceFull(device, span.DeviceOffset() + pos, medium, kPass);
     if (!r.ok() || r.bytes < kPass) {
-      close(fd);
       return Failure(CopyStatus::kMediumReadFailed, r.error, i, total);
     }
     size_t file_bytes = kPass;
-    if (mode == VerifyMode::kRestore) {
-      int error = 0;
-      if (!reader.ReadPass(i, file, error)) {
-        close(fd);
-        return Failure(CopyStatus::kFileReadFailed, error, i, total);
-      }
-    } else {
-      IoResult f = PreadFull(fd, span.file_offset + pos, file, kPass);
-      if (!f.ok()) {
-        close(fd);
-        return Failure(CopyStatus::kFileReadFailed, f.error, i, total);
-      }
-      file_bytes = f.bytes;
-      // The backup file holds the trailer over the medium's last 5 bytes.
-      if (span.has_trailer && i + 1 == total) {
-        std::memcpy(medium + kPass - kTrailerSize, span.trailer.data(), kTrailerSize);
-      }
+    int error = 0;
+    if (!file_pass(i, file, file_bytes, error)) {
+      return Failure(CopyStatus::kFileReadFailed, error, i, total);
+    }
+    if (trailer_in_file && span.has_trailer && i + 1 == total) {
+      std::memcpy(medium + kPass - kTrailerSize, span.trailer.data(), kTrailerSize);
     }
     if (file_bytes < kPass || std::memcmp(medium, file, kPass) != 0) {
       size_t at = static_cast<size_t>(
           std::mismatch(medium, medium + file_bytes, file).first - medium);
-      close(fd);
       CopyResult m = Failure(CopyStatus::kMismatch, 0, i, total);
       m.sector = span.first_sector + static_cast<uint32_t>((pos + at) / kSectorSize);
       return m;
@@ -180,44 +135,22 @@ CopyResult Compare(SectorDevice& device, const ImageSpan& span, const std::strin
     result.mb_done = i + 1;
     Report(progress, i + 1, total);
   }
-  close(fd);
   return result;
 }
 
 }  // namespace
 
-CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span,
-                        const std::string& path, std::span<uint8_t> bulk,
-                        const CopyProgress& progress) {
+CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
+                        std::span<uint8_t> bulk, const CopyProgress& progress) {
   const uint32_t total = span.mb_count;
   uint8_t* buffer = AlignedRegion(bulk, kPass);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
 
-  // O_NONBLOCK keeps a FIFO without a reader from blocking the open.
-  int fd =
-      open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return Failure(CopyStatus::kCreateFailed, errno, 0, total);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    // Not a file of ours: leave whatever it is in place.
-    close(fd);
-    return Failure(CopyStatus::kCreateFailed, EINVAL, 0, total);
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-
-  auto fail = [&](CopyStatus status, int error, uint32_t done) {
-    close(fd);
-    unlink(path.c_str());
-    return Failure(status, error, done, total);
-  };
-
   if (span.file_offset > 0) {
     std::array<uint8_t, kCompleteImageHeader> zeros{};
-    IoResult w =
-        PwriteFull(fd, 0, zeros.data(), std::min<size_t>(zeros.size(), span.file_offset));
-    if (!w.ok() || w.bytes < std::min<size_t>(zeros.size(), span.file_offset)) {
-      return fail(CopyStatus::kFileWriteFailed, w.error, 0);
-    }
+    const size_t n = std::min<size_t>(zeros.size(), span.file_offset);
+    PcFileStatus w = file.WriteAt(0, zeros.data(), n);
+    if (!w.ok()) return Failure(CopyStatus::kFileWriteFailed, w.error, 0, total);
   }
 
   CopyResult ok;
@@ -225,7 +158,7 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span,
     const uint64_t pos = uint64_t{i} * kPass;
     IoResult r = ReadDeviceFull(device, span.DeviceOffset() + pos, buffer, kPass);
     if (!r.ok() || r.bytes < kPass) {
-      return fail(CopyStatus::kMediumReadFailed, r.error, i);
+      return Failure(CopyStatus::kMediumReadFailed, r.error, i, total);
     }
     if (span.has_trailer && i + 1 == total) {
       uint8_t* tail = buffer + kPass - kTrailerSize;
@@ -236,20 +169,9 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span,
       ok.trailer_over_data = !blank;
       std::memcpy(tail, span.trailer.data(), kTrailerSize);
     }
-    IoResult w = PwriteFull(fd, span.file_offset + pos, buffer, kPass);
-    if (!w.ok() || w.bytes < kPass) {
-      return fail(CopyStatus::kFileWriteFailed, w.error, i);
-    }
+    PcFileStatus w = file.WriteAt(span.file_offset + pos, buffer, kPass);
+    if (!w.ok()) return Failure(CopyStatus::kFileWriteFailed, w.error, i, total);
     Report(progress, i + 1, total);
-  }
-
-  if (int error = SyncFd(fd); error != 0) {
-    return fail(CopyStatus::kFileWriteFailed, error, total);
-  }
-  if (close(fd) != 0) {
-    int error = errno;
-    unlink(path.c_str());
-    return Failure(CopyStatus::kFileWriteFailed, error, total, total);
   }
   ok.mb_done = total;
   ok.mb_total = total;
@@ -267,26 +189,22 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
       span.DataBytes() > *length - span.DeviceOffset()) {
     return Failure(CopyStatus::kDoesNotFit, 0, 0, total);
   }
-  uint64_t file_size = 0;
-  int fd = OpenImageForReading(path, file_size);
-  if (fd < 0) return Failure(CopyStatus::kOpenFailed, -fd, 0, total);
-  const ImageReader reader(fd, span, file_size);
+  PcReaderOpen opened = PcFileReader::Open(path);
+  if (!opened.reader) return Failure(CopyStatus::kOpenFailed, opened.error, 0, total);
+  const ImageReader reader(*opened.reader, span);
 
   for (uint32_t i = 0; i < total; ++i) {
     const uint64_t pos = uint64_t{i} * kPass;
     int error = 0;
     if (!reader.ReadPass(i, buffer, error)) {
-      close(fd);
       return Failure(CopyStatus::kFileReadFailed, error, i, total);
     }
     IoResult w = WriteDeviceFull(device, span.DeviceOffset() + pos, buffer, kPass);
     if (!w.ok() || w.bytes < kPass) {
-      close(fd);
       return Failure(CopyStatus::kMediumWriteFailed, w.error, i, total);
     }
     Report(progress, i + 1, total);
   }
-  close(fd);
   if (int error = device.Flush(); error != 0) {
     return Failure(CopyStatus::kMediumWriteFailed, error, total, total);
   }
@@ -299,13 +217,72 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
 CopyResult VerifyRestore(SectorDevice& device, const ImageSpan& span,
                          const std::string& path, std::span<uint8_t> bulk,
                          const CopyProgress& progress) {
-  return Compare(device, span, path, bulk, progress, VerifyMode::kRestore);
+  const uint32_t total = span.mb_count;
+  uint8_t* region = AlignedRegion(bulk, 2 * kPass);
+  if (region == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
+  PcReaderOpen opened = PcFileReader::Open(path);
+  if (!opened.reader) return Failure(CopyStatus::kOpenFailed, opened.error, 0, total);
+  PcFileReader& file = *opened.reader;
+  const ImageReader reader(file, span);
+  if (int error = device.Flush(); error != 0) {
+    return Failure(CopyStatus::kMediumWriteFailed, error, 0, total);
+  }
+  device.DropCache(span.DeviceOffset(), span.DataBytes());
+  file.DropCache(span.file_offset, span.DataBytes());
+  return Compare(
+      device, span, region,
+      [&](uint32_t index, uint8_t* buffer, size_t& bytes, int& error) {
+        bytes = kPass;
+        return reader.ReadPass(index, buffer, error);
+      },
+      /*trailer_in_file=*/false, progress);
+}
+
+namespace {
+
+// VerifyBackup on whatever reads the file back: a PcFileWriter or a
+// PcFileReader.
+template <typename File>
+CopyResult VerifyBackupIn(SectorDevice& device, const ImageSpan& span, File& file,
+                          std::span<uint8_t> bulk, const CopyProgress& progress) {
+  const uint32_t total = span.mb_count;
+  uint8_t* region = AlignedRegion(bulk, 2 * kPass);
+  if (region == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
+  if (int error = device.Flush(); error != 0) {
+    return Failure(CopyStatus::kMediumWriteFailed, error, 0, total);
+  }
+  device.DropCache(span.DeviceOffset(), span.DataBytes());
+  file.DropCache(span.file_offset, span.DataBytes());
+  return Compare(
+      device, span, region,
+      [&](uint32_t index, uint8_t* buffer, size_t& bytes, int& error) {
+        IoResult f =
+            file.ReadAt(span.file_offset + uint64_t{index} * kPass, buffer, kPass);
+        if (!f.ok()) {
+          error = f.error;
+          return false;
+        }
+        bytes = f.bytes;
+        return true;
+      },
+      /*trailer_in_file=*/true, progress);
+}
+
+}  // namespace
+
+CopyResult VerifyBackup(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
+                        std::span<uint8_t> bulk, const CopyProgress& progress) {
+  return VerifyBackupIn(device, span, file, bulk, progress);
 }
 
 CopyResult VerifyBackup(SectorDevice& device, const ImageSpan& span,
                         const std::string& path, std::span<uint8_t> bulk,
                         const CopyProgress& progress) {
-  return Compare(device, span, path, bulk, progress, VerifyMode::kBackup);
+  PcReaderOpen opened = PcFileReader::Open(path);
+  if (!opened.reader) {
+    return Failure(CopyStatus::kOpenFailed, opened.error, 0, span.mb_count);
+  }
+  return VerifyBackupIn(device, span, *opened.reader, bulk, progress);
 }
 
 }  // namespace sektorix

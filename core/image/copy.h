@@ -5,8 +5,10 @@
 //
 // Usage:
 //   ImageSpan span = BackupSpan(target, geometry, capacity_mb);      // lci.h
-//   CopyResult r = BackupToFile(device, span, path, bulk, progress);
-//   if (r.ok()) r = VerifyBackup(device, span, path, bulk, progress);
+//   PcWriterCreate file = PcFileWriter::Create(path);                // pc_files.h
+//   CopyResult r = BackupToFile(device, span, *file.writer, bulk, progress);
+//   if (r.ok()) r = VerifyBackup(device, span, *file.writer, bulk, progress);
+//   if (r.ok()) ... file.writer->Commit(): only now is the backup under `path`
 //
 //   ImageSpan span = RestoreSpanFor(target, geometry, recognition);
 //   CopyResult r = RestoreFromFile(device, span, path, bulk, progress);
@@ -21,6 +23,7 @@
 #include <span>
 #include <string>
 
+#include "core/device/pc_files.h"
 #include "core/device/sector_device.h"
 #include "core/image/lci.h"
 
@@ -32,7 +35,8 @@ using CopyProgress = std::function<void(uint32_t mb_done, uint32_t mb_total)>;
 enum class CopyStatus : uint8_t {
   kOk,
   kBadBuffer,     // the bulk buffer is too small (1 MB; 2 MB to verify)
-  kCreateFailed,  // backup file not created ("Kann Image-Datei nicht schreiben")
+  kCreateFailed,  // backup file not created ("Kann Image-Datei nicht schreiben";
+                  // PcFileWriter::Create is the caller's)
   kOpenFailed,    // image file not opened, or not a regular file
   kMediumReadFailed,
   kMediumWriteFailed,  // includes a failed flush at the end of a restore
@@ -57,13 +61,12 @@ struct CopyResult {
   bool ok() const { return status == CopyStatus::kOk; }
 };
 
-// Creates (or replaces) the file at `path` and copies the span into it: the
-// 256 zero bytes of a complete image, then mb_count megabytes from the
-// medium, the trailer over the last 5 bytes. The file is synced and closed.
-// On any failure after the file was created it is removed again.
-CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span,
-                        const std::string& path, std::span<uint8_t> bulk,
-                        const CopyProgress& progress = {});
+// Copies the span into the new file: the 256 zero bytes of a complete image,
+// then mb_count megabytes from the medium, the trailer over the last 5
+// bytes. The file is neither committed nor removed here: without its Commit
+// (after the verification) it never appears under its name.
+CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
+                        std::span<uint8_t> bulk, const CopyProgress& progress = {});
 
 // Writes mb_count megabytes from the file (from span.file_offset) onto the
 // medium at span.first_sector. Where the file ends early the rest of a pass
@@ -82,6 +85,9 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
 CopyResult VerifyRestore(SectorDevice& device, const ImageSpan& span,
                          const std::string& path, std::span<uint8_t> bulk,
                          const CopyProgress& progress = {});
+CopyResult VerifyBackup(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
+                        std::span<uint8_t> bulk, const CopyProgress& progress = {});
+// The same for a backup file that is already under its name.
 CopyResult VerifyBackup(SectorDevice& device, const ImageSpan& span,
                         const std::string& path, std::span<uint8_t> bulk,
                         const CopyProgress& progress = {});

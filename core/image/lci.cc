@@ -1,13 +1,9 @@
 #include "core/image/lci.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <limits>
 
-#include "core/device/posix_io.h"
+#include "core/device/pc_files.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -154,30 +150,23 @@ std::string BackupQuestion(ImageTarget target, std::string_view shown_path) {
 
 ImageRecognition RecognizeImage(const std::string& path, uint32_t capacity_mb,
                                 std::string_view signature_key) {
-  int fd = OpenNoBlock(path, O_RDONLY);
-  if (fd < 0) {
+  PcReaderOpen opened = PcFileReader::Open(path);
+  if (!opened.reader) {
     ImageRecognition rec;
     rec.state = ImageState::kCannotOpen;
     return rec;
   }
-  ImageRecognition rec = RecognizeImageFd(fd, capacity_mb, signature_key);
-  close(fd);
-  return rec;
+  return RecognizeImage(*opened.reader, capacity_mb, signature_key);
 }
 
-ImageRecognition RecognizeImageFd(int fd, uint32_t capacity_mb,
-                                  std::string_view signature_key) {
+ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
+                                std::string_view signature_key) {
   ImageRecognition rec;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    rec.state = ImageState::kCannotOpen;
-    return rec;
-  }
-  rec.size = static_cast<uint64_t>(st.st_size);
+  rec.size = file.size();
 
   if (rec.size >= kTrailerMinimumSize) {
     std::array<uint8_t, kTrailerSize> tail{};
-    IoResult r = PreadFull(fd, rec.size - kTrailerSize, tail.data(), tail.size());
+    IoResult r = file.ReadAt(rec.size - kTrailerSize, tail.data(), tail.size());
     if (!r.ok() || r.bytes != tail.size()) {
       rec.state = ImageState::kCannotOpen;
       return rec;
@@ -203,7 +192,7 @@ ImageRecognition RecognizeImageFd(int fd, uint32_t capacity_mb,
 
   if (rec.size == 4 * kMegabyte || rec.size == 2 * kMegabyte) {
     std::array<uint8_t, 512> sector{};
-    IoResult r = PreadFull(fd, kDvhdImageDiskIdOffset, sector.data(), sector.size());
+    IoResult r = file.ReadAt(kDvhdImageDiskIdOffset, sector.data(), sector.size());
     if (!r.ok() || r.bytes != sector.size()) {
       rec.state = ImageState::kCannotOpen;
       return rec;

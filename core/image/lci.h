@@ -5,7 +5,7 @@
 //
 // Usage:
 //   ImageSpan span = BackupSpan(ImageTarget::kDriveC, geometry, capacity_mb);
-//   ... BackupToFile(device, span, path, ...) (core/image/copy.h)
+//   ... BackupToFile(device, span, file, ...) (core/image/copy.h)
 //   ImageRecognition rec = RecognizeImage(path, capacity_mb, SignatureKey(type));
 //   RestoreMessage msg = ComposeRestoreMessage(shown_path, rec, target, capacity_mb);
 //   if (msg.ask) { ... question box "Anfrage" ... } else { ... "Fehler" box ... }
@@ -24,6 +24,8 @@
 #include "core/medium/geometry.h"
 
 namespace sektorix {
+
+class PcFileReader;
 
 inline constexpr uint64_t kMegabyte = 1048576;
 // The zero bytes in front of the data of a complete image.
@@ -127,9 +129,9 @@ ImageSpan RestoreSpanFor(ImageTarget target, const LogicalGeometry& geometry,
 // read gives kCannotOpen.
 ImageRecognition RecognizeImage(const std::string& path, uint32_t capacity_mb,
                                 std::string_view signature_key);
-// The same on an open file descriptor (read with pread; not moved or closed).
-ImageRecognition RecognizeImageFd(int fd, uint32_t capacity_mb,
-                                  std::string_view signature_key);
+// The same on a file opened for reading (a regular file).
+ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
+                                std::string_view signature_key);
 
 // "Medium 512 MB" above 400, "Medium 256 MB" above 200, else "Medium 128 MB".
 std::string_view MediumText(uint32_t capacity_mb);

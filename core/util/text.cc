@@ -328,12 +328,17 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+bool IsControlByte(uint8_t byte) {
+  const uint32_t cp = CodePointOf(byte);
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+}
+
 std::string DisplayText(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() * 2);
   for (char c : cp1252) {
     const uint8_t b = Byte(c);
-    if (b < 0x20 || b == 0x7F) {
+    if (IsControlByte(b)) {
       out.push_back('.');
     } else {
       AppendUtf8(CodePointOf(b), out);

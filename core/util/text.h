@@ -79,8 +79,12 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // Characters outside Windows-1252 become '?'. Invalid UTF-8 bytes are taken
 // as Latin-1.
 std::string Utf8ToCp1252(std::string_view utf8);
+// A Windows-1252 byte that stands for a control character: below 0x20, DEL
+// (0x7F), and the five bytes the code page leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D), which decode to C1 controls.
+bool IsControlByte(uint8_t byte);
 // Text from the medium for display: as Cp1252ToUtf8, with control bytes
-// (below 0x20, and 0x7F) shown as '.'.
+// (IsControlByte) shown as '.'.
 std::string DisplayText(std::string_view cp1252);
 
 }  // namespace sektorix

@@ -725,7 +725,8 @@ TEST_F(ImageTest, ReadAndWriteFailuresStopTheCopy) {
   view_.Clear();
   Backup(11, 74, dir_ + "/no/such/folder/x");
   ASSERT_NE(LastBox("Fehler"), nullptr);
-  EXPECT_EQ(LastBox("Fehler")->text, "Kann Image-Datei nicht schreiben");
+  EXPECT_EQ(LastBox("Fehler")->text,
+            "Kann Image-Datei nicht schreiben (Der Ordner wurde nicht gefunden)");
   EXPECT_EQ(LastBox("Fehler")->icon, Icon::kNone);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/device/pc_files.h"
 #include "core/image/lci.h"
 #include "core/medium/disk_id.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -62,10 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.WriteSparse(rest.data(), count, offset, total);
   }
 
+  PcReaderOpen opened = PcFileReader::Open(file.path());
+  FUZZ_CHECK(opened.reader != nullptr);
   for (MachineType type : {MachineType::kLlc2, MachineType::kAc1}) {
     for (uint32_t capacity : kCapacities) {
       const ImageRecognition rec =
-          RecognizeImageFd(file.fd(), capacity, SignatureKey(type));
+          RecognizeImage(*opened.reader, capacity, SignatureKey(type));
       CheckRecognition(rec, total);
       if (capacity == 122) {
         const ImageRecognition by_path =

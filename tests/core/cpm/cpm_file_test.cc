@@ -136,7 +136,8 @@ TEST(CpmReadTest, StaleGroupAndShortMedium) {
 TEST(CpmPcNameTest, SafeNames) {
   EXPECT_EQ(CpmPcFileName("TEST.COM"), "TEST.COM");
   EXPECT_EQ(CpmPcFileName("A/B\\C:D*.?\"<"), "A_B_C_D_.___");
-  EXPECT_EQ(CpmPcFileName("X|>\x01\x1F.\x7F"), "X____.\x7F");
+  EXPECT_EQ(CpmPcFileName("X|>\x01\x1F.\x7F"), "X____._");
+  EXPECT_EQ(CpmPcFileName("A\x81\x8D\x8F\x90\x9D.\xE4"), "A_____.\xE4");
   EXPECT_EQ(CpmPcFileName("."), "_");
   EXPECT_EQ(CpmPcFileName(".."), "__");
   EXPECT_EQ(CpmPcFileName(""), "_");

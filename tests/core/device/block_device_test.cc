@@ -1,12 +1,17 @@
 #include "core/device/block_device.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
+#include "core/device/open_medium.h"
 #include "tests/support/core/fixtures.h"
+#include "tests/support/core/root_fixtures.h"
 
 namespace sektorix {
 namespace {
@@ -28,11 +33,13 @@ TEST(BlockDeviceTest, RefusesAnythingButABlockDevice) {
   }
 }
 
-// Opt-in: SEKTORIX_TEST_BLOCK_DEVICE names a block device (e.g. a loop
-// device over an image) that is opened for reading only and measured.
+// A real block device: SEKTORIX_TEST_BLOCK_DEVICE when set (opened for
+// reading only), else a loop device over a sparse image (root, CI).
 TEST(BlockDeviceTest, MeasuresARealDevice) {
-  const char* path = std::getenv("SEKTORIX_TEST_BLOCK_DEVICE");
-  if (path == nullptr) GTEST_SKIP() << "SEKTORIX_TEST_BLOCK_DEVICE not set";
+  LoopDevice loop(128000000);
+  const char* given = std::getenv("SEKTORIX_TEST_BLOCK_DEVICE");
+  if (given == nullptr && !loop.ok()) GTEST_SKIP() << loop.skip_reason();
+  const std::string path = given != nullptr ? given : loop.path();
   auto opened = BlockDevice::Open(path, true);
   ASSERT_TRUE(opened.device) << opened.error;
   BlockDevice& device = *opened.device;
@@ -51,6 +58,76 @@ TEST(BlockDeviceTest, MeasuresARealDevice) {
   EXPECT_EQ(end.bytes, 0u);
   EXPECT_EQ(device.Write(0, buffer.data(), 512).error, EBADF);
   device.DropCache(0, *length);
+}
+
+class LoopDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!loop_.ok()) GTEST_SKIP() << loop_.skip_reason();
+  }
+  LoopDevice loop_{128000000};
+};
+
+// BLKGETSIZE64, BLKSSZGET and HDIO_GETGEO (or the geometry derived from the
+// length where the device has none).
+TEST_F(LoopDeviceTest, SizeAndGeometryComeFromTheDevice) {
+  auto opened = BlockDevice::Open(loop_.path(), false);
+  ASSERT_TRUE(opened.device) << opened.error;
+  EXPECT_EQ(opened.device->Length(), 128000000u);
+  std::optional<DriveGeometry> g = opened.device->Geometry();
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->bytes_per_sector, 512u);
+  EXPECT_EQ(g->media_type, kMediaFixed);  // a loop device is not removable
+  ASSERT_GT(g->tracks_per_cylinder * g->sectors_per_track, 0u);
+  EXPECT_EQ(g->cylinders,
+            static_cast<int64_t>(128000000 / (uint64_t{g->tracks_per_cylinder} *
+                                              g->sectors_per_track * 512)));
+  EXPECT_FALSE(opened.device->ReadOnly());
+}
+
+// O_EXCL: while one holder has the device open, every other open is refused
+// with EBUSY (also through OpenMedium, which does not fall back to reading).
+TEST_F(LoopDeviceTest, AnExclusiveOpenIsRefusedWhileHeld) {
+  auto held = BlockDevice::Open(loop_.path(), false);
+  ASSERT_TRUE(held.device) << held.error;
+  for (bool read_only : {false, true}) {
+    auto second = BlockDevice::Open(loop_.path(), read_only);
+    EXPECT_FALSE(second.device);
+    EXPECT_EQ(second.error, EBUSY);
+  }
+  const int fd = open(loop_.path().c_str(), O_RDONLY | O_EXCL);
+  EXPECT_LT(fd, 0);
+  EXPECT_EQ(errno, EBUSY);
+  if (fd >= 0) close(fd);
+  OpenedMedium medium = OpenMedium(loop_.path());
+  EXPECT_FALSE(medium.device);
+  EXPECT_EQ(medium.error, EBUSY);
+  held.device.reset();
+  EXPECT_TRUE(BlockDevice::Open(loop_.path(), false).device);
+}
+
+// After a write and Flush (fsync) the bytes are in the image behind the
+// device, read there past the loop device.
+TEST_F(LoopDeviceTest, FlushPutsTheWriteIntoTheBackingFile) {
+  auto opened = BlockDevice::Open(loop_.path(), false);
+  ASSERT_TRUE(opened.device);
+  const std::vector<uint8_t> data = PatternBytes(4096, 17);
+  IoResult w = opened.device->Write(1031 * 512, data.data(), data.size());
+  ASSERT_TRUE(w.ok());
+  EXPECT_EQ(w.bytes, data.size());
+  EXPECT_EQ(opened.device->Flush(), 0);
+  std::ifstream backing(loop_.backing(), std::ios::binary);
+  backing.seekg(1031 * 512);
+  std::vector<uint8_t> back(data.size());
+  backing.read(reinterpret_cast<char*>(back.data()),
+               static_cast<std::streamsize>(back.size()));
+  EXPECT_TRUE(back == data);
+  // Read back through the device after its cache was dropped.
+  opened.device->DropCache(0, 128000000);
+  std::vector<uint8_t> again(data.size());
+  EXPECT_EQ(opened.device->Read(1031 * 512, again.data(), again.size()).bytes,
+            again.size());
+  EXPECT_TRUE(again == data);
 }
 
 }  // namespace

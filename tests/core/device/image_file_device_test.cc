@@ -127,6 +127,7 @@ TEST_F(ImageFileDeviceTest, OpenMediumChoosesTheBackendByFileKind) {
   ASSERT_TRUE(image.device) << image.error;
   EXPECT_FALSE(image.read_only);
   EXPECT_EQ(image.device->Geometry()->media_type, kMediaImageFile);
+  image.device.reset();  // its exclusive lock would keep the next open out
 
   OpenedMedium read_only = OpenMediumReadOnly(path_);
   ASSERT_TRUE(read_only.device);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,38 @@ std::string Text(const std::vector<uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A backup as the program makes it: into a new file beside `path`, put under
+// the name when the copy succeeded.
+CopyResult Backup(SectorDevice& device, const ImageSpan& span, const std::string& path,
+                  std::span<uint8_t> bulk, const CopyProgress& progress = {}) {
+  PcWriterCreate file = PcFileWriter::Create(path);
+  if (!file.writer) {
+    CopyResult r;
+    r.status = CopyStatus::kCreateFailed;
+    r.error = file.status.error;
+    return r;
+  }
+  CopyResult r = BackupToFile(device, span, *file.writer, bulk, progress);
+  if (r.ok()) {
+    PcFileStatus committed = file.writer->Commit();
+    if (!committed.ok()) {
+      r.status = CopyStatus::kFileWriteFailed;
+      r.error = committed.error;
+    }
+  }
+  return r;
+}
+
+// The files of a folder whose names begin with a point (left-over
+// temporary files).
+int HiddenFiles(const std::string& dir) {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string()[0] == '.') ++n;
+  }
+  return n;
+}
+
 class CopyTest : public ::testing::Test {
  protected:
   // A sparse medium file of `size` bytes with `bytes` written at `offset`.
@@ -76,11 +109,10 @@ TEST_F(CopyTest, CompleteImageOf245MbHasHeaderDataAndTrailer) {
   ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo32, CapacityMbOf(length));
   std::string path = dir_ + "/full.LCI";
   std::vector<uint32_t> steps;
-  CopyResult r =
-      BackupToFile(*medium, span, path, bulk_, [&](uint32_t done, uint32_t total) {
-        EXPECT_EQ(total, 245u);
-        steps.push_back(done);
-      });
+  CopyResult r = Backup(*medium, span, path, bulk_, [&](uint32_t done, uint32_t total) {
+    EXPECT_EQ(total, 245u);
+    steps.push_back(done);
+  });
   ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
   EXPECT_EQ(steps.size(), 245u);
   EXPECT_EQ(steps.back(), 245u);
@@ -105,7 +137,7 @@ TEST_F(CopyTest, DriveImageOfLargeMediumEndsWithTrailer) {
 
   ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo63, 488);
   std::string path = dir_ + "/c.LCI";
-  CopyResult r = BackupToFile(*medium, span, path, bulk_);
+  CopyResult r = Backup(*medium, span, path, bulk_);
   ASSERT_TRUE(r.ok());
   std::vector<uint8_t> file = ReadAt(path, 0, 16 * kMb + 1);
   ASSERT_EQ(file.size(), 16 * kMb);
@@ -136,7 +168,7 @@ TEST_F(CopyTest, DvhdImagesCarryTheDiskIdSectorAndNoTrailer) {
 
     ImageSpan span = BackupSpan(ImageTarget::kDvhd, c.geometry, c.capacity_mb);
     std::string path = dir_ + "/dvhd.LCI";
-    ASSERT_TRUE(BackupToFile(medium, span, path, bulk_).ok());
+    ASSERT_TRUE(Backup(medium, span, path, bulk_).ok());
     std::vector<uint8_t> file = ReadAt(path, 0, 8 * kMb);
     ASSERT_EQ(file.size(), c.size);
     EXPECT_TRUE(std::equal(file.begin() + 3584, file.begin() + 4096, id.begin()));
@@ -170,7 +202,7 @@ TEST_F(CopyTest, RoundTripsRestoreTheAreaAndNothingElse) {
     }
     const std::vector<uint8_t> before = medium.data();
     std::string path = dir_ + "/round.LCI";
-    ASSERT_TRUE(BackupToFile(medium, span, path, bulk_).ok());
+    ASSERT_TRUE(Backup(medium, span, path, bulk_).ok());
     EXPECT_EQ(SizeOf(path), span.FileSize());
 
     std::copy(other.begin(), other.begin() + static_cast<ptrdiff_t>(span.DataBytes()),
@@ -195,7 +227,7 @@ TEST_F(CopyTest, TrailerBytesAreRestoredAsFill) {
   ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo32, 40);
   const std::vector<uint8_t> before = medium.data();
   std::string path = dir_ + "/c.LCI";
-  CopyResult r = BackupToFile(medium, span, path, bulk_);
+  CopyResult r = Backup(medium, span, path, bulk_);
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.trailer_over_data);
   ImageRecognition rec = RecognizeImage(path, 40, SignatureKey(MachineType::kLlc2));
@@ -214,7 +246,7 @@ TEST_F(CopyTest, CompleteImageOf488MbModuleFitsItsModule) {
   auto medium = SparseMedium(length, 100 * kMb, PatternBytes(kMb, 2));
   ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo63, 488);
   std::string path = dir_ + "/m488.LCI";
-  ASSERT_TRUE(BackupToFile(*medium, span, path, bulk_).ok());
+  ASSERT_TRUE(Backup(*medium, span, path, bulk_).ok());
 
   ImageRecognition rec = RecognizeImage(path, 488, SignatureKey(MachineType::kLlc2));
   EXPECT_EQ(rec.description, "Komplett-Image");
@@ -264,7 +296,7 @@ TEST_F(CopyTest, VerificationFindsTheFirstDifferingSector) {
   MemoryDevice medium(PatternBytes(40 * kMb, 9));
   ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo32, 40);
   std::string path = dir_ + "/v.LCI";
-  ASSERT_TRUE(BackupToFile(medium, span, path, bulk_).ok());
+  ASSERT_TRUE(Backup(medium, span, path, bulk_).ok());
   ImageSpan restore = RestoreSpan(ImageTarget::kDriveC, kGeo32, span.FileSize(), true);
   ASSERT_TRUE(RestoreFromFile(medium, restore, path, bulk_).ok());
 
@@ -290,7 +322,7 @@ TEST_F(CopyTest, VerificationFindsTheFirstDifferingSector) {
   EXPECT_EQ(r.sector, span.first_sector + 10 * 2048);
 }
 
-TEST_F(CopyTest, BackupFailuresStopAndRemoveTheFile) {
+TEST_F(CopyTest, BackupFailuresStopAndLeaveTheFileOfThatName) {
   MemoryDevice inner(PatternBytes(96 * kMb, 1));
   ImageSpan span = BackupSpan(ImageTarget::kDriveD, kGeo32, 96);
   std::string path = dir_ + "/fail.LCI";
@@ -298,32 +330,40 @@ TEST_F(CopyTest, BackupFailuresStopAndRemoveTheFile) {
   FaultDevice failing(&inner);
   failing.FailNthRead(3);
   ASSERT_TRUE(WriteFile(path, std::string("old")));
-  CopyResult r = BackupToFile(failing, span, path, bulk_);
+  CopyResult r = Backup(failing, span, path, bulk_);
   EXPECT_EQ(r.status, CopyStatus::kMediumReadFailed);
   EXPECT_EQ(r.error, EIO);
   EXPECT_EQ(r.mb_done, 2u);
   EXPECT_EQ(failing.reads(), 3);
-  EXPECT_FALSE(FileExists(path));
+  // The file of that name is as it was; nothing is left beside it.
+  EXPECT_EQ(Text(ReadFile(path)), "old");
+  EXPECT_EQ(HiddenFiles(dir_), 0);
+  ASSERT_EQ(unlink(path.c_str()), 0);
 
   // A read cut short is completed, not taken as the whole pass.
   FaultDevice short_reads(&inner);
   short_reads.ShortNthRead(2);
-  ASSERT_TRUE(BackupToFile(short_reads, span, path, bulk_).ok());
+  ASSERT_TRUE(Backup(short_reads, span, path, bulk_).ok());
   EXPECT_TRUE(VerifyBackup(inner, span, path, bulk_).ok());
 
-  // The medium ends inside the area.
+  // The medium ends inside the area: the good backup made before stays.
+  const std::vector<uint8_t> good = ReadFile(path);
   MemoryDevice small(PatternBytes(37 * kMb, 1));
-  r = BackupToFile(small, BackupSpan(ImageTarget::kDriveE, kGeo32, 40), path, bulk_);
+  r = Backup(small, BackupSpan(ImageTarget::kDriveE, kGeo32, 40), path, bulk_);
   EXPECT_EQ(r.status, CopyStatus::kMediumReadFailed);
-  EXPECT_FALSE(FileExists(path));
+  EXPECT_TRUE(ReadFile(path) == good);
+  EXPECT_EQ(HiddenFiles(dir_), 0);
 
-  EXPECT_EQ(BackupToFile(inner, span, dir_ + "/no/such/dir.LCI", bulk_).status,
+  EXPECT_EQ(Backup(inner, span, dir_ + "/no/such/dir.LCI", bulk_).status,
             CopyStatus::kCreateFailed);
+  // A FIFO, or a folder, under the name is never replaced.
   std::string fifo = dir_ + "/fifo.LCI";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(BackupToFile(inner, span, fifo, bulk_).status, CopyStatus::kCreateFailed);
-  EXPECT_TRUE(FileExists(fifo));
-  EXPECT_EQ(BackupToFile(inner, span, path, std::span<uint8_t>(bulk_).first(1000)).status,
+  EXPECT_EQ(Backup(inner, span, fifo, bulk_).status, CopyStatus::kCreateFailed);
+  struct stat st {};
+  EXPECT_TRUE(lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Backup(inner, span, dir_, bulk_).error, EISDIR);
+  EXPECT_EQ(Backup(inner, span, path, std::span<uint8_t>(bulk_).first(1000)).status,
             CopyStatus::kBadBuffer);
 }
 

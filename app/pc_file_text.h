@@ -1,0 +1,26 @@
+// German texts for what went wrong with a PC file the program writes.
+#ifndef SEKTORIX_APP_PC_FILE_TEXT_H_
+#define SEKTORIX_APP_PC_FILE_TEXT_H_
+
+#include <string>
+#include <vector>
+
+#include "core/formats/pc_file.h"
+
+namespace sektorix {
+
+// The cause of a failed PC-file operation, e.g. "Kein Platz mehr auf dem
+// Datenträger" for ENOSPC.
+std::string PcFileErrorText(int error);
+
+// The message for a PC file that was not written (`path` UTF-8):
+//   kCannotCreate: "Kann Datei nicht anlegen: PATH (CAUSE)"
+//   kShortWrite:   "Scheibfehler (CAUSE)\r\nDie Datei wurde nicht geschrieben: PATH"
+std::string PcWriteFailureText(const std::string& path, WriteResult result, int error);
+
+// The lines of a message box text (for the log, one entry each).
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_APP_PC_FILE_TEXT_H_

@@ -1,0 +1,172 @@
+// Files on the PC (everything but the medium): what stands at a path,
+// reading a whole file or an image at offsets, and writing a file so that
+// its name never shows half a file. The only place above the device
+// backends that touches the PC's file system; one implementation per
+// platform (pc_files_posix.cc).
+//
+// Usage:
+//   if (PcPathStatus(path).kind != PcPathKind::kNone) ... ask before replacing
+//
+//   PcReaderOpen r = PcFileReader::Open(path);   // r.reader, r.error
+//   r.reader->ReadAt(offset, buffer, length);
+//
+//   PcWriterCreate c = PcFileWriter::Create(final_path);
+//   if (!c.writer) ... c.status.error
+//   PcFileStatus s = c.writer->Append(data, size);
+//   if (s.ok()) s = c.writer->Commit();   // now, and only now, under final_path
+//   // Without a successful Commit the writer's destructor removes the
+//   // temporary file; a file of that name stays as it was.
+//
+// Paths are UTF-8 (on POSIX: bytes as given). Errors are errno values
+// (<cerrno>; a Windows implementation maps its codes to them).
+#ifndef SEKTORIX_CORE_DEVICE_PC_FILES_H_
+#define SEKTORIX_CORE_DEVICE_PC_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/device/sector_device.h"
+
+namespace sektorix {
+
+// What stands at a path, the last name not followed when it is a link.
+enum class PcPathKind : uint8_t {
+  kNone,    // nothing (or the path cannot be examined: see `error`)
+  kFile,    // a regular file
+  kFolder,  // a folder
+  kLink,    // a symbolic link, dangling or not
+  kOther,   // a device, FIFO, socket ...
+};
+
+struct PcPathInfo {
+  PcPathKind kind = PcPathKind::kNone;
+  uint64_t size = 0;  // the size the system reports (of a regular file: its length)
+  int error = 0;      // why the path could not be examined (kNone only)
+};
+
+// lstat semantics: a link is reported as a link, never as what it points to.
+PcPathInfo PcPathStatus(const std::string& path);
+// The entry the path leads to, links followed (a dangling link gives kNone).
+PcPathInfo PcPathTarget(const std::string& path);
+
+// Outcome of a step on a PC file. `step` tells which part failed.
+enum class PcFileStep : uint8_t {
+  kCreate,  // the (temporary) file could not be created or opened
+  kWrite,   // writing its bytes
+  kFlush,   // making them durable (fsync, close)
+  kRename,  // putting the file under its final name
+};
+
+struct PcFileStatus {
+  int error = 0;  // errno; 0 = done
+  PcFileStep step = PcFileStep::kWrite;
+  bool ok() const { return error == 0; }
+};
+
+// An existing file opened for reading; links are followed (a file chosen
+// through a link is read).
+class PcFileReader;
+struct PcReaderOpen {
+  std::unique_ptr<PcFileReader> reader;  // null on failure
+  int error = 0;                         // errno of the failure
+  // The path was opened but is no regular file (a folder, a FIFO, a
+  // device): `error` is EISDIR or EINVAL then.
+  bool not_regular = false;
+};
+
+class PcFileReader {
+ public:
+  // Regular files only. A FIFO without a writer does not block the open.
+  static PcReaderOpen Open(const std::string& path);
+
+  ~PcFileReader();
+  PcFileReader(const PcFileReader&) = delete;
+  PcFileReader& operator=(const PcFileReader&) = delete;
+
+  // The size at opening.
+  uint64_t size() const { return size_; }
+  // Reads up to `length` bytes at `offset` (short only at the end of the
+  // file); a failure before any byte carries its errno.
+  IoResult ReadAt(uint64_t offset, void* buffer, size_t length);
+  // Drops cached pages so that the next reads come from the disk.
+  void DropCache(uint64_t offset, uint64_t length);
+
+  struct Handle;
+
+ private:
+  PcFileReader(std::unique_ptr<Handle> handle, uint64_t size);
+  std::unique_ptr<Handle> handle_;
+  uint64_t size_;
+};
+
+// A new PC file written beside its final name and put under it at once
+// when complete. The temporary file is created new (never through a link,
+// never over an existing file) in the folder of the final name; Commit
+// flushes it and renames it over the final name, replacing whatever name
+// stood there (a file, or a link as a link: its target is never touched).
+class PcFileWriter;
+struct PcWriterCreate {
+  std::unique_ptr<PcFileWriter> writer;  // null on failure
+  PcFileStatus status;                   // step kCreate on failure
+};
+
+class PcFileWriter {
+ public:
+  // A regular file already under the final name lends its permission bits
+  // to the new one; otherwise 0666 less the umask. A folder under the name
+  // fails with EISDIR, a device, FIFO or socket with EINVAL: those are never
+  // replaced (checked again by Commit).
+  static PcWriterCreate Create(const std::string& final_path);
+
+  // Removes the temporary file unless Commit succeeded.
+  ~PcFileWriter();
+  PcFileWriter(const PcFileWriter&) = delete;
+  PcFileWriter& operator=(const PcFileWriter&) = delete;
+
+  // Writes all `length` bytes behind what was appended so far.
+  PcFileStatus Append(const void* data, size_t length);
+  // Writes all `length` bytes at `offset`.
+  PcFileStatus WriteAt(uint64_t offset, const void* data, size_t length);
+  // Reads back what was written (to verify before Commit).
+  IoResult ReadAt(uint64_t offset, void* buffer, size_t length);
+  void DropCache(uint64_t offset, uint64_t length);
+
+  // Flushes and closes the file, then renames it over the final name and
+  // flushes the folder. On failure the temporary file is removed and the
+  // final name keeps what it had. Only the first call does anything.
+  PcFileStatus Commit();
+
+  const std::string& final_path() const { return final_path_; }
+  const std::string& temp_path() const { return temp_path_; }
+
+  struct Handle;
+
+ private:
+  PcFileWriter(std::unique_ptr<Handle> handle, std::string final_path,
+               std::string temp_path);
+  // The test hook's answer for this step (error 0 when none is set).
+  static PcFileStatus Fault(const std::string& final_path, PcFileStep step,
+                            uint64_t offset, size_t length);
+
+  std::unique_ptr<Handle> handle_;
+  std::string final_path_;
+  std::string temp_path_;
+  uint64_t appended_ = 0;
+  bool committed_ = false;
+  bool closed_ = false;
+};
+
+// For tests: called before every step of every PcFileWriter with the final
+// path, the step, and the offset and length of a write (0 otherwise). An
+// errno returned makes the step fail with it as the system would; 0 lets it
+// run. An empty function (the default) switches the hook off.
+using PcFileFault = std::function<int(const std::string& final_path, PcFileStep step,
+                                      uint64_t offset, size_t length)>;
+void SetPcFileFaultForTesting(PcFileFault fault);
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_CORE_DEVICE_PC_FILES_H_

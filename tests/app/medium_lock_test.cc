@@ -1,0 +1,86 @@
+// The window holds its medium for its whole session: an image file stays
+// locked across every re-reading of the medium, and an image held by another
+// program is refused with the program's message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/app.h"
+#include "app/device_open.h"
+#include "core/device/image_file_device.h"
+#include "tests/support/app/media.h"
+#include "tests/support/app/recording_view.h"
+#include "tests/support/core/fixtures.h"
+
+namespace sektorix::testing {
+namespace {
+
+LockWait NoWait() {
+  LockWait wait;
+  wait.timeout = std::chrono::milliseconds(0);
+  return wait;
+}
+
+class MediumLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    { std::ofstream(path_, std::ios::binary); }
+    std::filesystem::resize_file(path_, 128000000);
+    auto device = ImageFileDevice::Open(path_, false, NoWait());
+    ASSERT_TRUE(device.device);
+    MemoryDevice scratch(128000000);
+    const uint32_t id = InitializeStandard(scratch, MachineType::kLlc2);
+    const uint64_t from = uint64_t{id - 7} * 512;
+    ASSERT_TRUE(device.device->Write(from, scratch.data().data() + from, 9 * 512).ok());
+  }
+  // Whether another open (as another program would make it) gets the file.
+  bool OthersGetIt() {
+    return ImageFileDevice::Open(path_, true, NoWait()).device != nullptr;
+  }
+
+  std::string path_ = TempDir() + "/m.img";
+  RecordingView view_;
+};
+
+TEST_F(MediumLockTest, TheLockIsHeldFromSelectionToTheEnd) {
+  {
+    App app(view_, OpenMediumPath, NoDrives);
+    app.SetCommandLineMedia({path_});
+    app.Start();
+    ASSERT_TRUE(app.recognized());
+    EXPECT_FALSE(OthersGetIt());
+    // A change opens the medium again: through the same handle, still held.
+    view_.inputs = {"NEUER NAME"};
+    app.Command(menu::kRenameDisk);
+    EXPECT_EQ(app.ui().FieldText(Field::kDiskName).substr(0, 10), "NEUER NAME");
+    EXPECT_FALSE(OthersGetIt());
+    app.Command(menu::kEraseDvhd);  // declined: nothing changes
+    app.OpenSelectedDrive();
+    EXPECT_TRUE(app.recognized());
+    EXPECT_FALSE(OthersGetIt());
+  }
+  EXPECT_TRUE(OthersGetIt());
+}
+
+TEST_F(MediumLockTest, AMediumHeldByAnotherProgramIsRefusedWithItsMessage) {
+  auto other = ImageFileDevice::Open(path_, false, NoWait());
+  ASSERT_TRUE(other.device);
+  App app(
+      view_,
+      [](const std::string& p) { return OpenMediumPathWaiting(p, false, NoWait()); },
+      NoDrives);
+  app.SetCommandLineMedia({path_});
+  app.Start();
+  EXPECT_FALSE(app.drive_open());
+  const std::vector<std::string>& log = app.ui().log;
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2],
+            "Kann " + path_ +
+                " nicht öffnen: Die Imagedatei ist belegt (von einem anderen Programm "
+                "geöffnet).");
+  EXPECT_EQ(log.back(), "Programm neu starten!");
+}
+
+}  // namespace
+}  // namespace sektorix::testing

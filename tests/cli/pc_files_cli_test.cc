@@ -1,0 +1,181 @@
+// PC files written by sektorix-cli: a name that stands there in any form is
+// replaced only with --yes, a link as a link, never followed; a failed write
+// (a full disk) leaves the old file, names its cause and exits 1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "core/device/pc_files.h"
+#include "tests/cli/cli_run.h"
+#include "tests/support/core/fixtures.h"
+#include "tests/support/core/root_fixtures.h"
+
+namespace sektorix {
+namespace {
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PcFilesCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image_ = dir_ + "/m.img";
+    { std::ofstream(image_, std::ios::binary); }
+    std::filesystem::resize_file(image_, 128000000);
+    ASSERT_EQ(Cli({"init", image_, "--yes"}).status, 0);
+    ASSERT_EQ(Cli({"erase", image_, "cpm", "--yes"}).status, 0);
+    const std::string file = dir_ + "/PROG_1000_17FF_1000.BIN";
+    ASSERT_TRUE(WriteFile(file, PatternBytes(2048, 7)));
+    ASSERT_EQ(Cli({"add", image_, file}).status, 0);
+    ASSERT_EQ(Cli({"cpm-put", image_, "C", file, "--name", "PROG.BIN", "--yes"}).status,
+              0);
+  }
+  void TearDown() override { SetPcFileFaultForTesting(nullptr); }
+
+  // The writing commands, the target folder and the name each writes there.
+  struct Writer {
+    const char* what;
+    std::vector<std::string> args;
+    std::string name;
+  };
+  std::vector<Writer> Writers(const std::string& out) const {
+    return {
+        {"extract bin",
+         {"extract", image_, "1", "--format", "bin", "-o", out},
+         "PROG_1000_17FF_1000.BIN"},
+        {"extract hex",
+         {"extract", image_, "1", "--format", "hex", "-o", out},
+         "PROG.HEX"},
+        {"extract z80",
+         {"extract", image_, "1", "--format", "z80", "-o", out},
+         "PROG.z80"},
+        {"extract pix",
+         {"extract", image_, "1", "--format", "pix", "-o", out},
+         "PROG.PIX"},
+        {"cpm-get", {"cpm-get", image_, "C", "PROG.BIN", "-o", out}, "PROG.BIN"},
+        {"backup", {"backup", image_, "dvhd", out + "/B.LCI"}, "B.LCI"},
+    };
+  }
+
+  std::string dir_ = TempDir();
+  std::string image_;
+};
+
+// A dangling or a live link under the name: without --yes nothing is written
+// (not even the link's target), with --yes the link itself is replaced.
+TEST_F(PcFilesCliTest, LinksAtTheTargetAreAskedAboutAndReplacedAsNames) {
+  const std::string out = TempDir();
+  const std::string outside = TempDir();
+  for (const Writer& w : Writers(out)) {
+    for (bool dangling : {true, false}) {
+      SCOPED_TRACE(std::string(w.what) + (dangling ? " dangling" : " live"));
+      const std::string target = outside + "/target";
+      std::filesystem::remove(target);
+      if (!dangling) {
+        ASSERT_TRUE(WriteFile(target, std::string("keep")));
+      }
+      const std::string link = out + "/" + w.name;
+      std::filesystem::remove(link);
+      ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+
+      CliRun r = Cli(w.args);
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_TRUE(IsLink(link));
+      EXPECT_EQ(std::filesystem::exists(target), !dangling);
+      if (!dangling) {
+        EXPECT_EQ(Text(ReadFile(target)), "keep");
+      }
+
+      std::vector<std::string> yes = w.args;
+      yes.push_back("--yes");
+      r = Cli(yes);
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_FALSE(IsLink(link));
+      EXPECT_GT(ReadFile(link).size(), 0u);
+      EXPECT_EQ(std::filesystem::exists(target), !dangling);
+      if (!dangling) {
+        EXPECT_EQ(Text(ReadFile(target)), "keep");
+      }
+      EXPECT_EQ(Names(outside).size(), dangling ? 0u : 1u);
+    }
+  }
+}
+
+// Each writer against a failing write (the hook: any system, any user) and,
+// where it can be had, against a full tmpfs.
+TEST_F(PcFilesCliTest, AFailedWriteKeepsTheOldFileAndNamesTheCause) {
+  const std::string out = TempDir();
+  for (const Writer& w : Writers(out)) {
+    SCOPED_TRACE(w.what);
+    const std::string path = out + "/" + w.name;
+    ASSERT_TRUE(WriteFile(path, std::string("old")));
+    SetPcFileFaultForTesting(
+        [&](const std::string& final_path, PcFileStep step, uint64_t, size_t) {
+          return final_path == path && step == PcFileStep::kWrite ? ENOSPC : 0;
+        });
+    std::vector<std::string> args = w.args;
+    args.push_back("--yes");
+    CliRun r = Cli(args);
+    SetPcFileFaultForTesting(nullptr);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Kein Platz mehr auf dem Datenträger"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("Bytes geschrieben."), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("erfolgreich"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(Text(ReadFile(path)) == "old");
+    // Only the old files are there: nothing was left beside them.
+    for (const std::string& name : Names(out)) EXPECT_NE(name[0], '.') << name;
+  }
+}
+
+TEST_F(PcFilesCliTest, AFullDiskIsReportedAndLeavesNothingBehind) {
+  SmallTmpfs disk(64 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.skip_reason();
+  const std::string out = disk.path();
+  // The files to extract are larger than what is left.
+  const std::string big = dir_ + "/BIG_0000_FFFF_0000.BIN";
+  ASSERT_TRUE(WriteFile(big, PatternBytes(65536, 9)));
+  ASSERT_EQ(Cli({"add", image_, big}).status, 0);
+  const std::string cpm = dir_ + "/big.bin";
+  ASSERT_TRUE(WriteFile(cpm, PatternBytes(60000, 9)));
+  ASSERT_EQ(Cli({"cpm-put", image_, "C", cpm, "--name", "BIG.BIN", "--yes"}).status, 0);
+  ASSERT_TRUE(WriteFile(out + "/filler", PatternBytes(32 * 1024, 1)));
+  const std::vector<std::vector<std::string>> commands = {
+      {"extract", image_, "2", "--format", "bin", "-o", out},
+      {"extract", image_, "2", "--format", "hex", "-o", out},
+      {"extract", image_, "2", "--format", "z80", "-o", out},
+      {"extract", image_, "2", "--format", "pix", "-o", out},
+      {"cpm-get", image_, "C", "BIG.BIN", "-o", out},
+      {"backup", image_, "dvhd", out + "/B.LCI"},
+  };
+  for (const auto& args : commands) {
+    CliRun r = Cli(args);
+    EXPECT_EQ(r.status, 1) << args[0] << " " << args[3];
+    EXPECT_NE(r.err.find("Kein Platz mehr auf dem Datenträger"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(Names(out), std::vector<std::string>{"filler"});
+  }
+}
+
+}  // namespace
+}  // namespace sektorix
