@@ -1,5 +1,7 @@
 #include "app/device_open.h"
 
+#include <cerrno>
+#include <functional>
 #include <utility>
 
 #include "core/device/discovery.h"
@@ -9,43 +11,63 @@
 namespace sektorix {
 namespace {
 
-OpenedDevice ToOpenedDevice(OpenedMedium medium) {
+// A complete LCI backup is a medium too: its data behind the 256 leading
+// bytes, for reading only, so that it can be browsed without writing back.
+// One opened for writing is opened again for reading only, so that it holds
+// only the shared lock of a reader and other readers may browse it as well.
+OpenedDevice ToOpenedDevice(OpenedMedium medium,
+                            const std::function<OpenedMedium()>& open_read_only) {
   OpenedDevice opened;
   opened.device = std::move(medium.device);
   opened.error = medium.error;
   opened.read_only = medium.read_only;
   opened.write_refused = medium.write_refused;
-  // A complete LCI backup is a medium too: its data behind the 256 leading
-  // bytes, for reading only, so that it can be browsed without writing back.
-  if (opened.device && !opened.device->Geometry().has_value()) return opened;
-  if (opened.device && opened.device->Geometry()->media_type == kMediaImageFile) {
-    const uint64_t size = opened.device->Length().value_or(0);
-    uint8_t tail[5] = {};
-    if (size >= 5 && opened.device->Read(size - 5, tail, 5).bytes == 5 &&
-        IsCompleteLciImage(size, tail)) {
-      opened.device =
-          std::make_unique<WindowDevice>(std::move(opened.device), 256, size - 256);
-      opened.read_only = true;
-      opened.lci_backup = true;
-    }
+  if (!opened.device || !opened.device->Geometry().has_value()) return opened;
+  if (opened.device->Geometry()->media_type != kMediaImageFile) return opened;
+  const uint64_t size = opened.device->Length().value_or(0);
+  uint8_t tail[5] = {};
+  if (size < 5 || opened.device->Read(size - 5, tail, 5).bytes != 5 ||
+      !IsCompleteLciImage(size, tail)) {
+    return opened;
   }
+  if (!opened.read_only) {
+    opened.device.reset();  // gives up the writer's lock first
+    OpenedMedium again = open_read_only();
+    if (!again.device) {
+      opened.error = again.error;
+      return opened;
+    }
+    opened.device = std::move(again.device);
+  }
+  const uint64_t length = opened.device->Length().value_or(size);
+  if (length != size) {  // changed between the two opens: not the file seen
+    opened.device.reset();
+    opened.error = EBUSY;
+    return opened;
+  }
+  opened.device =
+      std::make_unique<WindowDevice>(std::move(opened.device), 256, size - 256);
+  opened.read_only = true;
+  opened.lci_backup = true;
   return opened;
 }
 
 }  // namespace
 
 OpenedDevice OpenMediumPath(const std::string& path) {
-  return ToOpenedDevice(OpenMedium(path));
+  return ToOpenedDevice(OpenMedium(path), [&] { return OpenMediumReadOnly(path); });
 }
 
 OpenedDevice OpenMediumPathReadOnly(const std::string& path) {
-  return ToOpenedDevice(OpenMediumReadOnly(path));
+  return ToOpenedDevice(OpenMediumReadOnly(path),
+                        [&] { return OpenMediumReadOnly(path); });
 }
 
 OpenedDevice OpenMediumPathWaiting(const std::string& path, bool read_only,
                                    const LockWait& wait) {
-  return ToOpenedDevice(read_only ? OpenMediumReadOnly(path, wait)
-                                  : OpenMedium(path, wait));
+  auto read_only_open = [&] { return OpenMediumReadOnly(path, wait); };
+  return ToOpenedDevice(read_only ? read_only_open() : OpenMedium(path, wait),
+                        read_only_open);
 }
 
 std::vector<DriveEntry> ListRemovableDrives() {

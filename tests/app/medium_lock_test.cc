@@ -82,5 +82,23 @@ TEST_F(MediumLockTest, AMediumHeldByAnotherProgramIsRefusedWithItsMessage) {
   EXPECT_EQ(log.back(), "Programm neu starten!");
 }
 
+// A complete LCI backup is browsed for reading only: the window holds it with
+// a reader's shared lock, so other readers get it while writers wait.
+TEST_F(MediumLockTest, ACompleteBackupIsHeldOnlyAsAReader) {
+  const std::string lci = TempDir() + "/SICHERUNG.LCI";
+  {
+    std::ofstream out(lci, std::ios::binary);
+    out.seekp(2 * 1048576 + 256 - 5);
+    out.write("RWT K", 5);
+  }
+  App app(view_, OpenMediumPath, NoDrives);
+  app.SetCommandLineMedia({lci});
+  app.Start();
+  ASSERT_TRUE(app.drive_open());
+  EXPECT_TRUE(app.read_only());
+  EXPECT_TRUE(ImageFileDevice::Open(lci, true, NoWait()).device != nullptr);
+  EXPECT_FALSE(ImageFileDevice::Open(lci, false, NoWait()).device != nullptr);
+}
+
 }  // namespace
 }  // namespace sektorix::testing
