@@ -12,15 +12,14 @@
 #include "app/cpm_area.h"
 #include "app/image_commands.h"
 #include "app/system_error.h"
+#include "core/medium/initialize.h"
+#include "core/medium/recognize.h"
+#include "core/medium/sector_io.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 
 namespace sektorix {
 namespace {
-
-// The byte offset is formed in 32 bits and passed as one signed 32-bit
-// distance, so only offsets below 2 GiB can be reached.
-constexpr uint32_t kLastAddressableSector = 4194303;
 
 constexpr const char* kDvhdHeader =
     "Nr.   Dateiname        von  bis  Start CRC  Typ         Blöcke+Lage";
@@ -40,6 +39,37 @@ constexpr int kCpmPageCommandButtons[] = {button::kAddFile,    button::kSectorDi
                                           button::kNextSector, button::kGotoSector};
 
 std::string FormatU32(uint32_t value) { return FormatUnsigned(value); }
+
+std::string SectorIoText(SectorIo io) {
+  switch (io) {
+    case SectorIo::kNoSector:
+      return "Kann Sektor nicht setzen";
+    case SectorIo::kReadFailed:
+      return "Kann Sektor nicht lesen";
+    case SectorIo::kShortRead:
+      return "Falsche Byteanzahl gelesen";
+    case SectorIo::kWriteFailed:
+      return "Kann Sektor nicht schreiben";
+    case SectorIo::kShortWrite:
+      return "Scheibfehler";
+    case SectorIo::kOk:
+    case SectorIo::kAtEnd:
+      break;
+  }
+  return "";
+}
+
+std::string RecognitionNoteText(RecognitionNote note) {
+  switch (note) {
+    case RecognitionNote::kCannotSetSector:
+      return "Kann Sektor nicht setzen";
+    case RecognitionNote::kCannotReadSector:
+      return "Kann Sektor nicht lesen";
+    case RecognitionNote::kSearchReadError:
+      return "Lesefehler beim Suchen, die Sektoren werden einzeln gelesen";
+  }
+  return "";
+}
 
 std::string MediaTypeText(uint32_t media_type) {
   static constexpr const char* kTexts[] = {
@@ -469,99 +499,34 @@ void App::OpenSelectedDrive() {
   SetTabVisible(true);
 }
 
-uint32_t App::ProbeDiskIdSector(uint32_t sector) {
-  if (!device_ || sector > kLastAddressableSector) {
-    LogLine("Kann Sektor nicht setzen");
-    return 0;
-  }
-  SectorBytes bytes;
-  IoResult r = device_->Read(uint64_t{sector} * kSectorSize, bytes.data(), bytes.size());
-  if (!r.ok() || r.bytes < kSectorSize) {
-    LogLine("Kann Sektor nicht lesen");
-    return 0;
-  }
-  sector_buffer_ = bytes;
-  std::optional<DiskIdInfo> info = ParseDiskId(bytes.data(), machine_type_);
-  if (!info) return 0;
-  geometry_ = info->geometry;
-  start_track_ = info->start_track;
-  return sector;
-}
-
-uint32_t App::SearchDiskIdSector() {
-  constexpr uint32_t kFirst = 1000;
-  constexpr uint32_t kLast = 5600;
-  // A USB module answers a 512 KB read almost as fast as a single sector, so
-  // the sectors are read in chunks and examined in memory, one after another.
-  constexpr uint32_t kChunkSectors = 1024;
-  std::vector<uint8_t> chunk(size_t{kChunkSectors} * kSectorSize);
-  for (uint32_t base = kFirst; base <= kLast; base += kChunkSectors) {
-    const uint32_t count = std::min(kChunkSectors, kLast - base + 1);
-    size_t delivered = 0;
-    bool failed_chunk = true;
-    if (device_) {
-      IoResult r = device_->Read(uint64_t{base} * kSectorSize, chunk.data(),
-                                 size_t{count} * kSectorSize);
-      if (r.ok()) {
-        delivered = r.bytes / kSectorSize;
-        failed_chunk = false;
-      }
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t s = base + i;
-      disk_id_sector_ = s;
-      uint8_t* bytes = chunk.data() + size_t{i} * kSectorSize;
-      if (failed_chunk && i == 0) {
-        LogLine("Lesefehler beim Suchen, die Sektoren werden einzeln gelesen");
-      }
-      if (failed_chunk) {
-        // Find the exact sector that fails, as single reads would have.
-        IoResult r = device_
-                         ? device_->Read(uint64_t{s} * kSectorSize, bytes, kSectorSize)
-                         : IoResult{0, EBADF};
-        if (!r.ok() || r.bytes < kSectorSize) {
-          LogLine("Kann Sektor nicht lesen");
-          return 0;
-        }
-      } else if (i >= delivered) {
-        LogLine("Kann Sektor nicht lesen");
-        return 0;
-      }
-      std::memcpy(sector_buffer_.data(), bytes, kSectorSize);
-      std::optional<DiskIdInfo> info = ParseDiskId(bytes, machine_type_);
-      if (info) {
-        geometry_ = info->geometry;
-        start_track_ = info->start_track;
-        sector_io_ok_ = true;
-        return s;
-      }
-      ShowCurrentSector(s);
-      StepProgressBar();
-    }
-    Repaint();
-  }
-  disk_id_sector_ = kLast + 1;
-  return 0;
-}
-
 bool App::RecognizeMedium() {
   sector_io_ok_ = false;
   SetStatus(1, " ");
-  uint32_t found = ProbeDiskIdSector(CandidateDiskIdSector(capacity_mb_));
-  if (found == 0) {
+  RecognitionEvents events;
+  events.note = [this](RecognitionNote note) { LogLine(RecognitionNoteText(note)); };
+  events.search_started = [this] {
     LogLine("suchen...");
-    CreateProgressBar(5600, 1);
-    found = SearchDiskIdSector();
-    DestroyProgressBar();
-  }
-  if (found == 0) {
+    CreateProgressBar(static_cast<int>(kSearchLastSector), 1);
+  };
+  events.examined = [this](uint32_t sector) {
+    ShowCurrentSector(sector);
+    StepProgressBar();
+  };
+  events.chunk_done = [this] { Repaint(); };
+  const Recognition found =
+      sektorix::RecognizeMedium(device_.get(), machine_type_, capacity_mb_, events);
+  if (found.searched) DestroyProgressBar();
+  disk_id_sector_ = found.disk_id_sector;
+  if (!found.found) {
     LogLine(machine_type_ == MachineType::kAc1 ? "kein gültiges AC1-Medium"
                                                : "kein gültiges LLC2-Medium");
     return false;
   }
-  disk_id_sector_ = found;
-  current_sector_ = found - 7;
-  SetField(Field::kDiskName, Cp1252ToUtf8(DiskNameOf(sector_buffer_.data())));
+  geometry_ = found.info.geometry;
+  start_track_ = found.info.start_track;
+  sector_buffer_ = found.disk_id;
+  current_sector_ = disk_id_sector_ - 7;
+  SetField(Field::kDiskName, Cp1252ToUtf8(DiskNameOf(found.disk_id.data())));
   SetField(Field::kKennung, std::string(SignatureKey(machine_type_)) + "/" + "RWT");
   SetField(Field::kChs, FormatU32(geometry_.tracks) + "/" + FormatU32(geometry_.heads) +
                             "/" + FormatU32(geometry_.sectors_per_track));
@@ -576,37 +541,24 @@ bool App::RecognizeMedium() {
 }
 
 void App::InitializeMedium() {
-  const InitLayout layout = InitLayoutFor(capacity_mb_);
-  // Initializing rewrites a layout, broken or not: it writes the directory,
-  // the DiskID sector and the first data sector of the geometry it writes
-  // itself, and they must lie on the medium.
-  if (device_) {
-    const AreaMap fresh = AreaMap::Of(layout.disk_id_sector, layout.geometry,
-                                      kDvhdFirstTrack, device_->Length());
-    for (const auto& [area, range] :
-         {std::pair{Area::kDvhdDirectory, SectorRange{layout.disk_id_sector - 7u, 8}},
-          std::pair{Area::kDvhdData, SectorRange{layout.disk_id_sector + 1u, 1}}}) {
-      const WriteCheck check = CheckAreaWrite(fresh, area, range);
-      if (!check.ok()) {
-        Ask({"Fehler", Cp1252ToUtf8(WriteRefusalText(check)), Buttons::kOk, Icon::kStop,
-             Answer::kOk});
-        return;
-      }
-    }
+  const InitializeOutcome done =
+      sektorix::InitializeMedium(device_.get(), machine_type_, capacity_mb_);
+  if (done.status == InitializeStatus::kRefused) {
+    Ask({"Fehler", Cp1252ToUtf8(WriteRefusalText(done.refusal)), Buttons::kOk,
+         Icon::kStop, Answer::kOk});
+    return;
   }
-  sector_buffer_.fill(0);
-  disk_id_sector_ = layout.disk_id_sector;
-  geometry_ = layout.geometry;
-  const uint32_t failures = write_failures_;
-  for (uint32_t s = disk_id_sector_ - 7; s <= disk_id_sector_ + 1; ++s) WriteSector(s);
-  // The DiskID sector goes last and only over an emptied directory: a medium
-  // whose directory could not be cleared stays unrecognized, its old entries
-  // are not made to look like the files of a new medium.
-  if (write_failures_ == failures) {
-    sector_buffer_ = ComposeDiskId(machine_type_, layout);
-    WriteSector(disk_id_sector_);
+  sector_buffer_ = done.status == InitializeStatus::kWritten
+                       ? ComposeDiskId(machine_type_, done.layout)
+                       : SectorBytes{};
+  disk_id_sector_ = done.layout.disk_id_sector;
+  geometry_ = done.layout.geometry;
+  dirty_ = true;
+  for (const SectorWrite& failed : done.failed_writes) {
+    LogLine(SectorIoText(failed.status));
   }
-  const bool failed = write_failures_ != failures;
+  ShowCurrentSector(done.last_sector);
+  const bool failed = done.status == InitializeStatus::kWriteFailed;
   if (failed) ReportWriteFailure();
   FinishWrites();
   ClearList(Page::kDvhd);
@@ -627,47 +579,19 @@ void App::ReportWriteFailure() {
 
 void App::ReadSector(uint32_t sector) {
   ShowCurrentSector(sector);
-  sector_io_ok_ = false;
-  if (!device_ || sector > kLastAddressableSector) {
-    LogLine("Kann Sektor nicht setzen");
-    return;
-  }
-  SectorBytes bytes;
-  IoResult r = device_->Read(uint64_t{sector} * kSectorSize, bytes.data(), bytes.size());
-  if (!r.ok()) {
-    LogLine("Kann Sektor nicht lesen");
-    return;
-  }
-  if (r.bytes == 0) return;  // at or behind the end of the medium
-  if (r.bytes != kSectorSize) {
-    LogLine("Falsche Byteanzahl gelesen");
-    return;
-  }
-  sector_buffer_ = bytes;
-  sector_io_ok_ = true;
+  const SectorIo io = ReadOneSector(device_.get(), sector, sector_buffer_);
+  sector_io_ok_ = io == SectorIo::kOk;
+  if (io != SectorIo::kOk && io != SectorIo::kAtEnd) LogLine(SectorIoText(io));
 }
 
 void App::WriteSector(uint32_t sector) {
   ShowCurrentSector(sector);
-  sector_io_ok_ = false;
-  if (!device_ || sector > kLastAddressableSector) {
-    LogLine("Kann Sektor nicht setzen");
-    return;
-  }
-  dirty_ = true;
-  IoResult r = device_->Write(uint64_t{sector} * kSectorSize, sector_buffer_.data(),
-                              sector_buffer_.size());
-  if (!r.ok()) {
-    ++write_failures_;
-    LogLine("Kann Sektor nicht schreiben");
-    return;
-  }
-  if (r.bytes != kSectorSize) {
-    ++write_failures_;
-    LogLine("Scheibfehler");
-    return;
-  }
-  sector_io_ok_ = true;
+  if (device_ && sector <= kLastAddressableSector) dirty_ = true;
+  const SectorIo io = WriteOneSector(device_.get(), sector, sector_buffer_);
+  sector_io_ok_ = io == SectorIo::kOk;
+  if (io == SectorIo::kOk) return;
+  if (io != SectorIo::kNoSector) ++write_failures_;
+  LogLine(SectorIoText(io));
 }
 
 uint32_t App::ChsToSector(uint32_t track_low, uint32_t track_high, uint32_t head,

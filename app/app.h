@@ -83,8 +83,6 @@ class App {
   void ApplyMachineType();
   void OpenSelectedDrive();
   bool RecognizeMedium();
-  uint32_t ProbeDiskIdSector(uint32_t sector);
-  uint32_t SearchDiskIdSector();
   void InitializeMedium();
 
   // One 512-byte logical sector between the medium and the SectorBuffer.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/device/pc_files.h"
+#include "core/medium/module_class.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -11,7 +12,6 @@ namespace {
 
 constexpr uint64_t kTrailerMinimumSize = 8 * kMegabyte;
 constexpr uint32_t kTrailerFirstSector = 5120;
-constexpr uint64_t kImageClassZeroLimit = 117440512;  // 112 MB
 
 std::string_view View(const uint8_t* bytes, size_t n) {
   return {reinterpret_cast<const char*>(bytes), n};
@@ -73,7 +73,7 @@ std::array<uint8_t, kTrailerSize> ImageTrailer(ImageTarget target, uint32_t capa
   uint8_t letter = target == ImageTarget::kComplete
                        ? uint8_t{'K'}
                        : static_cast<uint8_t>('A' + static_cast<int>(target));
-  return {'R', 'W', 'T', static_cast<uint8_t>(capacity_mb > 400 ? 0x3F : 0x20), letter};
+  return {'R', 'W', 'T', LayoutClassOf(capacity_mb).trailer_spt_byte, letter};
 }
 
 ImageSpan BackupSpan(ImageTarget target, const LogicalGeometry& geometry,
@@ -176,7 +176,7 @@ ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
       return rec;
     }
     rec.letter = tail[4];
-    rec.sectors_per_track = (capacity_mb > 400 && tail[3] == 0x3F) ? 63 : 32;
+    rec.sectors_per_track = TrailerSectorsPerTrack(capacity_mb, tail[3]);
     uint8_t letter = tail[4];
     if (letter == 'C' || letter == 'D' || letter == 'E') {
       rec.description = "16MB-CP/M-Laufwerk ";
@@ -214,9 +214,14 @@ ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
 }
 
 std::string_view MediumText(uint32_t capacity_mb) {
-  if (capacity_mb > 400) return "Medium 512 MB";
-  if (capacity_mb > 200) return "Medium 256 MB";
-  return "Medium 128 MB";
+  switch (LayoutClassOf(capacity_mb).nominal_mb) {
+    case 512:
+      return "Medium 512 MB";
+    case 256:
+      return "Medium 256 MB";
+    default:
+      return "Medium 128 MB";
+  }
 }
 
 std::string TargetText(ImageTarget target) {
@@ -235,17 +240,15 @@ std::string TargetText(ImageTarget target) {
 }
 
 int ImageClass(uint64_t size) {
-  if (size <= kImageClassZeroLimit) return 0;
-  uint64_t m = (size - kCompleteImageHeader) / kMegabyte;
-  if (m < 200) return 1;
-  if (m < 400) return 2;
-  return 3;
+  if (size <= kLargestNonModuleImage) return 0;
+  const uint64_t m = (size - kCompleteImageHeader) / kMegabyte;
+  return RestoreClassOf(static_cast<uint32_t>(
+                            std::min<uint64_t>(m, std::numeric_limits<uint32_t>::max())))
+      .restore_class;
 }
 
 int MediumClass(uint32_t capacity_mb) {
-  if (capacity_mb < 200) return 1;
-  if (capacity_mb < 400) return 2;
-  return 3;
+  return RestoreClassOf(capacity_mb).restore_class;
 }
 
 FitResult ApplyFitRules(ImageTarget target, const ImageRecognition& recognition,
@@ -266,7 +269,7 @@ FitResult ApplyFitRules(ImageTarget target, const ImageRecognition& recognition,
        "Ein CP/M-Image kann nicht in den DVHD-Bereich geschrieben werden.");
   rule(IsCpmDrive(target) && size <= 4 * kMegabyte,
        "Ein DVHD-Image kann nicht in den CPM-Bereich geschrieben werden.");
-  rule((capacity_mb < 400 && spt == 63) || (capacity_mb > 400 && spt == 32),
+  rule(OtherModuleSectorsPerTrack(capacity_mb, spt),
        "Medium und Image haben unterschiedliche Anzahl Sect/Spur.");
   rule(target == ImageTarget::kDriveC && !letter_c,
        "Laufwerk C: kann nur mit einem C:-Image beschrieben werden.");
