@@ -12,6 +12,7 @@
 #include "app/cpm_area.h"
 #include "app/image_commands.h"
 #include "app/system_error.h"
+#include "app/texts_de.h"
 #include "core/medium/initialize.h"
 #include "core/medium/recognize.h"
 #include "core/medium/sector_io.h"
@@ -39,37 +40,6 @@ constexpr int kCpmPageCommandButtons[] = {button::kAddFile,    button::kSectorDi
                                           button::kNextSector, button::kGotoSector};
 
 std::string FormatU32(uint32_t value) { return FormatUnsigned(value); }
-
-std::string SectorIoText(SectorIo io) {
-  switch (io) {
-    case SectorIo::kNoSector:
-      return "Kann Sektor nicht setzen";
-    case SectorIo::kReadFailed:
-      return "Kann Sektor nicht lesen";
-    case SectorIo::kShortRead:
-      return "Falsche Byteanzahl gelesen";
-    case SectorIo::kWriteFailed:
-      return "Kann Sektor nicht schreiben";
-    case SectorIo::kShortWrite:
-      return "Scheibfehler";
-    case SectorIo::kOk:
-    case SectorIo::kAtEnd:
-      break;
-  }
-  return "";
-}
-
-std::string RecognitionNoteText(RecognitionNote note) {
-  switch (note) {
-    case RecognitionNote::kCannotSetSector:
-      return "Kann Sektor nicht setzen";
-    case RecognitionNote::kCannotReadSector:
-      return "Kann Sektor nicht lesen";
-    case RecognitionNote::kSearchReadError:
-      return "Lesefehler beim Suchen, die Sektoren werden einzeln gelesen";
-  }
-  return "";
-}
 
 std::string MediaTypeText(uint32_t media_type) {
   static constexpr const char* kTexts[] = {
@@ -101,7 +71,6 @@ App::App(View& view, DeviceOpener opener, DriveLister lister)
       lister_(std::move(lister)),
       cpm_(std::make_unique<CpmArea>(*this)),
       images_(std::make_unique<ImageCommands>(*this)) {
-  file_buffer_ = AllocateZeroed(kFileBufferSize);
   cpm_buffer_ = AllocateZeroed(kCpmBufferSize);
   bulk_buffer_ = AllocateZeroed(kBulkBufferSize);
   for (Field f : {Field::kType, Field::kChs, Field::kBytesPerSector, Field::kCapacity,
@@ -312,7 +281,14 @@ void App::DoubleClickLine(Page page, int index) {
   ui_.page(page).selected = index;
   if (selected_line_.size() < 4 || selected_line_[3] != ' ') return;
   if (page == Page::kDvhd) {
-    OpenDvhdActionDialog(selected_line_);
+    // The row the line was made from; the file is found again by its key.
+    const auto at = static_cast<size_t>(index);
+    if (at >= dvhd_rows_.size() ||
+        FormatListingLine(dvhd_rows_[at].entry,
+                          static_cast<int>(dvhd_rows_[at].number)) != selected_line_) {
+      return;
+    }
+    OpenDvhdActionDialog(dvhd_rows_[at]);
   } else {
     cpm_->OpenActionDialog(selected_line_);
   }
@@ -320,7 +296,6 @@ void App::DoubleClickLine(Page page, int index) {
 }
 
 void App::Close() {
-  file_buffer_.reset();
   bulk_buffer_.reset();
   cpm_buffer_.reset();
   CloseDrive();
@@ -594,6 +569,15 @@ void App::WriteSector(uint32_t sector) {
   LogLine(SectorIoText(io));
 }
 
+void App::ShowWrites(uint32_t first, uint32_t count, SectorIo last) {
+  if (count == 0) return;
+  ShowCurrentSector(first + count - 1);
+  if (device_ && first + count - 1 <= kLastAddressableSector) dirty_ = true;
+  if (last == SectorIo::kOk) return;
+  if (last != SectorIo::kNoSector) ++write_failures_;
+  LogLine(SectorIoText(last));
+}
+
 uint32_t App::ChsToSector(uint32_t track_low, uint32_t track_high, uint32_t head,
                           uint32_t sector) {
   current_sector_ = sektorix::ChsToSector(geometry_, track_low, track_high, head, sector);
@@ -715,6 +699,7 @@ void App::SetButtonEnabled(Page page, int id, bool enabled) {
 }
 
 void App::ClearList(Page page) {
+  if (page == Page::kDvhd) dvhd_rows_.clear();
   ui_.page(page).lines.clear();
   ui_.page(page).selected = -1;
   view_.Update(page == Page::kDvhd ? UiPart::kDvhdPage : UiPart::kCpmPage);

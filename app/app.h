@@ -14,7 +14,9 @@
 
 #include "app/ui_state.h"
 #include "app/view.h"
+#include "core/cpm/cpm_volume.h"
 #include "core/device/sector_device.h"
+#include "core/dvhd/dvhd_volume.h"
 #include "core/dvhd/listing.h"
 #include "core/medium/area_map.h"
 #include "core/medium/disk_id.h"
@@ -46,7 +48,6 @@ std::vector<DriveEntry> ListRemovableDrives();
 
 class App {
  public:
-  static constexpr size_t kFileBufferSize = 65536;
   static constexpr size_t kCpmBufferSize = 524288;
   static constexpr size_t kBulkBufferSize = 33554432;
 
@@ -99,22 +100,37 @@ class App {
   // Rebuilds the DVHD list and the figures "Dateien:", "gelöscht:" and
   // "kByte frei:" from the medium; returns the number of listed files.
   int ListDirectory();
-  // Reads the seven directory sectors with ReadSector into `dir`, stopping at
-  // the first failure; returns the number read.
-  size_t ReadDvhdDirectory(uint8_t* dir);
-  // The entry of a list line: on success the SectorBuffer holds its
-  // directory sector (found_entry_sector()) and the result is its offset
-  // there; otherwise "nicht gefunden" is logged.
-  std::optional<size_t> FindDvhdEntry(const EntryKey& key);
-  uint32_t found_entry_sector() const { return found_entry_sector_; }
-  // After a change of the DVHD area: everything rebuilt from the medium. A
-  // sector write that failed since `failures_before` is reported.
-  void ReopenAfterChange(uint32_t failures_before);
-  // The action dialog of a DVHD file line, and the add dialog.
-  void OpenDvhdActionDialog(const std::string& line);
+  // The DVHD area of the medium recognized last.
+  DvhdVolume DvhdArea();
+  // What a directory read of `dvhd` met: the sector in status part 2, a
+  // failed read in the log.
+  void ShowDirectoryRead(const DvhdVolume& dvhd);
+  // `count` sectors from `first` were read; the failures in the log.
+  void ShowSectorReads(uint32_t first, uint32_t count,
+                       const std::vector<SectorIo>& failures);
+  // `count` sectors from `first` were written, the last one with `last`.
+  void ShowWrites(uint32_t first, uint32_t count, SectorIo last);
+  // The entry of a key, found again sector by sector; "nicht gefunden" is
+  // logged when it is not there.
+  std::optional<EntryLocation> FindDvhdEntry(DvhdVolume& dvhd, const EntryKey& key);
+  // A directory sector written by a flow: a refusal in a "Fehler" box, a
+  // failed write in the log. True when the write itself failed.
+  bool ShowOwnedWrite(const OwnedWrite& write);
+  // After a change of the DVHD area: everything rebuilt from the medium; a
+  // failed write is reported first.
+  void ReopenAfterChange(bool failed);
+  // The action dialog of a listed DVHD file, and the add dialog.
+  void OpenDvhdActionDialog(const DvhdRow& row);
   // With `preset_path` (a file dropped onto the list) the add dialog opens
   // with that file chosen.
   void AddDvhdFile(const std::string& preset_path = "");
+  // The figures of the last listing that read the whole directory: files
+  // listed (0 for an empty area or none listed) and kByte free (0 when none
+  // is shown).
+  uint32_t listed_files() const { return listed_files_; }
+  uint32_t listed_free_kbyte() const { return listed_free_kbyte_; }
+  // The rows behind the lines of the DVHD list (empty while it shows no files).
+  const std::vector<DvhdRow>& dvhd_rows() const { return dvhd_rows_; }
   // The folder chosen last in the extract dialog; kept for the run.
   std::string& export_folder() { return export_folder_; }
 
@@ -166,12 +182,13 @@ class App {
   // A write over several areas by design (the CP/M erase, a restore of the
   // DVHD area) that must keep clear of `keep_clear` (CheckSpanWrite).
   bool RefuseSpanWrite(const SectorRange& range, std::initializer_list<Area> keep_clear);
-  // Writes the SectorBuffer to a DVHD directory sector or the DiskID sector
-  // after the guard of the directory area and a fresh read of the sector, from
-  // which the SectorBuffer may differ only in the `owned` bytes (the entry, the
-  // fields the flow sets). A refusal or a failed read shows a "Fehler" box and
-  // writes nothing. True when the sector was written.
-  bool WriteDirectorySector(uint32_t sector, std::initializer_list<ByteSpan> owned);
+  // The box of a write refused for want of a recognized medium; true when
+  // refused.
+  bool RefuseUnlessRecognized();
+  // The box of a write the guard refused.
+  void ShowWriteRefusal(const WriteCheck& check);
+  // CP/M drive 0..2 of the medium recognized last.
+  CpmVolume CpmDrive(int drive);
 
   // --- CP/M area and images ---------------------------------------------
   void DetectCpmDrives();
@@ -222,7 +239,6 @@ class App {
   bool sector_io_ok() const { return sector_io_ok_; }
   void set_sector_io_ok(bool ok) { sector_io_ok_ = ok; }
   SectorBytes& sector_buffer() { return sector_buffer_; }
-  uint8_t* file_buffer() { return file_buffer_.get(); }
   uint8_t* cpm_buffer() { return cpm_buffer_.get(); }
   uint8_t* bulk_buffer() { return bulk_buffer_.get(); }
   const std::string& selected_line() const { return selected_line_; }
@@ -278,10 +294,11 @@ class App {
   };
   using Buffer = std::unique_ptr<uint8_t[], FreeBuffer>;
   static Buffer AllocateZeroed(size_t size);
-  Buffer file_buffer_;
   Buffer cpm_buffer_;
   Buffer bulk_buffer_;
-  uint32_t found_entry_sector_ = 0;
+  std::vector<DvhdRow> dvhd_rows_;
+  uint32_t listed_files_ = 0;
+  uint32_t listed_free_kbyte_ = 0;
   uint32_t write_failures_ = 0;
   ProgressListener progress_listener_;
   std::string export_folder_;

@@ -60,27 +60,18 @@ bool App::RefuseSpanWrite(const SectorRange& range,
   return true;
 }
 
-bool App::WriteDirectorySector(uint32_t sector, std::initializer_list<ByteSpan> owned) {
-  if (RefuseAreaWrite(Area::kDvhdDirectory, {sector, 1})) return false;
-  // What the medium holds now: the change may touch nothing but its own
-  // bytes, so that nothing written meanwhile is overwritten with an older
-  // picture of the sector.
-  SectorBytes on_medium;
-  const IoResult r =
-      device_->Read(uint64_t{sector} * kSectorSize, on_medium.data(), on_medium.size());
-  if (!r.ok() || r.bytes != kSectorSize) {
-    LogLine("Kann Sektor nicht lesen");
-    Ask(Refusal("Sektor " + FormatUnsigned(sector) +
-                " kann vor dem Schreiben nicht gelesen werden; es wird nichts "
-                "geschrieben."));
-    return false;
-  }
-  if (const std::optional<size_t> byte = ChangeOutside(on_medium, sector_buffer_, owned)) {
-    Ask(Refusal(Cp1252ToUtf8(ForeignChangeText(sector, *byte))));
-    return false;
-  }
-  WriteSector(sector);
-  return sector_io_ok_;
+bool App::RefuseUnlessRecognized() {
+  if (device_ && recognized_) return false;
+  Ask(Refusal(kNotRecognized));
+  return true;
+}
+
+void App::ShowWriteRefusal(const WriteCheck& check) {
+  Ask(Refusal(Cp1252ToUtf8(WriteRefusalText(check))));
+}
+
+CpmVolume App::CpmDrive(int drive) {
+  return CpmVolume(device_.get(), CpmLayoutFor(geometry_, drive), area_map());
 }
 
 }  // namespace sektorix

@@ -71,20 +71,14 @@ void CpmArea::DetectCpmDrives() {
 }
 
 int CpmArea::ListCpmDirectory(int drive, bool count_only) {
-  const CpmDriveLayout layout = CpmLayoutFor(app_.geometry(), drive);
-  dir_.assign(layout.dir_entries, CpmDirEntry{});
-  dir_ok_ = false;
-  if (SectorDevice* device = app_.device()) {
-    const IoResult io = ReadCpmDirectory(*device, layout, dir_);
-    dir_ok_ = CpmTransferComplete(io, layout.DirectoryBytes());
-  }
-  if (!dir_ok_) {
+  volume_ = app_.CpmDrive(drive);
+  if (!volume_.Read()) {
     // What was not read stays zero and lists as an empty drive; the image is
-    // never written back (ReloadDirectory refuses first).
-    app_.LogLine("Inhaltsverzeichnis von Laufwerk " + DriveName(layout) +
+    // never written back (the volume refuses it).
+    app_.LogLine("Inhaltsverzeichnis von Laufwerk " + DriveName(volume_.layout()) +
                  " nicht lesbar");
   }
-  const std::vector<CpmFileGroup> groups = GroupCpmDirectory(dir_);
+  const std::vector<CpmFileGroup> groups = volume_.Groups();
   if (!count_only) {
     PageState& page = app_.ui().page(Page::kCpm);
     page.lines = CpmListLines(groups);
@@ -95,39 +89,42 @@ int CpmArea::ListCpmDirectory(int drive, bool count_only) {
     }
     app_.view().Update(UiPart::kCpmPage);
   }
-  app_.SetField(SummaryField(layout.index), Cp1252ToUtf8(CpmSummaryLine(layout, dir_)));
+  summaries_[volume_.layout().index] = volume_.Summary();
+  app_.SetField(SummaryField(volume_.layout().index),
+                Cp1252ToUtf8(CpmSummaryLine(volume_.layout(), volume_.directory())));
   return static_cast<int>(groups.size());
 }
 
 bool CpmArea::ReloadDirectory() {
   if (selected_ < 0 || !app_.device()) return false;
-  layout_ = CpmLayoutFor(app_.geometry(), selected_);
-  dir_.assign(layout_.dir_entries, CpmDirEntry{});
-  const IoResult io = ReadCpmDirectory(*app_.device(), layout_, dir_);
-  dir_ok_ = CpmTransferComplete(io, layout_.DirectoryBytes());
-  if (!dir_ok_) {
-    app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(layout_) +
+  volume_ = app_.CpmDrive(selected_);
+  if (!volume_.Read()) {
+    app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(volume_.layout()) +
                    " kann nicht gelesen werden; es wird nichts geschrieben."));
   }
-  return dir_ok_;
+  return volume_.read_ok();
 }
 
 bool CpmArea::WriteCpmDirectory() {
-  if (selected_ < 0 || !app_.device() || !dir_ok_) return false;
-  if (app_.RefuseAreaWrite(CpmDriveArea(selected_), DirectorySectors())) {
+  if (selected_ < 0 || !app_.device() || !volume_.read_ok()) return false;
+  if (app_.RefuseUnlessRecognized()) {
     ListCpmDirectory(selected_, /*count_only=*/false);  // the image as on the medium
     return false;
   }
-  const IoResult io = sektorix::WriteCpmDirectory(*app_.device(), layout_, dir_);
-  const int flush = app_.device()->Flush();
-  const bool ok = CpmTransferComplete(io, layout_.DirectoryBytes()) && flush == 0;
+  const CpmWrite write = volume_.Write();
+  if (write.status == CpmWriteStatus::kRefused) {
+    app_.ShowWriteRefusal(write.refusal);
+    ListCpmDirectory(selected_, /*count_only=*/false);  // the image as on the medium
+    return false;
+  }
+  const CpmDriveLayout layout = volume_.layout();
   ListCpmDirectory(selected_, /*count_only=*/false);
-  if (!ok) {
-    app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(layout_) +
+  if (!write.written()) {
+    app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(layout) +
                        " konnte nicht geschrieben werden.",
                    Icon::kStop));
   }
-  return ok;
+  return write.written();
 }
 
 // --- The page's buttons ---------------------------------------------------------
@@ -136,9 +133,9 @@ void CpmArea::SelectCpmDrive() {
   app_.SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
   const auto& checked = app_.ui().cpm_drive_checked;
   selected_ = checked[0] ? kCpmDriveC : checked[1] ? kCpmDriveD : kCpmDriveE;
-  layout_ = CpmLayoutFor(app_.geometry(), selected_);
-  app_.set_current_sector(layout_.first_sector);
-  view_sector_ = layout_.first_sector;
+  const CpmDriveLayout layout = CpmLayoutFor(app_.geometry(), selected_);
+  app_.set_current_sector(layout.first_sector);
+  view_sector_ = layout.first_sector;
   app_.ClearList(Page::kCpm);
   for (int id : kCommandButtons) app_.SetButtonEnabled(Page::kCpm, id, true);
   app_.SetStatus(3, "Laufwerk wählen oder Doppelklick auf Eintrag für Aktionen...");
@@ -167,11 +164,13 @@ void CpmArea::PressButton(int button_id) {
       SelectCpmDrive();
       ShowViewSector(/*force_ok=*/true);
       break;
-    case button::kSectorInfo:
+    case button::kSectorInfo: {
       SelectCpmDrive();
-      view_sector_ = static_cast<uint32_t>(layout_.first_sector + layout_.data_offset);
+      const CpmDriveLayout layout = CpmLayoutFor(app_.geometry(), selected_);
+      view_sector_ = static_cast<uint32_t>(layout.first_sector + layout.data_offset);
       ShowViewSector(/*force_ok=*/true);
       break;
+    }
     case button::kPrevSector:
       if (selected_ < 0 || view_sector_ == 0) return;  // nothing at all at sector 0
       --view_sector_;
@@ -196,15 +195,17 @@ void CpmArea::PressButton(int button_id) {
       if (selected_ < 0) return;
       app_.SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
       const int listed = ListCpmDirectory(selected_, /*count_only=*/false);
-      if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(CpmDriveArea(selected_))) {
+      if (app_.RefuseIfReadOnly() ||
+          app_.RefuseOverlappingArea(CpmDriveArea(selected_))) {
         return;
       }
-      if (!dir_ok_) {
-        app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " + DriveName(layout_) +
+      if (!volume_.read_ok()) {
+        app_.Ask(Error("Das Inhaltsverzeichnis von Laufwerk " +
+                       DriveName(volume_.layout()) +
                        " kann nicht gelesen werden; es wird nichts geschrieben."));
         return;
       }
-      if (static_cast<uint32_t>(listed) >= layout_.dir_entries) {
+      if (static_cast<uint32_t>(listed) >= volume_.layout().dir_entries) {
         app_.Ask(
             Error("Hinzufügen weiterer Dateien nicht möglich,\n\rdas "
                   "Inhaltsverzeichnis hat die maximale Anzahl von Einträgen erreicht!"));
@@ -232,19 +233,16 @@ void CpmArea::DropFile(const std::string& path) {
   preset_path_.clear();
 }
 
-SectorRange CpmArea::DirectorySectors() const {
-  return {layout_.first_sector, layout_.DirectoryBytes() / kSectorSize};
-}
-
 std::string CpmArea::SaveLineTo(const std::string& line, const std::string& folder) {
   if (selected_ < 0 || !app_.drive_open() || !ReloadDirectory()) return "";
   const std::optional<CpmListLineInfo> info = ParseCpmListLine(line);
-  const std::optional<CpmFileGroup> group = FindCpmGroupForLine(dir_, line);
+  const std::optional<CpmFileGroup> group =
+      FindCpmGroupForLine(volume_.directory(), line);
   if (!info || !group) {
     app_.LogLine("Eintrag nicht gefunden");
     return "";
   }
-  const CpmFileData file = ReadCpmFile(*app_.device(), layout_, dir_, *group);
+  const CpmFileData file = volume_.ReadFile(*group);
   if (file.status != CpmReadStatus::kOk) {
     app_.LogLine(Cp1252ToUtf8(CpmReadText(file.status)));
     return "";
@@ -304,27 +302,27 @@ bool CpmArea::AddCpmFile() {
     CpmNameProposal proposal = ProposeCpmName(pc_name, name_exists);
     if (always_ask_name_) proposal.needs_dialog = true;
     if (proposal.needs_dialog) {
-      CpmNameDialog names(dir_, proposal.key, proposal.message_state);
+      CpmNameDialog names(volume_.directory(), proposal.key, proposal.message_state);
       app_.view().RunDialog(names);
       if (names.result().empty()) return false;
       key = CpmKeyOfName11(names.result());
     } else {
       key = proposal.key;
     }
-    if (FindCpmEntry(dir_, key).status == CpmFindStatus::kBadKeyLength) {
+    if (FindCpmEntry(volume_.directory(), key).status == CpmFindStatus::kBadKeyLength) {
       app_.Ask({"Fehler", Cp1252ToUtf8(CpmBadKeyText()), Buttons::kOk, Icon::kNone,
                 Answer::kOk});
       return false;
     }
     // A name that a file without the mark carries (anywhere in the
     // directory) goes to the name dialog; the dialog only returns free names.
-    if (!CpmLiveNameExists(dir_, key) || name_exists) break;
+    if (!CpmLiveNameExists(volume_.directory(), key) || name_exists) break;
     name_exists = true;
   }
   const std::string name11 = key.substr(0, 8) + key.substr(9, 3);
   if (app_.Ask({"Anfrage",
                 Cp1252ToUtf8(name11) + "\r\n\r\nablegen auf Laufwerk " +
-                    DriveName(layout_) + "?",
+                    DriveName(volume_.layout()) + "?",
                 Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
                 Question::kGuardsMedium}) != Answer::kYes) {
     return false;
@@ -332,23 +330,23 @@ bool CpmArea::AddCpmFile() {
   // The plan is made from the directory as it is now, read after the
   // question: another writer may have added files since the list was made.
   if (!ReloadDirectory()) return false;
-  if (CpmLiveNameExists(dir_, key)) {
+  if (CpmLiveNameExists(volume_.directory(), key)) {
     app_.Ask(Error(kCpmNameExistsText));
     return false;
   }
-  const CpmAddPlan plan = PlanCpmAdd(dir_, layout_, file.data.size(), name11);
+  const CpmAddPlan plan =
+      PlanCpmAdd(volume_.directory(), volume_.layout(), file.data.size(), name11);
   if (plan.status != CpmAddStatus::kOk) {
     app_.Ask(Error(Cp1252ToUtf8(CpmAddText(plan.status))));
     return false;
   }
-  const SectorRange data{layout_.first_sector + BlockSectorOffset(layout_, plan.first_block),
-                         plan.DataBytes(layout_) / kSectorSize};
-  if (app_.RefuseAreaWrite(CpmDriveArea(selected_), data) ||
-      app_.RefuseAreaWrite(CpmDriveArea(selected_), DirectorySectors())) {
+  if (app_.RefuseUnlessRecognized()) return false;
+  const CpmAddWrite write = volume_.Add(plan, file.data);
+  if (write.guard == CpmWriteStatus::kRefused) {
+    app_.ShowWriteRefusal(write.refusal);
     return false;
   }
-  const CpmAddOutcome outcome =
-      ExecuteCpmAdd(*app_.device(), layout_, dir_, plan, file.data);
+  const CpmAddOutcome& outcome = write.outcome;
   ListCpmDirectory(selected_, /*count_only=*/false);
   app_.Repaint();
   switch (outcome.status) {

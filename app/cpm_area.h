@@ -8,10 +8,12 @@
 #ifndef SEKTORIX_APP_CPM_AREA_H_
 #define SEKTORIX_APP_CPM_AREA_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/cpm/cpm_drive.h"
+#include "core/cpm/cpm_volume.h"
 #include "core/medium/area_map.h"
 
 namespace sektorix {
@@ -65,24 +67,25 @@ class CpmArea {
   bool last_add_ok() const { return last_add_ok_; }
 
   int selected_drive() const { return selected_; }  // -1 before a choice
-  const CpmDriveLayout& layout() const { return layout_; }
-  CpmDirectory& directory() { return dir_; }
-  const CpmDirectory& directory() const { return dir_; }
+  // The drive listed or read last, with its directory image.
+  CpmVolume& volume() { return volume_; }
+  const CpmDriveLayout& layout() const { return volume_.layout(); }
+  CpmDirectory& directory() { return volume_.directory(); }
+  const CpmDirectory& directory() const { return volume_.directory(); }
   // Whether the image holds the whole directory of the drive last listed.
-  bool directory_ok() const { return dir_ok_; }
+  bool directory_ok() const { return volume_.read_ok(); }
+  // The summary figures of each drive as listed last (zero before).
+  const std::array<CpmSummary, kCpmDriveCount>& summaries() const { return summaries_; }
   uint32_t view_sector() const { return view_sector_; }
   uint32_t found_count() const { return found_; }
 
  private:
   void ShowViewSector(bool force_ok);
-  // The directory's sectors on the medium (selected drive).
-  SectorRange DirectorySectors() const;
 
   App& app_;
   int selected_ = -1;
-  CpmDriveLayout layout_;
-  CpmDirectory dir_;
-  bool dir_ok_ = false;
+  CpmVolume volume_{nullptr, CpmDriveLayout{}, AreaMap{}};
+  std::array<CpmSummary, kCpmDriveCount> summaries_{};
   uint32_t view_sector_ = 0;
   uint32_t found_ = 0;
   bool always_ask_name_ = false;

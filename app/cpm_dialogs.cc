@@ -70,9 +70,7 @@ void CpmActionDialog::ShowDump() {
   Close();
   CpmFileGroup group;
   if (!FindFile(group)) return;
-  CpmArea& cpm = app_.cpm();
-  const CpmFileData file =
-      ReadCpmFile(*app_.device(), cpm.layout(), cpm.directory(), group);
+  const CpmFileData file = app_.cpm().volume().ReadFile(group);
   if (file.status != CpmReadStatus::kOk) {
     app_.Ask(Error(Cp1252ToUtf8(CpmReadText(file.status))));
     return;
@@ -126,9 +124,7 @@ void CpmActionDialog::Extract() {
     Close();
     return;
   }
-  CpmArea& cpm = app_.cpm();
-  const CpmFileData file =
-      ReadCpmFile(*app_.device(), cpm.layout(), cpm.directory(), group);
+  const CpmFileData file = app_.cpm().volume().ReadFile(group);
   if (file.status != CpmReadStatus::kOk) {
     app_.Ask(Error(Cp1252ToUtf8(CpmReadText(file.status))));
     Close();

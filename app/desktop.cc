@@ -69,21 +69,27 @@ std::string App::DragOutLine(Page page, int index, const std::string& folder) {
   if (line.size() < 4 || line[3] != ' ') return "";
   if (page == Page::kCpm) return cpm_->SaveLineTo(line, folder);
 
-  const FileInfo info = ParseListingLine(line, geometry_);
-  if (CheckExtractable(info) != ExtractCheck::kOk) {
+  const auto at = static_cast<size_t>(index);
+  if (at >= dvhd_rows_.size() ||
+      FormatListingLine(dvhd_rows_[at].entry, static_cast<int>(dvhd_rows_[at].number)) !=
+          line) {
+    return "";
+  }
+  const FileInfo info = FileInfoOf(dvhd_rows_[at].entry, geometry_);
+  DvhdVolume dvhd = DvhdArea();
+  const DvhdFileData data = dvhd.ReadData(info, /*stop_at_failure=*/true);
+  if (data.check != ExtractCheck::kOk) {
     LogLine("Datei kann nicht extrahiert werden: Eintrag beschädigt");
     return "";
   }
-  uint8_t* buffer = file_buffer_.get();
-  std::memset(buffer, 0, kFileBufferSize);
-  for (uint32_t i = 0; i < info.blocks; ++i) {
-    ReadSector(info.first_data_sector + i);
-    if (!sector_io_ok_) {
-      LogLine("Datei nicht vollständig lesbar, nichts gespeichert");
-      return "";
-    }
-    std::memcpy(buffer + size_t{i} * kSectorSize, sector_buffer_.data(), kSectorSize);
+  ShowSectorReads(info.first_data_sector,
+                  data.blocks_read + static_cast<uint32_t>(data.failures.size()),
+                  data.failures);
+  if (!data.complete) {
+    LogLine("Datei nicht vollständig lesbar, nichts gespeichert");
+    return "";
   }
+  const uint8_t* buffer = data.bytes.data();
   // File names on the PC are UTF-8; the name from the medium is Windows-1252.
   const std::string path = JoinPcPath(
       folder,

@@ -7,10 +7,8 @@
 #include "app/app.h"
 #include "app/dvhd_dialogs.h"
 #include "app/pc_file_text.h"
-#include "core/dvhd/actions.h"
-#include "core/dvhd/add.h"
-#include "core/dvhd/entry.h"
-#include "core/dvhd/extract.h"
+#include "app/texts_de.h"
+#include "core/dvhd/dvhd_volume.h"
 #include "core/formats/bin_pix.h"
 #include "core/formats/headersave.h"
 #include "core/formats/intel_hex.h"
@@ -62,63 +60,110 @@ std::vector<std::string> DvhdTypeChoices() {
 
 // --- The list ----------------------------------------------------------------
 
-size_t App::ReadDvhdDirectory(uint8_t* dir) {
-  size_t read = 0;
-  for (uint32_t i = 0; i < kDvhdDirectorySectors; ++i) {
-    ReadSector(disk_id_sector_ - 7 + i);
-    if (!sector_io_ok_) break;
-    std::memcpy(dir + size_t{i} * kSectorSize, sector_buffer_.data(), kSectorSize);
-    ++read;
+DvhdVolume App::DvhdArea() {
+  return DvhdVolume(device_.get(), {disk_id_sector_, geometry_, start_track_},
+                    area_map());
+}
+
+void App::ShowDirectoryRead(const DvhdVolume& dvhd) {
+  const DvhdRead& read = dvhd.last_read();
+  if (read.failure != SectorIo::kOk) {
+    ShowCurrentSector(read.failed_sector);
+    if (read.failure != SectorIo::kAtEnd) LogLine(SectorIoText(read.failure));
+  } else if (read.sectors_read > 0) {
+    ShowCurrentSector(dvhd.place().DirectorySector(read.sectors_read - 1));
   }
-  return read;
+}
+
+void App::ShowSectorReads(uint32_t first, uint32_t count,
+                          const std::vector<SectorIo>& failures) {
+  for (SectorIo io : failures) {
+    if (io != SectorIo::kAtEnd) LogLine(SectorIoText(io));
+  }
+  if (count > 0) ShowCurrentSector(first + count - 1);
 }
 
 int App::ListDirectory() {
-  std::array<uint8_t, kDirectoryBytes> dir{};
-  const size_t read = ReadDvhdDirectory(dir.data());
-  DvhdListing listing = ListDvhd(dir.data(), read);
+  DvhdVolume dvhd = DvhdArea();
+  dvhd.Read();
+  ShowDirectoryRead(dvhd);
   PageState& page = ui_.page(Page::kDvhd);
-  page.lines = listing.lines;
+  dvhd_rows_.clear();
+  page.lines.clear();
   page.selected = -1;
-  if (listing.status == ListStatus::kDiskEnd) {
-    view_.Update(UiPart::kDvhdPage);
-    return 0;
-  }
-  if (listing.status == ListStatus::kFiles) {
-    SetField(Field::kFiles, FormatUnsigned(listing.shown));
-    SetField(Field::kDeleted, FormatUnsigned(listing.marked));
-    page.selected = 0;
-    SetHeader(Page::kDvhd, Cp1252ToUtf8(std::string(kListingHeading)));
-    SetStatus(3, kDvhdHint);
-  } else {
-    // An empty area shows "-", as after opening.
-    SetField(Field::kFiles, "-");
-    SetField(Field::kDeleted, "-");
+  switch (dvhd.status()) {
+    case ListStatus::kDiskEnd:
+      page.lines.emplace_back(kDiskEndLine);
+      view_.Update(UiPart::kDvhdPage);
+      return 0;
+    case ListStatus::kNoFiles:
+      page.lines.emplace_back(kNoFilesLine);
+      // An empty area shows "-", as after opening.
+      SetField(Field::kFiles, "-");
+      SetField(Field::kDeleted, "-");
+      listed_files_ = 0;
+      break;
+    case ListStatus::kFiles:
+      dvhd_rows_ = dvhd.rows();
+      for (const DvhdRow& row : dvhd_rows_) {
+        page.lines.push_back(FormatListingLine(row.entry, static_cast<int>(row.number)));
+      }
+      SetField(Field::kFiles, FormatUnsigned(dvhd.figures().files));
+      SetField(Field::kDeleted, FormatUnsigned(dvhd.figures().marked));
+      listed_files_ = dvhd.figures().files;
+      page.selected = 0;
+      SetHeader(Page::kDvhd, Cp1252ToUtf8(std::string(kListingHeading)));
+      SetStatus(3, kDvhdHint);
+      break;
   }
   view_.Update(UiPart::kDvhdPage);
-  SetField(Field::kFree,
-           FormatUnsigned(FreeKbyte(start_track_, geometry_, listing.total_blocks)));
+  listed_free_kbyte_ = dvhd.figures().free_kbyte;
+  SetField(Field::kFree, FormatUnsigned(listed_free_kbyte_));
   current_sector_ = disk_id_sector_ - 7;
   ReadSector(current_sector_);
-  return static_cast<int>(listing.shown);
+  return static_cast<int>(dvhd.figures().files);
 }
 
-std::optional<size_t> App::FindDvhdEntry(const EntryKey& key) {
-  for (uint32_t i = 0; i < kDvhdDirectorySectors; ++i) {
-    const uint32_t sector = disk_id_sector_ - 7 + i;
-    ReadSector(sector);
-    if (!sector_io_ok_) break;
-    if (std::optional<EntryLocation> where = FindEntry(sector_buffer_.data(), 1, key)) {
-      found_entry_sector_ = sector;
-      return where->offset;
-    }
+std::optional<EntryLocation> App::FindDvhdEntry(DvhdVolume& dvhd, const EntryKey& key) {
+  std::optional<EntryLocation> at = dvhd.Find(key);
+  ShowDirectoryRead(dvhd);
+  if (!at) LogLine("nicht gefunden");
+  return at;
+}
+
+bool App::ShowOwnedWrite(const OwnedWrite& write) {
+  switch (write.status) {
+    case OwnedWriteStatus::kWritten:
+      ShowCurrentSector(write.sector);
+      dirty_ = true;
+      return false;
+    case OwnedWriteStatus::kRefused:
+      Ask(Error(Cp1252ToUtf8(WriteRefusalText(write.refusal)), Icon::kStop));
+      return false;
+    case OwnedWriteStatus::kNotReadBack:
+      LogLine("Kann Sektor nicht lesen");
+      Ask(Error("Sektor " + FormatUnsigned(write.sector) +
+                    " kann vor dem Schreiben nicht gelesen werden; es wird nichts "
+                    "geschrieben.",
+                Icon::kStop));
+      return false;
+    case OwnedWriteStatus::kForeignChange:
+      Ask(Error(Cp1252ToUtf8(ForeignChangeText(write.sector, write.foreign_byte)),
+                Icon::kStop));
+      return false;
+    case OwnedWriteStatus::kWriteFailed:
+      ShowCurrentSector(write.sector);
+      if (write.io != SectorIo::kNoSector) {
+        dirty_ = true;
+        ++write_failures_;
+      }
+      LogLine(SectorIoText(write.io));
+      return write.io != SectorIo::kNoSector;
   }
-  LogLine("nicht gefunden");
-  return std::nullopt;
+  return false;
 }
 
-void App::ReopenAfterChange(uint32_t failures_before) {
-  const bool failed = write_failures_ != failures_before;
+void App::ReopenAfterChange(bool failed) {
   if (failed) ReportWriteFailure();
   ClearList(Page::kDvhd);
   ClearLog();
@@ -128,22 +173,22 @@ void App::ReopenAfterChange(uint32_t failures_before) {
   ReadSector(current_sector_);
 }
 
-void App::OpenDvhdActionDialog(const std::string& line) {
-  DvhdActionDialog dialog(*this, line);
+void App::OpenDvhdActionDialog(const DvhdRow& row) {
+  DvhdActionDialog dialog(*this, row);
   view_.RunDialog(dialog);
 }
 
 void App::AddDvhdFile(const std::string& preset_path) {
   SetStatus(3, "Doppelklick auf Eintrag öffnet diesen für Aktionen...");
   ClearList(Page::kDvhd);
-  ListDirectory();
+  const int listed = ListDirectory();
   SetHeader(Page::kDvhd, Cp1252ToUtf8(std::string(kListingHeading)));
   if (RefuseIfReadOnly()) return;
   if (RefuseOverlappingArea(Area::kDvhdDirectory) ||
       RefuseOverlappingArea(Area::kDvhdData)) {
     return;
   }
-  if (ui_.page(Page::kDvhd).lines.size() >= kDvhdEntries) {
+  if (static_cast<uint32_t>(listed) >= kDvhdEntries) {
     Ask(Error(kFullDirectory, Icon::kExclamation));
     return;
   }
@@ -154,45 +199,42 @@ void App::AddDvhdFile(const std::string& preset_path) {
 
 // --- Action dialog -----------------------------------------------------------
 
-DvhdActionDialog::DvhdActionDialog(App& app, std::string line)
-    : app_(app), line_(std::move(line)) {
-  if (std::optional<size_t> at = app_.FindDvhdEntry(EntryKeyOfLine(line_))) {
-    const bool live = app_.sector_buffer()[*at + kEntryStatusOffset] == kStatusLive;
+DvhdActionDialog::DvhdActionDialog(App& app, DvhdRow row)
+    : app_(app), row_(std::move(row)) {
+  DvhdVolume dvhd = app_.DvhdArea();
+  if (std::optional<EntryLocation> at = app_.FindDvhdEntry(dvhd, row_.key)) {
+    const bool live = dvhd.EntryAt(*at).status == kStatusLive;
     delete_enabled_ = live;
     undelete_enabled_ = !live;
   }
 }
 
 std::string DvhdActionDialog::name() const {
-  return Cp1252ToUtf8(line_.size() >= 22 ? line_.substr(6, 16) : std::string());
+  return Cp1252ToUtf8(std::string(row_.entry.name.begin(), row_.entry.name.end()));
 }
 
 void DvhdActionDialog::ShowDump() {
   Close();
-  const FileInfo info = ParseListingLine(line_, app_.geometry());
+  const FileInfo info = FileInfoOf(row_.entry, app_.geometry());
   app_.set_current_sector(info.first_data_sector);
-  uint8_t* buffer = app_.file_buffer();
-  std::memset(buffer, 0, App::kFileBufferSize);
-  if (SectorDevice* device = app_.device()) {
-    IoResult r = device->Read(uint64_t{info.first_data_sector} * kSectorSize, buffer,
-                              App::kFileBufferSize);
-    if (!r.ok() || r.bytes < std::min<size_t>(App::kFileBufferSize, info.blocks * 512u)) {
-      app_.LogLine("Datei nicht vollständig lesbar, fehlende Bytes als 00 gezeigt");
-    }
+  DvhdVolume dvhd = app_.DvhdArea();
+  const DvhdFileData data = dvhd.ReadForView(info);
+  if (!data.complete) {
+    app_.LogLine("Datei nicht vollständig lesbar, fehlende Bytes als 00 gezeigt");
   }
   // The buffer holds 4096 lines; a longer entry shows its first 64 KB.
   const uint32_t count = std::min<uint32_t>(info.blocks * 32, 4096);
   std::vector<std::string> lines;
   lines.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
-    lines.push_back(DumpLine(buffer + 16 * i, info.load + 16 * i));
+    lines.push_back(DumpLine(data.bytes.data() + 16 * i, info.load + 16 * i));
   }
   ViewerDialog viewer(Cp1252ToUtf8(info.name), std::move(lines));
   app_.view().RunDialog(viewer);
 }
 
 void DvhdActionDialog::Extract() {
-  const FileInfo info = ParseListingLine(line_, app_.geometry());
+  const FileInfo info = FileInfoOf(row_.entry, app_.geometry());
   switch (CheckExtractable(info)) {
     case ExtractCheck::kOk:
       break;
@@ -213,24 +255,15 @@ void DvhdActionDialog::Extract() {
       return;
   }
   app_.set_current_sector(info.first_data_sector);
-  uint8_t* buffer = app_.file_buffer();
-  std::memset(buffer, 0, App::kFileBufferSize);
-  bool complete = true;
-  for (uint32_t i = 0; i < info.blocks; ++i) {
-    app_.ReadSector(info.first_data_sector + i);
-    if (!app_.sector_io_ok()) {
-      complete = false;
-      continue;
-    }
-    std::memcpy(buffer + size_t{i} * kSectorSize, app_.sector_buffer().data(),
-                kSectorSize);
-  }
-  if (!complete) {
+  DvhdVolume dvhd = app_.DvhdArea();
+  DvhdFileData data = dvhd.ReadData(info);
+  app_.ShowSectorReads(info.first_data_sector, info.blocks, data.failures);
+  if (!data.complete) {
     app_.Ask(
         Error("Die Datei kann nicht vollständig gelesen werden; es wird nichts "
               "extrahiert."));
   } else {
-    ExportDialog dialog(app_, info);
+    ExportDialog dialog(app_, info, std::move(data.bytes));
     app_.view().RunDialog(dialog);
   }
   app_.set_current_sector(info.first_data_sector);
@@ -238,21 +271,25 @@ void DvhdActionDialog::Extract() {
 
 void DvhdActionDialog::SetMark() {
   if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(Area::kDvhdDirectory)) return;
-  const std::string question = Cp1252ToUtf8(line_.substr(0, 22));
+  const std::string question = Cp1252ToUtf8(
+      FormatListingLine(row_.entry, static_cast<int>(row_.number)).substr(0, 22));
   if (app_.Ask({"Löschmarkierung setzen?", question, Buttons::kYesNo, Icon::kNone,
                 Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
     return;
   }
-  std::optional<size_t> at = app_.FindDvhdEntry(EntryKeyOfLine(line_));
-  if (!at || app_.sector_buffer()[*at + kEntryStatusOffset] != kStatusLive) return;
-  const uint32_t failures = app_.write_failures();
-  app_.sector_buffer()[*at + kEntryStatusOffset] = kStatusMarked;
-  const bool written =
-      app_.WriteDirectorySector(app_.found_entry_sector(), {{*at + kEntryStatusOffset, 1}});
+  DvhdVolume dvhd = app_.DvhdArea();
+  const DvhdChange change = dvhd.Mark(row_.key);
+  app_.ShowDirectoryRead(dvhd);
+  if (change.status == DvhdChangeStatus::kNotFound) app_.LogLine("nicht gefunden");
+  if (change.status == DvhdChangeStatus::kNotFound ||
+      change.status == DvhdChangeStatus::kNotLive) {
+    return;
+  }
+  const bool failed = app_.ShowOwnedWrite(change.write);
   app_.FinishWrites();
   // Refused: nothing was written and the dialog stays open.
-  if (!written && app_.write_failures() == failures) return;
-  app_.ReopenAfterChange(failures);
+  if (!change.write.attempted()) return;
+  app_.ReopenAfterChange(failed);
   Close();
 }
 
@@ -260,60 +297,53 @@ void DvhdActionDialog::RemoveMark() {
   if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(Area::kDvhdDirectory)) return;
   // The whole directory, read now: the entry comes back only while no live
   // entry uses its sectors (an add may have placed a file over them).
-  std::array<uint8_t, kDirectoryBytes> dir{};
-  const size_t read = app_.ReadDvhdDirectory(dir.data());
-  if (read < kDvhdDirectorySectors) {
-    app_.Ask(
-        Error("Das Inhaltsverzeichnis kann nicht gelesen werden; es wird nichts "
-              "geschrieben."));
-    return;
+  DvhdVolume dvhd = app_.DvhdArea();
+  const DvhdChange change = dvhd.Unmark(row_.key);
+  app_.ShowDirectoryRead(dvhd);
+  switch (change.status) {
+    case DvhdChangeStatus::kUnreadable:
+      app_.Ask(
+          Error("Das Inhaltsverzeichnis kann nicht gelesen werden; es wird nichts "
+                "geschrieben."));
+      return;
+    case DvhdChangeStatus::kNotFound:
+      app_.LogLine("nicht gefunden");
+      return;
+    case DvhdChangeStatus::kSectorsInUse: {
+      const RunConflict& conflict = *change.conflict;
+      const std::string other(conflict.name.begin(), conflict.name.end());
+      std::string number = FormatUnsigned(conflict.number);
+      if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+      app_.Ask(Error("Die Sektoren der Datei sind neu belegt: Datei " + number + " \"" +
+                     DisplayText(TrimInPlace(std::string_view(other))) +
+                     "\" belegt die Sektoren " + FormatUnsigned(conflict.first_shared) +
+                     " bis " + FormatUnsigned(conflict.last_shared) +
+                     ". Wiederherstellen nicht möglich, es wird nichts geschrieben."));
+      return;
+    }
+    default:
+      break;
   }
-  const std::optional<EntryLocation> where =
-      FindEntry(dir.data(), read, EntryKeyOfLine(line_));
-  if (!where) {
-    app_.LogLine("nicht gefunden");
-    return;
-  }
-  if (const std::optional<RunConflict> conflict =
-          LiveRunOverlap(dir.data(), read, *where, app_.geometry())) {
-    const std::string other(conflict->name.begin(), conflict->name.end());
-    std::string number = FormatUnsigned(conflict->number);
-    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-    app_.Ask(Error("Die Sektoren der Datei sind neu belegt: Datei " + number + " \"" +
-                   DisplayText(TrimInPlace(std::string_view(other))) +
-                   "\" belegt die Sektoren " +
-                   FormatUnsigned(conflict->first_shared) + " bis " +
-                   FormatUnsigned(conflict->last_shared) +
-                   ". Wiederherstellen nicht möglich, es wird nichts geschrieben."));
-    return;
-  }
-  const uint32_t sector = app_.disk_id_sector() - 7 + where->sector_index;
-  std::memcpy(app_.sector_buffer().data(), dir.data() + size_t{where->sector_index} * kSectorSize,
-              kSectorSize);
-  const uint32_t failures = app_.write_failures();
-  app_.sector_buffer()[where->offset + kEntryStatusOffset] = kStatusLive;
-  const bool written =
-      app_.WriteDirectorySector(sector, {{where->offset + kEntryStatusOffset, 1}});
+  const bool failed = app_.ShowOwnedWrite(change.write);
   app_.FinishWrites();
-  if (!written && app_.write_failures() == failures) return;  // refused, dialog open
-  app_.ReopenAfterChange(failures);
+  if (!change.write.attempted()) return;  // refused, dialog open
+  app_.ReopenAfterChange(failed);
   Close();
 }
 
 void DvhdActionDialog::Rename() {
   if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(Area::kDvhdDirectory)) return;
-  DvhdRenameDialog dialog(app_, line_);
+  DvhdRenameDialog dialog(app_, row_);
   app_.view().RunDialog(dialog);
   Close();
 }
 
 // --- Rename dialog -----------------------------------------------------------
 
-DvhdRenameDialog::DvhdRenameDialog(App& app, std::string line)
-    : app_(app), line_(std::move(line)) {
-  name_ = Cp1252ToUtf8(line_.size() >= 22 ? line_.substr(6, 16) : std::string());
-  type_index_ =
-      TypeIndexOfLetter(line_.size() > 45 ? static_cast<uint8_t>(line_[45]) : 0);
+DvhdRenameDialog::DvhdRenameDialog(App& app, DvhdRow row)
+    : app_(app), row_(std::move(row)) {
+  name_ = Cp1252ToUtf8(std::string(row_.entry.name.begin(), row_.entry.name.end()));
+  type_index_ = TypeIndexOfLetter(static_cast<uint8_t>(TypeListText(row_.entry.type)[1]));
 }
 
 void DvhdRenameDialog::SetName(const std::string& text) {
@@ -328,19 +358,18 @@ void DvhdRenameDialog::SetTypeIndex(int index) {
 
 void DvhdRenameDialog::Apply() {
   // The entry is found again now rather than kept from the opening, so that
-  // nothing read meanwhile can stand in the buffer that is written back.
-  std::optional<size_t> at = app_.FindDvhdEntry(EntryKeyOfLine(line_));
-  if (at) {
-    const auto field = EntryNameField(Utf8ToCp1252(name_));
-    uint8_t* entry = app_.sector_buffer().data() + *at;
-    std::memcpy(entry, field.data(), field.size());
-    entry[25] = static_cast<uint8_t>(TypeLetterOfIndex(type_index_));
-    const uint32_t failures = app_.write_failures();
-    const bool written = app_.WriteDirectorySector(
-        app_.found_entry_sector(), {{*at, kDvhdNameLength}, {*at + 25, 1}});
+  // nothing read meanwhile can stand in what is written back.
+  DvhdVolume dvhd = app_.DvhdArea();
+  const DvhdChange change = dvhd.Rename(row_.key, EntryNameField(Utf8ToCp1252(name_)),
+                                        TypeLetterOfIndex(type_index_));
+  app_.ShowDirectoryRead(dvhd);
+  if (change.status == DvhdChangeStatus::kNotFound) {
+    app_.LogLine("nicht gefunden");
+  } else {
+    const bool failed = app_.ShowOwnedWrite(change.write);
     app_.FinishWrites();
-    if (written || app_.write_failures() != failures) app_.ReopenAfterChange(failures);
-    applied_ = written;
+    if (change.write.attempted()) app_.ReopenAfterChange(failed);
+    applied_ = change.write.written();
   }
   Close();
 }
@@ -382,6 +411,7 @@ void ImportDialog::Analyse() {
   type_index_ = 0;
   accepted_ = false;
   data_length_ = 0;
+  data_.clear();
   Changed();  // the readers' messages appear over the new path, fields empty
 
   auto read_error = [&](ReadError error) {
@@ -408,9 +438,7 @@ void ImportDialog::Analyse() {
     return true;
   };
   auto take = [&](const std::vector<uint8_t>& data, const std::string& crc_text) {
-    uint8_t* buffer = app_.file_buffer();
-    std::memset(buffer, 0, App::kFileBufferSize);
-    std::memcpy(buffer, data.data(), data.size());
+    data_ = data;
     data_length_ = data.size();
     crc_text_ = crc_text;
   };
@@ -483,9 +511,7 @@ void ImportDialog::Analyse() {
     }
   }
   if (!read) return;
-  std::string free_text = app_.ui().FieldText(Field::kFree);
-  TrimInPlace(free_text);
-  if (!FitsFreeSpace(ParseDecimal(free_text), data_length_)) {
+  if (!FitsFreeSpace(app_.listed_free_kbyte(), data_length_)) {
     app_.Ask({"Problem", kNoSpace, Buttons::kOk, Icon::kExclamation, Answer::kOk});
     return;
   }
@@ -504,12 +530,17 @@ bool ImportDialog::Add() {
   auto hex_field = [](const std::string& text) {
     return static_cast<uint16_t>(ParseHex(TrimInPlace(Utf8ToCp1252(text))));
   };
-  const auto name = EntryNameField(Utf8ToCp1252(CutUtf8(name_, kDvhdNameLength)));
-  const uint16_t load = hex_field(load_text_);
-  const uint16_t end = hex_field(end_text_);
-  const uint16_t start = hex_field(start_text_);
-  const uint16_t crc = static_cast<uint16_t>(ParseHex(Utf8ToCp1252(crc_text_)));
-  switch (CheckAddFields(name, load, end, data_length_)) {
+  DvhdAddRequest request;
+  request.name = EntryNameField(Utf8ToCp1252(CutUtf8(name_, kDvhdNameLength)));
+  request.load = hex_field(load_text_);
+  request.end = hex_field(end_text_);
+  request.start = hex_field(start_text_);
+  request.crc = static_cast<uint16_t>(ParseHex(Utf8ToCp1252(crc_text_)));
+  request.type_letter = TypeLetterOfIndex(type_index_);
+  request.data = data_;
+  const uint16_t load = request.load;
+  const uint16_t end = request.end;
+  switch (CheckAddFields(request.name, load, end, data_length_)) {
     case AddFieldsError::kOk:
       break;
     case AddFieldsError::kEmptyName:
@@ -523,13 +554,13 @@ bool ImportDialog::Add() {
                 "hinzugefügt."));
       return false;
     case AddFieldsError::kRangeBeyondBlocks:
-      app_.Ask(Error("Der Adressbereich " + FormatHex(load, 4) + "-" + FormatHex(end, 4) +
-                     " (" + FormatUnsigned(uint32_t{end} - load + 1u) +
-                     " Bytes) ist größer als die " + FormatUnsigned(BlocksFor(data_length_)) +
-                     " gespeicherten Blöcke (" +
-                     FormatUnsigned(uint64_t{BlocksFor(data_length_)} * 512) +
-                     " Bytes); so könnte die Datei nicht wieder gelesen werden. Die Datei "
-                     "wird nicht hinzugefügt."));
+      app_.Ask(Error(
+          "Der Adressbereich " + FormatHex(load, 4) + "-" + FormatHex(end, 4) + " (" +
+          FormatUnsigned(uint32_t{end} - load + 1u) + " Bytes) ist größer als die " +
+          FormatUnsigned(BlocksFor(data_length_)) + " gespeicherten Blöcke (" +
+          FormatUnsigned(uint64_t{BlocksFor(data_length_)} * 512) +
+          " Bytes); so könnte die Datei nicht wieder gelesen werden. Die Datei "
+          "wird nicht hinzugefügt."));
       return false;
   }
   if (app_.RefuseOverlappingArea(Area::kDvhdDirectory) ||
@@ -537,96 +568,81 @@ bool ImportDialog::Add() {
     return false;
   }
 
-  // The plan is made now, from the directory as it is on the medium, not
-  // from the list shown when the dialog opened: another writer may have
-  // added files meanwhile.
-  std::array<uint8_t, kDirectoryBytes> dir{};
-  const size_t read = app_.ReadDvhdDirectory(dir.data());
-  const DvhdListing listing = ListDvhd(dir.data(), read);
-  if (listing.status != ListStatus::kDiskEnd) {
-    if (listing.lines.size() >= kDvhdEntries) {
-      app_.Ask(Error(kFullDirectory, Icon::kExclamation));
-      return false;
-    }
-    const uint32_t free_kbyte =
-        FreeKbyte(app_.start_track(), app_.geometry(), listing.total_blocks);
-    if (!FitsFreeSpace(free_kbyte, data_length_)) {
-      app_.Ask({"Problem", kNoSpace, Buttons::kOk, Icon::kExclamation, Answer::kOk});
-      return false;
-    }
-  }
-  const AddPlan plan = PlanAdd(listing.lines, dir.data(), read, app_.start_track(),
-                               app_.geometry(), data_length_);
-  switch (plan.error) {
-    case AddError::kOk:
+  DvhdVolume dvhd = app_.DvhdArea();
+  const DvhdAddResult result = dvhd.Add(request);
+  app_.ShowDirectoryRead(dvhd);
+  const AddPlan& plan = result.plan;
+  switch (result.status) {
+    case DvhdAddStatus::kAdded:
+    case DvhdAddStatus::kEntryNotWritten:
       break;
-    case AddError::kDirectoryUnreadable:
-      app_.Ask(
-          Error("Das Inhaltsverzeichnis kann nicht gelesen werden; es wird nichts "
-                "geschrieben."));
-      return false;
-    case AddError::kDirectoryFull:
+    case DvhdAddStatus::kDirectoryFull:
       app_.Ask(Error(kFullDirectory, Icon::kExclamation));
       return false;
-    case AddError::kOutsideArea:
+    case DvhdAddStatus::kNoSpace:
       app_.Ask({"Problem", kNoSpace, Buttons::kOk, Icon::kExclamation, Answer::kOk});
       return false;
-    case AddError::kEmptyFile:
-    case AddError::kTooLong:
-      app_.Ask(Error("Die Datei kann nicht hinzugefügt werden (Länge)."));
+    case DvhdAddStatus::kPlanRefused:
+      switch (plan.error) {
+        case AddError::kOk:
+          break;
+        case AddError::kDirectoryUnreadable:
+          app_.Ask(
+              Error("Das Inhaltsverzeichnis kann nicht gelesen werden; es wird nichts "
+                    "geschrieben."));
+          break;
+        case AddError::kDirectoryFull:
+          app_.Ask(Error(kFullDirectory, Icon::kExclamation));
+          break;
+        case AddError::kOutsideArea:
+          app_.Ask({"Problem", kNoSpace, Buttons::kOk, Icon::kExclamation, Answer::kOk});
+          break;
+        case AddError::kEmptyFile:
+        case AddError::kTooLong:
+          app_.Ask(Error("Die Datei kann nicht hinzugefügt werden (Länge)."));
+          break;
+      }
       return false;
-  }
-
-  if (app_.RefuseAreaWrite(Area::kDvhdData, {plan.first_data_sector, plan.blocks})) {
-    return false;
-  }
-
-  // The data go first and the entry last, so that a failed write never
-  // leaves an entry that points at data that were not written.
-  const uint8_t* buffer = app_.file_buffer();
-  for (uint32_t i = 0; i < plan.blocks; ++i) {
-    std::memcpy(app_.sector_buffer().data(), buffer + size_t{i} * kSectorSize,
-                kSectorSize);
-    app_.WriteSector(static_cast<uint32_t>(plan.first_data_sector + i));
-    if (!app_.sector_io_ok()) {
+    case DvhdAddStatus::kGuardRefused:
+      app_.Ask(Error(Cp1252ToUtf8(WriteRefusalText(result.refusal)), Icon::kStop));
+      return false;
+    case DvhdAddStatus::kDataWriteFailed: {
+      app_.ShowWrites(static_cast<uint32_t>(plan.first_data_sector),
+                      result.data_sectors_written + 1, result.data_failure);
       app_.Ask(
           Error("Die Daten konnten nicht geschrieben werden; der Eintrag wurde nicht "
                 "angelegt."));
       app_.FinishWrites();
       return false;
     }
+    case DvhdAddStatus::kSlotUnreadable:
+      app_.ShowWrites(static_cast<uint32_t>(plan.first_data_sector), plan.blocks,
+                      SectorIo::kOk);
+      app_.ShowSectorReads(app_.disk_id_sector() - 7 + plan.slot.sector_index, 1,
+                           {result.slot_read});
+      app_.Ask(
+          Error("Das Inhaltsverzeichnis kann nicht gelesen werden; der Eintrag wurde "
+                "nicht angelegt."));
+      return false;
   }
-  const uint32_t dir_sector = app_.disk_id_sector() - 7 + plan.slot.sector_index;
-  app_.ReadSector(dir_sector);
-  if (!app_.sector_io_ok()) {
-    app_.Ask(
-        Error("Das Inhaltsverzeichnis kann nicht gelesen werden; der Eintrag wurde "
-              "nicht angelegt."));
-    return false;
-  }
-  NewEntry(name, load, end, start, crc, TypeLetterOfIndex(type_index_), plan)
-      .SerializeTo(app_.sector_buffer().data() + plan.slot.offset);
-  const uint32_t failures = app_.write_failures();
-  const bool entry_written =
-      app_.WriteDirectorySector(dir_sector, {{plan.slot.offset, kDvhdEntrySize}});
+  app_.ShowWrites(static_cast<uint32_t>(plan.first_data_sector), plan.blocks,
+                  SectorIo::kOk);
+  const bool failed = app_.ShowOwnedWrite(result.entry);
   app_.FinishWrites();
   // Refused before the directory sector was written: the box said why.
-  if (!entry_written && app_.write_failures() == failures) return false;
-  app_.ReopenAfterChange(failures);
-  if (entry_written && app_.recognized()) {
+  if (!result.entry.attempted()) return false;
+  app_.ReopenAfterChange(failed);
+  if (result.added() && app_.recognized()) {
     // The free figure of the listing just made again from the medium.
-    std::string free_text = app_.ui().FieldText(Field::kFree);
-    TrimInPlace(free_text);
-    app_.ReadSector(app_.disk_id_sector());
-    if (app_.sector_io_ok()) {
-      uint8_t* id = app_.sector_buffer().data();
-      SetFreeFigure(id, ParseDecimal(free_text));
-      id[31] = static_cast<uint8_t>(plan.location.track);
-      id[32] = static_cast<uint8_t>(plan.location.sector);
-      const bool written = app_.WriteDirectorySector(
-          app_.disk_id_sector(), {{kLastAddTrackOffset, 4}});
+    DvhdVolume again = app_.DvhdArea();
+    const DvhdFigureStore stored =
+        again.StoreAddFigures(app_.listed_free_kbyte(), plan.location);
+    if (stored.read != SectorIo::kOk) {
+      app_.ShowSectorReads(app_.disk_id_sector(), 1, {stored.read});
+    } else {
+      app_.ShowOwnedWrite(stored.write);
       app_.FinishWrites();
-      if (!written) {
+      if (!stored.write.written()) {
         app_.Ask(
             Error("Die Datei wurde hinzugefügt, die freie Kapazität im DiskID-Sektor "
                   "konnte aber nicht eingetragen werden."));
@@ -636,12 +652,13 @@ bool ImportDialog::Add() {
   app_.set_current_sector(app_.disk_id_sector() - 7);
   app_.ReadSector(app_.current_sector());
   Close();
-  return entry_written;
+  return result.added();
 }
 
 // --- Extract dialog ----------------------------------------------------------
 
-ExportDialog::ExportDialog(App& app, FileInfo info) : app_(app), info_(std::move(info)) {
+ExportDialog::ExportDialog(App& app, FileInfo info, std::vector<uint8_t> data)
+    : app_(app), info_(std::move(info)), data_(std::move(data)) {
   format_index_ = ProposesPix(info_) ? 3 : 0;
   name_ = Cp1252ToUtf8(ExportNameProposal(info_));
 }
@@ -692,7 +709,7 @@ void ExportDialog::Extract() {
   if (app_.Ask({"Speichern?", path, Buttons::kYesNo, Icon::kNone, Answer::kYes,
                 exists ? Question::kReplacesFile : Question::kConfirmsNewFile}) ==
       Answer::kYes) {
-    const uint8_t* data = app_.file_buffer();
+    const uint8_t* data = data_.data();
     WriteResult result = WriteResult::kOk;
     int error = 0;
     switch (static_cast<ExportFormat>(format_index_)) {
@@ -701,10 +718,10 @@ void ExportDialog::Extract() {
         result = WritePcFile(path, data, ExtractDataLength(info_), &error);
         break;
       case ExportFormat::kHex:
-        result = WriteIntelHex(path, info_, data, App::kFileBufferSize, &error);
+        result = WriteIntelHex(path, info_, data, data_.size(), &error);
         break;
       case ExportFormat::kZ80:
-        result = WriteHeadersave(path, info_, data, App::kFileBufferSize, &error);
+        result = WriteHeadersave(path, info_, data, data_.size(), &error);
         break;
     }
     switch (result) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialog.h"
+#include "core/dvhd/dvhd_volume.h"
 #include "core/dvhd/listing.h"
 
 namespace sektorix {
@@ -18,14 +19,14 @@ class App;
 // The six type choices as the comboboxes show them (UTF-8).
 std::vector<std::string> DvhdTypeChoices();
 
-// "Welche Aktion?" for one DVHD file line.
+// "Welche Aktion?" for one listed DVHD file (found again by its key).
 class DvhdActionDialog : public DialogModel {
  public:
-  DvhdActionDialog(App& app, std::string line);
+  DvhdActionDialog(App& app, DvhdRow row);
   std::string Caption() const override { return "Welche Aktion?"; }
 
-  const std::string& line() const { return line_; }  // Windows-1252
-  std::string name() const;                          // "mit Datei:" field
+  const DvhdRow& row() const { return row_; }
+  std::string name() const;  // "mit Datei:" field
   bool delete_enabled() const { return delete_enabled_; }
   bool undelete_enabled() const { return undelete_enabled_; }
 
@@ -37,7 +38,7 @@ class DvhdActionDialog : public DialogModel {
 
  private:
   App& app_;
-  std::string line_;
+  DvhdRow row_;
   bool delete_enabled_ = true;
   bool undelete_enabled_ = true;
 };
@@ -45,7 +46,7 @@ class DvhdActionDialog : public DialogModel {
 // "Umbenennen DVHD-File".
 class DvhdRenameDialog : public DialogModel {
  public:
-  DvhdRenameDialog(App& app, std::string line);
+  DvhdRenameDialog(App& app, DvhdRow row);
   std::string Caption() const override { return "Umbenennen DVHD-File"; }
 
   const std::string& name() const { return name_; }  // at most 16 characters
@@ -58,7 +59,7 @@ class DvhdRenameDialog : public DialogModel {
 
  private:
   App& app_;
-  std::string line_;
+  DvhdRow row_;
   std::string name_;
   int type_index_ = 0;
   bool applied_ = false;
@@ -109,13 +110,14 @@ class ImportDialog : public DialogModel {
   int type_index_ = 0;
   bool accepted_ = false;
   size_t data_length_ = 0;
+  std::vector<uint8_t> data_;  // the file read, data_length_ bytes
 };
 
-// "Extrahieren ...": format, name and folder of the PC file. The file's data
-// are in the App's FileBuffer.
+// "Extrahieren ...": format, name and folder of the PC file for a file whose
+// data were read (64 KB, zero behind the file).
 class ExportDialog : public DialogModel {
  public:
-  ExportDialog(App& app, FileInfo info);
+  ExportDialog(App& app, FileInfo info, std::vector<uint8_t> data);
   std::string Caption() const override { return "Extrahieren ..."; }
 
   static std::vector<std::string> FormatChoices();
@@ -137,6 +139,7 @@ class ExportDialog : public DialogModel {
  private:
   App& app_;
   FileInfo info_;
+  std::vector<uint8_t> data_;
   int format_index_ = 0;
   std::string name_;
   bool written_ = false;

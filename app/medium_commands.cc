@@ -57,13 +57,13 @@ void App::RenameDisk() {
   }
   const auto field = DiskNameField(Utf8ToCp1252(typed));
   std::memcpy(sector_buffer_.data(), field.data(), field.size());
-  const uint32_t failures = write_failures_;
-  if (!WriteDirectorySector(disk_id_sector_, {{kDiskNameOffset, kDiskNameLength}}) &&
-      write_failures_ == failures) {
-    return;  // refused: nothing written
-  }
+  const ByteSpan owned[] = {{kDiskNameOffset, kDiskNameLength}};
+  const OwnedWrite write =
+      WriteOwnedSector(device_.get(), area_map(), Area::kDvhdDirectory, disk_id_sector_,
+                       sector_buffer_, owned);
+  const bool failed = ShowOwnedWrite(write);
+  if (!write.attempted()) return;  // refused: nothing written
   FinishWrites();
-  const bool failed = write_failures_ != failures;
   if (failed) ReportWriteFailure();
   ClearList(Page::kDvhd);
   ClearLog();

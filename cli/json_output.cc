@@ -32,7 +32,7 @@ json CapacityMb(const std::string& text) {
 }
 
 // A "CP/M-Modus:" line "%3lu MB\t   %4lu kB\t%3lu" -> its three numbers.
-json CpmSummary(const std::string& text) {
+json CpmSummaryJson(const std::string& text) {
   unsigned capacity = 0, used = 0, files = 0;
   if (std::sscanf(text.c_str(), "%u MB %u kB %u", &capacity, &used, &files) != 3) {
     return nullptr;
@@ -110,9 +110,9 @@ json InfoJson(const App& app) {
                    {"deleted", Number(field(Field::kDeleted))},
                    {"free_kbyte", Number(field(Field::kFree))},
                    {"disk_id_sector", app.disk_id_sector()}};
-    doc["cpm"] = {{"C", CpmSummary(field(Field::kCpmC))},
-                  {"D", CpmSummary(field(Field::kCpmD))},
-                  {"E", CpmSummary(field(Field::kCpmE))}};
+    doc["cpm"] = {{"C", CpmSummaryJson(field(Field::kCpmC))},
+                  {"D", CpmSummaryJson(field(Field::kCpmD))},
+                  {"E", CpmSummaryJson(field(Field::kCpmE))}};
   } else {
     doc["dvhd"] = nullptr;
     doc["cpm"] = nullptr;
@@ -173,7 +173,7 @@ json CpmDirJson(const App& app, char drive) {
   return {{"drive", std::string(1, drive)},
           {"status", status},
           {"files", files},
-          {"summary", CpmSummary(app.ui().FieldText(summary))}};
+          {"summary", CpmSummaryJson(app.ui().FieldText(summary))}};
 }
 
 }  // namespace sektorix

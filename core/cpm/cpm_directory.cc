@@ -126,14 +126,22 @@ size_t NextFreeEntryPosition(const CpmDirectory& dir) {
   return 0;
 }
 
-std::string CpmSummaryLine(const CpmDriveLayout& drive, const CpmDirectory& dir) {
-  const uint64_t used_kb =
+CpmSummary CpmSummaryOf(const CpmDriveLayout& drive, const CpmDirectory& dir) {
+  CpmSummary s;
+  s.capacity_mb = drive.capacity_mb;
+  s.used_kb =
       uint64_t{LastUsedBlock(dir) - (kCpmFirstDataBlock - 1)} * drive.block_size / 1024;
+  s.files = static_cast<uint32_t>(GroupCpmDirectory(dir).size());
+  return s;
+}
+
+std::string CpmSummaryLine(const CpmDriveLayout& drive, const CpmDirectory& dir) {
+  const CpmSummary s = CpmSummaryOf(drive, dir);
   char buffer[80];
   std::snprintf(buffer, sizeof buffer, "%3lu MB\t   %4lu kB\t%3lu",
-                static_cast<unsigned long>(drive.capacity_mb),  // NOLINT(runtime/int)
-                static_cast<unsigned long>(used_kb),            // NOLINT(runtime/int)
-                static_cast<unsigned long>(GroupCpmDirectory(dir).size()));  // NOLINT
+                static_cast<unsigned long>(s.capacity_mb),  // NOLINT(runtime/int)
+                static_cast<unsigned long>(s.used_kb),      // NOLINT(runtime/int)
+                static_cast<unsigned long>(s.files));       // NOLINT(runtime/int)
   return buffer;
 }
 

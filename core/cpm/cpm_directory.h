@@ -58,8 +58,15 @@ uint32_t LastUsedBlock(const CpmDirectory& dir);
 // entries go there.
 size_t NextFreeEntryPosition(const CpmDirectory& dir);
 
-// "%3lu MB\t   %4lu kB\t%3lu": capacity, (LastUsedBlock - 15) * BlockSize /
-// 1024, number of listed files.
+// The figures of the summary line: capacity, (LastUsedBlock - 15) *
+// BlockSize / 1024, number of listed files.
+struct CpmSummary {
+  uint32_t capacity_mb = 0;
+  uint64_t used_kb = 0;
+  uint32_t files = 0;
+};
+CpmSummary CpmSummaryOf(const CpmDriveLayout& drive, const CpmDirectory& dir);
+// "%3lu MB\t   %4lu kB\t%3lu" of CpmSummaryOf.
 std::string CpmSummaryLine(const CpmDriveLayout& drive, const CpmDirectory& dir);
 
 enum class CpmFindStatus { kFound, kNotFound, kBadKeyLength };

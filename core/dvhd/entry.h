@@ -26,6 +26,7 @@ inline constexpr uint8_t kStatusMarked = 0x00;
 
 // Offsets inside an entry (multi-byte fields little-endian).
 inline constexpr size_t kEntryStatusOffset = 16;
+inline constexpr size_t kEntryTypeOffset = 25;
 inline constexpr size_t kEntrySpareOffset = 31;
 
 struct DvhdEntry {

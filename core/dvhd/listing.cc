@@ -96,6 +96,33 @@ FileInfo ParseListingLine(std::string_view raw_line, const LogicalGeometry& geom
   return info;
 }
 
+FileInfo FileInfoOf(const DvhdEntry& entry, const LogicalGeometry& geometry) {
+  FileInfo info;
+  info.name.assign(reinterpret_cast<const char*>(entry.name.data()), entry.name.size());
+  info.load_text = FormatHex(entry.load_address, 4);
+  info.end_text = FormatHex(entry.end_address, 4);
+  info.start_text = FormatHex(entry.start_address, 4);
+  info.crc_text = FormatHex(entry.crc, 4);
+  info.load = entry.load_address;
+  info.end = entry.end_address;
+  info.start = entry.start_address;
+  info.crc = entry.crc;
+  info.type_letter = TypeListText(entry.type)[1];
+  info.blocks = entry.blocks;
+  info.track = entry.track;
+  info.sector = entry.sector;
+  info.track_high = entry.track_high;
+  info.head = entry.head;
+  info.first_data_sector = ChsToSector(geometry, info.track, 0, info.head, info.sector);
+  return info;
+}
+
+EntryKey EntryKeyOf(const DvhdEntry& entry) {
+  return EntryKey{
+      std::string(reinterpret_cast<const char*>(entry.name.data()), entry.name.size()),
+      LocationDigits(entry)};
+}
+
 EntryKey EntryKeyOfLine(std::string_view line) {
   return EntryKey{Cut(line, 6, 16), LastChars(line, 10)};
 }

@@ -71,6 +71,13 @@ struct FileInfo {
   uint32_t first_data_sector = 0;  // ChsToSector with the track's high byte 0
 };
 
+// The fields of an entry as its list line shows them (and as
+// ParseListingLine cuts them out of that line): the 16 name bytes, the four
+// hex texts and their values, the type letter of the list ('u' for every
+// letter other than P B T Q H), blocks and location, and the first data
+// sector (the track's high byte taken as 0).
+FileInfo FileInfoOf(const DvhdEntry& entry, const LogicalGeometry& geometry);
+
 // Leading blanks/tabs and trailing bytes below 0x21 are stripped from a copy
 // (0 bytes inside a name are kept), then the fields are cut at their fixed
 // positions. A short line gives empty texts and 0 for what is missing; it
@@ -84,6 +91,9 @@ struct EntryKey {
   std::string location;  // up to 10 characters
 };
 EntryKey EntryKeyOfLine(std::string_view line);
+// The key of an entry: its 16 name bytes and LocationDigits (the key its list
+// line gives).
+EntryKey EntryKeyOf(const DvhdEntry& entry);
 // The 10 hex digits of blocks, track, sector, trackHigh and head.
 std::string LocationDigits(const DvhdEntry& entry);
 // Name and location equal without regard to A-Z/a-z case; status is not

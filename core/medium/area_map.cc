@@ -211,7 +211,7 @@ std::string WriteRefusalText(const WriteCheck& check) {
 
 std::optional<size_t> ChangeOutside(std::span<const uint8_t> before,
                                     std::span<const uint8_t> after,
-                                    std::initializer_list<ByteSpan> owned) {
+                                    std::span<const ByteSpan> owned) {
   const size_t common = std::min(before.size(), after.size());
   for (size_t i = 0; i < common; ++i) {
     if (before[i] == after[i]) continue;

@@ -166,7 +166,13 @@ struct ByteSpan {
 // at the shorter length.
 std::optional<size_t> ChangeOutside(std::span<const uint8_t> before,
                                     std::span<const uint8_t> after,
-                                    std::initializer_list<ByteSpan> owned);
+                                    std::span<const ByteSpan> owned);
+inline std::optional<size_t> ChangeOutside(std::span<const uint8_t> before,
+                                           std::span<const uint8_t> after,
+                                           std::initializer_list<ByteSpan> owned) {
+  return ChangeOutside(before, after,
+                       std::span<const ByteSpan>(owned.begin(), owned.size()));
+}
 
 // "In Sektor 1024 würden auch Bytes geändert, die nicht zu diesem Vorgang
 // gehören (ab Byte 37) ..." (Windows-1252).

@@ -23,4 +23,35 @@ SectorIo WriteOneSector(SectorDevice* device, uint32_t sector, const SectorBytes
   return SectorIo::kOk;
 }
 
+OwnedWrite WriteOwnedSector(SectorDevice* device, const AreaMap& map, Area area,
+                            uint32_t sector, const SectorBytes& bytes,
+                            std::span<const ByteSpan> owned) {
+  OwnedWrite out;
+  out.sector = sector;
+  out.refusal = CheckAreaWrite(map, area, {sector, 1});
+  if (!out.refusal.ok()) {
+    out.status = OwnedWriteStatus::kRefused;
+    return out;
+  }
+  SectorBytes on_medium;
+  if (device == nullptr) {
+    out.status = OwnedWriteStatus::kNotReadBack;
+    return out;
+  }
+  const IoResult r =
+      device->Read(uint64_t{sector} * kSectorSize, on_medium.data(), on_medium.size());
+  if (!r.ok() || r.bytes != kSectorSize) {
+    out.status = OwnedWriteStatus::kNotReadBack;
+    return out;
+  }
+  if (const std::optional<size_t> byte = ChangeOutside(on_medium, bytes, owned)) {
+    out.status = OwnedWriteStatus::kForeignChange;
+    out.foreign_byte = *byte;
+    return out;
+  }
+  out.io = WriteOneSector(device, sector, bytes);
+  if (out.io != SectorIo::kOk) out.status = OwnedWriteStatus::kWriteFailed;
+  return out;
+}
+
 }  // namespace sektorix
