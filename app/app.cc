@@ -12,7 +12,9 @@
 #include "app/cpm_area.h"
 #include "app/image_commands.h"
 #include "app/system_error.h"
-#include "app/texts_de.h"
+#include "app/texts/area_texts.h"
+#include "app/texts/dvhd_texts.h"
+#include "app/texts/sector_texts.h"
 #include "core/medium/initialize.h"
 #include "core/medium/recognize.h"
 #include "core/medium/sector_io.h"
@@ -283,9 +285,7 @@ void App::DoubleClickLine(Page page, int index) {
   if (page == Page::kDvhd) {
     // The row the line was made from; the file is found again by its key.
     const auto at = static_cast<size_t>(index);
-    if (at >= dvhd_rows_.size() ||
-        FormatListingLine(dvhd_rows_[at].entry,
-                          static_cast<int>(dvhd_rows_[at].number)) != selected_line_) {
+    if (at >= dvhd_rows_.size() || DvhdListLine(dvhd_rows_[at]) != selected_line_) {
       return;
     }
     OpenDvhdActionDialog(dvhd_rows_[at]);
@@ -519,8 +519,8 @@ void App::InitializeMedium() {
   const InitializeOutcome done =
       sektorix::InitializeMedium(device_.get(), machine_type_, capacity_mb_);
   if (done.status == InitializeStatus::kRefused) {
-    Ask({"Fehler", Cp1252ToUtf8(WriteRefusalText(done.refusal)), Buttons::kOk,
-         Icon::kStop, Answer::kOk});
+    Ask({"Fehler", WriteRefusalText(done.refusal), Buttons::kOk, Icon::kStop,
+         Answer::kOk});
     return;
   }
   sector_buffer_ = done.status == InitializeStatus::kWritten

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/texts/area_texts.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -33,7 +34,7 @@ bool App::RefuseOverlappingArea(Area area) {
   check.verdict = WriteVerdict::kAreaOverlaps;
   check.area = area;
   check.finding = overlap;
-  Ask(Refusal(Cp1252ToUtf8(WriteRefusalText(check))));
+  Ask(Refusal(WriteRefusalText(check)));
   return true;
 }
 
@@ -44,7 +45,7 @@ bool App::RefuseAreaWrite(Area area, const SectorRange& range) {
   }
   const WriteCheck check = CheckAreaWrite(area_map(), area, range);
   if (check.ok()) return false;
-  Ask(Refusal(Cp1252ToUtf8(WriteRefusalText(check))));
+  Ask(Refusal(WriteRefusalText(check)));
   return true;
 }
 
@@ -56,7 +57,7 @@ bool App::RefuseSpanWrite(const SectorRange& range,
   }
   const WriteCheck check = CheckSpanWrite(area_map(), range, keep_clear);
   if (check.ok()) return false;
-  Ask(Refusal(Cp1252ToUtf8(WriteRefusalText(check))));
+  Ask(Refusal(WriteRefusalText(check)));
   return true;
 }
 
@@ -67,7 +68,7 @@ bool App::RefuseUnlessRecognized() {
 }
 
 void App::ShowWriteRefusal(const WriteCheck& check) {
-  Ask(Refusal(Cp1252ToUtf8(WriteRefusalText(check))));
+  Ask(Refusal(WriteRefusalText(check)));
 }
 
 CpmVolume App::CpmDrive(int drive) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/texts/check_texts.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -11,10 +12,10 @@ CheckDialog::CheckDialog(const std::vector<CheckFinding>& findings)
     : finding_count_(findings.size()) {
   lines_.reserve(findings.size() + 1);
   for (const CheckFinding& finding : findings) {
-    lines_.push_back(Cp1252ToUtf8(finding.text));
+    lines_.push_back(CheckFindingText(finding));
     kinds_.push_back(finding.kind);
   }
-  lines_.push_back(Cp1252ToUtf8(CheckSummaryLine(findings.size())));
+  lines_.push_back(CheckSummaryLine(findings.size()));
 }
 
 void RunCheck(App& app) {

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/cpm_dialogs.h"
 #include "app/pc_file_text.h"
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_actions.h"
 #include "core/cpm/cpm_add.h"
 #include "core/cpm/cpm_directory.h"
@@ -91,7 +92,7 @@ int CpmArea::ListCpmDirectory(int drive, bool count_only) {
   }
   summaries_[volume_.layout().index] = volume_.Summary();
   app_.SetField(SummaryField(volume_.layout().index),
-                Cp1252ToUtf8(CpmSummaryLine(volume_.layout(), volume_.directory())));
+                CpmSummaryLine(volume_.layout(), volume_.directory()));
   return static_cast<int>(groups.size());
 }
 
@@ -244,7 +245,7 @@ std::string CpmArea::SaveLineTo(const std::string& line, const std::string& fold
   }
   const CpmFileData file = volume_.ReadFile(*group);
   if (file.status != CpmReadStatus::kOk) {
-    app_.LogLine(Cp1252ToUtf8(CpmReadText(file.status)));
+    app_.LogLine(CpmReadText(file.status));
     return "";
   }
   // File names on the PC are UTF-8; the name from the medium is Windows-1252.
@@ -268,8 +269,8 @@ bool CpmArea::AddCpmFile() {
                             : app_.view().ChooseOpenFile("CP/M-Datei auswählen:",
                                                          {{"Alle Dateien (*.*)", "*.*"}});
   if (!path) return false;
-  const std::string too_long = Cp1252ToUtf8(CpmAddText(CpmAddStatus::kTooLong));
-  const std::string empty = Cp1252ToUtf8(CpmAddText(CpmAddStatus::kEmpty));
+  const std::string too_long = CpmAddText(CpmAddStatus::kTooLong);
+  const std::string empty = CpmAddText(CpmAddStatus::kEmpty);
   const std::optional<uint64_t> size = PcFileSize(*path);
   if (!size || *size > kCpmMaxAddSize) {
     app_.Ask(Error(too_long));
@@ -310,8 +311,7 @@ bool CpmArea::AddCpmFile() {
       key = proposal.key;
     }
     if (FindCpmEntry(volume_.directory(), key).status == CpmFindStatus::kBadKeyLength) {
-      app_.Ask({"Fehler", Cp1252ToUtf8(CpmBadKeyText()), Buttons::kOk, Icon::kNone,
-                Answer::kOk});
+      app_.Ask({"Fehler", CpmBadKeyText(), Buttons::kOk, Icon::kNone, Answer::kOk});
       return false;
     }
     // A name that a file without the mark carries (anywhere in the
@@ -337,7 +337,7 @@ bool CpmArea::AddCpmFile() {
   const CpmAddPlan plan =
       PlanCpmAdd(volume_.directory(), volume_.layout(), file.data.size(), name11);
   if (plan.status != CpmAddStatus::kOk) {
-    app_.Ask(Error(Cp1252ToUtf8(CpmAddText(plan.status))));
+    app_.Ask(Error(CpmAddText(plan.status)));
     return false;
   }
   if (app_.RefuseUnlessRecognized()) return false;

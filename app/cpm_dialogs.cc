@@ -9,6 +9,7 @@
 #include "app/cpm_area.h"
 #include "app/dvhd_dialogs.h"
 #include "app/pc_file_text.h"
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_actions.h"
 #include "core/cpm/cpm_file.h"
 #include "core/formats/pc_file.h"
@@ -72,7 +73,7 @@ void CpmActionDialog::ShowDump() {
   if (!FindFile(group)) return;
   const CpmFileData file = app_.cpm().volume().ReadFile(group);
   if (file.status != CpmReadStatus::kOk) {
-    app_.Ask(Error(Cp1252ToUtf8(CpmReadText(file.status))));
+    app_.Ask(Error(CpmReadText(file.status)));
     return;
   }
   // Sixteen bytes a line, addresses from 0 (their low 16 bits shown).
@@ -126,7 +127,7 @@ void CpmActionDialog::Extract() {
   }
   const CpmFileData file = app_.cpm().volume().ReadFile(group);
   if (file.status != CpmReadStatus::kOk) {
-    app_.Ask(Error(Cp1252ToUtf8(CpmReadText(file.status))));
+    app_.Ask(Error(CpmReadText(file.status)));
     Close();
     return;
   }
@@ -171,7 +172,7 @@ void CpmActionDialog::ChangeMark(bool set) {
   const CpmActionResult result =
       set ? MarkCpmGroup(dir, group) : UnmarkCpmGroup(dir, group);
   if (result.status != CpmActionStatus::kDone) {
-    app_.Ask(Error(Cp1252ToUtf8(CpmActionText(result.status))));
+    app_.Ask(Error(CpmActionText(result.status)));
     Close();
     return;
   }
@@ -213,7 +214,7 @@ void CpmActionDialog::Rename() {
   }
   const CpmActionResult result = RenameCpmGroup(dir, *group, names.result());
   if (result.status != CpmActionStatus::kDone) {
-    app_.Ask(Error(Cp1252ToUtf8(CpmActionText(result.status))));
+    app_.Ask(Error(CpmActionText(result.status)));
     Close();
     return;
   }
@@ -231,7 +232,7 @@ CpmNameDialog::CpmNameDialog(const CpmDirectory& dir, const std::string& key_tex
       Cp1252ToUtf8(key_text.size() > 3 ? key_text.substr(key_text.size() - 3) : key_text);
   caption_ = "Umbenennen: '" + Cp1252ToUtf8(WithoutBlanks(key_text)) + "'";
   if (message_state == 1) message_ = kCpmNameExistsText;
-  if (message_state == 2) message_ = Cp1252ToUtf8(CpmNameTooLongText());
+  if (message_state == 2) message_ = CpmNameTooLongText();
 }
 
 void CpmNameDialog::SetName(const std::string& text) {
@@ -248,7 +249,7 @@ void CpmNameDialog::Apply() {
   const CpmNameCheck check =
       ValidateCpmName(Utf8ToCp1252(name_), Utf8ToCp1252(type_), dir_);
   if (!check.ok) {
-    message_ = Cp1252ToUtf8(check.message);
+    message_ = CpmNameProblemText(check.problem);
     Changed();
     return;
   }

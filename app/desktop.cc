@@ -7,6 +7,7 @@
 #include "app/cpm_area.h"
 #include "app/image_commands.h"
 #include "app/pc_file_text.h"
+#include "app/texts/dvhd_texts.h"
 #include "core/dvhd/extract.h"
 #include "core/formats/bin_pix.h"
 #include "core/formats/pc_file.h"
@@ -70,9 +71,7 @@ std::string App::DragOutLine(Page page, int index, const std::string& folder) {
   if (page == Page::kCpm) return cpm_->SaveLineTo(line, folder);
 
   const auto at = static_cast<size_t>(index);
-  if (at >= dvhd_rows_.size() ||
-      FormatListingLine(dvhd_rows_[at].entry, static_cast<int>(dvhd_rows_[at].number)) !=
-          line) {
+  if (at >= dvhd_rows_.size() || DvhdListLine(dvhd_rows_[at]) != line) {
     return "";
   }
   const FileInfo info = FileInfoOf(dvhd_rows_[at].entry, geometry_);

@@ -7,7 +7,9 @@
 #include "app/app.h"
 #include "app/dvhd_dialogs.h"
 #include "app/pc_file_text.h"
-#include "app/texts_de.h"
+#include "app/texts/area_texts.h"
+#include "app/texts/dvhd_texts.h"
+#include "app/texts/sector_texts.h"
 #include "core/dvhd/dvhd_volume.h"
 #include "core/formats/bin_pix.h"
 #include "core/formats/headersave.h"
@@ -106,7 +108,7 @@ int App::ListDirectory() {
     case ListStatus::kFiles:
       dvhd_rows_ = dvhd.rows();
       for (const DvhdRow& row : dvhd_rows_) {
-        page.lines.push_back(FormatListingLine(row.entry, static_cast<int>(row.number)));
+        page.lines.push_back(DvhdListLine(row));
       }
       SetField(Field::kFiles, FormatUnsigned(dvhd.figures().files));
       SetField(Field::kDeleted, FormatUnsigned(dvhd.figures().marked));
@@ -138,7 +140,7 @@ bool App::ShowOwnedWrite(const OwnedWrite& write) {
       dirty_ = true;
       return false;
     case OwnedWriteStatus::kRefused:
-      Ask(Error(Cp1252ToUtf8(WriteRefusalText(write.refusal)), Icon::kStop));
+      Ask(Error(WriteRefusalText(write.refusal), Icon::kStop));
       return false;
     case OwnedWriteStatus::kNotReadBack:
       LogLine("Kann Sektor nicht lesen");
@@ -148,8 +150,7 @@ bool App::ShowOwnedWrite(const OwnedWrite& write) {
                 Icon::kStop));
       return false;
     case OwnedWriteStatus::kForeignChange:
-      Ask(Error(Cp1252ToUtf8(ForeignChangeText(write.sector, write.foreign_byte)),
-                Icon::kStop));
+      Ask(Error(ForeignChangeText(write.sector, write.foreign_byte), Icon::kStop));
       return false;
     case OwnedWriteStatus::kWriteFailed:
       ShowCurrentSector(write.sector);
@@ -271,8 +272,7 @@ void DvhdActionDialog::Extract() {
 
 void DvhdActionDialog::SetMark() {
   if (app_.RefuseIfReadOnly() || app_.RefuseOverlappingArea(Area::kDvhdDirectory)) return;
-  const std::string question = Cp1252ToUtf8(
-      FormatListingLine(row_.entry, static_cast<int>(row_.number)).substr(0, 22));
+  const std::string question = Cp1252ToUtf8(DvhdListLine(row_).substr(0, 22));
   if (app_.Ask({"Löschmarkierung setzen?", question, Buttons::kYesNo, Icon::kNone,
                 Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
     return;
@@ -343,7 +343,8 @@ void DvhdActionDialog::Rename() {
 DvhdRenameDialog::DvhdRenameDialog(App& app, DvhdRow row)
     : app_(app), row_(std::move(row)) {
   name_ = Cp1252ToUtf8(std::string(row_.entry.name.begin(), row_.entry.name.end()));
-  type_index_ = TypeIndexOfLetter(static_cast<uint8_t>(TypeListText(row_.entry.type)[1]));
+  type_index_ =
+      TypeIndexOfLetter(static_cast<uint8_t>(ListedTypeLetter(row_.entry.type)));
 }
 
 void DvhdRenameDialog::SetName(const std::string& text) {
@@ -604,7 +605,7 @@ bool ImportDialog::Add() {
       }
       return false;
     case DvhdAddStatus::kGuardRefused:
-      app_.Ask(Error(Cp1252ToUtf8(WriteRefusalText(result.refusal)), Icon::kStop));
+      app_.Ask(Error(WriteRefusalText(result.refusal), Icon::kStop));
       return false;
     case DvhdAddStatus::kDataWriteFailed: {
       app_.ShowWrites(static_cast<uint32_t>(plan.first_data_sector),

@@ -8,6 +8,8 @@
 #include "app/app.h"
 #include "app/pc_file_text.h"
 #include "app/system_error.h"
+#include "app/texts/area_texts.h"
+#include "app/texts/image_texts.h"
 #include "core/device/pc_files.h"
 #include "core/formats/pc_file.h"
 #include "core/image/copy.h"
@@ -199,7 +201,7 @@ void ImageCommands::BackupArea(uint32_t start_track, uint32_t /*end_track*/) {
   last_path_ = path;
 
   const uint32_t remembered = app_.current_sector();
-  const std::string question = Cp1252ToUtf8(BackupQuestionSubject(target)) +
+  const std::string question = std::string(BackupQuestionSubject(target)) +
                                " unter:\r\n\r\n" + path + "\r\n\r\nsichern?";
   if (app_.Ask({"Frage", question, Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
                 Question::kConfirmsNewFile}) != Answer::kYes) {
@@ -307,8 +309,8 @@ void ImageCommands::RestoreImageFile(int target_code, const std::string& dropped
         CheckSpanWrite(app_.area_map(), {area.first_sector, area.DataBytes() / 512},
                        {Area::kCpmC, Area::kCpmD, Area::kCpmE});
     if (check.verdict == WriteVerdict::kTouchesArea) {
-      app_.Ask({"Fehler", Cp1252ToUtf8(WriteRefusalText(check)), Buttons::kOk,
-                Icon::kStop, Answer::kOk});
+      app_.Ask(
+          {"Fehler", WriteRefusalText(check), Buttons::kOk, Icon::kStop, Answer::kOk});
       outcome_ = Outcome::kRefused;
       return;
     }
@@ -336,15 +338,14 @@ void ImageCommands::RestoreImageFile(int target_code, const std::string& dropped
     return;
   }
 
-  // The message names the path as chosen (UTF-8); the rest is the core's
-  // Windows-1252 text.
+  // The message names the path as chosen.
   const RestoreMessage message =
-      ComposeRestoreMessage("", recognition, target, capacity_mb);
+      ComposeRestoreMessage(path, recognition, target, capacity_mb);
+  const std::string text = RestoreMessageText(path, recognition, target, capacity_mb);
   ImageState state = message.state;
   std::string failure;
-  auto refuse = [&](const std::string& cp1252_text) {
-    app_.Ask({"Fehler", path + Cp1252ToUtf8(cp1252_text), Buttons::kOk, Icon::kStop,
-              Answer::kOk});
+  auto refuse = [&](const std::string& refusal) {
+    app_.Ask({"Fehler", refusal, Buttons::kOk, Icon::kStop, Answer::kOk});
     outcome_ = Outcome::kRefused;
   };
 
@@ -354,9 +355,9 @@ void ImageCommands::RestoreImageFile(int target_code, const std::string& dropped
                                 ? Question::kOverridesRecognition
                                 : Question::kGuardsMedium;
   if (!message.ask) {
-    refuse(message.text);
-  } else if (app_.Ask({"Anfrage", path + Cp1252ToUtf8(message.text), Buttons::kYesNo,
-                       Icon::kQuestion, Answer::kNo, question}) != Answer::kYes) {
+    refuse(text);
+  } else if (app_.Ask({"Anfrage", text, Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                       question}) != Answer::kYes) {
     outcome_ = Outcome::kDeclined;
   } else {
     app_.ClearList(Page::kDvhd);
@@ -387,7 +388,7 @@ void ImageCommands::RestoreImageFile(int target_code, const std::string& dropped
     }
     if (result.status == CopyStatus::kDoesNotFit) {
       state = ImageState::kDoesNotFit;
-      refuse(AppendNotPossible(message.text));
+      refuse(AppendNotPossible(text));
     } else if (!result.ok()) {
       failure = RestoreFailureText(result);
     } else if (verify_) {

@@ -3,6 +3,7 @@
 // list line by its DisplayName and drives the page's dialogs as a user would.
 #include <ostream>
 
+#include "app/texts/cpm_texts.h"
 #include "app/cpm_area.h"
 #include "app/cpm_dialogs.h"
 #include "cli/command.h"

@@ -1,6 +1,8 @@
 // dir, add, extract, delete, undelete and rename for the DVHD area.
 #include <ostream>
 
+#include "app/texts/dvhd_texts.h"
+
 #include "app/dvhd_dialogs.h"
 #include "cli/command.h"
 #include "cli/json_output.h"

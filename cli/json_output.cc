@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "app/texts/check_texts.h"
+#include "app/texts/cpm_texts.h"
+#include "app/texts/dvhd_texts.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/dvhd/listing.h"
 #include "core/util/text.h"
@@ -40,40 +43,14 @@ json CpmSummaryJson(const std::string& text) {
   return {{"capacity_mb", capacity}, {"used_kb", used}, {"files", files}};
 }
 
-std::string KindName(CheckKind kind) {
-  switch (kind) {
-    case CheckKind::kNoDiskId: return "no_disk_id";
-    case CheckKind::kDiskIdUnreadable: return "disk_id_unreadable";
-    case CheckKind::kZeroGeometry: return "zero_geometry";
-    case CheckKind::kStartTrack: return "start_track";
-    case CheckKind::kKey: return "key";
-    case CheckKind::kTag: return "tag";
-    case CheckKind::kAreaOverlap: return "area_overlap";
-    case CheckKind::kAreaOutsideMedium: return "area_outside_medium";
-    case CheckKind::kDvhdUnreadable: return "dvhd_unreadable";
-    case CheckKind::kDvhdOverlap: return "dvhd_overlap";
-    case CheckKind::kDvhdOutsideArea: return "dvhd_outside_area";
-    case CheckKind::kDvhdBlocks: return "dvhd_blocks";
-    case CheckKind::kDvhdDuplicateName: return "dvhd_duplicate_name";
-    case CheckKind::kCpmUnreadable: return "cpm_unreadable";
-    case CheckKind::kCpmBlockOutside: return "cpm_block_outside";
-    case CheckKind::kCpmBlockShared: return "cpm_block_shared";
-    case CheckKind::kCpmExtentDuplicate: return "cpm_extent_duplicate";
-    case CheckKind::kCpmExtentMissing: return "cpm_extent_missing";
-    case CheckKind::kCpmRcTooHigh: return "cpm_rc_too_high";
-    case CheckKind::kCpmControlName: return "cpm_control_name";
-    case CheckKind::kCpmBlocksMissing: return "cpm_blocks_missing";
-  }
-  return "unknown";
-}
-
 }  // namespace
 
 json CheckJson(const CheckDialog& dialog) {
   json findings = json::array();
   const auto& lines = dialog.lines();
   for (size_t i = 0; i < dialog.kinds().size() && i < lines.size(); ++i) {
-    findings.push_back({{"kind", KindName(dialog.kinds()[i])}, {"text", lines[i]}});
+    findings.push_back(
+        {{"kind", std::string(CheckKindName(dialog.kinds()[i]))}, {"text", lines[i]}});
   }
   return {{"clean", dialog.finding_count() == 0},
           {"findings", findings},
@@ -86,7 +63,9 @@ json InfoJson(const App& app) {
   json chs = nullptr;
   unsigned c = 0, h = 0, s = 0;
   if (std::sscanf(field(Field::kChs).c_str(), "%u/%u/%u", &c, &h, &s) == 3) {
-    chs = {{"cylinders", c}, {"heads", h}, {"sectors_per_track", s},
+    chs = {{"cylinders", c},
+           {"heads", h},
+           {"sectors_per_track", s},
            {"logical", app.recognized()}};
   }
   const bool recognized = app.recognized();
@@ -130,20 +109,21 @@ json DvhdDirJson(const App& app) {
       continue;
     }
     const FileInfo info = ParseListingLine(line, app.geometry());
-    files.push_back({{"number", ParseDecimal(line.substr(0, line.find(' ')))},
-                     {"marked", IsMarkedLine(line)},
-                     {"name", TrimmedUtf8(info.name)},
-                     {"load", info.load},
-                     {"end", info.end},
-                     {"start", info.start},
-                     {"crc", info.crc},
-                     {"type", std::string(1, info.type_letter == 'u' ? '?' : info.type_letter)},
-                     {"blocks", info.blocks},
-                     {"track", info.track},
-                     {"sector", info.sector},
-                     {"head", info.head},
-                     {"first_sector", info.first_data_sector},
-                     {"line", DisplayText(line)}});
+    files.push_back(
+        {{"number", ParseDecimal(line.substr(0, line.find(' ')))},
+         {"marked", IsMarkedLine(line)},
+         {"name", TrimmedUtf8(info.name)},
+         {"load", info.load},
+         {"end", info.end},
+         {"start", info.start},
+         {"crc", info.crc},
+         {"type", std::string(1, info.type_letter == 'u' ? '?' : info.type_letter)},
+         {"blocks", info.blocks},
+         {"track", info.track},
+         {"sector", info.sector},
+         {"head", info.head},
+         {"first_sector", info.first_data_sector},
+         {"line", DisplayText(line)}});
   }
   return {{"status", status}, {"files", files}};
 }
@@ -169,7 +149,9 @@ json CpmDirJson(const App& app, char drive) {
                      {"first_block", info->first_block},
                      {"line", DisplayText(line)}});
   }
-  const Field summary = drive == 'C' ? Field::kCpmC : drive == 'D' ? Field::kCpmD : Field::kCpmE;
+  const Field summary = drive == 'C'   ? Field::kCpmC
+                        : drive == 'D' ? Field::kCpmD
+                                       : Field::kCpmE;
   return {{"drive", std::string(1, drive)},
           {"status", status},
           {"files", files},

@@ -1,3 +1,4 @@
+#include "app/texts/cpm_texts.h"
 #include "gui/cpm_dialogs.h"
 
 #include <QFrame>

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts/cpm_texts.h"
+#include "app/texts/dvhd_texts.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_file.h"
 #include "core/dvhd/entry.h"

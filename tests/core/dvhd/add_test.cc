@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/dvhd_texts.h"
 #include "core/dvhd/extract.h"
 #include "core/dvhd/listing.h"
 

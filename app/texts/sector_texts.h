@@ -2,8 +2,8 @@
 // flows: message box texts, log lines, status texts and list lines. Every
 // text here is UTF-8; bytes from the medium (names, list lines) are
 // Windows-1252 and converted where they enter a text.
-#ifndef SEKTORIX_APP_TEXTS_DE_H_
-#define SEKTORIX_APP_TEXTS_DE_H_
+#ifndef SEKTORIX_APP_TEXTS_SECTOR_TEXTS_H_
+#define SEKTORIX_APP_TEXTS_SECTOR_TEXTS_H_
 
 #include <string>
 
@@ -20,4 +20,4 @@ std::string RecognitionNoteText(RecognitionNote note);
 
 }  // namespace sektorix
 
-#endif  // SEKTORIX_APP_TEXTS_DE_H_
+#endif  // SEKTORIX_APP_TEXTS_SECTOR_TEXTS_H_

@@ -1,4 +1,4 @@
-#include "app/texts_de.h"
+#include "app/texts/sector_texts.h"
 
 namespace sektorix {
 
