@@ -73,6 +73,12 @@ std::string CpmActionText(CpmActionStatus status) {
   return "";
 }
 
+std::string CpmNameMessageText(int message_state) {
+  if (message_state == 1) return kCpmNameExistsText;
+  if (message_state == 2) return CpmNameTooLongText();
+  return "";
+}
+
 std::string CpmNameTooLongText() { return "Originalname zu lang, ändern."; }
 
 std::string CpmNameProblemText(CpmNameProblem problem) {
@@ -145,6 +151,38 @@ std::string CpmPatternText(CpmPatternError error, std::string_view text) {
       return "Dateiname " + quoted + ": unzulässiges Zeichen.";
   }
   return "";
+}
+
+std::string CpmDirectoryUnreadableRefusal(char drive_letter) {
+  return "Das Inhaltsverzeichnis von Laufwerk " + std::string(1, drive_letter) +
+         ": kann nicht gelesen werden; es wird nichts geschrieben.";
+}
+
+std::string CpmDirectoryNotWritten(char drive_letter) {
+  return "Das Inhaltsverzeichnis von Laufwerk " + std::string(1, drive_letter) +
+         ": konnte nicht geschrieben werden.";
+}
+
+std::string CpmPcFileUnreadable(const std::string& path) {
+  return "Die Datei kann nicht gelesen werden: " + path;
+}
+
+std::string CpmAddQuestion(const std::string& name11, char drive_letter) {
+  return Cp1252ToUtf8(name11) + "\r\n\r\nablegen auf Laufwerk " +
+         std::string(1, drive_letter) + ":?";
+}
+
+std::string ReplaceFileQuestion(const std::string& path) {
+  return "Datei schon vorhanden, überschreiben?\r\n\r\n" + path +
+         "\r\n\r'NEIN' ermöglicht neue Auswahl.";
+}
+
+std::string BytesWrittenText(uint64_t bytes) {
+  return FormatUnsigned(bytes) + " Bytes geschrieben.";
+}
+
+std::string CpmRenameCaption(const std::string& key_text) {
+  return "Umbenennen: '" + Cp1252ToUtf8(CpmDisplayName(key_text)) + "'";
 }
 
 }  // namespace sektorix

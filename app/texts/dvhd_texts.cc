@@ -91,8 +91,9 @@ std::string DvhdListLine(const DvhdRow& row) {
   return FormatListingLine(row.entry, static_cast<int>(row.number));
 }
 
-std::vector<std::string> DvhdListLines(const DvhdVolume& dvhd) {
-  switch (dvhd.status()) {
+std::vector<std::string> DvhdListLines(ListStatus status,
+                                       const std::vector<DvhdRow>& rows) {
+  switch (status) {
     case ListStatus::kDiskEnd:
       return {std::string(kDiskEndLine)};
     case ListStatus::kNoFiles:
@@ -101,9 +102,13 @@ std::vector<std::string> DvhdListLines(const DvhdVolume& dvhd) {
       break;
   }
   std::vector<std::string> lines;
-  lines.reserve(dvhd.rows().size());
-  for (const DvhdRow& row : dvhd.rows()) lines.push_back(DvhdListLine(row));
+  lines.reserve(rows.size());
+  for (const DvhdRow& row : rows) lines.push_back(DvhdListLine(row));
   return lines;
+}
+
+std::vector<std::string> DvhdListLines(const DvhdVolume& dvhd) {
+  return DvhdListLines(dvhd.status(), dvhd.rows());
 }
 
 std::string_view ExportFormatText(ExportFormat format) {

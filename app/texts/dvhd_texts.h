@@ -47,6 +47,8 @@ std::string DvhdListLine(const DvhdRow& row);
 // What the list box shows for a read directory: the rows' lines, or the
 // single message line kNoFilesLine / kDiskEndLine.
 std::vector<std::string> DvhdListLines(const DvhdVolume& dvhd);
+std::vector<std::string> DvhdListLines(ListStatus status,
+                                       const std::vector<DvhdRow>& rows);
 
 // The listing of `sectors_read` directory sectors of 512 bytes at `dir`.
 // Fewer than seven sectors give kDiskEnd (the figures are then not to be

@@ -1,5 +1,7 @@
 #include "app/texts/image_texts.h"
 
+#include "app/texts/pc_file_texts.h"
+#include "app/texts/system_texts.h"
 #include "core/medium/module_class.h"
 #include "core/util/text.h"
 
@@ -108,6 +110,115 @@ std::string RestoreMessageText(std::string_view shown_path,
       break;
   }
   return AppendNotPossible(text);
+}
+
+namespace {
+
+std::string WithErrno(std::string text, int error) {
+  if (error != 0) text += " (" + SystemErrorText(error) + ")";
+  return text;
+}
+
+// The same for a failure of the image file on the PC.
+std::string WithFileErrno(std::string text, int error) {
+  if (error != 0) text += " (" + PcFileErrorText(error) + ")";
+  return text;
+}
+
+// "nach 3 von 16 MB": where a copy stopped.
+std::string Where(const CopyResult& r) {
+  return " nach " + FormatUnsigned(r.mb_done) + " von " + FormatUnsigned(r.mb_total) +
+         " MB";
+}
+
+}  // namespace
+
+std::string BackupFailureText(const CopyResult& r) {
+  switch (r.status) {
+    case CopyStatus::kMediumReadFailed:
+      return WithErrno("Sicherung abgebrochen: Lesefehler auf dem Medium" + Where(r),
+                       r.error);
+    case CopyStatus::kFileWriteFailed:
+      return WithFileErrno(
+          "Sicherung abgebrochen: Schreibfehler in der Imagedatei" + Where(r), r.error);
+    default:
+      return WithErrno("Sicherung abgebrochen" + Where(r), r.error);
+  }
+}
+
+std::string RestoreFailureText(const CopyResult& r) {
+  switch (r.status) {
+    case CopyStatus::kFileReadFailed:
+      return WithErrno(
+          "Rückschreiben abgebrochen: Lesefehler in der Imagedatei" + Where(r), r.error);
+    case CopyStatus::kMediumWriteFailed:
+      return WithErrno(
+          "Rückschreiben abgebrochen: Schreibfehler auf dem Medium" + Where(r), r.error);
+    case CopyStatus::kOpenFailed:
+      return WithErrno("Rückschreiben abgebrochen: kann Imagedatei nicht öffnen",
+                       r.error);
+    default:
+      return WithErrno("Rückschreiben abgebrochen" + Where(r), r.error);
+  }
+}
+
+// A failed verification; `backup` names what differs from what.
+std::string VerifyFailureText(const CopyResult& r, bool backup) {
+  switch (r.status) {
+    case CopyStatus::kMismatch:
+      return std::string(backup
+                             ? "Prüfung fehlgeschlagen: Imagedatei weicht vom Medium ab"
+                             : "Prüfung fehlgeschlagen: Medium weicht vom Image ab") +
+             ", erster abweichender Sektor " + FormatUnsigned(r.sector);
+    case CopyStatus::kMediumReadFailed:
+      return WithErrno("Prüfung abgebrochen: Lesefehler auf dem Medium" + Where(r),
+                       r.error);
+    case CopyStatus::kFileReadFailed:
+      return WithFileErrno("Prüfung abgebrochen: Lesefehler in der Imagedatei" + Where(r),
+                           r.error);
+    case CopyStatus::kOpenFailed:
+      return WithErrno("Prüfung abgebrochen: kann Imagedatei nicht öffnen", r.error);
+    case CopyStatus::kMediumWriteFailed:
+      return WithErrno("Prüfung abgebrochen: Schreiben nicht abgeschlossen", r.error);
+    default:
+      return WithErrno("Prüfung abgebrochen" + Where(r), r.error);
+  }
+}
+
+std::string RemainingStatus(uint32_t mb, const char* what) {
+  return "noch " + FormatUnsigned(mb) + what;
+}
+
+std::string BackupRangeStatus(uint32_t first, uint32_t end) {
+  return "Sichern " + FormatUnsigned(first) + "-" + FormatUnsigned(end);
+}
+
+std::string RestoreRangeStatus(uint32_t first, uint32_t end) {
+  return "Schreiben " + FormatUnsigned(first) + "-" + FormatUnsigned(end);
+}
+
+std::string CannotWriteImageText(int error) {
+  return WithFileErrno("Kann Image-Datei nicht schreiben", error);
+}
+
+std::string BackupNotCommittedText(int error) {
+  return WithFileErrno("Sicherung abgebrochen: Imagedatei nicht abgeschlossen", error);
+}
+
+std::string ImageNotWrittenLine(const std::string& path) {
+  return "Imagedatei nicht geschrieben: " + path;
+}
+
+std::string BackupFailureBox(const std::string& failure) {
+  return failure +
+         "\r\n\r\nDie Imagedatei wurde nicht geschrieben; eine vorhandene Datei dieses "
+         "Namens ist unverändert.";
+}
+
+std::string TrailerOverDataLine(uint32_t sector) {
+  return "Achtung: Die letzten 5 Bytes von Sektor " + FormatUnsigned(sector) +
+         " enthielten Daten; im Image steht dort die Kennung 'RWT', beim Rückschreiben "
+         "werden sie mit Füllbytes beschrieben.";
 }
 
 }  // namespace sektorix

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/image/copy.h"
 #include "core/image/lci.h"
 
 namespace sektorix {
@@ -38,6 +39,50 @@ std::string RestoreMessageText(std::string_view shown_path,
 // The refusal a confirmed complete image gets when it turns out larger than
 // the medium: the message gets "\r\nRückschreiben nicht möglich".
 std::string AppendNotPossible(std::string_view message);
+
+// --- The image menu's use cases ------------------------------------------------
+inline constexpr char kSaveImageTitle[] =
+    "Datei für die Ablage des Image wählen, Endung 'LCI' wird ggf. ergänzt.";
+inline constexpr char kOpenImageTitle[] = "Imagedatei auswählen:";
+inline constexpr char kLciFilterText[] = "AC1/LLC2-Imagedateien (*.LCI)";
+inline constexpr char kWaitLine[] = "Bitte warten, Inhalt wird neu geschrieben...";
+inline constexpr char kNothingToSave[] = "Nichts zum sichern da...";
+inline constexpr char kBackupDone[] = "Sicherung erfolgreich beendet";
+inline constexpr char kReady[] = "Bereit";
+inline constexpr char kCompleteCopyStatus[] = "Erzeuge Komplettkopie...";
+inline constexpr char kWriteImageStatus[] = "Schreibe Imagedatei...";
+inline constexpr char kCheckImageStatus[] = "Prüfe Imagedatei...";
+inline constexpr char kRestoreCompleteStatus[] = "Rückschreiben Komplett-Image...";
+inline constexpr char kRestoreStatus[] = "Rückschreiben Image...";
+inline constexpr char kCheckMediumStatus[] = "Prüfe Medium...";
+inline constexpr char kToWrite[] = " MB zu schreiben";
+inline constexpr char kToCheck[] = " MB zu prüfen";
+// "noch N<what>" ("noch 12 MB zu schreiben").
+std::string RemainingStatus(uint32_t mb, const char* what);
+// "Sichern 11088-43855", "Schreiben 1008-5039" (first and end sector).
+std::string BackupRangeStatus(uint32_t first, uint32_t end);
+std::string RestoreRangeStatus(uint32_t first, uint32_t end);
+// "Kann Image-Datei nicht schreiben (CAUSE)"
+std::string CannotWriteImageText(int error);
+std::string BackupFailureText(const CopyResult& r);
+std::string RestoreFailureText(const CopyResult& r);
+// A failed verification; `backup` names what differs from what.
+std::string VerifyFailureText(const CopyResult& r, bool backup);
+// "Sicherung abgebrochen: Imagedatei nicht abgeschlossen (CAUSE)"
+std::string BackupNotCommittedText(int error);
+// "Imagedatei nicht geschrieben: PATH"
+std::string ImageNotWrittenLine(const std::string& path);
+// The box after a failed backup.
+std::string BackupFailureBox(const std::string& failure);
+// The log line of a backup whose trailer lay over data.
+std::string TrailerOverDataLine(uint32_t sector);
+inline constexpr char kCannotOpenImageLine[] = "kann Imagedatei nicht öffnen";
+inline constexpr char kNotAnImageLine[] = "Kein korrektes Image";
+inline constexpr char kImageDoesNotFitLine[] = "Image passt nicht";
+// The names the command line's progress line gives the phases.
+inline constexpr char kBackupProgressName[] = "Sichern";
+inline constexpr char kRestoreProgressName[] = "Schreiben";
+inline constexpr char kVerifyProgressName[] = "Prüfen";
 
 }  // namespace sektorix
 

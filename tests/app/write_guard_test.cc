@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/cpm_area.h"
-#include "app/cpm_dialogs.h"
-#include "app/dvhd_dialogs.h"
 #include "app/texts/check_texts.h"
+#include "app/window/app.h"
+#include "app/window/cpm_area.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "core/check/check.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/dvhd/extract.h"
