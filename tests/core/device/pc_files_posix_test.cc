@@ -1,5 +1,3 @@
-#include "core/device/pc_files.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/device/pc_files.h"
 #include "tests/support/core/fixtures.h"
 #include "tests/support/core/root_fixtures.h"
 
