@@ -11,15 +11,15 @@
 //   if (r.ok()) ... file.writer->Commit(): only now is the backup under `path`
 //
 //   ImageSpan span = RestoreSpanFor(target, geometry, recognition);
-//   RestoreOptions options;            // writes only the megabytes that differ
-//   options.write_all = write_all;     // or every megabyte, as --write-all asks
+//   RestoreOptions options;         // writes only the megabytes that differ,
+//   options.write_all = write_all;  // or every megabyte (the user asked so)
 //   options.progress = [&](const RestoreTally& t) {
-//     ... t.mb_done of t.mb_total, t.mb_written geschrieben, t.mb_unchanged übersprungen
+//     ... t.mb_done of t.mb_total passes; t.mb_written written, t.mb_unchanged skipped
 //   };
 //   CopyResult r = RestoreFromFile(device, span, path, bulk, options);
 //   if (r.status == CopyStatus::kDoesNotFit) ... "Image passt nicht"
+//   ... r.mb_written MB written, r.mb_unchanged MB unchanged (also after a failure)
 //   if (r.ok()) r = VerifyRestore(device, span, path, bulk, progress);
-//   ... r.mb_written MB geschrieben, r.mb_unchanged MB unverändert (after the restore)
 #ifndef SEKTORIX_CORE_IMAGE_COPY_H_
 #define SEKTORIX_CORE_IMAGE_COPY_H_
 
@@ -91,6 +91,8 @@ struct RestoreTally {
 };
 using RestoreProgress = std::function<void(const RestoreTally& tally)>;
 
+// Passed by name (RestoreOptions{} rather than a bare {}, which would also
+// match the CopyProgress overload).
 struct RestoreOptions {
   // Every pass is written, without reading the medium first.
   bool write_all = false;
@@ -106,18 +108,26 @@ struct RestoreOptions {
 //
 // Unless options.write_all, each pass is first read from the medium and
 // written only when it differs from the pass as it would be written (file
-// bytes, fill, fill for the trailer); the medium ends up byte for byte as
-// after writing everything. A pass whose read fails or comes back short is
-// written as ever (mb_unread). Before the first read the device's cached
-// pages of the span are dropped (DropCache), so that the comparison sees
-// what the medium holds, not what an earlier read left in the cache; on a
-// Linux block device this is posix_fadvise(DONTNEED) after fdatasync. The
-// reads then cost one read of the span from the medium besides the writes.
+// bytes, fill, fill for the trailer): the medium ends up byte for byte as
+// after writing everything, and a restore of what the medium holds writes
+// nothing. A pass whose read fails or brings less than 1 MB is written as
+// ever (counted in mb_unread). The comparison costs one read of the span
+// besides the writes.
+//
+// Before the first read the device's cached pages of the span are dropped
+// (DropCache: fdatasync and posix_fadvise DONTNEED on Linux), so that the
+// comparison sees the medium and not pages an earlier read left in the cache:
+// a block device's cache does not follow writes that reach the medium another
+// way (another program writing past the cache, a module changed behind the
+// device). On an image file the cache is the file's content; dropping it
+// costs only the time to read it again. (A Windows drive is read unbuffered.) Each pass
+// is compared before it is written, so no pass is read after this restore wrote it. The
+// flush at the end is made also when nothing was written.
 CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const std::string& path, std::span<uint8_t> bulk,
                            const RestoreOptions& options);
-// The restore of before, for its callers: every pass written (write_all),
-// progress as passes done of all.
+// Every pass written without comparing (as with write_all), progress as
+// passes done of all: the restore as the callers of before call it.
 CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const std::string& path, std::span<uint8_t> bulk,
                            const CopyProgress& progress = {});
