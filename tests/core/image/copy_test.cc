@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -413,6 +414,178 @@ TEST_F(CopyTest, RestoreFailuresStopAndNeverPassTheEnd) {
   EXPECT_EQ(RestoreFromFile(inner, span, dir_ + "/missing", bulk_).status,
             CopyStatus::kOpenFailed);
   EXPECT_TRUE(inner.data() == now);
+}
+
+// What a restore compares against: a medium restored by writing everything.
+class ComparingRestoreTest : public CopyTest {
+ protected:
+  void SetUp() override {
+    // Drive C: (16 MB, trailer) of a 40 MB medium, and an image of 1.5 MB for
+    // the 2 MB DVHD area (filled with 0xE5 behind its end).
+    MemoryDevice source(PatternBytes(40 * kMb, 40));
+    ASSERT_TRUE(
+        Backup(source, BackupSpan(ImageTarget::kDriveC, kGeo32, 40), c_path_, bulk_)
+            .ok());
+    ASSERT_TRUE(WriteFile(dvhd_path_, PatternBytes(3 * kMb / 2, 41)));
+    MemoryDevice restored(std::move(source.data()));
+    ASSERT_TRUE(RestoreFromFile(restored, c_span_, c_path_, bulk_).ok());
+    ASSERT_TRUE(RestoreFromFile(restored, dvhd_span_, dvhd_path_, bulk_).ok());
+    restored_ = restored.data();
+  }
+
+  static RestoreOptions Comparing(std::vector<RestoreTally>* tallies = nullptr) {
+    RestoreOptions options;
+    if (tallies != nullptr) {
+      options.progress = [tallies](const RestoreTally& t) { tallies->push_back(t); };
+    }
+    return options;
+  }
+
+  const std::string c_path_ = dir_ + "/c.LCI";
+  const std::string dvhd_path_ = dir_ + "/dvhd.LCI";
+  const ImageSpan c_span_ = RestoreSpan(ImageTarget::kDriveC, kGeo32, 16 * kMb, true);
+  const ImageSpan dvhd_span_ =
+      RestoreSpan(ImageTarget::kDvhd, kGeo32, 3 * kMb / 2, false);
+  std::vector<uint8_t> restored_;  // both images restored
+};
+
+// Onto every kind of medium the comparing restore leaves what writing
+// everything leaves, and writes exactly the passes that differ from it.
+TEST_F(ComparingRestoreTest, WritesOnlyWhatDiffersAndEndsAsWritingAll) {
+  const uint64_t c = c_span_.DeviceOffset();
+  const uint64_t dvhd = dvhd_span_.DeviceOffset();
+  const std::vector<uint8_t> other = PatternBytes(16 * kMb, 42);
+  struct Case {
+    const char* what;
+    bool drive_c;  // else the DVHD image
+    std::function<void(std::vector<uint8_t>&)> change;
+    uint32_t written;
+  };
+  const std::vector<Case> cases = {
+      {"identical", true, [](std::vector<uint8_t>&) {}, 0},
+      {"every other MB changed in one byte", true,
+       [&](std::vector<uint8_t>& m) {
+         for (uint64_t mb = 0; mb < 16; mb += 2) m[c + mb * kMb + mb * 65537] ^= 1;
+       },
+       8},
+      {"last byte of MB 15 changed", true,
+       [&](std::vector<uint8_t>& m) { m[c + 16 * kMb - 6] ^= 1; }, 1},
+      {"wholly different", true,
+       [&](std::vector<uint8_t>& m) {
+         std::copy(other.begin(), other.end(), m.begin() + static_cast<ptrdiff_t>(c));
+       },
+       16},
+      // The restore writes the fill byte, not the file's trailer.
+      {"the trailer on the medium", true,
+       [&](std::vector<uint8_t>& m) { std::memcpy(&m[c + 16 * kMb - 5], "RWT C", 5); },
+       1},
+      {"changed around the area only", true,
+       [&](std::vector<uint8_t>& m) {
+         m[c - 1] ^= 1;
+         m[c + 16 * kMb] ^= 1;
+       },
+       0},
+      // Behind the end of a short image the restore writes 0xE5.
+      {"short image, stale bytes behind its end", false,
+       [&](std::vector<uint8_t>& m) { m[dvhd + 3 * kMb / 2 + 100] = 0; }, 1},
+      {"short image, identical", false, [](std::vector<uint8_t>&) {}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ImageSpan& span = k.drive_c ? c_span_ : dvhd_span_;
+    const std::string& path = k.drive_c ? c_path_ : dvhd_path_;
+    std::vector<uint8_t> start = restored_;
+    k.change(start);
+    MemoryDevice all(start);
+    RestoreOptions write_all;
+    write_all.write_all = true;
+    ASSERT_TRUE(RestoreFromFile(all, span, path, bulk_, write_all).ok());
+
+    MemoryDevice medium(start);
+    std::vector<RestoreTally> tallies;
+    CopyResult r = RestoreFromFile(medium, span, path, bulk_, Comparing(&tallies));
+    ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+    EXPECT_TRUE(medium.data() == all.data());
+    EXPECT_EQ(r.mb_written, k.written);
+    EXPECT_EQ(r.mb_unchanged, span.mb_count - k.written);
+    EXPECT_EQ(r.mb_unread, 0u);
+    EXPECT_EQ(r.mb_done, span.mb_count);
+    ASSERT_EQ(tallies.size(), span.mb_count);
+    EXPECT_EQ(tallies.back().mb_written, k.written);
+    for (size_t i = 0; i < tallies.size(); ++i) {
+      EXPECT_EQ(tallies[i].mb_done, i + 1);
+      EXPECT_EQ(tallies[i].mb_written + tallies[i].mb_unchanged, i + 1);
+    }
+    EXPECT_GE(medium.flush_count(), 1);
+    EXPECT_TRUE(VerifyRestore(medium, span, path, bulk_).ok());
+  }
+}
+
+// A pass whose comparison read fails, or brings nothing, is written as
+// before; a write that fails still stops the restore.
+TEST_F(ComparingRestoreTest, AFailedComparisonReadIsWrittenAnyway) {
+  const uint64_t c = c_span_.DeviceOffset();
+  MemoryDevice inner(restored_);
+  inner.data()[c + 3 * kMb + 700] ^= 1;  // differs where the read fails
+  FaultDevice fault(&inner);
+  fault.FailRange(c + 3 * kMb + 512, 512, FaultDevice::kReads);
+  fault.ShortNthRead(10, 0);  // the read of MB 9 brings no bytes
+  CopyResult r = RestoreFromFile(fault, c_span_, c_path_, bulk_, Comparing());
+  ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+  EXPECT_EQ(r.mb_written, 2u);
+  EXPECT_EQ(r.mb_unread, 2u);
+  EXPECT_EQ(r.mb_unchanged, 14u);
+  std::vector<uint64_t> written;
+  for (const FaultDevice::Transfer& t : fault.transfers()) {
+    if (t.write) written.push_back((t.offset - c) / kMb);
+  }
+  EXPECT_EQ(written, (std::vector<uint64_t>{3, 9}));
+  EXPECT_TRUE(inner.data() == restored_);
+  // Cached pages are dropped once, before the first comparison.
+  EXPECT_EQ(fault.drop_caches(), 1);
+  EXPECT_EQ(fault.transfers().size(), 18u);  // 16 reads, 2 writes
+
+  fault.ClearFaults();
+  inner.data()[c + 5 * kMb] ^= 1;
+  fault.FailRange(c + 5 * kMb, 512, FaultDevice::kWrites, ENOSPC);
+  r = RestoreFromFile(fault, c_span_, c_path_, bulk_, Comparing());
+  EXPECT_EQ(r.status, CopyStatus::kMediumWriteFailed);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(r.mb_done, 5u);
+  EXPECT_EQ(r.mb_written, 0u);
+  EXPECT_EQ(r.mb_unchanged, 5u);
+}
+
+// write_all (and the call without options) writes every pass, reads
+// nothing, and needs only 1 MB of buffer.
+TEST_F(ComparingRestoreTest, WriteAllWritesEveryPassWithoutReading) {
+  RestoreOptions write_all;
+  write_all.write_all = true;
+  std::vector<RestoreTally> tallies;
+  write_all.progress = [&](const RestoreTally& t) { tallies.push_back(t); };
+  std::vector<uint8_t> small(3 * kMb / 2);
+  for (int form = 0; form < 3; ++form) {
+    SCOPED_TRACE(form);
+    MemoryDevice inner(restored_);
+    FaultDevice fault(&inner);
+    CopyResult r = form == 0 ? RestoreFromFile(fault, c_span_, c_path_, bulk_, write_all)
+                   : form == 1
+                       ? RestoreFromFile(fault, c_span_, c_path_, bulk_)
+                       : RestoreFromFile(fault, c_span_, c_path_, small, write_all);
+    ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+    EXPECT_EQ(r.mb_written, 16u);
+    EXPECT_EQ(r.mb_unchanged, 0u);
+    EXPECT_EQ(fault.reads(), 0);
+    EXPECT_EQ(fault.writes(), 16);
+    EXPECT_TRUE(inner.data() == restored_);
+  }
+  ASSERT_EQ(tallies.size(), 32u);
+  EXPECT_EQ(tallies.back().mb_written, 16u);
+  EXPECT_EQ(tallies.back().mb_done, 16u);
+
+  MemoryDevice medium(restored_);
+  EXPECT_EQ(RestoreFromFile(medium, c_span_, c_path_, small, Comparing()).status,
+            CopyStatus::kBadBuffer);
 }
 
 }  // namespace
