@@ -244,9 +244,9 @@ std::optional<std::string> SystemQuestions::ChooseOpenFile(
   ComScope com;
   Com<IFileOpenDialog> dialog;
   if (!CreateChooser(CLSID_FileOpenDialog, dialog)) return std::nullopt;
-  dialog->SetTitle(Wide(title).c_str());
   AddOptions(dialog.get(), FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST |
                                FOS_NOCHANGEDIR);
+  dialog->SetTitle(Wide(title).c_str());
   SetFilters(dialog.get(), filters);
   std::optional<std::wstring> path = ShowChooser(dialog.get(), ActiveOwner(main_));
   if (!path) return std::nullopt;
@@ -259,9 +259,9 @@ std::optional<std::string> SystemQuestions::ChooseSaveFile(
   ComScope com;
   Com<IFileSaveDialog> dialog;
   if (!CreateChooser(CLSID_FileSaveDialog, dialog)) return std::nullopt;
-  dialog->SetTitle(Wide(title).c_str());
   AddOptions(dialog.get(), FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR,
              FOS_OVERWRITEPROMPT);
+  dialog->SetTitle(Wide(title).c_str());
   SetFilters(dialog.get(), filters);
   const std::wstring wide = Wide(proposed);
   const size_t slash = wide.find_last_of(L"\\/");
@@ -288,9 +288,11 @@ std::optional<std::string> SystemQuestions::ChooseFolder(const std::string& titl
   ComScope com;
   Com<IFileOpenDialog> dialog;
   if (!CreateChooser(CLSID_FileOpenDialog, dialog)) return std::nullopt;
-  dialog->SetTitle(Wide(title).c_str());
+  // The options before the title: Wine gives a folder chooser a title of its
+  // own when FOS_PICKFOLDERS is set.
   AddOptions(dialog.get(),
              FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR);
+  dialog->SetTitle(Wide(title).c_str());
   OpenIn(dialog.get(), FolderToPropose());
   // The prompt as a text of the chooser's own: Windows and Wine show it
   // beside the name field.

@@ -19,8 +19,9 @@ struct Script {
 };
 Script* g_script = nullptr;
 
+// A window under a modal one is disabled; the modal ones are closed.
 BOOL CALLBACK CloseWindowOfThread(HWND window, LPARAM) {
-  if (!IsWindowVisible(window)) return TRUE;
+  if (!IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
   // A message box answers one of these; a dialog the others.
   for (WPARAM id : {IDCANCEL, IDNO, IDOK}) PostMessageW(window, WM_COMMAND, id, 0);
   PostMessageW(window, WM_CLOSE, 0, 0);
@@ -192,6 +193,24 @@ bool RunModal(const std::function<void()>& modal,
   if (script.next < script.steps.size() && !script.timed_out)
     ADD_FAILURE() << "Das Fenster endete vor Schritt " << script.next;
   return script.next == script.steps.size();
+}
+
+bool ShowsAWindow(const std::function<void()>& call) {
+  bool shown = false;
+  Script script;
+  script.steps = {[&shown] {
+    shown = true;
+    EnumThreadWindows(GetCurrentThreadId(), CloseWindowOfThread, 0);
+    return false;
+  }};
+  script.deadline = GetTickCount() + 60000;
+  Script* outer = g_script;
+  g_script = &script;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, ScriptTick);
+  call();
+  KillTimer(nullptr, timer);
+  g_script = outer;
+  return shown;
 }
 
 BoxAnswer ScriptedQuestions::Show(const Box& box) {

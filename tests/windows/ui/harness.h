@@ -34,7 +34,7 @@ std::wstring ItemText(HWND dialog, int id);
 std::wstring ClassName(HWND window);
 std::vector<std::wstring> ListLines(HWND list);
 std::vector<std::wstring> ComboTexts(HWND combo);
-// Every descendant window of `parent` whose text is `text`.
+// A descendant window of `parent` whose text is `text`, else nullptr.
 HWND FindChildWithText(HWND parent, const std::wstring& text);
 // A visible dialog (#32770) of this thread with this caption, else nullptr.
 HWND FindDialog(const std::wstring& caption);
@@ -59,6 +59,8 @@ void Choose(HWND dialog, int id, int index);
 // is asked to close. True when every step was done.
 bool RunModal(const std::function<void()>& modal,
               const std::vector<std::function<bool()>>& steps, DWORD timeout = 15000);
+// True when `call` showed a window of the thread (which is then closed).
+bool ShowsAWindow(const std::function<void()>& call);
 
 // Records what the main window reports.
 struct RecordingEvents : MainWindowEvents {
