@@ -35,7 +35,7 @@ trap cleanup EXIT
 
 for number in $(seq 50 59); do
   [ -e "/tmp/.X$number-lock" ] && continue
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 50); do
     [ -S "/tmp/.X11-unix/X$number" ] && break

@@ -214,9 +214,25 @@ TEST_F(DemoModelTest, DropsReachTheModelAndLinesAreDraggedOutAsFiles) {
   EXPECT_EQ(data.nFileSizeLow, 512u);
   DeleteFileW(Wide(written).c_str());
   RemoveDirectoryW(folder.c_str());
-  // A dump line is no file.
+  // The gesture: the model writes the line's file into the window's folder
+  // and OLE's drag runs (with no button held it ends at once, dropped
+  // nowhere).
+  HWND list = window_.page_list(PageId::kDvhd);
+  SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 5));
+  SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 5));
+  const std::wstring dragged = LastLog();
+  ASSERT_EQ(dragged.rfind(L"Herausgezogen: ", 0), 0u) << Utf8(dragged);
+  const std::wstring path = dragged.substr(15);
+  EXPECT_NE(path.find(L"\\HALLO.BIN"), std::wstring::npos);
+  EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  window_.Close();  // the window's folder goes with it
+  EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(DemoModelTest, DumpLinesAreNoFiles) {
+  const std::string folder = "Z:\\tmp";
   Button(PageId::kDvhd, IDC_SECTOR_DIR);
-  EXPECT_EQ(model_.DragOutLine(PageId::kDvhd, 0, Utf8(folder)), "");
+  EXPECT_EQ(model_.DragOutLine(PageId::kDvhd, 0, folder), "");
 }
 
 }  // namespace

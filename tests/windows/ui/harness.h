@@ -75,6 +75,7 @@ struct RecordingEvents : MainWindowEvents {
   std::vector<std::pair<PageId, int>> double_clicks;
   std::vector<Drop> drops;
   std::vector<std::pair<PageId, int>> drags;
+  std::vector<std::string> drag_folders;
   int closings = 0;
 
   void MenuCommand(int id) override { menu_commands.push_back(id); }
@@ -87,8 +88,9 @@ struct RecordingEvents : MainWindowEvents {
   void FilesDropped(DropTarget target, const std::vector<std::string>& paths) override {
     drops.push_back({target, paths});
   }
-  std::string DragOutLine(PageId page, int index, const std::string&) override {
+  std::string DragOutLine(PageId page, int index, const std::string& folder) override {
     drags.emplace_back(page, index);
+    drag_folders.push_back(folder);
     return {};
   }
   void Closing() override { ++closings; }

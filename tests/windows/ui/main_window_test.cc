@@ -14,6 +14,7 @@
 #include "win/ui/drop.h"
 #include "win/ui/repaint.h"
 #include "win/ui/single_instance.h"
+#include "win/ui/text.h"
 
 namespace sektorix::win::test {
 namespace {
@@ -371,6 +372,42 @@ TEST_F(MainWindowTest, DropsAreForwardedWithTheirTarget) {
             (std::vector<std::string>{"Z:\\tmp\\a.com", "Z:\\tmp\\b.txt"}));
   EXPECT_EQ(events_.drops[2].target, DropTarget::kWindow);
   EXPECT_EQ(events_.drops[2].paths, std::vector<std::string>{"Z:\\tmp\\SICHERUNG.LCI"});
+}
+
+TEST_F(MainWindowTest, DraggingALineAsksForItsFileInAFreshFolder) {
+  PageView view;
+  view.lines = {"001   HALLO", "002   LIESMICH", "003   MUSTER"};
+  window_.SetPage(PageId::kCpm, view);
+  window_.SetCurrentPage(PageId::kCpm);
+  HWND list = window_.page_list(PageId::kCpm);
+  const int row = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  const int x = 20;
+  const int y = row + row / 2;  // on the second line
+  auto drag = [&](int dx, int dy) {
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx, y + dy));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y + dy));
+  };
+  drag(1, 1);  // within the drag distance: a click
+  EXPECT_TRUE(events_.drags.empty());
+  drag(GetSystemMetrics(SM_CXDRAG) + 4, 0);
+  drag(0, GetSystemMetrics(SM_CYDRAG) + 4);
+  ASSERT_EQ(events_.drags,
+            (std::vector<std::pair<PageId, int>>{{PageId::kCpm, 1}, {PageId::kCpm, 1}}));
+  // Each drag has a folder of its own, which is there until the window goes.
+  ASSERT_EQ(events_.drag_folders.size(), 2u);
+  EXPECT_NE(events_.drag_folders[0], events_.drag_folders[1]);
+  const std::wstring folder = Wide(events_.drag_folders[0]);
+  EXPECT_TRUE(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+  // A line dragged out and dropped back is no new file.
+  SendMessageW(window_.page_list(PageId::kDvhd), WM_DROPFILES,
+               reinterpret_cast<WPARAM>(
+                   MakeDropFiles({folder + L"\\HALLO.BIN", L"Z:\\tmp\\x.bin"})),
+               0);
+  ASSERT_TRUE(PumpUntil([this] { return !events_.drops.empty(); }, 2000));
+  EXPECT_EQ(events_.drops[0].paths, std::vector<std::string>{"Z:\\tmp\\x.bin"});
+  window_.Close();
+  EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(MainWindowTest, RepaintPaintsAndLeavesInputWaiting) {

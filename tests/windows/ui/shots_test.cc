@@ -101,7 +101,8 @@ TEST(ShotTest, DISABLED_MainWindowAndDialogs) {
   // The CP/M page, as the user picks it.
   HWND tabs = window.tabs();
   SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
-  NMHDR header = {tabs, static_cast<UINT_PTR>(IDC_TABS), static_cast<UINT>(TCN_SELCHANGE)};
+  NMHDR header = {tabs, static_cast<UINT_PTR>(IDC_TABS),
+                  static_cast<UINT>(TCN_SELCHANGE)};
   SendMessageW(window.hwnd(), WM_NOTIFY, IDC_TABS, reinterpret_cast<LPARAM>(&header));
   Shoot(window.hwnd(), L"main-cpm");
   window.SetCurrentPage(PageId::kDvhd);
@@ -144,12 +145,13 @@ TEST(ShotTest, DISABLED_MainWindowAndDialogs) {
       L"Ablageort w\u00e4hlen", L"folder-chooser", IDCANCEL);
   ShootModal(
       [&] {
-        questions.ChooseOpenFile("Image zurückschreiben",
-                                 {{"AC1/LLC2-Imagedateien", "*.LCI"}, {"Alle Dateien", "*.*"}});
+        questions.ChooseOpenFile(
+            "Image zurückschreiben",
+            {{"AC1/LLC2-Imagedateien", "*.LCI"}, {"Alle Dateien", "*.*"}});
       },
       L"Image zur\u00fcckschreiben", L"open-chooser", IDCANCEL);
-  ShootModal([&] { SendMessageW(window.hwnd(), WM_COMMAND, IDM_CHECK, 0); }, L"Pr\u00fcfen",
-             L"check", IDC_CLOSE);
+  ShootModal([&] { SendMessageW(window.hwnd(), WM_COMMAND, IDM_CHECK, 0); },
+             L"Pr\u00fcfen", L"check", IDC_CLOSE);
   ShootModal([&] { SendMessageW(window.hwnd(), WM_COMMAND, IDM_ABOUT, 0); },
              L"Autor und Download", L"about", IDC_CLOSE);
 }
