@@ -184,9 +184,17 @@ BoxAnswer AnswerOf(int result, const Box& box) {
 }
 
 HWND ActiveOwner(HWND fallback) {
+  auto usable = [](HWND window) {
+    return window != nullptr && IsWindowVisible(window) && IsWindowEnabled(window);
+  };
   HWND active = GetActiveWindow();
-  if (active != nullptr && IsWindowVisible(active) && IsWindowEnabled(active))
-    return active;
+  if (usable(active)) return active;
+  // Another program is in front: the modal dialog over the main window, if
+  // one is open.
+  if (fallback != nullptr) {
+    HWND popup = GetLastActivePopup(fallback);
+    if (usable(popup)) return popup;
+  }
   return fallback;
 }
 

@@ -70,7 +70,8 @@ UINT MessageBoxFlags(const Box& box);
 BoxAnswer AnswerOf(int result, const Box& box);
 
 // The owner of a new modal window: the active window of this thread (the
-// modal dialog on top, else the main window), else `fallback`.
+// modal dialog on top, else the main window); when another program is in
+// front, the dialog last active over `fallback`, else `fallback`.
 HWND ActiveOwner(HWND fallback);
 
 // The text of the folder chooser's prompt as the chooser shows it: broken at
