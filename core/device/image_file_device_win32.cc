@@ -63,6 +63,13 @@ OpenedImageFile OpenImageFile(Win32Api& api, const std::string& path, bool read_
     result.error = EISDIR;
     return result;
   }
+  // A read-only file refuses writing, as Windows does for every user (Wine
+  // lets root write it).
+  if (!read_only && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY)) {
+    result.error = EACCES;
+    return result;
+  }
   DWORD access = read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE handle = api.Open(*wide, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
