@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -173,6 +174,33 @@ std::string NullDevice() {
   return "NUL";
 #else
   return "/dev/null";
+#endif
+}
+
+bool HaveLinuxPrograms(const std::string& programs) {
+#ifdef _WIN32
+  (void)programs;
+  return false;
+#else
+  std::string probe = "true";
+  size_t begin = 0;
+  while (begin < programs.size()) {
+    size_t end = std::min(programs.find(' ', begin), programs.size());
+    if (end > begin) {
+      probe +=
+          " && command -v " + programs.substr(begin, end - begin) + " >/dev/null 2>&1";
+    }
+    begin = end + 1;
+  }
+  return std::system(probe.c_str()) == 0;
+#endif
+}
+
+std::string LinuxProgramsMissing(const std::string& programs) {
+#ifdef _WIN32
+  return programs + ": Linux only, not run in the Windows build";
+#else
+  return programs + " not installed";
 #endif
 }
 

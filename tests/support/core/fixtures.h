@@ -54,6 +54,15 @@ bool MakeSymlink(const std::string& target, const std::string& path);
 // The system's null device: /dev/null, NUL.
 std::string NullDevice();
 
+// The Linux programs some tests hold the results against (srec_cat,
+// cpmtools, z80asm, pasmo): whether the shell finds every one of `programs`
+// (names, blank-separated); always false in the Windows build, which does
+// not run Linux programs.
+bool HaveLinuxPrograms(const std::string& programs);
+// Why such a test skips: "PROGRAMS not installed", in the Windows build
+// "PROGRAMS: Linux only, not run in the Windows build".
+std::string LinuxProgramsMissing(const std::string& programs);
+
 // A name in `dir` under which something stands that is neither a file nor
 // a folder: a new FIFO on POSIX, a device name (NUL.BIN) on Windows.
 std::string SpecialFile(const std::string& dir);
