@@ -1,8 +1,9 @@
 // The platform-neutral part of core/device/pc_files.h: the device names,
-// the temporary file's name and the fault hook.
+// the temporary file's name, the writer's transfers and the fault hook.
 #include "core/device/pc_files.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <utility>
@@ -67,6 +68,32 @@ std::string PcFileWriter::TempNameFor(const std::string& name, uint64_t salt) {
   }
   const std::string base = name.size() <= 200 ? name : std::string("sektorix");
   return "." + base + "." + suffix + ".tmp";
+}
+
+PcFileStatus PcFileWriter::WriteAt(uint64_t offset, const void* data, size_t length) {
+  PcFileStatus status;
+  status.step = PcFileStep::kWrite;
+  if (closed_) {
+    status.error = EBADF;
+    return status;
+  }
+  status = Fault(final_path_, PcFileStep::kWrite, offset, length);
+  if (!status.ok()) return status;
+  IoResult r = WriteHandle(*handle_, offset, data, length);
+  // A write that stops short without an error is a full disk in practice.
+  status.error = !r.ok() ? r.error : r.bytes < length ? ENOSPC : 0;
+  return status;
+}
+
+PcFileStatus PcFileWriter::Append(const void* data, size_t length) {
+  PcFileStatus status = WriteAt(appended_, data, length);
+  if (status.ok()) appended_ += length;
+  return status;
+}
+
+IoResult PcFileWriter::ReadAt(uint64_t offset, void* buffer, size_t length) {
+  if (closed_) return {0, EBADF};
+  return ReadHandle(*handle_, offset, buffer, length);
 }
 
 void SetPcFileFaultForTesting(PcFileFault fault) {

@@ -130,7 +130,8 @@ class PcFileWriter {
   // to the new one; otherwise 0666 less the umask. A folder under the name
   // fails with EISDIR, a device, FIFO or socket with EINVAL: those are never
   // replaced (checked again by Commit). On Windows a file with the read-only
-  // attribute is not replaced either (EACCES).
+  // attribute is not replaced either (EACCES), and the new file takes the
+  // folder's defaults, not the attributes of the file it replaces.
   static PcWriterCreate Create(const std::string& final_path);
 
   // Removes the temporary file unless Commit succeeded.
@@ -162,6 +163,11 @@ class PcFileWriter {
   // The test hook's answer for this step (error 0 when none is set).
   static PcFileStatus Fault(const std::string& final_path, PcFileStep step,
                             uint64_t offset, size_t length);
+  // The platform's transfers on the open temporary file.
+  static IoResult WriteHandle(Handle& handle, uint64_t offset, const void* data,
+                              size_t length);
+  static IoResult ReadHandle(Handle& handle, uint64_t offset, void* buffer,
+                             size_t length);
   // The temporary file's name beside the final file name `name`:
   // ".NAME.xxxxxx.tmp", or ".sektorix.xxxxxx.tmp" when that would make the
   // name too long. The six characters differ from call to call and, through

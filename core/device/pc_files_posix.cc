@@ -181,26 +181,14 @@ PcWriterCreate PcFileWriter::Create(const std::string& final_path) {
   return result;
 }
 
-PcFileStatus PcFileWriter::WriteAt(uint64_t offset, const void* data, size_t length) {
-  if (closed_) return Status(EBADF, PcFileStep::kWrite);
-  PcFileStatus fault = Fault(final_path_, PcFileStep::kWrite, offset, length);
-  if (!fault.ok()) return fault;
-  IoResult r = PwriteFull(handle_->fd, offset, data, length);
-  if (!r.ok()) return Status(r.error, PcFileStep::kWrite);
-  // A write that stops short without an error is a full disk in practice.
-  if (r.bytes < length) return Status(ENOSPC, PcFileStep::kWrite);
-  return {};
+IoResult PcFileWriter::WriteHandle(Handle& handle, uint64_t offset, const void* data,
+                                   size_t length) {
+  return PwriteFull(handle.fd, offset, data, length);
 }
 
-PcFileStatus PcFileWriter::Append(const void* data, size_t length) {
-  PcFileStatus status = WriteAt(appended_, data, length);
-  if (status.ok()) appended_ += length;
-  return status;
-}
-
-IoResult PcFileWriter::ReadAt(uint64_t offset, void* buffer, size_t length) {
-  if (closed_) return {0, EBADF};
-  return PreadFull(handle_->fd, offset, buffer, length);
+IoResult PcFileWriter::ReadHandle(Handle& handle, uint64_t offset, void* buffer,
+                                  size_t length) {
+  return PreadFull(handle.fd, offset, buffer, length);
 }
 
 void PcFileWriter::DropCache(uint64_t offset, uint64_t length) {

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "core/device/pc_files.h"
+#include "tests/core/device/pc_files_test_util.h"
 #include "tests/support/core/fixtures.h"
 #include "tests/support/core/root_fixtures.h"
 
 namespace sektorix {
 namespace {
 
-std::string Text(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+using pc_files_test::Text;
 
 TEST(PcFilesPosixTest, AReplacedFileLendsItsPermissionBits) {
   const std::string path = TempDir() + "/OUT.BIN";

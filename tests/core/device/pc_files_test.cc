@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/device/pc_files_test_util.h"
 #include "tests/support/core/fixtures.h"
 
 namespace sektorix {
 namespace {
 
-std::string Text(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+using pc_files_test::Text;
+using pc_files_test::Write;
 
 // Everything in a folder, by name.
 std::vector<std::string> Names(const std::string& dir) {
@@ -25,16 +25,6 @@ std::vector<std::string> Names(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Writes `text` as `path` through a PcFileWriter; the status of the first
-// failing step.
-PcFileStatus Write(const std::string& path, const std::string& text) {
-  PcWriterCreate created = PcFileWriter::Create(path);
-  if (!created.writer) return created.status;
-  PcFileStatus status = created.writer->Append(text.data(), text.size());
-  if (!status.ok()) return status;
-  return created.writer->Commit();
 }
 
 class PcFilesTest : public ::testing::Test {

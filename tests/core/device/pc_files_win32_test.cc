@@ -11,14 +11,14 @@
 #include "core/device/pc_files.h"
 #include "core/device/terminal.h"
 #include "core/device/win32_api.h"
+#include "tests/core/device/pc_files_test_util.h"
 #include "tests/support/core/fixtures.h"
 
 namespace sektorix {
 namespace {
 
-std::string Text(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+using pc_files_test::Text;
+using pc_files_test::Write;
 
 // The names in a folder as the system lists them (UTF-16).
 std::vector<std::wstring> WideNames(const std::string& dir) {
@@ -33,14 +33,6 @@ std::vector<std::wstring> WideNames(const std::string& dir) {
   ::FindClose(find);
   std::sort(names.begin(), names.end());
   return names;
-}
-
-PcFileStatus Write(const std::string& path, const std::string& text) {
-  PcWriterCreate created = PcFileWriter::Create(path);
-  if (!created.writer) return created.status;
-  PcFileStatus status = created.writer->Append(text.data(), text.size());
-  if (!status.ok()) return status;
-  return created.writer->Commit();
 }
 
 class PcFilesWin32Test : public ::testing::Test {
