@@ -1,9 +1,6 @@
 #include "core/image/copy.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -28,19 +25,10 @@ constexpr LogicalGeometry kGeo32{500, 16, 32};
 constexpr uint64_t kMb = kMegabyte;
 
 std::vector<uint8_t> ReadAt(const std::string& path, uint64_t offset, size_t n) {
-  std::vector<uint8_t> bytes(n);
-  int fd = open(path.c_str(), O_RDONLY);
-  EXPECT_GE(fd, 0);
-  ssize_t got = pread(fd, bytes.data(), n, static_cast<off_t>(offset));
-  close(fd);
-  bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return bytes;
+  return ReadFileAt(path, offset, n);
 }
 
-uint64_t SizeOf(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-}
+uint64_t SizeOf(const std::string& path) { return FileSize(path); }
 
 std::string Text(const std::vector<uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -72,8 +60,8 @@ CopyResult Backup(SectorDevice& device, const ImageSpan& span, const std::string
 // temporary files).
 int HiddenFiles(const std::string& dir) {
   int n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().string()[0] == '.') ++n;
+  for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir))) {
+    if (Utf8Path(entry.path().filename())[0] == '.') ++n;
   }
   return n;
 }
@@ -84,11 +72,7 @@ class CopyTest : public ::testing::Test {
   std::unique_ptr<ImageFileDevice> SparseMedium(uint64_t size, uint64_t offset,
                                                 const std::vector<uint8_t>& bytes) {
     std::string path = dir_ + "/medium" + std::to_string(media_++) + ".img";
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
-    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)),
-              static_cast<ssize_t>(bytes.size()));
-    close(fd);
+    EXPECT_TRUE(WriteSparseFile(path, size, offset, bytes));
     auto opened = ImageFileDevice::Open(path, false);
     EXPECT_NE(opened.device, nullptr);
     return std::move(opened.device);
@@ -317,7 +301,7 @@ TEST_F(CopyTest, VerificationFindsTheFirstDifferingSector) {
   // A backup file cut short differs where it ends.
   medium.data()[uint64_t{bad} * 512 + 17] ^= 0xFF;
   medium.data()[uint64_t{bad + 3000} * 512] ^= 0xFF;
-  ASSERT_EQ(truncate(path.c_str(), 10 * kMb), 0);
+  std::filesystem::resize_file(FsPath(path), 10 * kMb);
   r = VerifyBackup(medium, span, path, bulk_);
   EXPECT_EQ(r.status, CopyStatus::kMismatch);
   EXPECT_EQ(r.sector, span.first_sector + 10 * 2048);
@@ -339,7 +323,7 @@ TEST_F(CopyTest, BackupFailuresStopAndLeaveTheFileOfThatName) {
   // The file of that name is as it was; nothing is left beside it.
   EXPECT_EQ(Text(ReadFile(path)), "old");
   EXPECT_EQ(HiddenFiles(dir_), 0);
-  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_TRUE(std::filesystem::remove(FsPath(path)));
 
   // A read cut short is completed, not taken as the whole pass.
   FaultDevice short_reads(&inner);
@@ -357,12 +341,10 @@ TEST_F(CopyTest, BackupFailuresStopAndLeaveTheFileOfThatName) {
 
   EXPECT_EQ(Backup(inner, span, dir_ + "/no/such/dir.LCI", bulk_).status,
             CopyStatus::kCreateFailed);
-  // A FIFO, or a folder, under the name is never replaced.
-  std::string fifo = dir_ + "/fifo.LCI";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(Backup(inner, span, fifo, bulk_).status, CopyStatus::kCreateFailed);
-  struct stat st {};
-  EXPECT_TRUE(lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  // A FIFO or device, or a folder, under the name is never replaced.
+  std::string special = SpecialFile(dir_);
+  EXPECT_EQ(Backup(inner, span, special, bulk_).status, CopyStatus::kCreateFailed);
+  EXPECT_EQ(PcPathStatus(special).kind, PcPathKind::kOther);
   EXPECT_EQ(Backup(inner, span, dir_, bulk_).error, EISDIR);
   EXPECT_EQ(Backup(inner, span, path, std::span<uint8_t>(bulk_).first(1000)).status,
             CopyStatus::kBadBuffer);
