@@ -21,3 +21,19 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${PROJECT_BINARY_DIR}/wine-
                @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
                GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
+
+# The Windows programs this build makes, for the zip and the installer
+# (win/installer/pack, scripts/build-windows, the installer test): one line
+# NAME.exe=PATH each in windows-programs.txt. Written once the whole tree is
+# read, so that it sees targets of every folder; sektorix-cli.exe and the
+# window sektorix.exe join by their target names as they come to build.
+function(sektorix_windows_program_list)
+  set(lines "")
+  foreach(target sektorix-cli sektorix)
+    if(TARGET ${target})
+      string(APPEND lines "$<TARGET_FILE_NAME:${target}>=$<TARGET_FILE:${target}>\n")
+    endif()
+  endforeach()
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/windows-programs.txt CONTENT "${lines}")
+endfunction()
+cmake_language(DEFER CALL sektorix_windows_program_list)

@@ -1,66 +1,8 @@
+// The platform-neutral part of core/device/discovery.h; the disks
+// themselves are found in discovery_posix.cc and discovery_win32.cc.
 #include "core/device/discovery.h"
 
-#include <algorithm>
-#include <array>
-#include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <string_view>
-#include <system_error>
-
 namespace sektorix {
-namespace {
-
-namespace fs = std::filesystem;
-
-// The first line of a sysfs attribute (at most 4 KiB); nullopt when missing.
-std::optional<std::string> ReadAttribute(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(4096, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  text.erase(std::min(text.find('\n'), text.size()));
-  return text;
-}
-
-// Blanks and tabs around the text removed, control characters as blanks.
-std::string Clean(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  }
-  size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return {};
-  size_t end = text.find_last_not_of(' ');
-  return text.substr(begin, end - begin + 1);
-}
-
-bool SkippedName(std::string_view name) {
-  constexpr std::array<std::string_view, 6> kPrefixes = {"loop", "ram", "zram",
-                                                         "dm-",  "md",  "sr"};
-  if (name.empty() || name[0] == '.') return true;
-  return std::any_of(kPrefixes.begin(), kPrefixes.end(),
-                     [&](std::string_view p) { return name.substr(0, p.size()) == p; });
-}
-
-bool ResolvesThroughUsb(const fs::path& path) {
-  std::error_code ec;
-  fs::path resolved = fs::canonical(path, ec);
-  return !ec && resolved.string().find("/usb") != std::string::npos;
-}
-
-std::optional<uint64_t> ParseUnsigned(const std::string& text) {
-  std::string value = Clean(text);
-  uint64_t result = 0;
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), result);
-  if (ec != std::errc() || end != value.data() + value.size() || value.empty()) {
-    return std::nullopt;
-  }
-  return result;
-}
-
-}  // namespace
 
 bool IsModuleSize(uint64_t bytes) {
   if (bytes >= (uint64_t{1} << 32)) return false;
@@ -68,46 +10,14 @@ bool IsModuleSize(uint64_t bytes) {
   return mib > 100 && mib < 600;
 }
 
-std::vector<DiscoveredDisk> DiscoverDisks(const std::string& sysfs_root,
-                                          const std::string& dev_root) {
-  std::vector<DiscoveredDisk> disks;
-  std::error_code ec;
-  fs::directory_iterator it(fs::path(sysfs_root) / "block", ec);
-  if (ec) return disks;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string name = it->path().filename().string();
-    if (SkippedName(name)) continue;
-    fs::path entry = it->path();
-    fs::path device = entry / "device";
-    std::error_code dir_ec;
-    if (!fs::is_directory(device, dir_ec)) continue;
-
-    bool removable = ReadAttribute(entry / "removable").value_or("") == "1";
-    if (!removable && !ResolvesThroughUsb(entry) && !ResolvesThroughUsb(device)) {
-      continue;
-    }
-
-    std::string vendor = Clean(ReadAttribute(device / "vendor").value_or(""));
-    std::string model = Clean(ReadAttribute(device / "model").value_or(""));
-    std::string friendly_name = vendor;
-    if (!vendor.empty() && !model.empty()) friendly_name += ' ';
-    friendly_name += model;
-    if (friendly_name.empty()) continue;
-
-    std::optional<uint64_t> sectors =
-        ParseUnsigned(ReadAttribute(entry / "size").value_or(""));
-    if (!sectors || *sectors > (uint64_t{1} << 40)) continue;
-    uint64_t bytes = *sectors * 512;
-    if (!IsModuleSize(bytes)) continue;
-
-    disks.push_back({friendly_name, dev_root + "/" + name, bytes});
+std::string CleanDeviceText(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   }
-  std::sort(disks.begin(), disks.end(),
-            [](const DiscoveredDisk& a, const DiscoveredDisk& b) {
-              return a.device_path < b.device_path;
-            });
-  return disks;
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return {};
+  size_t end = text.find_last_not_of(' ');
+  return text.substr(begin, end - begin + 1);
 }
 
 }  // namespace sektorix

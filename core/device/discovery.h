@@ -1,5 +1,6 @@
 // Finding the candidate media: removable or USB-attached whole disks with a
-// name and the size of a 128, 256 or 512 MB module.
+// name and the size of a 128, 256 or 512 MB module. One implementation per
+// platform (discovery_posix.cc: sysfs; discovery_win32.cc).
 #ifndef SEKTORIX_CORE_DEVICE_DISCOVERY_H_
 #define SEKTORIX_CORE_DEVICE_DISCOVERY_H_
 
@@ -18,6 +19,10 @@ struct DiscoveredDisk {
 // Whether a medium of `bytes` fits a module: more than 100 and less than 600
 // whole MiB (105,906,176 to 629,145,599 bytes).
 bool IsModuleSize(uint64_t bytes);
+
+// A vendor, model or product text as the system reports it: control
+// characters become blanks, blanks around the text are removed.
+std::string CleanDeviceText(std::string text);
 
 // The disks of <sysfs_root>/block that are whole disks (a `device` entry;
 // loop, ram, zram, dm-, md and sr devices left out), removable ("1" in

@@ -12,17 +12,6 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-// Blanks around the text removed, control characters as blanks.
-std::string Clean(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  }
-  size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return {};
-  size_t end = text.find_last_not_of(' ');
-  return text.substr(begin, end - begin + 1);
-}
-
 // The NUL-terminated text at `offset` of the descriptor's `size` bytes;
 // empty for offset 0 or one outside them.
 std::string DescriptorText(const uint8_t* descriptor, size_t size, DWORD offset) {
@@ -31,7 +20,7 @@ std::string DescriptorText(const uint8_t* descriptor, size_t size, DWORD offset)
   const void* end = std::memchr(begin, '\0', size - offset);
   size_t length =
       end ? static_cast<size_t>(static_cast<const char*>(end) - begin) : size - offset;
-  return Clean(std::string(begin, length));
+  return CleanDeviceText(std::string(begin, length));
 }
 
 struct DriveFacts {
@@ -79,12 +68,6 @@ std::optional<DriveFacts> Query(Win32Api& api, HANDLE handle) {
 }
 
 }  // namespace
-
-bool IsModuleSize(uint64_t bytes) {
-  if (bytes >= (uint64_t{1} << 32)) return false;
-  uint64_t mib = bytes >> 20;
-  return mib > 100 && mib < 600;
-}
 
 std::optional<std::set<uint32_t>> SystemDisks(Win32Api& api) {
   std::wstring windows = api.WindowsDirectory();

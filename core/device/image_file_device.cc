@@ -16,6 +16,8 @@
 namespace sektorix {
 namespace {
 
+int Fd(intptr_t handle) { return static_cast<int>(handle); }
+
 enum class LockTry { kTaken, kHeld, kUnsupported, kFailed };
 
 // One attempt at the lock of the whole file: an open-file-description lock,
@@ -104,28 +106,30 @@ OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path, bool 
           0};
 }
 
-ImageFileDevice::~ImageFileDevice() { close(fd_); }
+ImageFileDevice::~ImageFileDevice() { close(Fd(handle_)); }
 
 IoResult ImageFileDevice::Read(uint64_t offset, void* buffer, size_t length) {
   if (offset >= length_ || length == 0) return {};
-  return PreadFull(fd_, offset, buffer, std::min<uint64_t>(length, length_ - offset));
+  return PreadFull(Fd(handle_), offset, buffer,
+                   std::min<uint64_t>(length, length_ - offset));
 }
 
 IoResult ImageFileDevice::Write(uint64_t offset, const void* buffer, size_t length) {
   if (read_only_) return {0, EBADF};
   if (length == 0) return {};
   if (offset >= length_) return {0, ENOSPC};
-  return PwriteFull(fd_, offset, buffer, std::min<uint64_t>(length, length_ - offset));
+  return PwriteFull(Fd(handle_), offset, buffer,
+                    std::min<uint64_t>(length, length_ - offset));
 }
 
 std::optional<DriveGeometry> ImageFileDevice::Geometry() const {
   return DerivedGeometry(length_, kMediaImageFile);
 }
 
-int ImageFileDevice::Flush() { return SyncFd(fd_); }
+int ImageFileDevice::Flush() { return SyncFd(Fd(handle_)); }
 
 void ImageFileDevice::DropCache(uint64_t offset, uint64_t length) {
-  DropFdCache(fd_, offset, length);
+  DropFdCache(Fd(handle_), offset, length);
 }
 
 }  // namespace sektorix

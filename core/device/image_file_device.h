@@ -42,10 +42,12 @@ class ImageFileDevice : public SectorDevice {
   void DropCache(uint64_t offset, uint64_t length) override;
 
  private:
-  ImageFileDevice(int fd, uint64_t length, bool read_only)
-      : fd_(fd), length_(length), read_only_(read_only) {}
+  ImageFileDevice(intptr_t handle, uint64_t length, bool read_only)
+      : handle_(handle), length_(length), read_only_(read_only) {}
 
-  int fd_;
+  // The system's handle of the open file: a POSIX file descriptor, a
+  // Windows HANDLE.
+  intptr_t handle_;
   uint64_t length_;
   bool read_only_;
 };

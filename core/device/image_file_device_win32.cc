@@ -1,7 +1,5 @@
-// ImageFileDevice on Windows. The handle travels in the descriptor member
-// fd_ of image_file_device.h as its 32 significant bits: Windows keeps every
-// handle value within 32 bits so that 32- and 64-bit programs can share
-// them (HandleToLong / LongToHandle).
+// ImageFileDevice on Windows: the native handle of image_file_device.h is
+// the file's HANDLE.
 #include "core/device/image_file_device_win32.h"
 
 #include <algorithm>
@@ -14,7 +12,7 @@
 namespace sektorix {
 namespace {
 
-HANDLE HandleOf(int fd) { return LongToHandle(fd); }
+HANDLE HandleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // Whether the file system answered a lock request with "locks are not kept
 // here" (some network file systems) rather than with a conflict.
@@ -65,6 +63,13 @@ OpenedImageFile OpenImageFile(Win32Api& api, const std::string& path, bool read_
     result.error = EISDIR;
     return result;
   }
+  // A read-only file refuses writing, as Windows does for every user (Wine
+  // lets root write it).
+  if (!read_only && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_READONLY)) {
+    result.error = EACCES;
+    return result;
+  }
   DWORD access = read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   HANDLE handle = api.Open(*wide, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
@@ -103,16 +108,16 @@ OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path, bool 
   OpenedImageFile file =
       OpenImageFile(RealWin32Api(), path, read_only, wait.timeout, wait.on_wait);
   if (file.handle == INVALID_HANDLE_VALUE) return {nullptr, file.error};
-  return {std::unique_ptr<ImageFileDevice>(
-              new ImageFileDevice(HandleToLong(file.handle), file.size, read_only)),
+  return {std::unique_ptr<ImageFileDevice>(new ImageFileDevice(
+              reinterpret_cast<intptr_t>(file.handle), file.size, read_only)),
           0};
 }
 
-ImageFileDevice::~ImageFileDevice() { CloseImageFile(RealWin32Api(), HandleOf(fd_)); }
+ImageFileDevice::~ImageFileDevice() { CloseImageFile(RealWin32Api(), HandleOf(handle_)); }
 
 IoResult ImageFileDevice::Read(uint64_t offset, void* buffer, size_t length) {
   if (offset >= length_ || length == 0) return {};
-  return ReadFullAt(RealWin32Api(), HandleOf(fd_), offset, buffer,
+  return ReadFullAt(RealWin32Api(), HandleOf(handle_), offset, buffer,
                     std::min<uint64_t>(length, length_ - offset));
 }
 
@@ -120,7 +125,7 @@ IoResult ImageFileDevice::Write(uint64_t offset, const void* buffer, size_t leng
   if (read_only_) return {0, EBADF};
   if (length == 0) return {};
   if (offset >= length_) return {0, ENOSPC};
-  return WriteFullAt(RealWin32Api(), HandleOf(fd_), offset, buffer,
+  return WriteFullAt(RealWin32Api(), HandleOf(handle_), offset, buffer,
                      std::min<uint64_t>(length, length_ - offset));
 }
 
@@ -132,7 +137,7 @@ int ImageFileDevice::Flush() {
   // FlushFileBuffers refuses a handle without write access.
   if (read_only_) return 0;
   Win32Api& api = RealWin32Api();
-  return api.Flush(HandleOf(fd_)) ? 0 : ErrnoFromWin32(api.LastError());
+  return api.Flush(HandleOf(handle_)) ? 0 : ErrnoFromWin32(api.LastError());
 }
 
 void ImageFileDevice::DropCache(uint64_t /*offset*/, uint64_t /*length*/) {

@@ -25,10 +25,18 @@ struct OpenedMedium {
 // EPERM, EROFS.
 bool IsWriteRefusal(int error);
 
+// Opens one backend's device for reading and writing (false) or for
+// reading only (true).
+using MediumOpener = std::function<OpenResult<SectorDevice>(bool read_only)>;
+
 // Calls open(false); on a write refusal calls open(true) and marks the
 // result read-only and write-refused. Other errors are returned as they are.
-OpenedMedium OpenWithReadOnlyFallback(
-    const std::function<OpenResult<SectorDevice>(bool read_only)>& open);
+OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open);
+
+// The opener of the backend for what stands at `path` (one per platform);
+// null with `error` set when there is none: EISDIR for a folder, EINVAL for
+// any other kind of file, else the errno of examining the path.
+MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error);
 
 // A block device node becomes a BlockDevice (opened exclusively), a regular
 // file an ImageFileDevice (locked, waiting as `wait` says; EWOULDBLOCK when

@@ -1,7 +1,6 @@
-// OpenMedium on Windows: "\\.\PhysicalDriveN" becomes a PhysicalDrive, a
-// regular file an ImageFileDevice.
+// The backend for a path on Windows: "\\.\PhysicalDriveN" becomes a
+// PhysicalDrive, a regular file an ImageFileDevice.
 #include <cerrno>
-#include <functional>
 #include <utility>
 
 #include "core/device/image_file_device.h"
@@ -10,13 +9,8 @@
 #include "core/device/win32_api.h"
 
 namespace sektorix {
-namespace {
 
-using Opener = std::function<OpenResult<SectorDevice>(bool read_only)>;
-
-// The backend for the kind of file at `path`; sets `error` when there is
-// none.
-Opener OpenerFor(const std::string& path, const LockWait& wait, int& error) {
+MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error) {
   if (PhysicalDriveNumber(path)) {
     return [path](bool read_only) -> OpenResult<SectorDevice> {
       auto result = PhysicalDrive::Open(RealWin32Api(), path, read_only);
@@ -42,39 +36,6 @@ Opener OpenerFor(const std::string& path, const LockWait& wait, int& error) {
     auto result = ImageFileDevice::Open(path, read_only, wait);
     return {std::move(result.device), result.error};
   };
-}
-
-}  // namespace
-
-bool IsWriteRefusal(int error) {
-  return error == EACCES || error == EPERM || error == EROFS;
-}
-
-OpenedMedium OpenWithReadOnlyFallback(const Opener& open) {
-  OpenResult<SectorDevice> result = open(false);
-  bool read_only = false;
-  if (!result.device && IsWriteRefusal(result.error)) {
-    result = open(true);
-    read_only = true;
-  }
-  if (!result.device) return {nullptr, result.error != 0 ? result.error : EIO};
-  return {std::move(result.device), 0, read_only, read_only};
-}
-
-OpenedMedium OpenMedium(const std::string& path, const LockWait& wait) {
-  int error = 0;
-  Opener open = OpenerFor(path, wait, error);
-  if (!open) return {nullptr, error};
-  return OpenWithReadOnlyFallback(open);
-}
-
-OpenedMedium OpenMediumReadOnly(const std::string& path, const LockWait& wait) {
-  int error = 0;
-  Opener open = OpenerFor(path, wait, error);
-  if (!open) return {nullptr, error};
-  OpenResult<SectorDevice> result = open(true);
-  if (!result.device) return {nullptr, result.error != 0 ? result.error : EIO};
-  return {std::move(result.device), 0, true, false};
 }
 
 }  // namespace sektorix

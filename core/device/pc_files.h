@@ -2,7 +2,7 @@
 // reading a whole file or an image at offsets, and writing a file so that
 // its name never shows half a file. The only place above the device
 // backends that touches the PC's file system; one implementation per
-// platform (pc_files_posix.cc).
+// platform (pc_files_posix.cc, pc_files_win32.cc).
 //
 // Usage:
 //   if (PcPathStatus(path).kind != PcPathKind::kNone) ... ask before replacing
@@ -17,8 +17,10 @@
 //   // Without a successful Commit the writer's destructor removes the
 //   // temporary file; a file of that name stays as it was.
 //
-// Paths are UTF-8 (on POSIX: bytes as given). Errors are errno values
-// (<cerrno>; a Windows implementation maps its codes to them).
+// Paths are UTF-8 (on POSIX: bytes as given; on Windows converted to UTF-16
+// for the system, '/' and '\\' both separate). Errors are errno values
+// (<cerrno>; on Windows mapped from the system's codes, e.g. a full disk is
+// ENOSPC).
 #ifndef SEKTORIX_CORE_DEVICE_PC_FILES_H_
 #define SEKTORIX_CORE_DEVICE_PC_FILES_H_
 
@@ -27,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/device/sector_device.h"
 
@@ -47,10 +50,18 @@ struct PcPathInfo {
   int error = 0;      // why the path could not be examined (kNone only)
 };
 
-// lstat semantics: a link is reported as a link, never as what it points to.
+// lstat semantics: a link is reported as a link, never as what it points to
+// (on Windows: a symbolic link or junction; a device name is kOther).
 PcPathInfo PcPathStatus(const std::string& path);
 // The entry the path leads to, links followed (a dangling link gives kNone).
 PcPathInfo PcPathTarget(const std::string& path);
+
+// Whether Windows takes a file name (UTF-8, no folder) for a device rather
+// than a file: CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also with the
+// superscript digits ¹ ² ³) in any case, also followed by blanks, an
+// extension or a colon ("con.bin", "NUL .txt", "COM1:"). Such a name never
+// reaches a file, on any drive and in any folder.
+bool IsPcDeviceName(std::string_view file_name);
 
 // Outcome of a step on a PC file. `step` tells which part failed.
 enum class PcFileStep : uint8_t {
@@ -118,7 +129,9 @@ class PcFileWriter {
   // A regular file already under the final name lends its permission bits
   // to the new one; otherwise 0666 less the umask. A folder under the name
   // fails with EISDIR, a device, FIFO or socket with EINVAL: those are never
-  // replaced (checked again by Commit).
+  // replaced (checked again by Commit). On Windows a file with the read-only
+  // attribute is not replaced either (EACCES), and the new file takes the
+  // folder's defaults, not the attributes of the file it replaces.
   static PcWriterCreate Create(const std::string& final_path);
 
   // Removes the temporary file unless Commit succeeded.
@@ -150,6 +163,16 @@ class PcFileWriter {
   // The test hook's answer for this step (error 0 when none is set).
   static PcFileStatus Fault(const std::string& final_path, PcFileStep step,
                             uint64_t offset, size_t length);
+  // The platform's transfers on the open temporary file.
+  static IoResult WriteHandle(Handle& handle, uint64_t offset, const void* data,
+                              size_t length);
+  static IoResult ReadHandle(Handle& handle, uint64_t offset, void* buffer,
+                             size_t length);
+  // The temporary file's name beside the final file name `name`:
+  // ".NAME.xxxxxx.tmp", or ".sektorix.xxxxxx.tmp" when that would make the
+  // name too long. The six characters differ from call to call and, through
+  // `salt` (the process id), from process to process.
+  static std::string TempNameFor(const std::string& name, uint64_t salt);
 
   std::unique_ptr<Handle> handle_;
   std::string final_path_;

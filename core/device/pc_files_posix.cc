@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <utility>
 
 #include "core/device/pc_files.h"
@@ -58,35 +56,6 @@ std::string FolderPrefix(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Six characters that differ from call to call and from process to process.
-std::string UniqueSuffix() {
-  static std::atomic<uint64_t> counter{0};
-  uint64_t x =
-      static_cast<uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull ^
-      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (counter.fetch_add(1) << 40);
-  // splitmix64
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  x ^= x >> 31;
-  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string s;
-  for (int i = 0; i < 6; ++i) {
-    s += kDigits[x % 36];
-    x /= 36;
-  }
-  return s;
-}
-
-// The temporary file's name beside the final one: ".NAME.xxxxxx.tmp", or
-// ".sektorix.xxxxxx.tmp" when that would make the name too long.
-std::string TempPathFor(const std::string& final_path) {
-  const std::string name = NameOf(final_path);
-  const std::string base = name.size() <= 200 ? name : std::string("sektorix");
-  return FolderPrefix(final_path) + "." + base + "." + UniqueSuffix() + ".tmp";
 }
 
 void SyncFolderOf(const std::string& path) {
@@ -190,7 +159,8 @@ PcWriterCreate PcFileWriter::Create(const std::string& final_path) {
     return result;
   }
   for (int attempt = 0; attempt < 64; ++attempt) {
-    std::string temp = TempPathFor(final_path);
+    std::string temp = FolderPrefix(final_path) +
+                       TempNameFor(NameOf(final_path), static_cast<uint64_t>(getpid()));
     int fd;
     do {
       fd = open(temp.c_str(),
@@ -211,26 +181,14 @@ PcWriterCreate PcFileWriter::Create(const std::string& final_path) {
   return result;
 }
 
-PcFileStatus PcFileWriter::WriteAt(uint64_t offset, const void* data, size_t length) {
-  if (closed_) return Status(EBADF, PcFileStep::kWrite);
-  PcFileStatus fault = Fault(final_path_, PcFileStep::kWrite, offset, length);
-  if (!fault.ok()) return fault;
-  IoResult r = PwriteFull(handle_->fd, offset, data, length);
-  if (!r.ok()) return Status(r.error, PcFileStep::kWrite);
-  // A write that stops short without an error is a full disk in practice.
-  if (r.bytes < length) return Status(ENOSPC, PcFileStep::kWrite);
-  return {};
+IoResult PcFileWriter::WriteHandle(Handle& handle, uint64_t offset, const void* data,
+                                   size_t length) {
+  return PwriteFull(handle.fd, offset, data, length);
 }
 
-PcFileStatus PcFileWriter::Append(const void* data, size_t length) {
-  PcFileStatus status = WriteAt(appended_, data, length);
-  if (status.ok()) appended_ += length;
-  return status;
-}
-
-IoResult PcFileWriter::ReadAt(uint64_t offset, void* buffer, size_t length) {
-  if (closed_) return {0, EBADF};
-  return PreadFull(handle_->fd, offset, buffer, length);
+IoResult PcFileWriter::ReadHandle(Handle& handle, uint64_t offset, void* buffer,
+                                  size_t length) {
+  return PreadFull(handle.fd, offset, buffer, length);
 }
 
 void PcFileWriter::DropCache(uint64_t offset, uint64_t length) {

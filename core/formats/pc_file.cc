@@ -80,7 +80,11 @@ std::string SafePcFileName(std::string_view name) {
     }
     if (c != '.') only_dots = false;
   }
-  return only_dots ? std::string("_") : safe;
+  if (only_dots) return "_";
+  // Windows opens its device instead of a file of such a name (CON.HEX is
+  // the console); with a leading '_' it is a file on every system.
+  if (IsPcDeviceName(Cp1252ToUtf8(safe))) safe.insert(safe.begin(), '_');
+  return safe;
 }
 
 std::string JoinPcPath(std::string_view folder, std::string_view file_name) {

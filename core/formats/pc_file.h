@@ -71,8 +71,10 @@ std::optional<uint64_t> PcFileSize(const std::string& path);
 // A name from the medium or typed by the user made into one file name that
 // stays in its folder: / \ : * ? " < > | and control bytes (below 0x20, DEL
 // and the Windows-1252 bytes that decode to control characters) become
-// '_', and a name of dots only ("." or "..") becomes "_". An empty name
-// stays empty (the callers always append a suffix).
+// '_', a name of dots only ("." or "..") becomes "_", and a name Windows
+// takes for a device (IsPcDeviceName of core/device/pc_files.h: CON, NUL,
+// COM1, "AUX.X" ...) gets a leading '_'. An empty name stays empty (the
+// callers always append a suffix). The name is Windows-1252.
 std::string SafePcFileName(std::string_view name);
 
 // folder + "/" + file name; no second separator when the folder already ends

@@ -180,10 +180,12 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
 
 CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const std::string& path, std::span<uint8_t> bulk,
-                           const CopyProgress& progress) {
+                           const RestoreOptions& options) {
   const uint32_t total = span.mb_count;
-  uint8_t* buffer = AlignedRegion(bulk, kPass);
+  const bool compare = !options.write_all;
+  uint8_t* buffer = AlignedRegion(bulk, compare ? 2 * kPass : kPass);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
+  uint8_t* medium = buffer + kPass;  // only when comparing
   std::optional<uint64_t> length = device.Length();
   if (!length || span.DeviceOffset() > *length ||
       span.DataBytes() > *length - span.DeviceOffset()) {
@@ -192,26 +194,62 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
   PcReaderOpen opened = PcFileReader::Open(path);
   if (!opened.reader) return Failure(CopyStatus::kOpenFailed, opened.error, 0, total);
   const ImageReader reader(*opened.reader, span);
+  // A page cached before (by this program or through another path to the
+  // same medium) must not pass for the medium's content.
+  if (compare) device.DropCache(span.DeviceOffset(), span.DataBytes());
 
+  RestoreTally tally;
+  tally.mb_total = total;
+  auto result = [&](CopyStatus status, int error) {
+    CopyResult r = Failure(status, error, tally.mb_done, total);
+    r.mb_written = tally.mb_written;
+    r.mb_unchanged = tally.mb_unchanged;
+    r.mb_unread = tally.mb_unread;
+    return r;
+  };
   for (uint32_t i = 0; i < total; ++i) {
-    const uint64_t pos = uint64_t{i} * kPass;
+    const uint64_t offset = span.DeviceOffset() + uint64_t{i} * kPass;
     int error = 0;
     if (!reader.ReadPass(i, buffer, error)) {
-      return Failure(CopyStatus::kFileReadFailed, error, i, total);
+      return result(CopyStatus::kFileReadFailed, error);
     }
-    IoResult w = WriteDeviceFull(device, span.DeviceOffset() + pos, buffer, kPass);
-    if (!w.ok() || w.bytes < kPass) {
-      return Failure(CopyStatus::kMediumWriteFailed, w.error, i, total);
+    bool write = true;
+    bool unread = false;  // what the medium holds is not known: written
+    if (compare) {
+      IoResult r = ReadDeviceFull(device, offset, medium, kPass);
+      unread = !r.ok() || r.bytes < kPass;
+      write = unread || std::memcmp(medium, buffer, kPass) != 0;
     }
-    Report(progress, i + 1, total);
+    if (write) {
+      IoResult w = WriteDeviceFull(device, offset, buffer, kPass);
+      if (!w.ok() || w.bytes < kPass) {
+        return result(CopyStatus::kMediumWriteFailed, w.error);
+      }
+      ++tally.mb_written;
+      if (unread) ++tally.mb_unread;
+    } else {
+      ++tally.mb_unchanged;
+    }
+    tally.mb_done = i + 1;
+    if (options.progress) options.progress(tally);
   }
   if (int error = device.Flush(); error != 0) {
-    return Failure(CopyStatus::kMediumWriteFailed, error, total, total);
+    return result(CopyStatus::kMediumWriteFailed, error);
   }
-  CopyResult ok;
-  ok.mb_done = total;
-  ok.mb_total = total;
-  return ok;
+  return result(CopyStatus::kOk, 0);
+}
+
+CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
+                           const std::string& path, std::span<uint8_t> bulk,
+                           const CopyProgress& progress) {
+  RestoreOptions options;
+  options.write_all = true;
+  if (progress) {
+    options.progress = [&progress](const RestoreTally& t) {
+      progress(t.mb_done, t.mb_total);
+    };
+  }
+  return RestoreFromFile(device, span, path, bulk, options);
 }
 
 CopyResult VerifyRestore(SectorDevice& device, const ImageSpan& span,

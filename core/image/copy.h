@@ -11,8 +11,14 @@
 //   if (r.ok()) ... file.writer->Commit(): only now is the backup under `path`
 //
 //   ImageSpan span = RestoreSpanFor(target, geometry, recognition);
-//   CopyResult r = RestoreFromFile(device, span, path, bulk, progress);
+//   RestoreOptions options;         // writes only the megabytes that differ,
+//   options.write_all = write_all;  // or every megabyte (the user asked so)
+//   options.progress = [&](const RestoreTally& t) {
+//     ... t.mb_done of t.mb_total passes; t.mb_written written, t.mb_unchanged skipped
+//   };
+//   CopyResult r = RestoreFromFile(device, span, path, bulk, options);
 //   if (r.status == CopyStatus::kDoesNotFit) ... "Image passt nicht"
+//   ... r.mb_written MB written, r.mb_unchanged MB unchanged (also after a failure)
 //   if (r.ok()) r = VerifyRestore(device, span, path, bulk, progress);
 #ifndef SEKTORIX_CORE_IMAGE_COPY_H_
 #define SEKTORIX_CORE_IMAGE_COPY_H_
@@ -34,7 +40,8 @@ using CopyProgress = std::function<void(uint32_t mb_done, uint32_t mb_total)>;
 
 enum class CopyStatus : uint8_t {
   kOk,
-  kBadBuffer,     // the bulk buffer is too small (1 MB; 2 MB to verify)
+  kBadBuffer,     // the bulk buffer is too small (1 MB; 2 MB to verify or to
+                  // restore comparing)
   kCreateFailed,  // backup file not created ("Kann Image-Datei nicht schreiben";
                   // PcFileWriter::Create is the caller's)
   kOpenFailed,    // image file not opened, or not a regular file
@@ -53,6 +60,12 @@ struct CopyResult {
   uint32_t mb_done = 0;  // whole megabytes finished; a failure lies in MB mb_done
   uint32_t mb_total = 0;
   uint32_t sector = 0;  // kMismatch: the first differing sector of the medium
+  // Restore: the passes written, and those not written because the medium
+  // already held them; on a failure the counts up to it. mb_unread: of the
+  // written, those whose comparison read failed (written without comparing).
+  uint32_t mb_written = 0;
+  uint32_t mb_unchanged = 0;
+  uint32_t mb_unread = 0;
   // Backup with a trailer: the medium's 5 bytes the trailer lies over in the
   // file, and whether they held anything but a blank fill (all 0xE5 or all
   // 0x00). Such bytes come back as the trailer after a restore.
@@ -68,11 +81,53 @@ struct CopyResult {
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
                         std::span<uint8_t> bulk, const CopyProgress& progress = {});
 
+// How far a restore has come, after each pass.
+struct RestoreTally {
+  uint32_t mb_done = 0;  // passes finished
+  uint32_t mb_total = 0;
+  uint32_t mb_written = 0;    // written onto the medium
+  uint32_t mb_unchanged = 0;  // the medium held them already: not written
+  uint32_t mb_unread = 0;     // of mb_written: the comparison read failed
+};
+using RestoreProgress = std::function<void(const RestoreTally& tally)>;
+
+// Passed by name (RestoreOptions{} rather than a bare {}, which would also
+// match the CopyProgress overload).
+struct RestoreOptions {
+  // Every pass is written, without reading the medium first.
+  bool write_all = false;
+  // Called after every pass.
+  RestoreProgress progress;
+};
+
 // Writes mb_count megabytes from the file (from span.file_offset) onto the
 // medium at span.first_sector. Where the file ends early the rest of a pass
 // is span.fill; so are the 5 trailer bytes of a file with a trailer. Nothing is written
 // when the span does not lie inside the medium (kDoesNotFit). The device is flushed at
 // the end.
+//
+// Unless options.write_all, each pass is first read from the medium and
+// written only when it differs from the pass as it would be written (file
+// bytes, fill, fill for the trailer): the medium ends up byte for byte as
+// after writing everything, and a restore of what the medium holds writes
+// nothing. A pass whose read fails or brings less than 1 MB is written as
+// ever (counted in mb_unread). The comparison costs one read of the span
+// besides the writes.
+//
+// Before the first read the device's cached pages of the span are dropped
+// (DropCache: fdatasync and posix_fadvise DONTNEED on Linux), so that the
+// comparison sees the medium and not pages an earlier read left in the cache:
+// a block device's cache does not follow writes that reach the medium another
+// way (another program writing past the cache, a module changed behind the
+// device). On an image file the cache is the file's content; dropping it
+// costs only the time to read it again. (A Windows drive is read unbuffered.) Each pass
+// is compared before it is written, so no pass is read after this restore wrote it. The
+// flush at the end is made also when nothing was written.
+CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
+                           const std::string& path, std::span<uint8_t> bulk,
+                           const RestoreOptions& options);
+// Every pass written without comparing (as with write_all), progress as
+// passes done of all: the restore as the callers of before call it.
 CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const std::string& path, std::span<uint8_t> bulk,
                            const CopyProgress& progress = {});

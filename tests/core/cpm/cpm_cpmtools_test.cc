@@ -20,6 +20,7 @@
 #include "core/cpm/cpm_file.h"
 #include "core/device/memory_device.h"
 #include "tests/core/cpm/cpm_test_util.h"
+#include "tests/support/core/fixtures.h"
 
 namespace sektorix {
 namespace {
@@ -51,12 +52,7 @@ end
 
 constexpr size_t kFrontBytes = 2 * 32 * 512;  // the two zero tracks
 
-bool HaveCpmtools() {
-  return std::system(
-             "command -v mkfs.cpm >/dev/null 2>&1 && command -v cpmcp >/dev/null "
-             "2>&1 && command -v cpmrm >/dev/null 2>&1 && command -v fsck.cpm "
-             ">/dev/null 2>&1") == 0;
-}
+bool HaveCpmtools() { return HaveLinuxPrograms("mkfs.cpm cpmcp cpmrm fsck.cpm"); }
 
 std::vector<uint8_t> RandomBytes(size_t size, unsigned seed) {
   std::mt19937 gen(seed);
@@ -79,7 +75,7 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 class CpmtoolsTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    if (!HaveCpmtools()) GTEST_SKIP() << "cpmtools not installed";
+    if (!HaveCpmtools()) GTEST_SKIP() << LinuxProgramsMissing("cpmtools");
     char pattern[] = "/tmp/sektorix-cpmtools-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;

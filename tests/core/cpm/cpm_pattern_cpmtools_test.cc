@@ -21,6 +21,7 @@
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_pattern.h"
 #include "tests/core/cpm/cpm_test_util.h"
+#include "tests/support/core/fixtures.h"
 
 namespace sektorix {
 namespace {
@@ -49,9 +50,8 @@ constexpr const char* kFiles[] = {"a.com",   "ab.com", "abc.txt",    "abcdefgh.c
 class CpmPatternCpmtoolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v mkfs.cpm >/dev/null 2>&1 && command -v cpmcp >/dev/null "
-                    "2>&1 && command -v cpmchattr >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "cpmtools not installed";
+    if (!HaveLinuxPrograms("mkfs.cpm cpmcp cpmchattr")) {
+      GTEST_SKIP() << LinuxProgramsMissing("cpmtools");
     }
     char pattern[] = "/tmp/sektorix-cpmpattern-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

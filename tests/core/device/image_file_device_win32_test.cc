@@ -162,14 +162,7 @@ TEST_F(ImageFileDeviceWin32Test, OpenFailuresCarryTheirErrno) {
 TEST_F(ImageFileDeviceWin32Test, WriteProtectedFileOpensReadOnly) {
   const std::wstring wide = *WidePath(path_);
   ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
-  HANDLE probe =
-      CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
-  if (probe != INVALID_HANDLE_VALUE) {
-    CloseHandle(probe);
-    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-    GTEST_SKIP() << "the read-only attribute does not stop this user (Wine as root)";
-  }
+  EXPECT_EQ(ImageFileDevice::Open(path_, false).error, EACCES);
   OpenedMedium opened = OpenMedium(path_);
   ASSERT_TRUE(opened.device) << opened.error;
   EXPECT_TRUE(opened.read_only);

@@ -89,9 +89,7 @@ TEST(IntelHexTest, WriterChecksAddresses) {
 // An independent reader (srec_cat from srecord) turns our file back into the
 // same bytes.
 TEST(IntelHexTest, SrecCatReadsTheDataBack) {
-  if (std::system("command -v srec_cat >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "srec_cat not installed";
-  }
+  if (!HaveLinuxPrograms("srec_cat")) GTEST_SKIP() << LinuxProgramsMissing("srec_cat");
   TempFolder dir;
   std::vector<uint8_t> buffer(65536);
   for (size_t i = 0; i < buffer.size(); ++i)

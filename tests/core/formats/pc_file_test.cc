@@ -1,11 +1,17 @@
 #include "core/formats/pc_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "core/cpm/cpm_file.h"
 #include "core/device/pc_files.h"
+#include "core/formats/bin_pix.h"
+#include "core/util/text.h"
 #include "tests/core/formats/formats_test_util.h"
 
 namespace sektorix {
@@ -27,6 +33,14 @@ TEST(SafePcFileNameTest, Cases) {
   EXPECT_EQ(SafePcFileName(".profile"), ".profile");
   EXPECT_EQ(SafePcFileName("PROG 1  "), "PROG 1  ");
   EXPECT_EQ(SafePcFileName(""), "");
+  // Names Windows takes for its devices, also before an extension.
+  EXPECT_EQ(SafePcFileName("CON"), "_CON");
+  EXPECT_EQ(SafePcFileName("nul.txt"), "_nul.txt");
+  EXPECT_EQ(SafePcFileName("COM1 "), "_COM1 ");
+  EXPECT_EQ(SafePcFileName("LPT\xB9"), "_LPT\xB9");  // superscript one
+  EXPECT_EQ(SafePcFileName("AUX:"), "AUX_");         // the colon is gone first
+  EXPECT_EQ(SafePcFileName("CONSOLE"), "CONSOLE");
+  EXPECT_EQ(SafePcFileName("COM10"), "COM10");
 }
 
 TEST(JoinPcPathTest, OneSeparator) {
@@ -72,16 +86,17 @@ TEST(WritePcFileTest, FailuresKeepTheOldFileAndTellTheCause) {
   }
   SetPcFileFaultForTesting(nullptr);
   int error = 0;
-  EXPECT_EQ(WritePcFile("/dev/full", data.data(), data.size(), &error),
+  EXPECT_EQ(WritePcFile(NullDevice(), data.data(), data.size(), &error),
             WriteResult::kCannotCreate);
   EXPECT_EQ(error, EINVAL);
 }
 
 TEST(PcPathExistsTest, AnythingUnderTheNameCounts) {
   TempFolder dir;
-  ASSERT_EQ(::symlink("nowhere", dir.File("dangling").c_str()), 0);
-  EXPECT_TRUE(PcPathExists(dir.File("dangling")));
-  EXPECT_FALSE(PcFileSize(dir.File("dangling")));  // there is nothing to read
+  if (MakeSymlink(dir.File("nowhere"), dir.File("dangling"))) {
+    EXPECT_TRUE(PcPathExists(dir.File("dangling")));
+    EXPECT_FALSE(PcFileSize(dir.File("dangling")));  // there is nothing to read
+  }
   EXPECT_TRUE(PcPathExists(dir.path()));
   EXPECT_FALSE(PcPathExists(dir.File("none")));
 }
@@ -91,9 +106,67 @@ TEST(ReadPcFileTest, SizeLimitAndSpecialFiles) {
   WriteBytes(dir.File("ten"), std::vector<uint8_t>(10, 3));
   EXPECT_EQ(ReadPcFile(dir.File("ten"), 10).data.size(), 10u);
   EXPECT_EQ(ReadPcFile(dir.File("ten"), 9).error, ReadError::kTooLong);
-  EXPECT_EQ(ReadPcFile("/dev/null").error, ReadError::kReadError);  // not a regular file
+  EXPECT_EQ(ReadPcFile(NullDevice()).error, ReadError::kReadError);  // not a regular file
   EXPECT_EQ(PcFileSize(dir.File("ten")), 10u);
   EXPECT_FALSE(PcFileSize(dir.File("none")));
+}
+
+// The names proposed for files of the medium (Windows-1252) become files of
+// exactly those names, also where Windows refuses characters or takes a name
+// for a device: each is written, found and read back as its own file.
+TEST(ProposedPcNameTest, EveryProposalIsWrittenAndFoundUnderItsName) {
+  FileInfo info;
+  info.load_text = "1000";
+  info.end_text = "1FFF";
+  info.start_text = "1000";
+  struct Case {
+    std::string proposal;  // Windows-1252
+    std::string file;      // UTF-8
+  };
+  const std::vector<Case> cases = {
+      {ExportFileName(ExportFormat::kHex, "CON", info), "_CON.HEX"},
+      {ExportFileName(ExportFormat::kZ80, "nul", info), "_nul.z80"},
+      {ExportFileName(ExportFormat::kPix, "COM1", info), "_COM1.PIX"},
+      {ExportFileName(ExportFormat::kHex, "LPT9 ", info), "_LPT9 .HEX"},
+      {ExportFileName(ExportFormat::kHex, "AUX.X", info), "_AUX.X.HEX"},
+      {ExportFileName(ExportFormat::kHex, "COM\xB9", info), "_COM\u00B9.HEX"},
+      {ExportFileName(ExportFormat::kBin, "PRN", info), "_PRN_1000_1FFF_1000.BIN"},
+      {ExportFileName(ExportFormat::kHex, "A:B*C?D", info), "A_B_C_D.HEX"},
+      {ExportFileName(ExportFormat::kHex, "<|>\"\\/", info), "______.HEX"},
+      {ExportFileName(ExportFormat::kHex,
+                      "Gr\xFC\xDF"
+                      "e",
+                      info),
+       "Gr\u00FC\u00DF"
+       "e.HEX"},
+      {ExportFileName(ExportFormat::kHex, "CONSOLE", info), "CONSOLE.HEX"},
+      {CpmPcFileName("CON.COM"), "_CON.COM"},
+      {CpmPcFileName("lpt1.txt"), "_lpt1.txt"},
+      {CpmPcFileName("AUX"), "_AUX"},
+      {CpmPcFileName("A:B.C*M"), "A_B.C_M"},
+      {CpmPcFileName("\xC4RGER.TXT"), "\u00C4RGER.TXT"},
+  };
+  TempFolder dir;
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.file);
+    const std::string name = Cp1252ToUtf8(c.proposal);
+    EXPECT_EQ(name, c.file);
+    const std::string path = JoinPcPath(dir.path(), name);
+    const std::vector<uint8_t> data(i + 1, static_cast<uint8_t>(i));
+    ASSERT_EQ(WritePcFile(path, data.data(), data.size()), WriteResult::kOk);
+    EXPECT_EQ(PcPathStatus(path).kind, PcPathKind::kFile);
+    EXPECT_EQ(ReadPcFile(path).data, data);
+    expected.push_back(c.file);
+  }
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir.path()))) {
+    found.push_back(Utf8Path(entry.path().filename()));
+  }
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
 }
 
 }  // namespace

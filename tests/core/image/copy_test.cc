@@ -1,13 +1,11 @@
 #include "core/image/copy.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,19 +25,10 @@ constexpr LogicalGeometry kGeo32{500, 16, 32};
 constexpr uint64_t kMb = kMegabyte;
 
 std::vector<uint8_t> ReadAt(const std::string& path, uint64_t offset, size_t n) {
-  std::vector<uint8_t> bytes(n);
-  int fd = open(path.c_str(), O_RDONLY);
-  EXPECT_GE(fd, 0);
-  ssize_t got = pread(fd, bytes.data(), n, static_cast<off_t>(offset));
-  close(fd);
-  bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-  return bytes;
+  return ReadFileAt(path, offset, n);
 }
 
-uint64_t SizeOf(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-}
+uint64_t SizeOf(const std::string& path) { return FileSize(path); }
 
 std::string Text(const std::vector<uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -71,8 +60,8 @@ CopyResult Backup(SectorDevice& device, const ImageSpan& span, const std::string
 // temporary files).
 int HiddenFiles(const std::string& dir) {
   int n = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().string()[0] == '.') ++n;
+  for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir))) {
+    if (Utf8Path(entry.path().filename())[0] == '.') ++n;
   }
   return n;
 }
@@ -83,11 +72,7 @@ class CopyTest : public ::testing::Test {
   std::unique_ptr<ImageFileDevice> SparseMedium(uint64_t size, uint64_t offset,
                                                 const std::vector<uint8_t>& bytes) {
     std::string path = dir_ + "/medium" + std::to_string(media_++) + ".img";
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
-    EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)),
-              static_cast<ssize_t>(bytes.size()));
-    close(fd);
+    EXPECT_TRUE(WriteSparseFile(path, size, offset, bytes));
     auto opened = ImageFileDevice::Open(path, false);
     EXPECT_NE(opened.device, nullptr);
     return std::move(opened.device);
@@ -316,7 +301,7 @@ TEST_F(CopyTest, VerificationFindsTheFirstDifferingSector) {
   // A backup file cut short differs where it ends.
   medium.data()[uint64_t{bad} * 512 + 17] ^= 0xFF;
   medium.data()[uint64_t{bad + 3000} * 512] ^= 0xFF;
-  ASSERT_EQ(truncate(path.c_str(), 10 * kMb), 0);
+  std::filesystem::resize_file(FsPath(path), 10 * kMb);
   r = VerifyBackup(medium, span, path, bulk_);
   EXPECT_EQ(r.status, CopyStatus::kMismatch);
   EXPECT_EQ(r.sector, span.first_sector + 10 * 2048);
@@ -338,7 +323,7 @@ TEST_F(CopyTest, BackupFailuresStopAndLeaveTheFileOfThatName) {
   // The file of that name is as it was; nothing is left beside it.
   EXPECT_EQ(Text(ReadFile(path)), "old");
   EXPECT_EQ(HiddenFiles(dir_), 0);
-  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_TRUE(std::filesystem::remove(FsPath(path)));
 
   // A read cut short is completed, not taken as the whole pass.
   FaultDevice short_reads(&inner);
@@ -356,12 +341,10 @@ TEST_F(CopyTest, BackupFailuresStopAndLeaveTheFileOfThatName) {
 
   EXPECT_EQ(Backup(inner, span, dir_ + "/no/such/dir.LCI", bulk_).status,
             CopyStatus::kCreateFailed);
-  // A FIFO, or a folder, under the name is never replaced.
-  std::string fifo = dir_ + "/fifo.LCI";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(Backup(inner, span, fifo, bulk_).status, CopyStatus::kCreateFailed);
-  struct stat st {};
-  EXPECT_TRUE(lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+  // A FIFO or device, or a folder, under the name is never replaced.
+  std::string special = SpecialFile(dir_);
+  EXPECT_EQ(Backup(inner, span, special, bulk_).status, CopyStatus::kCreateFailed);
+  EXPECT_EQ(PcPathStatus(special).kind, PcPathKind::kOther);
   EXPECT_EQ(Backup(inner, span, dir_, bulk_).error, EISDIR);
   EXPECT_EQ(Backup(inner, span, path, std::span<uint8_t>(bulk_).first(1000)).status,
             CopyStatus::kBadBuffer);
@@ -413,6 +396,178 @@ TEST_F(CopyTest, RestoreFailuresStopAndNeverPassTheEnd) {
   EXPECT_EQ(RestoreFromFile(inner, span, dir_ + "/missing", bulk_).status,
             CopyStatus::kOpenFailed);
   EXPECT_TRUE(inner.data() == now);
+}
+
+// What a restore compares against: a medium restored by writing everything.
+class ComparingRestoreTest : public CopyTest {
+ protected:
+  void SetUp() override {
+    // Drive C: (16 MB, trailer) of a 40 MB medium, and an image of 1.5 MB for
+    // the 2 MB DVHD area (filled with 0xE5 behind its end).
+    MemoryDevice source(PatternBytes(40 * kMb, 40));
+    ASSERT_TRUE(
+        Backup(source, BackupSpan(ImageTarget::kDriveC, kGeo32, 40), c_path_, bulk_)
+            .ok());
+    ASSERT_TRUE(WriteFile(dvhd_path_, PatternBytes(3 * kMb / 2, 41)));
+    MemoryDevice restored(std::move(source.data()));
+    ASSERT_TRUE(RestoreFromFile(restored, c_span_, c_path_, bulk_).ok());
+    ASSERT_TRUE(RestoreFromFile(restored, dvhd_span_, dvhd_path_, bulk_).ok());
+    restored_ = restored.data();
+  }
+
+  static RestoreOptions Comparing(std::vector<RestoreTally>* tallies = nullptr) {
+    RestoreOptions options;
+    if (tallies != nullptr) {
+      options.progress = [tallies](const RestoreTally& t) { tallies->push_back(t); };
+    }
+    return options;
+  }
+
+  const std::string c_path_ = dir_ + "/c.LCI";
+  const std::string dvhd_path_ = dir_ + "/dvhd.LCI";
+  const ImageSpan c_span_ = RestoreSpan(ImageTarget::kDriveC, kGeo32, 16 * kMb, true);
+  const ImageSpan dvhd_span_ =
+      RestoreSpan(ImageTarget::kDvhd, kGeo32, 3 * kMb / 2, false);
+  std::vector<uint8_t> restored_;  // both images restored
+};
+
+// Onto every kind of medium the comparing restore leaves what writing
+// everything leaves, and writes exactly the passes that differ from it.
+TEST_F(ComparingRestoreTest, WritesOnlyWhatDiffersAndEndsAsWritingAll) {
+  const uint64_t c = c_span_.DeviceOffset();
+  const uint64_t dvhd = dvhd_span_.DeviceOffset();
+  const std::vector<uint8_t> other = PatternBytes(16 * kMb, 42);
+  struct Case {
+    const char* what;
+    bool drive_c;  // else the DVHD image
+    std::function<void(std::vector<uint8_t>&)> change;
+    uint32_t written;
+  };
+  const std::vector<Case> cases = {
+      {"identical", true, [](std::vector<uint8_t>&) {}, 0},
+      {"every other MB changed in one byte", true,
+       [&](std::vector<uint8_t>& m) {
+         for (uint64_t mb = 0; mb < 16; mb += 2) m[c + mb * kMb + mb * 65537] ^= 1;
+       },
+       8},
+      {"last byte of MB 15 changed", true,
+       [&](std::vector<uint8_t>& m) { m[c + 16 * kMb - 6] ^= 1; }, 1},
+      {"wholly different", true,
+       [&](std::vector<uint8_t>& m) {
+         std::copy(other.begin(), other.end(), m.begin() + static_cast<ptrdiff_t>(c));
+       },
+       16},
+      // The restore writes the fill byte, not the file's trailer.
+      {"the trailer on the medium", true,
+       [&](std::vector<uint8_t>& m) { std::memcpy(&m[c + 16 * kMb - 5], "RWT C", 5); },
+       1},
+      {"changed around the area only", true,
+       [&](std::vector<uint8_t>& m) {
+         m[c - 1] ^= 1;
+         m[c + 16 * kMb] ^= 1;
+       },
+       0},
+      // Behind the end of a short image the restore writes 0xE5.
+      {"short image, stale bytes behind its end", false,
+       [&](std::vector<uint8_t>& m) { m[dvhd + 3 * kMb / 2 + 100] = 0; }, 1},
+      {"short image, identical", false, [](std::vector<uint8_t>&) {}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ImageSpan& span = k.drive_c ? c_span_ : dvhd_span_;
+    const std::string& path = k.drive_c ? c_path_ : dvhd_path_;
+    std::vector<uint8_t> start = restored_;
+    k.change(start);
+    MemoryDevice all(start);
+    RestoreOptions write_all;
+    write_all.write_all = true;
+    ASSERT_TRUE(RestoreFromFile(all, span, path, bulk_, write_all).ok());
+
+    MemoryDevice medium(start);
+    std::vector<RestoreTally> tallies;
+    CopyResult r = RestoreFromFile(medium, span, path, bulk_, Comparing(&tallies));
+    ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+    EXPECT_TRUE(medium.data() == all.data());
+    EXPECT_EQ(r.mb_written, k.written);
+    EXPECT_EQ(r.mb_unchanged, span.mb_count - k.written);
+    EXPECT_EQ(r.mb_unread, 0u);
+    EXPECT_EQ(r.mb_done, span.mb_count);
+    ASSERT_EQ(tallies.size(), span.mb_count);
+    EXPECT_EQ(tallies.back().mb_written, k.written);
+    for (size_t i = 0; i < tallies.size(); ++i) {
+      EXPECT_EQ(tallies[i].mb_done, i + 1);
+      EXPECT_EQ(tallies[i].mb_written + tallies[i].mb_unchanged, i + 1);
+    }
+    EXPECT_GE(medium.flush_count(), 1);
+    EXPECT_TRUE(VerifyRestore(medium, span, path, bulk_).ok());
+  }
+}
+
+// A pass whose comparison read fails, or brings nothing, is written as
+// before; a write that fails still stops the restore.
+TEST_F(ComparingRestoreTest, AFailedComparisonReadIsWrittenAnyway) {
+  const uint64_t c = c_span_.DeviceOffset();
+  MemoryDevice inner(restored_);
+  inner.data()[c + 3 * kMb + 700] ^= 1;  // differs where the read fails
+  FaultDevice fault(&inner);
+  fault.FailRange(c + 3 * kMb + 512, 512, FaultDevice::kReads);
+  fault.ShortNthRead(10, 0);  // the read of MB 9 brings no bytes
+  CopyResult r = RestoreFromFile(fault, c_span_, c_path_, bulk_, Comparing());
+  ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+  EXPECT_EQ(r.mb_written, 2u);
+  EXPECT_EQ(r.mb_unread, 2u);
+  EXPECT_EQ(r.mb_unchanged, 14u);
+  std::vector<uint64_t> written;
+  for (const FaultDevice::Transfer& t : fault.transfers()) {
+    if (t.write) written.push_back((t.offset - c) / kMb);
+  }
+  EXPECT_EQ(written, (std::vector<uint64_t>{3, 9}));
+  EXPECT_TRUE(inner.data() == restored_);
+  // Cached pages are dropped once, before the first comparison.
+  EXPECT_EQ(fault.drop_caches(), 1);
+  EXPECT_EQ(fault.transfers().size(), 18u);  // 16 reads, 2 writes
+
+  fault.ClearFaults();
+  inner.data()[c + 5 * kMb] ^= 1;
+  fault.FailRange(c + 5 * kMb, 512, FaultDevice::kWrites, ENOSPC);
+  r = RestoreFromFile(fault, c_span_, c_path_, bulk_, Comparing());
+  EXPECT_EQ(r.status, CopyStatus::kMediumWriteFailed);
+  EXPECT_EQ(r.error, ENOSPC);
+  EXPECT_EQ(r.mb_done, 5u);
+  EXPECT_EQ(r.mb_written, 0u);
+  EXPECT_EQ(r.mb_unchanged, 5u);
+}
+
+// write_all (and the call without options) writes every pass, reads
+// nothing, and needs only 1 MB of buffer.
+TEST_F(ComparingRestoreTest, WriteAllWritesEveryPassWithoutReading) {
+  RestoreOptions write_all;
+  write_all.write_all = true;
+  std::vector<RestoreTally> tallies;
+  write_all.progress = [&](const RestoreTally& t) { tallies.push_back(t); };
+  std::vector<uint8_t> small(3 * kMb / 2);
+  for (int form = 0; form < 3; ++form) {
+    SCOPED_TRACE(form);
+    MemoryDevice inner(restored_);
+    FaultDevice fault(&inner);
+    CopyResult r = form == 0 ? RestoreFromFile(fault, c_span_, c_path_, bulk_, write_all)
+                   : form == 1
+                       ? RestoreFromFile(fault, c_span_, c_path_, bulk_)
+                       : RestoreFromFile(fault, c_span_, c_path_, small, write_all);
+    ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+    EXPECT_EQ(r.mb_written, 16u);
+    EXPECT_EQ(r.mb_unchanged, 0u);
+    EXPECT_EQ(fault.reads(), 0);
+    EXPECT_EQ(fault.writes(), 16);
+    EXPECT_TRUE(inner.data() == restored_);
+  }
+  ASSERT_EQ(tallies.size(), 32u);
+  EXPECT_EQ(tallies.back().mb_written, 16u);
+  EXPECT_EQ(tallies.back().mb_done, 16u);
+
+  MemoryDevice medium(restored_);
+  EXPECT_EQ(RestoreFromFile(medium, c_span_, c_path_, small, Comparing()).status,
+            CopyStatus::kBadBuffer);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "core/image/lci.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -93,15 +91,8 @@ class RecognizeTest : public ::testing::Test {
  protected:
   std::string MakeFile(const std::string& name, uint64_t size, const std::string& tail) {
     std::string path = dir_ + "/" + name;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
-    if (!tail.empty()) {
-      EXPECT_EQ(
-          pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())),
-          static_cast<ssize_t>(tail.size()));
-    }
-    close(fd);
+    EXPECT_TRUE(WriteSparseFile(path, size, size - tail.size(),
+                                std::vector<uint8_t>(tail.begin(), tail.end())));
     return path;
   }
   // A DVHD image of `mb` MB whose DiskID sector is that of a new medium.
@@ -109,9 +100,7 @@ class RecognizeTest : public ::testing::Test {
                        uint32_t capacity_mb) {
     std::string path = MakeFile(name, mb * kMegabyte, "");
     SectorBytes id = ComposeDiskId(type, InitLayoutFor(capacity_mb));
-    int fd = open(path.c_str(), O_WRONLY);
-    EXPECT_EQ(pwrite(fd, id.data(), id.size(), 3584), 512);
-    close(fd);
+    EXPECT_TRUE(WriteFileAt(path, 3584, std::vector<uint8_t>(id.begin(), id.end())));
     return path;
   }
   std::string dir_ = TempDir();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/viewer/z80_disasm.h"
+#include "tests/support/core/fixtures.h"
 
 namespace sektorix {
 namespace {
@@ -34,10 +35,8 @@ constexpr Assembler kAssemblers[] = {
 class Z80AssemblerTest : public ::testing::TestWithParam<Assembler> {
  protected:
   void SetUp() override {
-    const std::string probe =
-        std::string("command -v ") + GetParam().name + " >/dev/null 2>&1";
-    if (std::system(probe.c_str()) != 0) {
-      GTEST_SKIP() << GetParam().name << " not installed";
+    if (!HaveLinuxPrograms(GetParam().name)) {
+      GTEST_SKIP() << LinuxProgramsMissing(GetParam().name);
     }
     char pattern[] = "/tmp/sektorix-z80asm-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/viewer/z80_disasm.h"
+#include "tests/support/core/fixtures.h"
 
 #ifdef SEKTORIX_HAVE_Z80EX
 #include <z80ex/z80ex_dasm.h>
@@ -137,7 +138,7 @@ TEST(Z80WitnessTest, NormalizationReadsBothNotations) {
 
 TEST(Z80WitnessTest, EveryOpcodeFormAgreesWithZ80ex) {
 #ifndef SEKTORIX_HAVE_Z80EX
-  GTEST_SKIP() << "libz80ex-dev not installed";
+  GTEST_SKIP() << LinuxProgramsMissing("libz80ex-dev");
 #else
   const std::vector<std::vector<uint8_t>> prefixes = {
       {}, {0xCB}, {0xED}, {0xDD}, {0xFD}, {0xDD, 0xCB}, {0xFD, 0xCB}};

@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,7 +29,7 @@ class TempDirRegistry {
   ~TempDirRegistry() {
     for (const std::string& dir : dirs_) {
       std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
+      std::filesystem::remove_all(FsPath(dir), ec);
     }
   }
   void Add(const std::string& dir) {
@@ -52,6 +63,23 @@ std::vector<uint8_t> PatternBytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
+std::filesystem::path FsPath(const std::string& utf8) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+  return std::filesystem::path(utf8);
+#endif
+}
+
+std::string Utf8Path(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+#else
+  return path.string();
+#endif
+}
+
 std::string TempDir() {
   std::string base = ::testing::TempDir();
   if (base.empty()) base = "/tmp/";
@@ -66,7 +94,7 @@ std::string TempDir() {
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   out.close();
@@ -78,7 +106,7 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   if (!in) return {};
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
                               std::istreambuf_iterator<char>());
@@ -86,7 +114,107 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::exists(path, ec);
+  return std::filesystem::exists(FsPath(path), ec);
+}
+
+bool WriteSparseFile(const std::string& path, uint64_t size, uint64_t offset,
+                     const std::vector<uint8_t>& bytes) {
+  {
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::resize_file(FsPath(path), size, ec);
+  return !ec && (bytes.empty() || WriteFileAt(path, offset, bytes));
+}
+
+bool WriteFileAt(const std::string& path, uint64_t offset,
+                 const std::vector<uint8_t>& bytes) {
+  std::fstream out(FsPath(path), std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::vector<uint8_t> ReadFileAt(const std::string& path, uint64_t offset, size_t size) {
+  std::vector<uint8_t> bytes(size);
+  std::ifstream in(FsPath(path), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(offset));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  bytes.resize(in ? size
+                  : static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  return bytes;
+}
+
+uint64_t FileSize(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(FsPath(path), ec);
+  return ec ? 0 : static_cast<uint64_t>(size);
+}
+
+bool MakeSymlink(const std::string& target, const std::string& path) {
+#ifdef _WIN32
+  const std::wstring wide_path = FsPath(path).wstring();
+  std::wstring wide_target = FsPath(target).wstring();
+  for (wchar_t& c : wide_target) {
+    if (c == L'/') c = L'\\';
+  }
+  ::CreateSymbolicLinkW(wide_path.c_str(), wide_target.c_str(),
+                        SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+  // Some systems report success and make nothing.
+  const DWORD attributes = ::GetFileAttributesW(wide_path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+#else
+  return symlink(target.c_str(), path.c_str()) == 0;
+#endif
+}
+
+std::string NullDevice() {
+#ifdef _WIN32
+  return "NUL";
+#else
+  return "/dev/null";
+#endif
+}
+
+bool HaveLinuxPrograms(const std::string& programs) {
+#ifdef _WIN32
+  (void)programs;
+  return false;
+#else
+  std::string probe = "true";
+  size_t begin = 0;
+  while (begin < programs.size()) {
+    size_t end = std::min(programs.find(' ', begin), programs.size());
+    if (end > begin) {
+      probe +=
+          " && command -v " + programs.substr(begin, end - begin) + " >/dev/null 2>&1";
+    }
+    begin = end + 1;
+  }
+  return std::system(probe.c_str()) == 0;
+#endif
+}
+
+std::string LinuxProgramsMissing(const std::string& programs) {
+#ifdef _WIN32
+  return programs + ": Linux only, not run in the Windows build";
+#else
+  return programs + " not installed";
+#endif
+}
+
+std::string SpecialFile(const std::string& dir) {
+#ifdef _WIN32
+  return dir + "/NUL.BIN";
+#else
+  const std::string fifo = dir + "/fifo";
+  if (mkfifo(fifo.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo failed for " << fifo;
+  return fifo;
+#endif
 }
 
 }  // namespace sektorix

@@ -1,0 +1,131 @@
+// Helpers of the window's tests: reading controls, pumping messages, a
+// script that drives a modal window from inside its own message loop, and
+// stand-ins for the window's owner (RecordingEvents) and for the user's
+// answers (ScriptedQuestions).
+//
+//   RunModal([&] { RunActionDialog(instance, main, model); },
+//            {[&] { return (dialog = FindDialog(L"Welche Aktion?")) != nullptr; },
+//             [&] { Click(dialog, IDC_CLOSE); return true; }});
+#ifndef SEKTORIX_TESTS_WINDOWS_UI_HARNESS_H_
+#define SEKTORIX_TESTS_WINDOWS_UI_HARNESS_H_
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win/ui/main_window.h"
+#include "win/ui/questions.h"
+
+namespace sektorix::win::test {
+
+HINSTANCE Instance();
+
+// Lets the thread's windows handle their messages for `milliseconds`.
+void Pump(DWORD milliseconds = 50);
+// Pumps until `done` or the time is up; true when done.
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 10000);
+
+std::wstring Text(HWND window);
+std::wstring ItemText(HWND dialog, int id);
+std::wstring ClassName(HWND window);
+std::vector<std::wstring> ListLines(HWND list);
+std::vector<std::wstring> ComboTexts(HWND combo);
+// A descendant window of `parent` whose text is `text`, else nullptr.
+HWND FindChildWithText(HWND parent, const std::wstring& text);
+// A visible dialog (#32770) of this thread with this caption, else nullptr.
+HWND FindDialog(const std::wstring& caption);
+// The text of a status bar part.
+std::wstring StatusText(HWND status, int part);
+// The face name and underline of a control's font.
+std::wstring FontName(HWND control);
+bool FontUnderlined(HWND control);
+
+// A click on a button as the button reports it (posted, so that a modal
+// window it opens runs in the modal loop of the caller).
+void Click(HWND dialog, int id);
+// A typed text: the edit's text set (the edit reports EN_CHANGE itself).
+void Type(HWND dialog, int id, const std::wstring& text);
+// A choice in a combobox as the user makes it (CB_SETCURSEL + CBN_SELCHANGE).
+void Choose(HWND dialog, int id, int index);
+
+// Runs `modal`, which shows a modal window and returns when it ends, while
+// the steps run one after the other from a timer inside the modal loop: a
+// step is called every 20 ms until it returns true. After `timeout` the
+// rest is abandoned, a failure is reported, and every window of the thread
+// is asked to close. True when every step was done.
+bool RunModal(const std::function<void()>& modal,
+              const std::vector<std::function<bool()>>& steps, DWORD timeout = 15000);
+// True when `call` showed a window of the thread (which is then closed).
+bool ShowsAWindow(const std::function<void()>& call);
+
+// Records what the main window reports.
+struct RecordingEvents : MainWindowEvents {
+  struct Drop {
+    DropTarget target;
+    std::vector<std::string> paths;
+  };
+  std::vector<int> menu_commands;
+  std::vector<int> drives_selected;
+  std::vector<PageId> pages_selected;
+  std::vector<std::pair<PageId, int>> buttons;
+  std::vector<std::pair<PageId, int>> double_clicks;
+  std::vector<Drop> drops;
+  std::vector<std::pair<PageId, int>> drags;
+  std::vector<std::string> drag_folders;
+  int closings = 0;
+
+  void MenuCommand(int id) override { menu_commands.push_back(id); }
+  void DriveSelected(int index) override { drives_selected.push_back(index); }
+  void PageSelected(PageId page) override { pages_selected.push_back(page); }
+  void PageButton(PageId page, int id) override { buttons.emplace_back(page, id); }
+  void LineDoubleClicked(PageId page, int index) override {
+    double_clicks.emplace_back(page, index);
+  }
+  void FilesDropped(DropTarget target, const std::vector<std::string>& paths) override {
+    drops.push_back({target, paths});
+  }
+  std::string DragOutLine(PageId page, int index, const std::string& folder) override {
+    drags.emplace_back(page, index);
+    drag_folders.push_back(folder);
+    return {};
+  }
+  void Closing() override { ++closings; }
+};
+
+// Answers the window's questions from queues and records them. An empty
+// queue answers a box with its default, the input box with "" and a chooser
+// with "cancelled".
+struct ScriptedQuestions : Questions {
+  struct Asked {
+    std::string kind;  // "box", "input", "open", "save", "folder"
+    std::string caption;
+    std::string text;
+    std::vector<Filter> filters;
+    Box box;
+  };
+  std::deque<BoxAnswer> answers;
+  std::deque<std::string> inputs;
+  std::deque<std::optional<std::string>> paths;
+  std::vector<Asked> asked;
+
+  BoxAnswer Show(const Box& box) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& title,
+                                            const std::vector<Filter>& filters) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                            const std::vector<Filter>& filters,
+                                            const std::string& proposed) override;
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& prompt) override;
+
+ private:
+  std::optional<std::string> NextPath();
+};
+
+}  // namespace sektorix::win::test
+
+#endif  // SEKTORIX_TESTS_WINDOWS_UI_HARNESS_H_

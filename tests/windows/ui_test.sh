@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs the window's tests under Wine on a virtual X display of their own
+# (Xvfb on the first free one of :50 to :59), in a Wine prefix of their own:
+# the desktop process of a prefix stays bound to the display it was started
+# on, so this prefix is used by these tests alone, one run at a time, and
+# its Wine server is ended afterwards. The prefix gets Wine's own fonts
+# (Tahoma for "MS Shell Dlg") and Liberation Mono for Courier New, so that
+# the window has the metrics of Windows.
+#   ui_test.sh WINE WINESERVER PREFIX PROGRAM.exe [ARGUMENTS...]
+# Exit status: the program's; 77 (skipped) when no X display can be started.
+set -euo pipefail
+wine="$1"
+wineserver="$2"
+prefix="$3"
+shift 3
+if ! command -v Xvfb >/dev/null; then
+  echo "Übersprungen: Xvfb fehlt (Debian-Paket xvfb)."
+  exit 77
+fi
+export WINEPREFIX="$prefix" WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+
+xvfb=""
+cleanup() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+
+for number in $(seq 50 59); do
+  [ -e "/tmp/.X$number-lock" ] && continue
+  Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    [ -S "/tmp/.X11-unix/X$number" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$number" ]; then
+    export DISPLAY=":$number"
+    break
+  fi
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+done
+if [ -z "$xvfb" ]; then
+  echo "Übersprungen: kein X-Bildschirm von :50 bis :59 startbar."
+  exit 77
+fi
+
+if [ ! -e "$prefix/.set-up" ]; then
+  "$wine" wineboot -i </dev/null >/dev/null 2>&1 || true
+  ln -sf /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+  # No window manager: Wine draws the frames itself and does not wait for
+  # one (two seconds for every window it hides otherwise).
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
+    /d 'Liberation Mono' /f >/dev/null 2>&1
+  "$wineserver" -w
+  touch "$prefix/.set-up"
+fi
+# Server and desktop apart from the program's output, which they would hold
+# open otherwise.
+"$wineserver" -p5 </dev/null >/dev/null 2>&1 || true
+"$wine" wineboot </dev/null >/dev/null 2>&1 || true
+
+status=0
+"$wine" "$@" || status=$?
+exit "$status"

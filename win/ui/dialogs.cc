@@ -1,0 +1,635 @@
+#include "win/ui/dialogs.h"
+
+// The common controls' and the shell's headers need windows.h before them.
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "win/resource.h"
+#include "win/ui/text.h"
+
+namespace sektorix::win {
+namespace {
+
+// Sets an edit's text when it differs, the caret kept where it was, without
+// telling the model (the shell ignores its own EN_CHANGE).
+void SetEditText(HWND edit, const std::wstring& text) {
+  if (edit == nullptr || WindowText(edit) == text) return;
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  SetWindowTextW(edit, text.c_str());
+  SendMessageW(edit, EM_SETSEL, start, end);
+}
+
+void SetText(HWND dialog, int id, const std::string& utf8) {
+  HWND control = GetDlgItem(dialog, id);
+  const std::wstring text = Wide(utf8);
+  if (control != nullptr && WindowText(control) != text)
+    SetWindowTextW(control, text.c_str());
+}
+
+std::string TextOf(HWND dialog, int id) {
+  return Utf8(WindowText(GetDlgItem(dialog, id)));
+}
+
+void FillCombo(HWND combo, const std::vector<std::string>& texts) {
+  SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& text : texts) {
+    const std::wstring wide = Wide(text);
+    SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+}
+
+void SelectIndex(HWND combo, int index) {
+  const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  SendMessageW(combo, CB_SETCURSEL, index >= 0 && index < count ? index : -1, 0);
+}
+
+int SelectedIndex(HWND combo) {
+  return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+}
+
+void FillList(HWND list, const std::vector<std::string>& lines) {
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  SendMessageW(list, LB_INITSTORAGE, lines.size(), lines.size() * 80 * sizeof(wchar_t));
+  for (const std::string& line : lines) {
+    const std::wstring wide = Wide(line);
+    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void SetFont(HWND dialog, int id, HFONT font) {
+  SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+// Courier New 10 at the dialog's DPI, the font of the pages' lists.
+HFONT FixedPitchFont(HWND dialog) {
+  HDC dc = GetDC(dialog);
+  const int height = -MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  ReleaseDC(dialog, dc);
+  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     FIXED_PITCH | FF_MODERN, L"Courier New");
+}
+
+// The widest line of a list in its font, in pixels.
+int WidestLine(HWND list) {
+  HDC dc = GetDC(list);
+  HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    const int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
+    std::wstring line(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, line.c_str(), length, &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  return widest;
+}
+
+// --- The shell ----------------------------------------------------------------
+
+class Shell {
+ public:
+  explicit Shell(ShellModel& model) : model_(model) {}
+  virtual ~Shell() = default;
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  void Run(HINSTANCE instance, HWND owner, const wchar_t* name) {
+    if (!model_.Closed()) {
+      DialogBoxParamW(instance, name, owner, Proc, reinterpret_cast<LPARAM>(this));
+    }
+    model_.SetChangeListener({});
+    if (!model_.Closed()) model_.Close();
+  }
+
+ protected:
+  // Fills what does not change (lists, limits, fonts).
+  virtual void Init() {}
+  // Shows the model's fields and states.
+  virtual void Sync() {}
+  // A control's notification; true when handled.
+  virtual bool Command(int id, int code) = 0;
+  // The control the focus starts on.
+  virtual int FocusId() const = 0;
+  virtual void Done() {}
+
+  HWND dialog() const { return dialog_; }
+  HWND item(int id) const { return GetDlgItem(dialog_, id); }
+  // A typed change (EN_CHANGE of the shell's own setting is ignored).
+  bool Typed(int code) const { return code == EN_CHANGE && !syncing_; }
+  // After every call into the model: ended when closed, else shown anew.
+  void Refresh() {
+    if (dialog_ == nullptr || ended_) return;
+    if (model_.Closed()) {
+      ended_ = true;
+      EndDialog(dialog_, IDCANCEL);
+      return;
+    }
+    syncing_ = true;
+    Sync();
+    syncing_ = false;
+  }
+
+ private:
+  static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+      auto* self = reinterpret_cast<Shell*>(lparam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+      self->dialog_ = dialog;
+      SetWindowTextW(dialog, Wide(self->model_.Caption()).c_str());
+      self->model_.SetChangeListener([self] { self->Refresh(); });
+      self->syncing_ = true;
+      self->Init();
+      self->syncing_ = false;
+      self->Refresh();
+      SetFocus(self->item(self->FocusId()));
+      return FALSE;  // the focus is set
+    }
+    auto* self = reinterpret_cast<Shell*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (self == nullptr) return FALSE;
+    switch (message) {
+      case WM_COMMAND: {
+        const int id = LOWORD(wparam);
+        const int code = HIWORD(wparam);
+        if (id == IDCANCEL || id == IDC_CLOSE) {  // Escape, "&abbrechen", "OK"
+          self->model_.Close();
+          self->Refresh();
+          return TRUE;
+        }
+        HWND control = reinterpret_cast<HWND>(lparam);
+        if (control != nullptr && code == BN_CLICKED && !IsWindowEnabled(control))
+          return TRUE;
+        if (!self->Command(id, code)) return FALSE;
+        self->Refresh();
+        return TRUE;
+      }
+      case WM_CLOSE:
+        self->model_.Close();
+        self->Refresh();
+        return TRUE;
+      case WM_DESTROY:
+        self->Done();
+        self->dialog_ = nullptr;
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  }
+
+  ShellModel& model_;
+  HWND dialog_ = nullptr;
+  bool syncing_ = false;
+  bool ended_ = false;
+};
+
+class ActionShell : public Shell {
+ public:
+  explicit ActionShell(ActionShellModel& model) : Shell(model), model_(model) {}
+
+ private:
+  void Sync() override {
+    SetText(dialog(), IDC_NAME, model_.Name());
+    EnableWindow(item(IDC_SET_MARK), model_.DeleteEnabled());
+    EnableWindow(item(IDC_REMOVE_MARK), model_.UndeleteEnabled());
+  }
+  bool Command(int id, int code) override {
+    if (code != BN_CLICKED) return false;
+    switch (id) {
+      case IDC_SHOW_DUMP:
+        model_.ShowDump();
+        return true;
+      case IDC_ACTION:
+        model_.Extract();
+        return true;
+      case IDC_SET_MARK:
+        model_.SetMark();
+        return true;
+      case IDC_REMOVE_MARK:
+        model_.RemoveMark();
+        return true;
+      case IDC_RENAME:
+        model_.Rename();
+        return true;
+      default:
+        return false;
+    }
+  }
+  int FocusId() const override { return IDC_CLOSE; }
+
+  ActionShellModel& model_;
+};
+
+class DvhdRenameShell : public Shell {
+ public:
+  explicit DvhdRenameShell(DvhdRenameShellModel& model) : Shell(model), model_(model) {}
+
+ private:
+  void Init() override {
+    SendMessageW(item(IDC_NAME), EM_LIMITTEXT, 16, 0);
+    FillCombo(item(IDC_RENAME_TYPE), model_.TypeChoices());
+  }
+  void Sync() override {
+    SetEditText(item(IDC_NAME), Wide(model_.Name()));
+    SelectIndex(item(IDC_RENAME_TYPE), model_.TypeIndex());
+  }
+  bool Command(int id, int code) override {
+    if (id == IDC_NAME && Typed(code)) {
+      model_.SetName(TextOf(dialog(), IDC_NAME));
+      return true;
+    }
+    if (id == IDC_RENAME_TYPE && code == CBN_SELCHANGE) {
+      model_.SetTypeIndex(SelectedIndex(item(IDC_RENAME_TYPE)));
+      return true;
+    }
+    if (id == IDC_ACTION && code == BN_CLICKED) {
+      model_.Apply();
+      return true;
+    }
+    return false;
+  }
+  int FocusId() const override { return IDC_NAME; }
+
+  DvhdRenameShellModel& model_;
+};
+
+class CpmNameShell : public Shell {
+ public:
+  explicit CpmNameShell(CpmNameShellModel& model) : Shell(model), model_(model) {}
+
+ private:
+  void Init() override {
+    SendMessageW(item(IDC_NAME), EM_LIMITTEXT, 8, 0);
+    SendMessageW(item(IDC_CPM_TYPE), EM_LIMITTEXT, 3, 0);
+  }
+  void Sync() override {
+    SetEditText(item(IDC_NAME), Wide(model_.Name()));
+    SetEditText(item(IDC_CPM_TYPE), Wide(model_.Type()));
+    SetText(dialog(), IDC_MESSAGE, model_.Message());
+  }
+  bool Command(int id, int code) override {
+    if (id == IDC_NAME && Typed(code)) {
+      model_.SetName(TextOf(dialog(), IDC_NAME));
+      return true;
+    }
+    if (id == IDC_CPM_TYPE && Typed(code)) {
+      model_.SetType(TextOf(dialog(), IDC_CPM_TYPE));
+      return true;
+    }
+    if (id == IDC_ACTION && code == BN_CLICKED) {
+      model_.Apply();
+      if (!model_.Closed()) SetFocus(item(IDC_NAME));  // the message says why
+      return true;
+    }
+    return false;
+  }
+  int FocusId() const override { return IDC_NAME; }
+
+  CpmNameShellModel& model_;
+};
+
+class ImportShell : public Shell {
+ public:
+  explicit ImportShell(ImportShellModel& model) : Shell(model), model_(model) {}
+
+ private:
+  void Init() override {
+    for (int id : {IDC_LOAD, IDC_END, IDC_START})
+      SendMessageW(item(id), EM_LIMITTEXT, 4, 0);
+    FillCombo(item(IDC_ADD_TYPE), model_.TypeChoices());
+  }
+  void Sync() override {
+    HWND path = item(IDC_PATH);
+    const std::wstring wide = Wide(model_.Path());
+    if (WindowText(path) != wide) {
+      SetWindowTextW(path, wide.c_str());
+      // The file's name shows: the field scrolls to its end.
+      SendMessageW(path, EM_SETSEL, wide.size(), wide.size());
+      SendMessageW(path, EM_SCROLLCARET, 0, 0);
+    }
+    SetText(dialog(), IDC_CRC, model_.CrcText());
+    SetEditText(item(IDC_LOAD), Wide(model_.LoadText()));
+    SetEditText(item(IDC_END), Wide(model_.EndText()));
+    SetEditText(item(IDC_START), Wide(model_.StartText()));
+    SelectIndex(item(IDC_ADD_TYPE), model_.TypeIndex());
+    SetEditText(item(IDC_NAME), Wide(model_.Name()));
+    EnableWindow(item(IDC_ACTION), model_.AddEnabled());
+  }
+  bool Command(int id, int code) override {
+    switch (id) {
+      case IDC_CHOOSE:
+        if (code != BN_CLICKED) return false;
+        model_.ChooseFile();
+        return true;
+      case IDC_LOAD:
+      case IDC_END:
+      case IDC_START:
+      case IDC_NAME: {
+        if (!Typed(code)) return false;
+        const std::string text = TextOf(dialog(), id);
+        if (id == IDC_LOAD) model_.SetLoadText(text);
+        if (id == IDC_END) model_.SetEndText(text);
+        if (id == IDC_START) model_.SetStartText(text);
+        if (id == IDC_NAME) model_.SetName(text);
+        return true;
+      }
+      case IDC_ADD_TYPE:
+        if (code != CBN_SELCHANGE) return false;
+        model_.SetTypeIndex(SelectedIndex(item(IDC_ADD_TYPE)));
+        return true;
+      case IDC_ACTION:
+        if (code != BN_CLICKED) return false;
+        model_.Add();
+        return true;
+      default:
+        return false;
+    }
+  }
+  int FocusId() const override { return IDC_CHOOSE; }
+
+  ImportShellModel& model_;
+};
+
+class ExportShell : public Shell {
+ public:
+  explicit ExportShell(ExportShellModel& model) : Shell(model), model_(model) {}
+
+ private:
+  void Init() override { FillCombo(item(IDC_FORMAT), model_.FormatChoices()); }
+  void Sync() override {
+    SelectIndex(item(IDC_FORMAT), model_.FormatIndex());
+    SetText(dialog(), IDC_LOAD, model_.LoadText());
+    SetText(dialog(), IDC_END, model_.EndText());
+    SetText(dialog(), IDC_START, model_.StartText());
+    SetText(dialog(), IDC_EXPORT_TYPE, model_.TypeText());
+    SetEditText(item(IDC_NAME), Wide(model_.Name()));
+    SetText(dialog(), IDC_PATH, model_.Folder());  // shortened in the middle by the field
+  }
+  bool Command(int id, int code) override {
+    switch (id) {
+      case IDC_FORMAT:
+        if (code != CBN_SELCHANGE) return false;
+        model_.SetFormatIndex(SelectedIndex(item(IDC_FORMAT)));
+        return true;
+      case IDC_NAME:
+        if (!Typed(code)) return false;
+        model_.SetName(TextOf(dialog(), IDC_NAME));
+        return true;
+      case IDC_CHOOSE:
+        if (code != BN_CLICKED) return false;
+        model_.ChooseFolder();
+        return true;
+      case IDC_ACTION:
+        if (code != BN_CLICKED) return false;
+        model_.Extract();
+        return true;
+      default:
+        return false;
+    }
+  }
+  int FocusId() const override { return IDC_NAME; }
+
+  ExportShellModel& model_;
+};
+
+class ViewerShell : public Shell {
+ public:
+  explicit ViewerShell(ViewerShellModel& model) : Shell(model), model_(model) {}
+
+ private:
+  void Init() override {
+    SetFont(dialog(), IDC_CLOSE, static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)));
+    FillList(item(IDC_VIEWER_LIST), model_.Lines());
+  }
+  bool Command(int, int) override { return false; }
+  int FocusId() const override { return IDC_CLOSE; }
+
+  ViewerShellModel& model_;
+};
+
+class CheckShell : public Shell {
+ public:
+  explicit CheckShell(CheckShellModel& model) : Shell(model), model_(model) {}
+  ~CheckShell() override {
+    if (font_ != nullptr) DeleteObject(font_);
+  }
+
+ private:
+  void Init() override {
+    HWND list = item(IDC_CHECK_LIST);
+    font_ = FixedPitchFont(dialog());
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    FillList(list, model_.Lines());
+    // Long lines scroll sideways.
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestLine(list) + 8),
+                 0);
+  }
+  bool Command(int, int) override { return false; }
+  int FocusId() const override { return IDC_CLOSE; }
+
+  CheckShellModel& model_;
+  HFONT font_ = nullptr;
+};
+
+// --- Help -----------------------------------------------------------------------
+
+INT_PTR CALLBACK HelpProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      const auto* lines = reinterpret_cast<const std::vector<std::string>*>(lparam);
+      FillList(GetDlgItem(dialog, IDC_HELP_LIST), *lines);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDC_HELP_OK && HIWORD(wparam) == BN_CLICKED) {
+        EndDialog(dialog, IDOK);
+      }
+      return TRUE;  // Enter (IDOK) and Escape (IDCANCEL) do nothing
+    case WM_CLOSE:
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// --- About ------------------------------------------------------------------------
+
+constexpr std::array<int, 3> kLinks = {IDC_MAIL_LINK, IDC_WEB_LINK1, IDC_WEB_LINK2};
+
+struct AboutState {
+  const AboutTexts* texts;
+  LinkOpener open;
+  HFONT underlined = nullptr;
+  int hovered = 0;  // the link under the pointer, 0 for none
+};
+
+void SetHovered(HWND dialog, AboutState& state, int id) {
+  if (state.hovered == id) return;
+  const int before = state.hovered;
+  state.hovered = id;
+  for (int link : {before, id}) {
+    if (link != 0) InvalidateRect(GetDlgItem(dialog, link), nullptr, TRUE);
+  }
+}
+
+LRESULT CALLBACK LinkProc(HWND link, UINT message, WPARAM wparam, LPARAM lparam,
+                          UINT_PTR id, DWORD_PTR data) {
+  auto* state = reinterpret_cast<AboutState*>(data);
+  HWND dialog = GetParent(link);
+  switch (message) {
+    case WM_MOUSEMOVE:
+      // Only while the dialog is the active window.
+      if (GetActiveWindow() == dialog) {
+        SetHovered(dialog, *state, GetDlgCtrlID(link));
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, link, 0};
+        TrackMouseEvent(&track);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      if (state->hovered == GetDlgCtrlID(link)) SetHovered(dialog, *state, 0);
+      break;
+    case WM_SETCURSOR:
+      if (state->hovered == GetDlgCtrlID(link)) {
+        SetCursor(LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(link, LinkProc, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(link, message, wparam, lparam);
+}
+
+std::string LinkUrl(const AboutTexts& texts, int id) {
+  if (id == IDC_MAIL_LINK) return texts.mail_url;
+  if (id == IDC_WEB_LINK1) return texts.web1_url;
+  return texts.web2_url;
+}
+
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* state = reinterpret_cast<AboutState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      state = reinterpret_cast<AboutState*>(lparam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+      const AboutTexts& texts = *state->texts;
+      SetText(dialog, IDC_ABOUT_TITLE, texts.title);
+      SetText(dialog, IDC_MAIL_LINK, texts.mail);
+      SetText(dialog, IDC_WEB_LINK1, texts.web1);
+      SetText(dialog, IDC_WEB_LINK2, texts.web2);
+      // A static paints with its own font: the links get the underlined
+      // variant of the dialog's font as theirs.
+      LOGFONTW font = {};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)),
+                 sizeof font, &font);
+      font.lfUnderline = TRUE;
+      state->underlined = CreateFontIndirectW(&font);
+      for (int id : kLinks) {
+        SetFont(dialog, id, state->underlined);
+        SetWindowSubclass(GetDlgItem(dialog, id), LinkProc, static_cast<UINT_PTR>(id),
+                          reinterpret_cast<DWORD_PTR>(state));
+      }
+      SetFocus(GetDlgItem(dialog, IDC_CLOSE));
+      return FALSE;
+    }
+    case WM_CTLCOLORSTATIC: {
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
+      if (std::find(kLinks.begin(), kLinks.end(), id) == kLinks.end()) return FALSE;
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      SetTextColor(dc, state->hovered == id ? RGB(0, 0, 0) : RGB(0, 0, 255));
+      SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
+    }
+    case WM_COMMAND: {
+      const int id = LOWORD(wparam);
+      if (id == IDC_CLOSE || id == IDOK) {  // OK, Enter
+        EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (std::find(kLinks.begin(), kLinks.end(), id) != kLinks.end() &&
+          HIWORD(wparam) == STN_CLICKED) {
+        const std::wstring url = Wide(LinkUrl(*state->texts, id));
+        if (!url.empty()) state->open(url);  // a missing handler is not reported
+        SetHovered(dialog, *state, 0);
+        return TRUE;
+      }
+      return TRUE;  // Escape (IDCANCEL) does nothing
+    }
+    case WM_CLOSE:
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+template <typename ShellType, typename Model>
+void RunShell(HINSTANCE instance, HWND owner, const wchar_t* name, Model& model) {
+  ShellType shell(model);
+  shell.Run(instance, owner, name);
+}
+
+}  // namespace
+
+void RunActionDialog(HINSTANCE instance, HWND owner, ActionShellModel& model) {
+  RunShell<ActionShell>(instance, owner, kTemplateAction, model);
+}
+void RunDvhdRenameDialog(HINSTANCE instance, HWND owner, DvhdRenameShellModel& model) {
+  RunShell<DvhdRenameShell>(instance, owner, kTemplateDvhdRename, model);
+}
+void RunCpmNameDialog(HINSTANCE instance, HWND owner, CpmNameShellModel& model) {
+  RunShell<CpmNameShell>(instance, owner, kTemplateCpmName, model);
+}
+void RunImportDialog(HINSTANCE instance, HWND owner, ImportShellModel& model) {
+  RunShell<ImportShell>(instance, owner, kTemplateImport, model);
+}
+void RunExportDialog(HINSTANCE instance, HWND owner, ExportShellModel& model) {
+  RunShell<ExportShell>(instance, owner, kTemplateExport, model);
+}
+void RunViewerDialog(HINSTANCE instance, HWND owner, ViewerShellModel& model) {
+  RunShell<ViewerShell>(instance, owner, kTemplateViewer, model);
+}
+void RunCheckDialog(HINSTANCE instance, HWND owner, CheckShellModel& model) {
+  RunShell<CheckShell>(instance, owner, kTemplateCheck, model);
+}
+
+void ShowHelpDialog(HINSTANCE instance, HWND owner,
+                    const std::vector<std::string>& lines) {
+  DialogBoxParamW(instance, kTemplateHelp, owner, HelpProc,
+                  reinterpret_cast<LPARAM>(&lines));
+}
+
+void ShowAboutDialog(HINSTANCE instance, HWND owner, const AboutTexts& texts,
+                     LinkOpener open) {
+  AboutState state{&texts, std::move(open)};
+  if (!state.open) {
+    state.open = [](const std::wstring& url) {
+      ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    };
+  }
+  DialogBoxParamW(instance, kTemplateAbout, owner, AboutProc,
+                  reinterpret_cast<LPARAM>(&state));
+  if (state.underlined != nullptr) DeleteObject(state.underlined);
+}
+
+}  // namespace sektorix::win

@@ -1,0 +1,790 @@
+#include "win/ui/main_window.h"
+
+// The common controls' and the shell's headers need windows.h before them.
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+#include <utility>
+
+#include "win/disk_name_field.h"
+#include "win/picture.h"
+#include "win/resource.h"
+#include "win/ui/drop.h"
+#include "win/ui/single_instance.h"
+#include "win/ui/text.h"
+
+namespace sektorix::win {
+namespace {
+
+// Posted to the main window: the DPI changed (after the dialog manager has
+// scaled the window), and drops to hand on once the drop itself has ended.
+constexpr UINT kRelayout = WM_APP + 1;
+constexpr UINT kDeliverDrops = WM_APP + 2;
+
+constexpr int kPageButtons[] = {
+    IDC_ADD_FILE,    IDC_SHOW_FILES,  IDC_SECTOR_DIR, IDC_SECTOR_INFO, IDC_PREV_SECTOR,
+    IDC_NEXT_SECTOR, IDC_GOTO_SECTOR, IDC_DRIVE_C,    IDC_DRIVE_D,     IDC_DRIVE_E};
+constexpr int kCpmDriveButtons[] = {IDC_DRIVE_C, IDC_DRIVE_D, IDC_DRIVE_E};
+constexpr const wchar_t* kTabTexts[] = {L" DVHD-Bereich  ", L" CP/M-Bereich  "};
+
+bool IsPageButton(int id) {
+  return std::find(std::begin(kPageButtons), std::end(kPageButtons), id) !=
+         std::end(kPageButtons);
+}
+
+// Brings a list box to `wanted`: changed lines anywhere are replaced, lines
+// beyond the shown ones appended, surplus ones removed. `shown` mirrors the
+// list.
+void SyncListLines(HWND list, std::vector<std::wstring>& shown,
+                   const std::vector<std::string>& wanted) {
+  std::vector<std::wstring> lines;
+  lines.reserve(wanted.size());
+  for (const std::string& line : wanted) lines.push_back(Wide(line));
+  if (lines == shown) return;
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  if (lines.empty()) {
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  } else {
+    while (shown.size() > lines.size()) {
+      SendMessageW(list, LB_DELETESTRING, shown.size() - 1, 0);
+      shown.pop_back();
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] == lines[i]) continue;
+      SendMessageW(list, LB_DELETESTRING, i, 0);
+      SendMessageW(list, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(lines[i].c_str()));
+    }
+    for (size_t i = shown.size(); i < lines.size(); ++i) {
+      SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(lines[i].c_str()));
+    }
+  }
+  shown = std::move(lines);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+void SyncSelection(HWND list, int selected) {
+  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  // LB_SETCURSEL scrolls the line into view; -1 takes the selection away.
+  SendMessageW(list, LB_SETCURSEL, selected >= 0 && selected < count ? selected : -1, 0);
+}
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+GetDpiForWindowFn DpiFunction() {
+  static const auto function =
+      reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  return function;
+}
+
+// The tab pages draw the tab control's themed face (uxtheme, where there is
+// one; loaded when present, so the program needs no more than the system's
+// core DLLs).
+void UseTabFace(HWND page) {
+  using EnableThemeDialogTextureFn = HRESULT(WINAPI*)(HWND, DWORD);
+  static const auto function = [] {
+    HMODULE theme = LoadLibraryW(L"uxtheme.dll");
+    return theme == nullptr
+               ? nullptr
+               : reinterpret_cast<EnableThemeDialogTextureFn>(reinterpret_cast<void*>(
+                     GetProcAddress(theme, "EnableThemeDialogTexture")));
+  }();
+  constexpr DWORD kEnableTab = 0x00000006;  // ETDT_ENABLETAB
+  if (function != nullptr) function(page, kEnableTab);
+}
+
+int TextWidth(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+// Removes a folder the window made, with what is in it (no links followed).
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveTree(path);
+      } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(path.c_str());
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// A fresh folder under the user's temporary folder.
+std::wstring MakeTempFolder() {
+  wchar_t base[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, base);
+  if (length == 0 || length > MAX_PATH) return {};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring folder =
+        std::wstring(base) + L"sektorix-" + std::to_wstring(GetCurrentProcessId()) +
+        L"-" + std::to_wstring(GetTickCount() + static_cast<DWORD>(attempt));
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+  }
+  return {};
+}
+
+// Collects the menu's command ids (items with submenus and separators have
+// none).
+void MenuCommands(HMENU menu, std::vector<UINT>& ids) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      MenuCommands(sub, ids);
+      continue;
+    }
+    const UINT id = GetMenuItemID(menu, i);
+    if (id != 0 && id != static_cast<UINT>(-1)) ids.push_back(id);
+  }
+}
+
+bool FlagOf(const std::map<int, bool>& flags, int id, bool absent) {
+  auto it = flags.find(id);
+  return it == flags.end() ? absent : it->second;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() = default;
+
+MainWindow::~MainWindow() {
+  if (dialog_ != nullptr) {
+    closing_ = true;  // destroyed by its owner, not closed by the user
+    DestroyWindow(dialog_);
+  }
+}
+
+bool MainWindow::Create(HINSTANCE instance, MainWindowEvents& events) {
+  if (dialog_ != nullptr) return true;
+  instance_ = instance;
+  events_ = &events;
+  closing_ = false;
+  if (CreateDialogParamW(instance, kTemplateMain, nullptr, MainProc,
+                         reinterpret_cast<LPARAM>(this)) == nullptr) {
+    return false;
+  }
+  if (!BuildControls()) {
+    closing_ = true;
+    DestroyWindow(dialog_);
+    return false;
+  }
+  return true;
+}
+
+bool MainWindow::BuildControls() {
+  SetCaption(kMainCaption);
+  for (auto [which, metric_x, metric_y] :
+       {std::tuple{ICON_BIG, SM_CXICON, SM_CYICON},
+        std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+    HANDLE icon =
+        LoadImageW(instance_, MAKEINTRESOURCEW(IDI_SEKTORIX), IMAGE_ICON,
+                   GetSystemMetrics(metric_x), GetSystemMetrics(metric_y), LR_SHARED);
+    SendMessageW(dialog_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+  }
+
+  status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
+                            dialog_, reinterpret_cast<HMENU>(IDC_STATUS_BAR), instance_,
+                            nullptr);
+  if (status_ == nullptr) return false;
+  LayoutStatusBar();
+  const MainWindowState initial;
+  for (int part = 0; part < 4; ++part)
+    SetStatus(part, initial.status[static_cast<size_t>(part)]);
+
+  tabs_ = GetDlgItem(dialog_, IDC_TABS);
+  if (tabs_ == nullptr) return false;
+  for (int i = 0; i < 2; ++i) {
+    TCITEMW item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(kTabTexts[i]);
+    SendMessageW(tabs_, TCM_INSERTITEMW, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(&item));
+  }
+  const wchar_t* templates[2] = {kTemplateDvhdPage, kTemplateCpmPage};
+  HFONT button_font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+  for (int i = 0; i < 2; ++i) {
+    pages_[static_cast<size_t>(i)] = CreateDialogParamW(
+        instance_, templates[i], tabs_, PageProc, reinterpret_cast<LPARAM>(this));
+    HWND page = pages_[static_cast<size_t>(i)];
+    if (page == nullptr) return false;
+    UseTabFace(page);
+    for (int id : kPageButtons) {
+      if (HWND button = GetDlgItem(page, id))
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font), TRUE);
+    }
+    HWND list = GetDlgItem(page, IDC_PAGE_LIST);
+    DragAcceptFiles(list, TRUE);
+    SetWindowSubclass(list, ListProc, static_cast<UINT_PTR>(i),
+                      reinterpret_cast<DWORD_PTR>(this));
+  }
+  ShowPageOf(0);
+  DragAcceptFiles(dialog_, TRUE);
+
+  // The drive list's tooltip: the whole entry when the box cuts it.
+  drive_tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog_,
+                               nullptr, instance_, nullptr);
+  if (drive_tip_ != nullptr) {
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = dialog_;
+    tool.uId = reinterpret_cast<UINT_PTR>(drives());
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(drive_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  SetPicture(Machine::kLlc2);
+  return true;
+}
+
+int MainWindow::Run() {
+  if (dialog_ == nullptr) return exit_code_;
+  running_ = true;
+  ShowWindow(dialog_, SW_SHOW);
+  UpdateWindow(dialog_);
+  MSG message;
+  BOOL got;
+  while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+    if (got == -1) break;
+    if (dialog_ != nullptr && IsDialogMessageW(dialog_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  running_ = false;
+  return got == 0 ? static_cast<int>(message.wParam) : exit_code_;
+}
+
+void MainWindow::Close() {
+  if (dialog_ == nullptr || closing_) return;
+  closing_ = true;
+  if (events_ != nullptr) events_->Closing();
+  DestroyWindow(dialog_);
+}
+
+void MainWindow::Activate() {
+  if (dialog_ == nullptr) return;
+  if (IsIconic(dialog_)) ShowWindow(dialog_, SW_RESTORE);
+  if (!IsWindowVisible(dialog_)) ShowWindow(dialog_, SW_SHOW);
+  HWND target = GetLastActivePopup(dialog_);  // a modal dialog over the window
+  SetForegroundWindow(target != nullptr ? target : dialog_);
+}
+
+HWND MainWindow::page_list(PageId page) const {
+  HWND dialog = pages_[static_cast<size_t>(Index(page))];
+  return dialog == nullptr ? nullptr : GetDlgItem(dialog, IDC_PAGE_LIST);
+}
+
+HWND MainWindow::log() const { return GetDlgItem(dialog_, IDC_LOG); }
+HWND MainWindow::drives() const { return GetDlgItem(dialog_, IDC_DRIVES); }
+
+int MainWindow::Dpi() const {
+  if (GetDpiForWindowFn function = DpiFunction()) {
+    const UINT dpi = function(dialog_);
+    if (dpi != 0) return static_cast<int>(dpi);
+  }
+  HDC dc = GetDC(dialog_);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  ReleaseDC(dialog_, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+void MainWindow::LayoutStatusBar() {
+  if (status_ == nullptr) return;
+  SendMessageW(status_, WM_SIZE, 0, 0);  // along the bottom edge
+  const int dpi = Dpi();
+  int parts[4];
+  for (size_t i = 0; i < kStatusRightEdges.size(); ++i)
+    parts[i] = MulDiv(kStatusRightEdges[i], dpi, 96);
+  parts[3] = -1;
+  SendMessageW(status_, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(parts));
+  if (progress_ != nullptr) {
+    RECT part;
+    SendMessageW(status_, SB_GETRECT, 3, reinterpret_cast<LPARAM>(&part));
+    MoveWindow(progress_, part.left, part.top, part.right - part.left,
+               part.bottom - part.top, TRUE);
+  }
+}
+
+void MainWindow::ShowPageOf(int index) {
+  const int other = 1 - index;
+  if (pages_[static_cast<size_t>(index)] != nullptr)
+    ShowWindow(pages_[static_cast<size_t>(index)], SW_SHOW);
+  if (pages_[static_cast<size_t>(other)] != nullptr)
+    ShowWindow(pages_[static_cast<size_t>(other)], SW_HIDE);
+}
+
+// --- What it shows ----------------------------------------------------------
+
+void MainWindow::Show(const MainWindowState& state, Part part) {
+  switch (part) {
+    case Part::kLog:
+      SetLog(state.log, state.log_selected);
+      break;
+    case Part::kStatus:
+      for (int i = 0; i < 4; ++i) SetStatus(i, state.status[static_cast<size_t>(i)]);
+      break;
+    case Part::kProgress:
+      SetProgress(state.progress);
+      break;
+    case Part::kFields:
+      for (const auto& [id, text] : state.fields) SetField(id, text);
+      break;
+    case Part::kMenu:
+      SetMenu(state.menu_enabled, state.menu_checked);
+      break;
+    case Part::kDrives:
+      SetDrives(state.drives, state.drive_selected);
+      break;
+    case Part::kTabVisible:
+      SetTabVisible(state.tab_visible);
+      break;
+    case Part::kCurrentPage:
+      SetCurrentPage(state.current_page);
+      break;
+    case Part::kDvhdPage:
+      SetPage(PageId::kDvhd, state.pages[0]);
+      break;
+    case Part::kCpmPage:
+      SetPage(PageId::kCpm, state.pages[1]);
+      SetCpmDrives(state.cpm_drive_checked);
+      break;
+    case Part::kPicture:
+      SetPicture(state.picture);
+      break;
+  }
+}
+
+void MainWindow::ShowAll(const MainWindowState& state) {
+  for (Part part : {Part::kLog, Part::kStatus, Part::kProgress, Part::kFields,
+                    Part::kMenu, Part::kDrives, Part::kTabVisible, Part::kCurrentPage,
+                    Part::kDvhdPage, Part::kCpmPage, Part::kPicture}) {
+    Show(state, part);
+  }
+}
+
+void MainWindow::SetCaption(const std::string& caption) {
+  SetWindowTextW(dialog_, Wide(caption).c_str());
+}
+
+void MainWindow::SetLog(const std::vector<std::string>& lines, int selected) {
+  HWND list = log();
+  SyncListLines(list, log_lines_, lines);
+  SyncSelection(list, selected);
+  // Shown at once, also while long work keeps the window from its queue.
+  UpdateWindow(list);
+}
+
+void MainWindow::SetStatus(int part, const std::string& text) {
+  if (status_ == nullptr || part < 0 || part > 3) return;
+  const std::wstring wide = Wide(text);
+  const auto length = LOWORD(SendMessageW(status_, SB_GETTEXTLENGTHW, part, 0));
+  std::wstring shown(static_cast<size_t>(length) + 1, L'\0');
+  SendMessageW(status_, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(shown.data()));
+  shown.resize(length);
+  if (shown == wide) return;
+  SendMessageW(status_, SB_SETTEXTW, static_cast<WPARAM>(part),
+               reinterpret_cast<LPARAM>(wide.c_str()));
+  UpdateWindow(status_);
+}
+
+void MainWindow::SetProgress(const ProgressView& progress) {
+  if (status_ == nullptr) return;
+  if (!progress.visible) {
+    if (progress_ != nullptr) {
+      DestroyWindow(progress_);
+      progress_ = nullptr;
+      UpdateWindow(status_);
+    }
+    return;
+  }
+  if (progress_ == nullptr) {
+    RECT part;
+    SendMessageW(status_, SB_GETRECT, 3, reinterpret_cast<LPARAM>(&part));
+    progress_ =
+        CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, part.left,
+                        part.top, part.right - part.left, part.bottom - part.top, status_,
+                        nullptr, instance_, nullptr);
+    if (progress_ == nullptr) return;
+  }
+  const int maximum = progress.maximum > 0 ? progress.maximum : 1;
+  SendMessageW(progress_, PBM_SETRANGE32, 0, maximum);
+  SendMessageW(progress_, PBM_SETPOS, std::clamp(progress.value, 0, maximum), 0);
+  UpdateWindow(progress_);
+}
+
+void MainWindow::SetField(int id, const std::string& text) {
+  HWND field = GetDlgItem(dialog_, id);
+  if (field == nullptr) return;
+  const std::wstring wide = Wide(text);
+  if (WindowText(field) != wide) SetWindowTextW(field, wide.c_str());
+  if (id == IDC_FIELD_DISK_NAME) PlaceDiskNameField(dialog_);
+}
+
+void MainWindow::SetMenu(const std::map<int, bool>& enabled,
+                         const std::map<int, bool>& checked) {
+  HMENU menu = GetMenu(dialog_);
+  std::vector<UINT> ids;
+  MenuCommands(menu, ids);
+  for (UINT id : ids) {
+    const int key = static_cast<int>(id);
+    EnableMenuItem(menu, id,
+                   MF_BYCOMMAND | (FlagOf(enabled, key, true) ? MF_ENABLED : MF_GRAYED));
+    CheckMenuItem(
+        menu, id,
+        MF_BYCOMMAND | (FlagOf(checked, key, false) ? MF_CHECKED : MF_UNCHECKED));
+  }
+}
+
+void MainWindow::SetDrives(const std::vector<std::string>& texts, int selected) {
+  HWND combo = drives();
+  std::vector<std::wstring> wide;
+  wide.reserve(texts.size());
+  for (const std::string& text : texts) wide.push_back(Wide(text));
+  if (wide != drive_texts_) {
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    int widest = 0;
+    for (const std::wstring& text : wide) {
+      SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                   reinterpret_cast<LPARAM>(text.c_str()));
+      widest = std::max(widest, TextWidth(combo, text));
+    }
+    // The open list shows every entry whole.
+    RECT box;
+    GetWindowRect(combo, &box);
+    const int margins =
+        2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL) + 8;
+    SendMessageW(
+        combo, CB_SETDROPPEDWIDTH,
+        static_cast<WPARAM>(std::max<LONG>(box.right - box.left, widest + margins)), 0);
+    drive_texts_ = std::move(wide);
+  }
+  const int count = static_cast<int>(drive_texts_.size());
+  SendMessageW(combo, CB_SETCURSEL, selected >= 0 && selected < count ? selected : -1, 0);
+  UpdateDriveTip();
+}
+
+void MainWindow::UpdateDriveTip() {
+  if (drive_tip_ == nullptr) return;
+  HWND combo = drives();
+  const int selected = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+  std::wstring text;
+  if (selected >= 0 && static_cast<size_t>(selected) < drive_texts_.size()) {
+    text = drive_texts_[static_cast<size_t>(selected)];
+    RECT client;
+    GetClientRect(combo, &client);
+    const int room = client.right - GetSystemMetrics(SM_CXVSCROLL) - 6;
+    if (TextWidth(combo, text) <= room) text.clear();  // shown whole: no tip
+  }
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = dialog_;
+  tool.uId = reinterpret_cast<UINT_PTR>(combo);
+  tool.lpszText = text.data();
+  SendMessageW(drive_tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void MainWindow::SetTabVisible(bool visible) {
+  ShowWindow(tabs_, visible ? SW_SHOW : SW_HIDE);
+}
+
+void MainWindow::SetCurrentPage(PageId page) {
+  SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(Index(page)), 0);
+  ShowPageOf(Index(page));
+}
+
+void MainWindow::SetPage(PageId which, const PageView& view) {
+  HWND page = pages_[static_cast<size_t>(Index(which))];
+  if (page == nullptr) return;
+  HWND header = GetDlgItem(page, IDC_PAGE_HEADER);
+  const std::wstring header_text = Wide(view.header);
+  if (WindowText(header) != header_text) SetWindowTextW(header, header_text.c_str());
+  HWND list = GetDlgItem(page, IDC_PAGE_LIST);
+  SyncListLines(list, page_lines_[static_cast<size_t>(Index(which))], view.lines);
+  SyncSelection(list, view.selected);
+  for (int id : kPageButtons) {
+    if (HWND button = GetDlgItem(page, id))
+      EnableWindow(button, FlagOf(view.button_enabled, id, true));
+  }
+}
+
+void MainWindow::SetCpmDrives(const std::array<bool, 3>& checked) {
+  HWND page = pages_[1];
+  for (size_t i = 0; i < 3; ++i) {
+    SendDlgItemMessageW(page, kCpmDriveButtons[i], BM_SETCHECK,
+                        checked[i] ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+}
+
+void MainWindow::SetPicture(Machine machine) {
+  if (picture_set_ && machine == picture_machine_) return;
+  HBITMAP picture =
+      LoadPictureOnFace(instance_, machine == Machine::kAc1 ? IDB_AC1 : IDB_LLC2);
+  if (picture == nullptr) return;
+  auto old = reinterpret_cast<HBITMAP>(
+      SendDlgItemMessageW(dialog_, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
+                          reinterpret_cast<LPARAM>(picture)));
+  // The static's own first bitmap and the one set before are ours to free.
+  if (old != nullptr && old != picture_ && old != picture) DeleteObject(old);
+  if (picture_ != nullptr && picture_ != picture) DeleteObject(picture_);
+  picture_ = picture;
+  picture_machine_ = machine;
+  picture_set_ = true;
+}
+
+// --- Messages -----------------------------------------------------------------
+
+INT_PTR CALLBACK MainWindow::MainProc(HWND dialog, UINT message, WPARAM wparam,
+                                      LPARAM lparam) {
+  if (message == WM_INITDIALOG) {
+    auto* self = reinterpret_cast<MainWindow*>(lparam);
+    SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+    self->dialog_ = dialog;
+    return TRUE;
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  if (self == nullptr) return FALSE;
+  const INT_PTR result = self->OnMainMessage(message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(dialog, DWLP_USER, 0);
+    self->dialog_ = nullptr;
+    self->tabs_ = nullptr;
+    self->pages_ = {};
+    self->status_ = nullptr;
+    self->progress_ = nullptr;
+    self->drive_tip_ = nullptr;
+  }
+  return result;
+}
+
+INT_PTR MainWindow::OnMainMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == ActivationMessage() && message != 0) {
+    Activate();
+    return TRUE;
+  }
+  switch (message) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wparam);
+      const int code = HIWORD(wparam);
+      HWND control = reinterpret_cast<HWND>(lparam);
+      if (id == IDOK || id == IDCANCEL) return TRUE;  // Enter and Escape do nothing
+      if (control == nullptr) {                       // a menu command
+        const UINT state =
+            GetMenuState(GetMenu(dialog_), static_cast<UINT>(id), MF_BYCOMMAND);
+        if (state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)))
+          return TRUE;
+        if (id == IDM_QUIT) {
+          Close();
+        } else if (events_ != nullptr) {
+          events_->MenuCommand(id);
+        }
+        return TRUE;
+      }
+      if (id == IDC_DRIVES && code == CBN_SELCHANGE) {
+        UpdateDriveTip();
+        if (events_ != nullptr)
+          events_->DriveSelected(
+              static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0)));
+        if (dialog_ != nullptr) SetFocus(page_list(PageId::kDvhd));
+        return TRUE;
+      }
+      return FALSE;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (header->hwndFrom == tabs_ && header->code == TCN_SELCHANGE) {
+        const int index = static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0));
+        if (index < 0 || index > 1) return TRUE;
+        ShowPageOf(index);
+        if (events_ != nullptr) events_->PageSelected(static_cast<PageId>(index));
+        return TRUE;
+      }
+      return FALSE;
+    }
+    case WM_DROPFILES:
+      OnDrop(DropTarget::kWindow, reinterpret_cast<HDROP>(wparam));
+      return TRUE;
+    case kDeliverDrops: {
+      std::vector<std::pair<DropTarget, std::vector<std::string>>> drops;
+      drops.swap(pending_drops_);
+      for (auto& [target, paths] : drops) {
+        if (events_ != nullptr && dialog_ != nullptr)
+          events_->FilesDropped(target, paths);
+      }
+      return TRUE;
+    }
+    case WM_CLOSE:
+      Close();
+      return TRUE;
+    case WM_DPICHANGED:
+      PostMessageW(dialog_, kRelayout, 0, 0);
+      return FALSE;  // the dialog manager scales the window and its template fonts
+    case kRelayout:
+    case WM_SIZE:
+      LayoutStatusBar();
+      return message == kRelayout;
+    case WM_DESTROY:
+      if (picture_ != nullptr) {
+        SendDlgItemMessageW(dialog_, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, 0);
+        DeleteObject(picture_);
+        picture_ = nullptr;
+        picture_set_ = false;
+      }
+      if (!drag_root_.empty()) {
+        RemoveTree(drag_root_);  // the files dragged out are copies at their targets now
+        drag_root_.clear();
+      }
+      log_lines_.clear();
+      page_lines_ = {};
+      drive_texts_.clear();
+      pending_drops_.clear();
+      if (running_) PostQuitMessage(exit_code_);  // Run ends
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+INT_PTR CALLBACK MainWindow::PageProc(HWND page, UINT message, WPARAM wparam,
+                                      LPARAM lparam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(page, DWLP_USER, lparam);
+    return FALSE;  // the focus stays where it is
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(page, DWLP_USER));
+  if (self == nullptr) return FALSE;
+  const PageId which = page == self->pages_[1] ? PageId::kCpm : PageId::kDvhd;
+  if (message == WM_NCDESTROY) SetWindowLongPtrW(page, DWLP_USER, 0);
+  return self->OnPageMessage(which, message, wparam, lparam);
+}
+
+INT_PTR MainWindow::OnPageMessage(PageId page, UINT message, WPARAM wparam, LPARAM) {
+  if (message != WM_COMMAND) return FALSE;
+  const int id = LOWORD(wparam);
+  const int code = HIWORD(wparam);
+  if (id == IDOK || id == IDCANCEL) return TRUE;
+  if (id == IDC_PAGE_LIST && code == LBN_DBLCLK) {
+    const int index = static_cast<int>(SendMessageW(page_list(page), LB_GETCURSEL, 0, 0));
+    if (index >= 0 && events_ != nullptr) events_->LineDoubleClicked(page, index);
+    return TRUE;
+  }
+  if (IsPageButton(id) && code == BN_CLICKED) {
+    HWND button = GetDlgItem(pages_[static_cast<size_t>(Index(page))], id);
+    if (button == nullptr || !IsWindowEnabled(button)) return TRUE;
+    if (events_ != nullptr) events_->PageButton(page, id);
+    if (dialog_ != nullptr) SetFocus(page_list(page));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT CALLBACK MainWindow::ListProc(HWND list, UINT message, WPARAM wparam,
+                                      LPARAM lparam, UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(list, ListProc, id);
+    return DefSubclassProc(list, message, wparam, lparam);
+  }
+  bool handled = false;
+  const LRESULT result = self->OnListMessage(static_cast<PageId>(id), list, message,
+                                             wparam, lparam, &handled);
+  return handled ? result : DefSubclassProc(list, message, wparam, lparam);
+}
+
+LRESULT MainWindow::OnListMessage(PageId page, HWND list, UINT message, WPARAM wparam,
+                                  LPARAM lparam, bool* handled) {
+  switch (message) {
+    case WM_DROPFILES:
+      *handled = true;
+      OnDrop(page == PageId::kCpm ? DropTarget::kCpmList : DropTarget::kDvhdList,
+             reinterpret_cast<HDROP>(wparam));
+      return 0;
+    case WM_LBUTTONDOWN: {
+      press_point_ = {static_cast<short>(LOWORD(lparam)),
+                      static_cast<short>(HIWORD(lparam))};
+      const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, lparam);
+      press_row_ = HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1;
+      return 0;  // the list selects the line as usual
+    }
+    case WM_LBUTTONUP:
+      press_row_ = -1;
+      return 0;
+    case WM_MOUSEMOVE: {
+      if (press_row_ < 0 || (wparam & MK_LBUTTON) == 0) return 0;
+      const POINT at = {static_cast<short>(LOWORD(lparam)),
+                        static_cast<short>(HIWORD(lparam))};
+      if (std::abs(at.x - press_point_.x) < GetSystemMetrics(SM_CXDRAG) &&
+          std::abs(at.y - press_point_.y) < GetSystemMetrics(SM_CYDRAG)) {
+        return 0;
+      }
+      const int row = press_row_;
+      press_row_ = -1;
+      ReleaseCapture();  // the list's own tracking of the button ends here
+      *handled = true;
+      StartDragOut(page, row);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+void MainWindow::OnDrop(DropTarget target, HDROP drop) {
+  std::vector<std::wstring> paths = DroppedPaths(drop);
+  DragFinish(drop);
+  std::vector<std::string> utf8;
+  for (const std::wstring& path : paths) {
+    // A line dragged out of a list and dropped back is no new file.
+    if (!drag_root_.empty() && path.size() > drag_root_.size() &&
+        CompareStringOrdinal(path.c_str(), static_cast<int>(drag_root_.size()),
+                             drag_root_.c_str(), static_cast<int>(drag_root_.size()),
+                             TRUE) == CSTR_EQUAL &&
+        (path[drag_root_.size()] == L'\\' || path[drag_root_.size()] == L'/')) {
+      continue;
+    }
+    utf8.push_back(Utf8(path));
+  }
+  if (utf8.empty()) return;
+  // The owner's answer may ask questions; the drop's source is let go first.
+  pending_drops_.emplace_back(target, std::move(utf8));
+  PostMessageW(dialog_, kDeliverDrops, 0, 0);
+}
+
+void MainWindow::StartDragOut(PageId page, int index) {
+  if (events_ == nullptr) return;
+  if (drag_root_.empty()) drag_root_ = MakeTempFolder();
+  if (drag_root_.empty()) return;
+  // A fresh folder per drag: files of the same name never meet.
+  const std::wstring folder = drag_root_ + L"\\" + std::to_wstring(++drag_count_);
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) return;
+  const std::string written = events_->DragOutLine(page, index, Utf8(folder));
+  if (written.empty()) return;
+  DragFilesOut({Wide(written)});
+}
+
+}  // namespace sektorix::win

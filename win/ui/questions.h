@@ -1,0 +1,109 @@
+// Every question the window asks the user: message boxes, the input box and
+// the file and folder choosers. The window and its dialogs ask only through
+// a Questions object, so that tests answer with a scripted one; the program
+// uses SystemQuestions, which shows the system's boxes and choosers.
+//
+//   SystemQuestions questions(main_window);
+//   Box box{"Achtung", "Wirklich löschen?", BoxButtons::kYesNo, BoxIcon::kQuestion,
+//           BoxAnswer::kNo};
+//   if (questions.Show(box) == BoxAnswer::kYes) ...
+#ifndef SEKTORIX_WIN_UI_QUESTIONS_H_
+#define SEKTORIX_WIN_UI_QUESTIONS_H_
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sektorix::win {
+
+enum class BoxIcon { kNone, kInformation, kExclamation, kQuestion, kStop };
+enum class BoxButtons { kOk, kYesNo, kYesNoCancel };
+enum class BoxAnswer { kOk, kYes, kNo, kCancel };
+
+// A message box. Texts are UTF-8; the text's line breaks may be "\r\n",
+// "\n\r", "\r" or "\n" (see MessageLines in win/ui/text.h).
+struct Box {
+  std::string caption;
+  std::string text;
+  BoxButtons buttons = BoxButtons::kOk;
+  BoxIcon icon = BoxIcon::kNone;
+  BoxAnswer default_answer = BoxAnswer::kOk;
+};
+
+// A file type of a chooser: "AC1/LLC2-Imagedateien (*.LCI)" and "*.LCI"
+// (several patterns separated by ";").
+struct Filter {
+  std::string description;
+  std::string pattern;
+};
+
+class Questions {
+ public:
+  virtual ~Questions() = default;
+
+  // The button pressed; a box closed otherwise gives the answer of its
+  // last button (OK, No, Cancel).
+  virtual BoxAnswer Show(const Box& box) = 0;
+  // The entered text, or "" when cancelled.
+  virtual std::string InputBox(const std::string& caption, const std::string& prompt) = 0;
+  // The chosen path (UTF-8), or nullopt when cancelled.
+  virtual std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<Filter>& filters) = 0;
+  // `proposed`: a file name, or a path whose folder the chooser opens in. No
+  // question when the file exists: the callers ask themselves.
+  virtual std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                                    const std::vector<Filter>& filters,
+                                                    const std::string& proposed) = 0;
+  // A folder; the prompt is shown in the chooser.
+  virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                  const std::string& prompt) = 0;
+};
+
+// The flags of MessageBoxW for a box: its buttons, its icon and its default
+// button (No of Yes/No is MB_DEFBUTTON2, Cancel of Yes/No/Cancel
+// MB_DEFBUTTON3).
+UINT MessageBoxFlags(const Box& box);
+// The answer for MessageBoxW's result; 0 (the box failed) gives the answer of
+// the box's last button.
+BoxAnswer AnswerOf(int result, const Box& box);
+
+// The owner of a new modal window: the active window of this thread (the
+// modal dialog on top, else the main window); when another program is in
+// front, the dialog last active over `fallback`, else `fallback`.
+HWND ActiveOwner(HWND fallback);
+
+// The text of the folder chooser's prompt as the chooser shows it: broken at
+// blanks into lines of at most `width` pixels in the system's message font.
+std::wstring PromptLines(const std::wstring& prompt, int width);
+
+// The real questions, owned by the active window (else `main`).
+class SystemQuestions : public Questions {
+ public:
+  explicit SystemQuestions(HWND main = nullptr) : main_(main) {}
+  void set_main(HWND main) { main_ = main; }
+
+  BoxAnswer Show(const Box& box) override;
+  std::string InputBox(const std::string& caption, const std::string& prompt) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& title,
+                                            const std::vector<Filter>& filters) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& title,
+                                            const std::vector<Filter>& filters,
+                                            const std::string& proposed) override;
+  // Opens in the folder chosen last in this run, else on the desktop, else
+  // in the user's profile folder.
+  std::optional<std::string> ChooseFolder(const std::string& title,
+                                          const std::string& prompt) override;
+
+  // The folder the next folder chooser opens in.
+  std::wstring FolderToPropose() const;
+
+ private:
+  HWND main_;
+  std::wstring last_folder_;
+};
+
+}  // namespace sektorix::win
+
+#endif  // SEKTORIX_WIN_UI_QUESTIONS_H_
