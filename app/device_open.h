@@ -1,24 +1,32 @@
-// The default opener and drive lister of the App (declared in app/app.h:
-// OpenMediumPath and ListRemovableDrives) and the read-only opener.
+// The default opener of the Session (declared in app/session.h:
+// OpenMediumPath), the read-only opener, the opener that waits for an image
+// file's lock, and the lister of removable drives the window offers.
 #ifndef SEKTORIX_APP_DEVICE_OPEN_H_
 #define SEKTORIX_APP_DEVICE_OPEN_H_
 
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/ui_state.h"
+#include "app/session.h"
 #include "core/device/lock_wait.h"
 
 namespace sektorix {
 
-// Declared in app/app.h:
+// Declared in app/session.h:
 //   OpenedDevice OpenMediumPath(const std::string& path);
 //     A block device node or an image file, for reading and writing; when
 //     writing is refused (EACCES, EPERM, EROFS) for reading only, with
 //     read_only set. Other failures: error set, no device.
-//   std::vector<DriveEntry> ListRemovableDrives();
-//     The discovered module-sized removable drives, sorted by kernel name.
+
+// A drive the window offers in its drive list.
+struct DriveEntry {
+  std::string friendly_name;  // UTF-8
+  std::string path;
+  // The combobox text: friendly name, twelve blanks, device path.
+  std::string Text() const { return friendly_name + std::string(12, ' ') + path; }
+};
+// The discovered module-sized removable drives, sorted by kernel name.
+std::vector<DriveEntry> ListRemovableDrives();
 
 // Opens a device path or an image file for reading only.
 OpenedDevice OpenMediumPathReadOnly(const std::string& path);

@@ -2,7 +2,8 @@
 #include <memory>
 #include <ostream>
 
-#include "app/check.h"
+#include "app/ops/check_ops.h"
+#include "app/texts/check_texts.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
@@ -13,30 +14,24 @@ namespace {
 // Exit status 0 without findings, 1 with findings or when the medium could
 // not be opened at all.
 int RunCheckCommand(const GlobalOptions& global, CliIo io, const std::string& medium) {
-  Session session(global, medium, io, /*read_only=*/true);
-  session.Open(/*silent=*/true);
-  if (!session.app().drive_open()) {
-    session.PrintLog();
+  CliSession run(global, medium, io, /*read_only=*/true);
+  run.Open(/*silent=*/true);
+  if (!run.session().open()) {
+    run.PrintLog();
     return 1;
   }
-  bool shown = false;
-  size_t findings = 0;
-  session.view().on_dialog = [&](DialogModel& model) {
-    auto* dialog = dynamic_cast<CheckDialog*>(&model);
-    if (!dialog) return;
-    shown = true;
-    findings = dialog->finding_count();
-    if (global.json) {
-      io.out << EscapeJsonControls(CheckJson(*dialog).dump(2)) << "\n";
-    } else {
-      for (const std::string& line : dialog->lines())
-        io.out << TerminalLine(line) << "\n";
+  const std::optional<std::vector<CheckFinding>> findings =
+      ops::CheckOpenMedium(run.session(), run.talk());
+  if (!findings) return 1;
+  if (global.json) {
+    io.out << EscapeJsonControls(CheckJson(*findings).dump(2)) << "\n";
+  } else {
+    for (const CheckFinding& finding : *findings) {
+      io.out << TerminalLine(CheckFindingText(finding)) << "\n";
     }
-    dialog->Close();
-  };
-  session.app().Command(menu::kCheck);  // the menu item "Prüfen..."
-  session.view().on_dialog = nullptr;
-  return shown && findings == 0 ? 0 : 1;
+    io.out << TerminalLine(CheckSummaryLine(findings->size())) << "\n";
+  }
+  return findings->empty() ? 0 : 1;
 }
 
 }  // namespace

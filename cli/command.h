@@ -1,6 +1,6 @@
 // What the command files of sektorix-cli share: the options every command
-// has, the session that runs the program's flows on the medium, and the
-// registration of subcommands.
+// has, the run of the use cases on the medium, and the registration of
+// subcommands.
 #ifndef SEKTORIX_CLI_COMMAND_H_
 #define SEKTORIX_CLI_COMMAND_H_
 
@@ -8,12 +8,15 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
-#include "cli/cli_view.h"
+#include "app/ops/open_ops.h"
+#include "app/ops/talk.h"
+#include "app/session.h"
+#include "cli/cli_confirmation.h"
 
 namespace sektorix {
 
@@ -40,47 +43,84 @@ struct CliIo {
   CommandReport& report;
 };
 
-// One run of the program's flows on the medium named on the command line.
-// The medium stays open (an image file locked) for the whole run. When
-// another program holds an image file, the open waits a few seconds (with a
-// line on a terminal) and then fails with the program's message.
-class Session {
+// The message log of a run: the lines the use cases write, printed when a
+// command wants them (a use case empties it before it opens the medium
+// again).
+class CliLog : public MessageLog {
  public:
-  Session(const GlobalOptions& options, const std::string& medium, CliIo io,
-          bool read_only);
+  void Log(const std::string& line) override { lines_.push_back(line); }
+  void Clear() override { lines_.clear(); }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// One run of the use cases (app/ops) on the medium named on the command
+// line: the Session, the confirmation policy and the log. The medium stays
+// open (an image file locked) for the whole run. When another program holds
+// an image file, the open waits a few seconds (with a line on a terminal)
+// and then fails with the program's message.
+//
+// Usage:
+//   CliSession run(global, medium, io, /*read_only=*/false);
+//   if (!run.OpenRecognized()) return 1;
+//   const auto done = ops::MarkDvhdFile(run.session(), run.talk(), run.reopen(), row);
+//   run.FinishWrites();
+//   run.PrintNewLog();
+class CliSession {
+ public:
+  CliSession(const GlobalOptions& options, const std::string& medium, CliIo io,
+             bool read_only);
   // After a run that wrote to a medium recognized at its opening, the opening
   // sequence runs once more (silently): a medium that is no longer
   // recognized is reported and makes the command fail.
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  ~CliSession();
+  CliSession(const CliSession&) = delete;
+  CliSession& operator=(const CliSession&) = delete;
 
-  App& app() { return app_; }
-  CliView& view() { return view_; }
+  Session& session() { return session_; }
+  const Session& session() const { return session_; }
+  CliConfirmation& confirm() { return confirm_; }
+  Talk talk() { return {confirm_, log_}; }
+  // How the use cases open the medium again after a change: without
+  // progress, and (but for init) declining to set up a medium that is no
+  // longer recognized, without a word.
+  ops::Reopen reopen() const;
 
-  // Runs the opening sequence. `silent`: nothing is asked or printed. With
-  // `decline_initialization` the offer to set up an unrecognized medium is
-  // declined without a word.
-  void Open(bool silent, bool decline_initialization = true);
-  // The run erases the medium on purpose (erase all): it is not expected to
-  // be recognized afterwards.
-  void set_expects_unrecognized() { expects_unrecognized_ = true; }
-  // Log lines added since Open or the last call, to stderr.
-  void PrintNewLog();
-  // The whole MessageLog, to stderr (why a medium could not be used).
-  void PrintLog();
+  // Runs the opening sequence: the drive list's lines, then the opening.
+  // `silent`: nothing is asked or printed. Only with `offer_initialization`
+  // is an unrecognized medium offered to be set up.
+  const ops::OpenOutcome& Open(bool silent, bool offer_initialization = false);
   // Opens and requires a recognized medium; prints the log and returns false
   // otherwise.
   bool OpenRecognized();
-  // Exit status after a flow: 1 when a question was refused for want of --yes.
-  int Status(bool done) const { return done && !view_.refused() ? 0 : 1; }
+  const ops::OpenOutcome& opened() const { return opened_; }
+  bool recognized() const { return session_.recognized(); }
+  // The run erases the medium on purpose (erase all): it is not expected to
+  // be recognized afterwards.
+  void set_expects_unrecognized() { expects_unrecognized_ = true; }
+
+  // Flushes what a use case wrote; a failure in the log.
+  void FinishWrites();
+  const std::vector<std::string>& log() const { return log_.lines(); }
+  // Log lines added since Open or the last call, to stderr.
+  void PrintNewLog();
+  // The whole log, to stderr (why a medium could not be used).
+  void PrintLog();
+  // Exit status after a use case: 1 when a question was refused for want of
+  // --yes.
+  int Status(bool done) const { return done && !confirm_.refused() ? 0 : 1; }
 
  private:
   CliIo io_;
-  CliView view_;
-  uint64_t writes_ = 0;  // writes to the medium that moved bytes
-  App app_;
+  CliConfirmation confirm_;
+  CliLog log_;
+  Session session_;
+  std::string medium_;
+  ops::OpenOutcome opened_;
   size_t log_mark_ = 0;
+  bool offer_initialization_ = false;
   bool was_recognized_ = false;
   bool expects_unrecognized_ = false;
 };
@@ -92,8 +132,9 @@ CLI::Validator DecimalNumber();
 // the largest one (they are refused as past the 32-bit limit anyway).
 uint64_t DecimalValue(const std::string& digits);
 
-// The index of the list line with running number `nr` ("1" or "001"), or -1.
-int FindLineByNumber(const std::vector<std::string>& lines, const std::string& nr);
+// A running number as typed ("1" or "001"): at most 9 digits; nullopt
+// otherwise.
+std::optional<uint32_t> RunningNumber(const std::string& nr);
 
 using Runner = std::function<int(const GlobalOptions&, CliIo)>;
 using CommandList = std::vector<std::pair<CLI::App*, Runner>>;

@@ -1,13 +1,17 @@
 // cpm-dir, cpm-get, cpm-put, cpm-delete, cpm-undelete and cpm-rename for the
-// three CP/M drives. Each command presses the drive's button, finds the file's
-// list line by its DisplayName and drives the page's dialogs as a user would.
+// three CP/M drives. Each command lists the drive, finds the file's row by
+// its DisplayName and runs the use case of app/ops/cpm_ops.h on that row;
+// where the window would open the name dialog, the name comes from the
+// command's arguments.
 #include <ostream>
 
-#include "app/cpm_area.h"
-#include "app/cpm_dialogs.h"
+#include "app/ops/cpm_ops.h"
+#include "app/ops/typed_fields.h"
+#include "app/texts/cpm_texts.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
+#include "core/cpm/cpm_actions.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/util/text.h"
 
@@ -25,20 +29,25 @@ int DriveIndex(const std::string& drive) {
 }
 std::string DriveText(const std::string& drive) { return drive + ":"; }
 
-// Opens the medium (for reading only when `read_only`) and lists the drive.
-bool OpenDrive(Session& session, const CpmArgs& args, bool silent) {
+// Opens the medium and lists the drive; nullopt (the log printed) when the
+// medium is not recognized, or when the drive's directory cannot be read.
+std::optional<ops::CpmListed> OpenDrive(CliSession& run, const CpmArgs& args,
+                                        bool silent) {
   if (silent) {
-    session.Open(/*silent=*/true);
-    if (!session.app().recognized()) {
-      session.PrintLog();
-      return false;
+    run.Open(/*silent=*/true);
+    if (!run.recognized()) {
+      run.PrintLog();
+      return std::nullopt;
     }
-  } else if (!session.OpenRecognized()) {
-    return false;
+  } else if (!run.OpenRecognized()) {
+    return std::nullopt;
   }
-  session.app().PressButton(Page::kCpm, button::kDriveC + DriveIndex(args.drive));
-  session.PrintNewLog();
-  return session.app().cpm().directory_ok();
+  ops::CpmListed listed =
+      ops::ListCpmDrive(run.session(), run.talk().log, DriveIndex(args.drive));
+  run.FinishWrites();
+  run.PrintNewLog();
+  if (!listed.read_ok) return std::nullopt;
+  return listed;
 }
 
 enum class Want { kPreferLive, kMarked };
@@ -54,29 +63,28 @@ std::string ListedName(std::string_view display_name) {
 
 constexpr int kAmbiguous = -2;
 
-// The index of the list line whose DisplayName is `name` (case ignored): a
-// line without mark first, or only marked lines; -1 when none. A name is
-// found as it stands on the medium or, failing that, in the form the list
-// shows it (control bytes as '.'); kAmbiguous when that form stands for
-// more than one name.
-int FindLineByName(const std::vector<std::string>& lines, const std::string& name,
-                   Want want, bool* other_found = nullptr) {
+// The index of the row whose DisplayName is `name` (case ignored): a row
+// without mark first, or only marked rows; -1 when none. A name is found as
+// it stands on the medium or, failing that, in the form the list shows it
+// (control bytes as '.'); kAmbiguous when that form stands for more than one
+// name.
+int FindRowByName(const std::vector<ops::CpmRow>& rows, const std::string& name,
+                  Want want, bool* other_found = nullptr) {
   const std::string wanted = ToUpperAscii(Utf8ToCp1252(name));
   for (bool listed : {false, true}) {
     int marked = -1;
     int live = -1;
     std::string matched;
     bool several = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::optional<CpmListLineInfo> info = ParseCpmListLine(lines[i]);
-      if (!info) continue;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const std::string display_name = rows[i].DisplayName();
       const std::string shown =
-          ToUpperAscii(listed ? ListedName(info->display_name) : info->display_name);
+          ToUpperAscii(listed ? ListedName(display_name) : display_name);
       if (shown != wanted) continue;
-      const std::string actual = ToUpperAscii(info->display_name);
+      const std::string actual = ToUpperAscii(display_name);
       if (!matched.empty() && matched != actual) several = true;
       matched = actual;
-      int& slot = info->marked ? marked : live;
+      int& slot = rows[i].marked() ? marked : live;
       if (slot < 0) slot = static_cast<int>(i);
     }
     if (marked < 0 && live < 0) continue;
@@ -91,8 +99,7 @@ int FindLineByName(const std::vector<std::string>& lines, const std::string& nam
 
 int NoSuchFile(CliIo io, const CpmArgs& args, const std::string& name) {
   io.err << "Fehler: Keine Datei " << TerminalLine(name) << " auf Laufwerk "
-         << DriveText(args.drive) << "."
-         << "\n";
+         << DriveText(args.drive) << ".\n";
   return 1;
 }
 
@@ -101,170 +108,168 @@ int NotFound(CliIo io, const CpmArgs& args, const std::string& name, int index) 
   if (index == kAmbiguous) {
     io.err << "Fehler: Mehrere Dateien auf Laufwerk " << DriveText(args.drive)
            << " werden als " << TerminalLine(name)
-           << " angezeigt; der Name ist nicht eindeutig."
-           << "\n";
+           << " angezeigt; der Name ist nicht eindeutig.\n";
     return 1;
   }
   return NoSuchFile(io, args, name);
 }
 
-// Fills the name dialog from NAME.TYP and presses "&umbenennen"; a refusal
-// is printed and the dialog cancelled.
-void FillNameDialog(CpmNameDialog& dialog, const std::string& name_typ, CliIo io) {
-  const size_t point = name_typ.find('.');
-  const std::string name = name_typ.substr(0, point);
-  const std::string type = point == std::string::npos ? "" : name_typ.substr(point + 1);
-  if (Utf8ToCp1252(name).size() > 8 || Utf8ToCp1252(type).size() > 3) {
-    io.err
-        << "Fehler: Ein CP/M-Name hat höchstens 8 Zeichen und einen Typ von höchstens 3 "
-           "Zeichen: "
-        << name_typ << "\n";
-    dialog.Close();
-    return;
-  }
-  dialog.SetName(name);
-  dialog.SetType(type);
-  dialog.Apply();
-  if (!dialog.closed()) {
-    io.err << "Fehler: " << dialog.message() << "\n";
-    dialog.Close();
-  }
-}
-
-// Opens the action dialog of list line `index` and hands it to `act`; name
-// dialogs opened meanwhile go to `names` (or are cancelled).
-int WithActionDialog(Session& session, int index,
-                     const std::function<bool(CpmActionDialog&)>& act,
-                     const std::function<void(CpmNameDialog&)>& names = nullptr) {
-  bool done = false;
-  session.view().on_dialog = [&](DialogModel& model) {
-    if (auto* action = dynamic_cast<CpmActionDialog*>(&model)) {
-      done = act(*action);
-    } else if (auto* dialog = dynamic_cast<CpmNameDialog*>(&model)) {
-      if (names) {
-        names(*dialog);
-      } else {
-        dialog->Close();
-      }
+// The name dialog answered with NAME.TYP as typed into its fields; a
+// refusal is printed and the dialog cancelled ("").
+ops::AskCpmName NameFrom(const std::string& name_typ, CliIo io) {
+  return [name_typ, io](const CpmDirectory& dir, const std::string& /*key_text*/,
+                        int /*message_state*/) {
+    const size_t point = name_typ.find('.');
+    const std::string name = name_typ.substr(0, point);
+    const std::string type = point == std::string::npos ? "" : name_typ.substr(point + 1);
+    if (Utf8ToCp1252(name).size() > 8 || Utf8ToCp1252(type).size() > 3) {
+      io.err << "Fehler: Ein CP/M-Name hat höchstens 8 Zeichen und einen Typ von "
+                "höchstens 3 Zeichen: "
+             << name_typ << "\n";
+      return std::string();
     }
+    const CpmNameCheck check =
+        ValidateCpmName(Utf8ToCp1252(ops::TypedCpmField(name, 8)),
+                        Utf8ToCp1252(ops::TypedCpmField(type, 3)), dir);
+    if (!check.ok) {
+      io.err << "Fehler: " << CpmNameProblemText(check.problem) << "\n";
+      return std::string();
+    }
+    return check.name11;
   };
-  session.app().DoubleClickLine(Page::kCpm, index);
-  session.view().on_dialog = nullptr;
-  session.PrintNewLog();
-  return session.Status(done);
 }
 
-const std::vector<std::string>& CpmLines(Session& session) {
-  return session.app().ui().page(Page::kCpm).lines;
+// Where a user would be asked for a name, the command needs --name.
+ops::AskCpmName NameNeeded(CliIo io) {
+  return [io](const CpmDirectory& /*dir*/, const std::string& /*key_text*/,
+              int message_state) {
+    const std::string message = CpmNameMessageText(message_state);
+    io.err << "Fehler: "
+           << (message.empty() ? std::string("Aus dem Dateinamen lässt sich kein "
+                                             "CP/M-Name bilden.")
+                               : message)
+           << " (--name NAME.TYP)\n";
+    return std::string();
+  };
+}
+
+// Runs `act` on the row (as its action dialog would); then the log and the
+// exit status.
+int WithRow(CliSession& run, const std::function<bool()>& act) {
+  const bool done = act();
+  run.FinishWrites();
+  run.PrintNewLog();
+  return run.Status(done);
 }
 
 int RunDir(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/true);
-  if (!OpenDrive(session, args, /*silent=*/true)) return 1;
+  CliSession run(global, args.medium, io, /*read_only=*/true);
+  const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/true);
+  if (!listed) return 1;
   if (global.json) {
-    const int drive = session.app().cpm().selected_drive();
-    io.out << EscapeJsonControls(
-                  CpmDirJson(session.app(), static_cast<char>('C' + std::max(drive, 0)))
-                      .dump(2))
-           << "\n";
+    io.out << EscapeJsonControls(CpmDirJson(*listed).dump(2)) << "\n";
     return 0;
   }
-  for (const std::string& line : CpmLines(session)) io.out << DisplayText(line) << "\n";
+  std::vector<std::string> lines = CpmListLines(listed->groups);
+  if (lines.empty()) lines.emplace_back(kCpmEmptyListText);
+  for (const std::string& line : lines) io.out << DisplayText(line) << "\n";
   return 0;
 }
 
 int RunGet(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/true);
-  if (!OpenDrive(session, args, /*silent=*/false)) return 1;
-  const int index = FindLineByName(CpmLines(session), args.name, Want::kPreferLive);
+  CliSession run(global, args.medium, io, /*read_only=*/true);
+  const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
+  if (!listed) return 1;
+  const std::vector<ops::CpmRow> rows = listed->Rows();
+  const int index = FindRowByName(rows, args.name, Want::kPreferLive);
   if (index < 0) return NotFound(io, args, args.name, index);
-  return WithActionDialog(session, index, [&](CpmActionDialog& action) {
-    session.view().folders = {args.output_dir};
-    action.Extract();
-    session.view().folders.clear();
-    if (action.done()) io.out << TerminalLine(action.written_path()) << "\n";
-    return action.done();
+  return WithRow(run, [&] {
+    bool chosen = false;
+    const ops::CpmSaveOutcome done = ops::SaveCpmFile(
+        run.session(), run.talk(), listed->drive, rows[static_cast<size_t>(index)],
+        [&]() -> std::optional<std::string> {
+          if (chosen) return std::nullopt;  // the folder is chosen once
+          chosen = true;
+          return args.output_dir;
+        });
+    if (!done.closes || !done.written) return false;
+    io.out << TerminalLine(done.path) << "\n";
+    return true;
   });
 }
 
 int RunPut(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/false);
-  if (!OpenDrive(session, args, /*silent=*/false)) return 1;
-  CpmArea& cpm = session.app().cpm();
-  cpm.set_always_ask_name(args.put_name.has_value());
-  session.view().files = {args.file};
-  session.view().on_dialog = [&](DialogModel& model) {
-    auto* dialog = dynamic_cast<CpmNameDialog*>(&model);
-    if (!dialog) return;
-    if (args.put_name) {
-      FillNameDialog(*dialog, *args.put_name, io);
-      return;
-    }
-    // Where a user would be asked for a name, the command needs --name.
-    io.err << "Fehler: "
-           << (dialog->message().empty()
-                   ? std::string("Aus dem Dateinamen lässt sich kein CP/M-Name bilden.")
-                   : dialog->message())
-           << " (--name NAME.TYP)"
-           << "\n";
-    dialog->Close();
-  };
-  session.app().PressButton(Page::kCpm, button::kAddFile);
-  session.view().on_dialog = nullptr;
-  session.PrintNewLog();
-  const bool added = cpm.last_add_ok();
-  if (added) {
-    // The new file's line: the last group without mark of that name.
-    const auto& lines = CpmLines(session);
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      std::optional<CpmListLineInfo> info = ParseCpmListLine(*it);
-      if (info && !info->marked) {
-        io.out << DisplayText(*it) << "\n";
-        break;
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  if (!OpenDrive(run, args, /*silent=*/false)) return 1;
+  Session& session = run.session();
+  // As the add begins: the drive listed again, the refusals.
+  const ops::CpmListed listed =
+      ops::ListCpmDrive(session, run.talk().log, DriveIndex(args.drive));
+  bool added = false;
+  if (!ops::RefuseCpmAdd(session, run.confirm(), listed)) {
+    const ops::CpmAddOutcome done =
+        ops::AddCpmFile(session, run.talk(), listed, args.file,
+                        args.put_name ? NameFrom(*args.put_name, io) : NameNeeded(io),
+                        /*always_ask_name=*/args.put_name.has_value());
+    added = done.added;
+    run.FinishWrites();
+    run.PrintNewLog();
+    if (added && done.relisted) {
+      // The new file's line: the last row without mark.
+      const std::vector<ops::CpmRow> rows = done.relisted->Rows();
+      for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (!it->marked()) {
+          io.out << DisplayText(it->Line()) << "\n";
+          break;
+        }
       }
     }
+    return run.Status(added);
   }
-  return session.Status(added);
+  run.FinishWrites();
+  run.PrintNewLog();
+  return run.Status(added);
 }
 
 int RunMark(const GlobalOptions& global, CliIo io, const CpmArgs& args, bool set) {
-  Session session(global, args.medium, io, /*read_only=*/false);
-  if (!OpenDrive(session, args, /*silent=*/false)) return 1;
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
+  if (!listed) return 1;
+  const std::vector<ops::CpmRow> rows = listed->Rows();
   bool live_found = false;
-  const int index = FindLineByName(CpmLines(session), args.name,
-                                   set ? Want::kPreferLive : Want::kMarked, &live_found);
+  const int index = FindRowByName(rows, args.name,
+                                  set ? Want::kPreferLive : Want::kMarked, &live_found);
   if (index == kAmbiguous) return NotFound(io, args, args.name, index);
   if (index < 0) {
     if (!set && live_found) {
-      io.err << "Fehler: Die Datei trägt keine Löschmarkierung."
-             << "\n";
+      io.err << "Fehler: Die Datei trägt keine Löschmarkierung.\n";
       return 1;
     }
     return NoSuchFile(io, args, args.name);
   }
-  return WithActionDialog(session, index, [&](CpmActionDialog& action) {
-    if (set && !action.delete_enabled()) {
-      io.err << "Fehler: Die Datei trägt schon die Löschmarkierung."
-             << "\n";
+  const ops::CpmRow& row = rows[static_cast<size_t>(index)];
+  return WithRow(run, [&] {
+    if (set && row.marked()) {
+      io.err << "Fehler: Die Datei trägt schon die Löschmarkierung.\n";
       return false;
     }
-    set ? action.SetMark() : action.RemoveMark();
-    return action.done();
+    return ops::MarkCpmFile(run.session(), run.talk(), listed->drive, row, set).done;
   });
 }
 
 int RunRename(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/false);
-  if (!OpenDrive(session, args, /*silent=*/false)) return 1;
-  const int index = FindLineByName(CpmLines(session), args.name, Want::kPreferLive);
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
+  if (!listed) return 1;
+  const std::vector<ops::CpmRow> rows = listed->Rows();
+  const int index = FindRowByName(rows, args.name, Want::kPreferLive);
   if (index < 0) return NotFound(io, args, args.name, index);
-  return WithActionDialog(
-      session, index,
-      [&](CpmActionDialog& action) {
-        action.Rename();
-        return action.done();
-      },
-      [&](CpmNameDialog& dialog) { FillNameDialog(dialog, args.new_name, io); });
+  return WithRow(run, [&] {
+    return ops::RenameCpmFile(run.session(), run.talk(), listed->drive,
+                              rows[static_cast<size_t>(index)],
+                              NameFrom(args.new_name, io))
+        .done;
+  });
 }
 
 CLI::Validator DriveLetter() {

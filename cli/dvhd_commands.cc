@@ -1,10 +1,16 @@
-// dir, add, extract, delete, undelete and rename for the DVHD area.
+// dir, add, extract, delete, undelete and rename for the DVHD area. Each
+// command names a file by its running number in the list the opening made,
+// and runs the use case of app/ops/dvhd_ops.h on that row.
+#include <algorithm>
 #include <ostream>
 
-#include "app/dvhd_dialogs.h"
+#include "app/ops/dvhd_ops.h"
+#include "app/ops/typed_fields.h"
+#include "app/texts/dvhd_texts.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
+#include "core/dvhd/extract.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -15,134 +21,157 @@ struct DvhdArgs {
   std::optional<std::string> name, load, end, start, type;
 };
 
+// --type P, B, T, Q, H or ? as the index of the type choices.
 int TypeIndexOfOption(const std::string& letter) {
-  static const std::string kLetters = "PBTQH?";
-  const size_t at = kLetters.find(letter);
-  return at == std::string::npos ? 0 : static_cast<int>(at);
+  for (int i = 0; i < kTypeCount; ++i) {
+    if (letter.size() == 1 && TypeLetterOfIndex(i) == letter[0]) return i;
+  }
+  return 0;
 }
 
 int RunDir(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/true);
-  session.Open(/*silent=*/true);
-  if (!session.app().recognized()) {
-    session.PrintLog();
+  CliSession run(global, args.medium, io, /*read_only=*/true);
+  const ops::OpenOutcome& opened = run.Open(/*silent=*/true);
+  if (!run.recognized()) {
+    run.PrintLog();
     return 1;
   }
-  const auto& lines = session.app().ui().page(Page::kDvhd).lines;
   if (global.json) {
-    io.out << EscapeJsonControls(DvhdDirJson(session.app()).dump(2)) << "\n";
+    io.out << EscapeJsonControls(
+                  DvhdDirJson(opened.dvhd, run.session().geometry()).dump(2))
+           << "\n";
   } else {
-    for (const std::string& line : lines) io.out << DisplayText(line) << "\n";
+    for (const std::string& line : DvhdListLines(opened.dvhd.status, opened.dvhd.rows)) {
+      io.out << DisplayText(line) << "\n";
+    }
   }
-  return lines.size() == 1 && lines[0] == "Disk zuende." ? 1 : 0;
+  return opened.dvhd.status == ListStatus::kDiskEnd ? 1 : 0;
 }
 
 int RunAdd(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/false);
-  if (!session.OpenRecognized()) return 1;
-  bool added = false;
-  bool opened = false;
-  session.view().on_dialog = [&](DialogModel& model) {
-    auto* dialog = dynamic_cast<ImportDialog*>(&model);
-    if (!dialog) return;
-    opened = true;
-    dialog->SetPath(args.file);
-    if (args.name) dialog->SetName(*args.name);
-    if (args.load) dialog->SetLoadText(*args.load);
-    if (args.end) dialog->SetEndText(*args.end);
-    if (args.start) dialog->SetStartText(*args.start);
-    if (args.type) dialog->SetTypeIndex(TypeIndexOfOption(*args.type));
-    // Add() refuses, with its message, what the window's disabled button would.
-    added = dialog->Add();
-  };
-  session.app().PressButton(Page::kDvhd, button::kAddFile);
-  session.PrintNewLog();
-  if (added) {
-    const auto& lines = session.app().ui().page(Page::kDvhd).lines;
-    if (!lines.empty()) io.out << DisplayText(lines.back()) << "\n";
-  }
-  return added && opened ? 0 : 1;
-}
-
-// Opens the action dialog of line NR and hands it to `act`.
-int WithActionDialog(Session& session, CliIo io, const std::string& nr,
-                     const std::function<bool(DvhdActionDialog&)>& act) {
-  App& app = session.app();
-  const int index = FindLineByNumber(app.ui().page(Page::kDvhd).lines, nr);
-  if (index < 0) {
-    io.err << "Fehler: Keine Datei mit der Nummer " << TerminalLine(nr)
-           << " im DVHD-Bereich."
-           << "\n";
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  if (!run.OpenRecognized()) return 1;
+  Session& session = run.session();
+  // As the add dialog opens: the area listed again, the refusals.
+  const ops::DvhdListed listed = ops::ListDvhdArea(session, run.talk().log);
+  if (ops::RefuseDvhdAdd(session, run.confirm(), listed)) {
+    run.FinishWrites();
+    run.PrintNewLog();
     return 1;
   }
-  bool done = false;
-  session.view().on_dialog = [&](DialogModel& model) {
-    if (auto* action = dynamic_cast<DvhdActionDialog*>(&model)) {
-      done = act(*action);
+  // The file analysed as the dialog does, the proposals overridden by the
+  // options as typed into the fields.
+  ops::DvhdAddProposal proposal =
+      ops::AnalyseDvhdAdd(args.file, session.listed_free_kbyte(), run.talk());
+  ops::DvhdAddFields& fields = proposal.fields;
+  if (args.name) fields.name = *args.name;
+  if (args.load) fields.load_text = ops::TypedHexField(*args.load);
+  if (args.end) fields.end_text = ops::TypedHexField(*args.end);
+  if (args.start) fields.start_text = ops::TypedHexField(*args.start);
+  if (args.type) fields.type_index = TypeIndexOfOption(*args.type);
+  bool added = false;
+  if (proposal.accepted) {
+    // AddDvhdFile refuses, with its message, what the window's disabled
+    // button would.
+    const ops::DvhdAddOutcome done =
+        ops::AddDvhdFile(session, run.talk(), run.reopen(), fields);
+    added = done.attempted && done.added;
+    run.FinishWrites();
+    run.PrintNewLog();
+    if (added && done.reopened->opened.recognized) {
+      const ops::OpenOutcome& now = done.reopened->opened;
+      const std::vector<std::string> lines =
+          DvhdListLines(now.dvhd.status, now.dvhd.rows);
+      if (!lines.empty()) io.out << DisplayText(lines.back()) << "\n";
     }
-  };
-  app.DoubleClickLine(Page::kDvhd, index);
-  session.view().on_dialog = nullptr;
-  session.PrintNewLog();
-  return session.Status(done);
+    return added ? 0 : 1;
+  }
+  run.FinishWrites();
+  run.PrintNewLog();
+  return 1;
+}
+
+// The row of running number NR in the list the opening made, found again on
+// the medium as the action dialog finds it, handed to `act`.
+int WithRow(CliSession& run, CliIo io, const std::string& nr,
+            const std::function<bool(const DvhdRow&, const ops::DvhdFound&)>& act) {
+  const std::optional<uint32_t> number = RunningNumber(nr);
+  const ops::DvhdListed& listed = run.opened().dvhd;
+  const DvhdRow* row = nullptr;
+  if (number && listed.status == ListStatus::kFiles) {
+    const auto it = std::find_if(listed.rows.begin(), listed.rows.end(),
+                                 [&](const DvhdRow& r) { return r.number == *number; });
+    if (it != listed.rows.end()) row = &*it;
+  }
+  if (row == nullptr) {
+    io.err << "Fehler: Keine Datei mit der Nummer " << TerminalLine(nr)
+           << " im DVHD-Bereich.\n";
+    return 1;
+  }
+  const DvhdRow chosen = *row;
+  const ops::DvhdFound found = ops::FindDvhdFile(run.session(), run.talk().log, chosen);
+  const bool done = act(chosen, found);
+  run.FinishWrites();
+  run.PrintNewLog();
+  return run.Status(done);
 }
 
 int RunExtract(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/true);
-  if (!session.OpenRecognized()) return 1;
+  CliSession run(global, args.medium, io, /*read_only=*/true);
+  if (!run.OpenRecognized()) return 1;
   static const std::vector<std::string> kFormats = {"bin", "hex", "z80", "pix"};
   const int format = static_cast<int>(
       std::find(kFormats.begin(), kFormats.end(), args.format) - kFormats.begin());
-  return WithActionDialog(session, io, args.nr, [&](DvhdActionDialog& action) {
-    bool written = false;
-    auto outer = session.view().on_dialog;
-    session.view().on_dialog = [&](DialogModel& model) {
-      auto* dialog = dynamic_cast<ExportDialog*>(&model);
-      if (!dialog) return;
-      dialog->SetFormatIndex(format);
-      if (args.name) dialog->SetName(*args.name);
-      dialog->SetFolder(args.output_dir);
-      dialog->Extract();
-      written = dialog->written();
-      if (written) io.out << TerminalLine(dialog->TargetPath()) << "\n";
-    };
-    action.Extract();
-    session.view().on_dialog = outer;
-    return written;
+  return WithRow(run, io, args.nr, [&](const DvhdRow& row, const ops::DvhdFound&) {
+    const FileInfo info = FileInfoOf(row.entry, run.session().geometry());
+    std::optional<std::vector<uint8_t>> data =
+        ops::ReadDvhdFile(run.session(), run.talk(), info);
+    if (CheckExtractable(info) != ExtractCheck::kOk || !data) return false;
+    const std::string name = args.name ? *args.name : ops::ProposeDvhdExport(info).name;
+    const ops::DvhdExportOutcome done =
+        ops::WriteDvhdExport(run.talk(), args.output_dir, format, name, info, *data);
+    if (!done.closes || !done.written) return false;
+    io.out << TerminalLine(ops::ExportPath(
+                  args.output_dir, static_cast<ExportFormat>(std::clamp(format, 0, 3)),
+                  name, info))
+           << "\n";
+    return true;
   });
 }
 
 int RunMark(const GlobalOptions& global, CliIo io, const DvhdArgs& args, bool set) {
-  Session session(global, args.medium, io, /*read_only=*/false);
-  if (!session.OpenRecognized()) return 1;
-  return WithActionDialog(session, io, args.nr, [&](DvhdActionDialog& action) {
-    if (set ? !action.delete_enabled() : !action.undelete_enabled()) {
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  if (!run.OpenRecognized()) return 1;
+  return WithRow(run, io, args.nr, [&](const DvhdRow& row, const ops::DvhdFound& found) {
+    // The action dialog's buttons: both offered when the file was not found.
+    const bool offered = !found.at || (set ? found.live : !found.live);
+    if (!offered) {
       io.err << "Fehler: "
              << (set ? "Die Datei trägt schon die Löschmarkierung."
                      : "Die Datei trägt keine Löschmarkierung.")
              << "\n";
       return false;
     }
-    set ? action.SetMark() : action.RemoveMark();
-    return action.closed();
+    const ops::DvhdChangeOutcome done =
+        set ? ops::MarkDvhdFile(run.session(), run.talk(), run.reopen(), row)
+            : ops::UnmarkDvhdFile(run.session(), run.talk(), run.reopen(), row);
+    return done.attempted;
   });
 }
 
 int RunRename(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/false);
-  if (!session.OpenRecognized()) return 1;
-  return WithActionDialog(session, io, args.nr, [&](DvhdActionDialog& action) {
-    bool applied = false;
-    session.view().on_dialog = [&](DialogModel& model) {
-      auto* dialog = dynamic_cast<DvhdRenameDialog*>(&model);
-      if (!dialog) return;
-      dialog->SetName(args.new_name);
-      if (args.type) dialog->SetTypeIndex(TypeIndexOfOption(*args.type));
-      dialog->Apply();
-      applied = dialog->applied();
-    };
-    action.Rename();
-    return applied;
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  if (!run.OpenRecognized()) return 1;
+  return WithRow(run, io, args.nr, [&](const DvhdRow& row, const ops::DvhdFound&) {
+    if (ops::RefuseDvhdChange(run.session(), run.confirm())) return false;
+    // The rename dialog opens with the file's type; the options are typed in.
+    int type_index =
+        TypeIndexOfLetter(static_cast<uint8_t>(ListedTypeLetter(row.entry.type)));
+    if (args.type) type_index = TypeIndexOfOption(*args.type);
+    const ops::DvhdChangeOutcome done = ops::RenameDvhdFile(
+        run.session(), run.talk(), run.reopen(), row, ops::TypedDvhdName(args.new_name),
+        TypeLetterOfIndex(type_index));
+    return done.written;
   });
 }
 

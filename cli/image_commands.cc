@@ -1,8 +1,7 @@
-// backup and restore.
-#include "app/image_commands.h"
-
+// backup and restore (app/ops/image_ops.h).
 #include <ostream>
 
+#include "app/ops/image_ops.h"
 #include "cli/command.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
@@ -17,64 +16,79 @@ struct ImageArgs {
   bool force = false;  // restore: write an unrecognized image too
 };
 
-// "dvhd", "C", "D", "E", "full" as backup and restore menu commands.
-int BackupMenu(const std::string& area) {
-  if (area == "dvhd") return menu::kBackupDvhd;
-  if (area == "C") return menu::kBackupC;
-  if (area == "D") return menu::kBackupD;
-  if (area == "E") return menu::kBackupE;
-  return menu::kBackupFull;
-}
-int RestoreMenu(const std::string& area) {
-  if (area == "dvhd") return menu::kRestoreDvhd;
-  if (area == "C") return menu::kRestoreC;
-  if (area == "D") return menu::kRestoreD;
-  if (area == "E") return menu::kRestoreE;
-  return menu::kRestoreFull;
+// "dvhd", "C", "D", "E", "full" as the image target.
+ImageTarget TargetOf(const std::string& area) {
+  if (area == "dvhd") return ImageTarget::kDvhd;
+  if (area == "C") return ImageTarget::kDriveC;
+  if (area == "D") return ImageTarget::kDriveD;
+  if (area == "E") return ImageTarget::kDriveE;
+  return ImageTarget::kComplete;
 }
 
-// Runs one image command of the menu on the opened session.
-int RunImage(Session& session, CliIo io, const ImageArgs& args, int menu_id) {
-  App& app = session.app();
-  ImageCommands& images = app.images();
-  images.set_verify(!args.no_verify);
-  ProgressLine progress(io.err);
-  if (StandardErrorIsTerminal()) {
-    images.set_progress_listener(
-        [&progress](ImageCommands::Phase phase, uint32_t done, uint32_t total) {
-          progress.Show(phase == ImageCommands::Phase::kBackup    ? "Sichern"
-                        : phase == ImageCommands::Phase::kRestore ? "Schreiben"
-                                                                  : "Prüfen",
-                        done, total);
-        });
-  }
-  session.view().files.push_back(args.file);
-  app.Command(menu_id);
-  images.set_progress_listener(nullptr);
-  session.PrintNewLog();
-  return images.outcome() == ImageCommands::Outcome::kDone ? 0 : 1;
+// The progress line on a terminal.
+ops::ImageEvents Shown(ProgressLine& progress) {
+  ops::ImageEvents events;
+  if (!StandardErrorIsTerminal()) return events;
+  events.step = [&progress](ops::ImagePhase phase, uint32_t done, uint32_t total) {
+    progress.Show(phase == ops::ImagePhase::kBackup    ? "Sichern"
+                  : phase == ops::ImagePhase::kRestore ? "Schreiben"
+                                                       : "Prüfen",
+                  done, total);
+  };
+  return events;
+}
+
+// The chooser answered with FILE, once.
+ops::ChooseImageFile FileOnce(const std::string& file) {
+  return
+      [file, chosen = false](const std::string&) mutable -> std::optional<std::string> {
+        if (chosen) return std::nullopt;
+        chosen = true;
+        return file;
+      };
 }
 
 int RunBackup(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/true);
-  if (!session.OpenRecognized()) return 1;
-  const int id = BackupMenu(args.area);
+  CliSession run(global, args.medium, io, /*read_only=*/true);
+  if (!run.OpenRecognized()) return 1;
+  const ImageTarget target = TargetOf(args.area);
   // As in the menu: a CP/M drive that was not found cannot be saved.
-  if (!session.app().ui().MenuEnabled(id)) {
-    io.err << "Fehler: Laufwerk " << args.area << ": nicht gefunden."
-           << "\n";
+  const int drive = args.area == "C"   ? kCpmDriveC
+                    : args.area == "D" ? kCpmDriveD
+                                       : kCpmDriveE;
+  if (IsCpmDrive(target) && !run.session().cpm_found()[static_cast<size_t>(drive)]) {
+    io.err << "Fehler: Laufwerk " << args.area << ": nicht gefunden.\n";
     return 1;
   }
-  const int status = RunImage(session, io, args, id);
-  if (status == 0) io.out << TerminalLine(session.app().images().last_path()) << "\n";
-  return status;
+  if (target == ImageTarget::kDvhd &&
+      ops::RefuseEmptyDvhdBackup(run.session(), run.confirm())) {
+    run.PrintNewLog();
+    return 1;
+  }
+  ProgressLine progress(io.err);
+  std::string file_name;
+  const ops::BackupOutcome done =
+      ops::BackupImage(run.session(), run.talk(), target, file_name, FileOnce(args.file),
+                       !args.no_verify, Shown(progress));
+  run.FinishWrites();
+  run.PrintNewLog();
+  if (done.outcome != ops::ImageOutcome::kDone) return 1;
+  io.out << TerminalLine(done.path) << "\n";
+  return 0;
 }
 
 int RunRestore(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
-  Session session(global, args.medium, io, /*read_only=*/false);
-  if (!session.OpenRecognized()) return 1;
-  session.view().set_force(args.force);
-  return RunImage(session, io, args, RestoreMenu(args.area));
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  if (!run.OpenRecognized()) return 1;
+  run.confirm().set_force(args.force);
+  ProgressLine progress(io.err);
+  std::string file_name;
+  const ops::RestoreOutcome done =
+      ops::RestoreImage(run.session(), run.talk(), run.reopen(), TargetOf(args.area),
+                        file_name, FileOnce(args.file), !args.no_verify, Shown(progress));
+  run.FinishWrites();
+  run.PrintNewLog();
+  return done.outcome == ops::ImageOutcome::kDone ? 0 : 1;
 }
 
 }  // namespace

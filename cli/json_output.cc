@@ -1,9 +1,11 @@
 #include "cli/json_output.h"
 
-#include <cstdio>
-
-#include "core/cpm/cpm_directory.h"
-#include "core/dvhd/listing.h"
+#include "app/texts/check_texts.h"
+#include "app/texts/cpm_texts.h"
+#include "app/texts/dvhd_texts.h"
+#include "app/texts/medium_texts.h"
+#include "cli/command.h"
+#include "core/medium/module_class.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -17,102 +19,125 @@ std::string TrimmedUtf8(std::string_view cp1252) {
   return Cp1252ToUtf8(s);
 }
 
-// A field that shows a number, or null for "-".
-json Number(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-    return nullptr;
-  }
-  return ParseDecimal(text);
+json OrNull(bool known, uint64_t value) { return known ? json(value) : json(nullptr); }
+
+json CpmSummaryJson(const CpmSummary& s) {
+  return {{"capacity_mb", s.capacity_mb}, {"used_kb", s.used_kb}, {"files", s.files}};
 }
 
-// "ca. 122 MB" -> 122; "> 4 GB!" and the like -> null.
-json CapacityMb(const std::string& text) {
-  if (text.rfind("ca. ", 0) != 0 || text.size() < 7) return nullptr;
-  return Number(text.substr(4, text.size() - 7));
+bool Listed(const ops::OpenOutcome& o) {
+  return o.recognized && o.dvhd.status != ListStatus::kDiskEnd;
 }
-
-// A "CP/M-Modus:" line "%3lu MB\t   %4lu kB\t%3lu" -> its three numbers.
-json CpmSummary(const std::string& text) {
-  unsigned capacity = 0, used = 0, files = 0;
-  if (std::sscanf(text.c_str(), "%u MB %u kB %u", &capacity, &used, &files) != 3) {
-    return nullptr;
-  }
-  return {{"capacity_mb", capacity}, {"used_kb", used}, {"files", files}};
-}
-
-std::string KindName(CheckKind kind) {
-  switch (kind) {
-    case CheckKind::kNoDiskId: return "no_disk_id";
-    case CheckKind::kDiskIdUnreadable: return "disk_id_unreadable";
-    case CheckKind::kZeroGeometry: return "zero_geometry";
-    case CheckKind::kStartTrack: return "start_track";
-    case CheckKind::kKey: return "key";
-    case CheckKind::kTag: return "tag";
-    case CheckKind::kAreaOverlap: return "area_overlap";
-    case CheckKind::kAreaOutsideMedium: return "area_outside_medium";
-    case CheckKind::kDvhdUnreadable: return "dvhd_unreadable";
-    case CheckKind::kDvhdOverlap: return "dvhd_overlap";
-    case CheckKind::kDvhdOutsideArea: return "dvhd_outside_area";
-    case CheckKind::kDvhdBlocks: return "dvhd_blocks";
-    case CheckKind::kDvhdDuplicateName: return "dvhd_duplicate_name";
-    case CheckKind::kCpmUnreadable: return "cpm_unreadable";
-    case CheckKind::kCpmBlockOutside: return "cpm_block_outside";
-    case CheckKind::kCpmBlockShared: return "cpm_block_shared";
-    case CheckKind::kCpmExtentDuplicate: return "cpm_extent_duplicate";
-    case CheckKind::kCpmExtentMissing: return "cpm_extent_missing";
-    case CheckKind::kCpmRcTooHigh: return "cpm_rc_too_high";
-    case CheckKind::kCpmControlName: return "cpm_control_name";
-    case CheckKind::kCpmBlocksMissing: return "cpm_blocks_missing";
-  }
-  return "unknown";
+bool FilesListed(const ops::OpenOutcome& o) {
+  return o.recognized && o.dvhd.status == ListStatus::kFiles;
 }
 
 }  // namespace
 
-json CheckJson(const CheckDialog& dialog) {
-  json findings = json::array();
-  const auto& lines = dialog.lines();
-  for (size_t i = 0; i < dialog.kinds().size() && i < lines.size(); ++i) {
-    findings.push_back({{"kind", KindName(dialog.kinds()[i])}, {"text", lines[i]}});
-  }
-  return {{"clean", dialog.finding_count() == 0},
-          {"findings", findings},
-          {"summary", lines.empty() ? std::string() : lines.back()}};
+std::string DiskNameText(const ops::OpenOutcome& opened) {
+  return opened.recognized ? Cp1252ToUtf8(DiskNameOf(opened.disk_id.data())) : "-";
 }
 
-json InfoJson(const App& app) {
-  const UiState& ui = app.ui();
-  auto field = [&](Field f) { return ui.FieldText(f); };
-  json chs = nullptr;
-  unsigned c = 0, h = 0, s = 0;
-  if (std::sscanf(field(Field::kChs).c_str(), "%u/%u/%u", &c, &h, &s) == 3) {
-    chs = {{"cylinders", c}, {"heads", h}, {"sectors_per_track", s},
-           {"logical", app.recognized()}};
+std::vector<InfoField> InfoFields(const Session& session, const ops::OpenOutcome& o) {
+  const std::optional<DriveGeometry>& drive = o.opening.opened ? o.drive : std::nullopt;
+  const bool recognized = o.recognized;
+  auto text = [](bool known, const auto& make) {
+    return known ? make() : std::string("-");
+  };
+  std::vector<InfoField> fields = {
+      {"Typ:", text(drive.has_value(), [&] { return MediaTypeText(drive->media_type); })},
+      {"C/H/S:", text(drive.has_value(),
+                      [&] {
+                        return recognized ? LogicalChsText(session.geometry())
+                                          : DriveChsText(*drive);
+                      })},
+      {"Bytes/Sektor:",
+       text(drive.has_value(), [&] { return FormatUnsigned(drive->bytes_per_sector); })},
+      {"Kapazität:", text(drive.has_value(), [&] { return CapacityText(o.length); })},
+      {"Kennung:", text(recognized, [&] { return KennungText(session.machine_type()); })},
+      {"Disk-Name:", DiskNameText(o)},
+      {"Startspur:",
+       text(recognized, [&] { return FormatUnsigned(session.start_track()); })},
+      {"Dateien:",
+       text(FilesListed(o), [&] { return FormatUnsigned(o.dvhd.figures.files); })},
+      {"gelöscht:",
+       text(FilesListed(o), [&] { return FormatUnsigned(o.dvhd.figures.marked); })},
+      {"kByte frei:",
+       text(Listed(o), [&] { return FormatUnsigned(o.dvhd.figures.free_kbyte); })}};
+  static constexpr const char* kCpmLabels[] = {"C:", "D:", "E:"};
+  for (int d = 0; d < kCpmDriveCount; ++d) {
+    const bool found = recognized && o.cpm.found[d] && o.cpm.summaries[d];
+    fields.push_back({kCpmLabels[d],
+                      found ? CpmSummaryText(*o.cpm.summaries[d]) : std::string("---")});
   }
-  const bool recognized = app.recognized();
+  return fields;
+}
+
+json InfoJson(const CliSession& run) {
+  const Session& session = run.session();
+  const ops::OpenOutcome& o = run.opened();
+  const std::vector<InfoField> fields = InfoFields(session, o);
+  const std::optional<DriveGeometry>& drive = o.opening.opened ? o.drive : std::nullopt;
+  const bool recognized = o.recognized;
+  json chs = nullptr;
+  json drive_chs = nullptr;
+  if (drive) {
+    drive_chs = {{"cylinders", drive->cylinders},
+                 {"heads", drive->tracks_per_cylinder},
+                 {"sectors_per_track", drive->sectors_per_track}};
+    chs = recognized ? json{{"cylinders", session.geometry().tracks},
+                            {"heads", session.geometry().heads},
+                            {"sectors_per_track", session.geometry().sectors_per_track},
+                            {"logical", true}}
+                     : json{{"cylinders", drive->cylinders},
+                            {"heads", drive->tracks_per_cylinder},
+                            {"sectors_per_track", drive->sectors_per_track},
+                            {"logical", false}};
+  }
+  const bool small = drive && o.length && (*o.length >> 32) == 0;
   json doc = {
-      {"log", ui.log},
+      {"log", run.log()},
       {"recognized", recognized},
-      {"machine_type", std::string(MachineName(app.machine_type()))},
+      {"machine_type", std::string(MachineName(session.machine_type()))},
       {"medium",
-       {{"type", field(Field::kType)},
+       {{"type", fields[0].text},
         {"chs", chs},
-        {"bytes_per_sector", Number(field(Field::kBytesPerSector))},
-        {"capacity_mb", CapacityMb(field(Field::kCapacity))},
-        {"capacity_text", field(Field::kCapacity)}}},
-      {"read_only", app.read_only()},
+        {"bytes_per_sector",
+         OrNull(drive.has_value(), drive ? drive->bytes_per_sector : 0)},
+        {"capacity_mb", OrNull(small, small ? CapacityMbOf(*o.length) : 0)},
+        {"capacity_text", fields[3].text},
+        // Added with the use cases: straight from the opening.
+        {"length", OrNull(drive && o.length, drive && o.length ? *o.length : 0)},
+        {"drive_chs", drive_chs}}},
+      {"read_only", session.read_only()},
+      {"lci_backup", session.lci_backup()},
   };
   if (recognized) {
-    doc["dvhd"] = {{"id", field(Field::kKennung)},
-                   {"disk_name", TrimmedUtf8(Utf8ToCp1252(field(Field::kDiskName)))},
-                   {"start_track", Number(field(Field::kStartTrack))},
-                   {"files", Number(field(Field::kFiles))},
-                   {"deleted", Number(field(Field::kDeleted))},
-                   {"free_kbyte", Number(field(Field::kFree))},
-                   {"disk_id_sector", app.disk_id_sector()}};
-    doc["cpm"] = {{"C", CpmSummary(field(Field::kCpmC))},
-                  {"D", CpmSummary(field(Field::kCpmD))},
-                  {"E", CpmSummary(field(Field::kCpmE))}};
+    const LogicalGeometry& g = session.geometry();
+    doc["dvhd"] = {
+        {"id", fields[4].text},
+        {"disk_name", TrimmedUtf8(DiskNameOf(o.disk_id.data()))},
+        {"start_track", session.start_track()},
+        {"files", OrNull(FilesListed(o), o.dvhd.figures.files)},
+        {"deleted", OrNull(FilesListed(o), o.dvhd.figures.marked)},
+        {"free_kbyte", OrNull(Listed(o), o.dvhd.figures.free_kbyte)},
+        {"disk_id_sector", session.disk_id_sector()},
+        {"geometry",
+         {{"tracks", g.tracks},
+          {"heads", g.heads},
+          {"sectors_per_track", g.sectors_per_track}}},
+        {"directory_sector", session.disk_id_sector() - 7},
+        {"listed", std::string(o.dvhd.status == ListStatus::kFiles     ? "files"
+                               : o.dvhd.status == ListStatus::kNoFiles ? "empty"
+                                                                       : "disk_end")}};
+    json cpm = json::object();
+    for (int d = 0; d < kCpmDriveCount; ++d) {
+      const std::string letter(1, static_cast<char>('C' + d));
+      cpm[letter] = o.cpm.found[d] && o.cpm.summaries[d]
+                        ? CpmSummaryJson(*o.cpm.summaries[d])
+                        : json(nullptr);
+    }
+    doc["cpm"] = cpm;
   } else {
     doc["dvhd"] = nullptr;
     doc["cpm"] = nullptr;
@@ -120,60 +145,73 @@ json InfoJson(const App& app) {
   return doc;
 }
 
-json DvhdDirJson(const App& app) {
-  const auto& lines = app.ui().page(Page::kDvhd).lines;
+json DvhdDirJson(const ops::DvhdListed& listed, const LogicalGeometry& geometry) {
   json files = json::array();
   std::string status = "files";
-  for (const std::string& line : lines) {
-    if (!IsFileLine(line)) {
-      status = line == kDiskEndLine ? "disk_end" : "empty";
-      continue;
+  if (listed.status == ListStatus::kDiskEnd) status = "disk_end";
+  if (listed.status == ListStatus::kNoFiles) status = "empty";
+  if (listed.status == ListStatus::kFiles) {
+    for (const DvhdRow& row : listed.rows) {
+      const FileInfo info = FileInfoOf(row.entry, geometry);
+      files.push_back(
+          {{"number", row.number},
+           {"marked", row.entry.IsMarked()},
+           {"name", TrimmedUtf8(info.name)},
+           {"load", info.load},
+           {"end", info.end},
+           {"start", info.start},
+           {"crc", info.crc},
+           {"type", std::string(1, info.type_letter == 'u' ? '?' : info.type_letter)},
+           {"blocks", info.blocks},
+           {"track", info.track},
+           {"sector", info.sector},
+           {"head", info.head},
+           {"first_sector", info.first_data_sector},
+           {"line", DisplayText(DvhdListLine(row))},
+           // Added with the use cases: straight from the directory.
+           {"slot", row.slot},
+           {"type_byte", row.entry.type}});
     }
-    const FileInfo info = ParseListingLine(line, app.geometry());
-    files.push_back({{"number", ParseDecimal(line.substr(0, line.find(' ')))},
-                     {"marked", IsMarkedLine(line)},
-                     {"name", TrimmedUtf8(info.name)},
-                     {"load", info.load},
-                     {"end", info.end},
-                     {"start", info.start},
-                     {"crc", info.crc},
-                     {"type", std::string(1, info.type_letter == 'u' ? '?' : info.type_letter)},
-                     {"blocks", info.blocks},
-                     {"track", info.track},
-                     {"sector", info.sector},
-                     {"head", info.head},
-                     {"first_sector", info.first_data_sector},
-                     {"line", DisplayText(line)}});
   }
-  return {{"status", status}, {"files", files}};
+  json doc = {{"status", status}, {"files", files}};
+  if (listed.status != ListStatus::kDiskEnd) {
+    doc["figures"] = {{"files", listed.figures.files},
+                      {"marked", listed.figures.marked},
+                      {"total_blocks", listed.figures.total_blocks},
+                      {"free_kbyte", listed.figures.free_kbyte}};
+  }
+  return doc;
 }
 
-json CpmDirJson(const App& app, char drive) {
-  const auto& lines = app.ui().page(Page::kCpm).lines;
+json CpmDirJson(const ops::CpmListed& listed) {
   json files = json::array();
-  std::string status = "files";
-  for (const std::string& line : lines) {
-    const std::optional<CpmListLineInfo> info = ParseCpmListLine(line);
-    if (!info) {
-      status = "empty";
-      continue;
-    }
-    const std::string key = info->key;  // "NAME    .TYP"
-    files.push_back({{"number", ParseDecimal(line.substr(0, line.find(' ')))},
-                     {"marked", line.size() > 4 && line[4] != ' '},
+  for (const ops::CpmRow& row : listed.Rows()) {
+    const std::string key = row.Key();  // "NAME    .TYP"
+    files.push_back({{"number", row.number},
+                     {"marked", row.marked()},
                      {"name", TrimmedUtf8(key.substr(0, 8))},
                      {"type", TrimmedUtf8(key.size() >= 12 ? key.substr(9, 3) : "")},
-                     {"display_name", Cp1252ToUtf8(info->display_name)},
-                     {"records", info->records},
-                     {"size", uint64_t{info->records} * 128},
-                     {"first_block", info->first_block},
-                     {"line", DisplayText(line)}});
+                     {"display_name", Cp1252ToUtf8(row.DisplayName())},
+                     {"records", row.group.records},
+                     {"size", row.group.size()},
+                     {"first_block", row.group.first_block},
+                     {"line", DisplayText(row.Line())}});
   }
-  const Field summary = drive == 'C' ? Field::kCpmC : drive == 'D' ? Field::kCpmD : Field::kCpmE;
-  return {{"drive", std::string(1, drive)},
-          {"status", status},
+  return {{"drive", std::string(1, listed.layout.letter)},
+          {"status", listed.groups.empty() ? "empty" : "files"},
           {"files", files},
-          {"summary", CpmSummary(app.ui().FieldText(summary))}};
+          {"summary", CpmSummaryJson(listed.summary)}};
+}
+
+json CheckJson(const std::vector<CheckFinding>& findings) {
+  json list = json::array();
+  for (const CheckFinding& finding : findings) {
+    list.push_back({{"kind", std::string(CheckKindName(finding.kind))},
+                    {"text", CheckFindingText(finding)}});
+  }
+  return {{"clean", findings.empty()},
+          {"findings", list},
+          {"summary", CheckSummaryLine(findings.size())}};
 }
 
 }  // namespace sektorix

@@ -1,23 +1,41 @@
-// The --json documents: the same information as the text lines, fields named
-// in English, texts from the medium as UTF-8, numbers as numbers.
+// What info, dir, cpm-dir and check print, made from the use cases'
+// outcomes: the info fields as text lines, and the --json documents (fields
+// named in English, texts from the medium as UTF-8, numbers as numbers).
 #ifndef SEKTORIX_CLI_JSON_OUTPUT_H_
 #define SEKTORIX_CLI_JSON_OUTPUT_H_
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
-#include "app/app.h"
-#include "app/check.h"
+#include "app/ops/cpm_ops.h"
+#include "app/ops/open_ops.h"
+#include "app/session.h"
+#include "core/check/check.h"
 
 namespace sektorix {
 
-// info: the MessageLog, the fields of both groups and the DiskID sector.
-nlohmann::json InfoJson(const App& app);
-// dir: the DVHD list.
-nlohmann::json DvhdDirJson(const App& app);
-// cpm-dir: the CP/M list of the drive shown (letter 'C', 'D' or 'E').
-nlohmann::json CpmDirJson(const App& app, char drive);
+class CliSession;
+
+// The fields of the window's two info groups, label and text (UTF-8), as
+// the opening found them.
+struct InfoField {
+  const char* label;
+  std::string text;
+};
+std::vector<InfoField> InfoFields(const Session& session, const ops::OpenOutcome& opened);
+// The disk name field: the 24 name bytes as text, "-" when not recognized.
+std::string DiskNameText(const ops::OpenOutcome& opened);
+
+// info: the log, the medium, the DVHD area and the CP/M drives.
+nlohmann::json InfoJson(const CliSession& run);
+// dir: the DVHD rows and figures.
+nlohmann::json DvhdDirJson(const ops::DvhdListed& listed,
+                           const LogicalGeometry& geometry);
+// cpm-dir: the drive's rows and summary.
+nlohmann::json CpmDirJson(const ops::CpmListed& listed);
 // check: the findings (kind and line) and the summary line.
-nlohmann::json CheckJson(const CheckDialog& dialog);
+nlohmann::json CheckJson(const std::vector<CheckFinding>& findings);
 
 }  // namespace sektorix
 

@@ -1,6 +1,8 @@
 // info, dump, init, erase and rename-disk.
 #include <ostream>
 
+#include "app/ops/medium_ops.h"
+#include "app/texts/medium_texts.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
@@ -18,131 +20,128 @@ std::string TrimRight(std::string s) {
 }
 
 int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
-  Session session(global, medium, io, /*read_only=*/true);
-  session.Open(/*silent=*/true);
-  const UiState& ui = session.app().ui();
+  CliSession run(global, medium, io, /*read_only=*/true);
+  const ops::OpenOutcome& opened = run.Open(/*silent=*/true);
   if (global.json) {
-    io.out << EscapeJsonControls(InfoJson(session.app()).dump(2)) << "\n";
-    return session.app().recognized() ? 0 : 1;
+    io.out << EscapeJsonControls(InfoJson(run).dump(2)) << "\n";
+    return run.recognized() ? 0 : 1;
   }
-  for (const std::string& line : ui.log) io.out << TerminalLine(line) << "\n";
+  for (const std::string& line : run.log()) io.out << TerminalLine(line) << "\n";
   io.out << "\n";
-  static constexpr std::pair<Field, const char*> kFields[] = {
-      {Field::kType, "Typ:"},
-      {Field::kChs, "C/H/S:"},
-      {Field::kBytesPerSector, "Bytes/Sektor:"},
-      {Field::kCapacity, "Kapazität:"},
-      {Field::kKennung, "Kennung:"},
-      {Field::kDiskName, "Disk-Name:"},
-      {Field::kStartTrack, "Startspur:"},
-      {Field::kFiles, "Dateien:"},
-      {Field::kDeleted, "gelöscht:"},
-      {Field::kFree, "kByte frei:"},
-      {Field::kCpmC, "C:"},
-      {Field::kCpmD, "D:"},
-      {Field::kCpmE, "E:"}};
-  for (const auto& [field, label] : kFields) {
-    io.out << label << " " << TerminalLine(TrimRight(ui.FieldText(field))) << "\n";
+  for (const InfoField& field : InfoFields(run.session(), opened)) {
+    io.out << field.label << " " << TerminalLine(TrimRight(field.text)) << "\n";
   }
-  if (ui.status[1] != " ") io.out << TerminalLine(ui.status[1]) << "\n";
-  return session.app().recognized() ? 0 : 1;
+  if (opened.recognized) {
+    io.out << TerminalLine(DiskIdSectorStatus(run.session().disk_id_sector())) << "\n";
+  }
+  return run.recognized() ? 0 : 1;
+}
+
+int DiskEnd(CliIo io) {
+  io.out << "Disk zuende.\n";
+  return 1;
+}
+
+int CannotSetSector(CliIo io) {
+  io.err << "Kann Sektor nicht setzen\n";
+  return DiskEnd(io);
 }
 
 int RunDump(const GlobalOptions& global, CliIo io, const std::string& medium,
             const std::string& first_text, const std::string& count_text) {
-  Session session(global, medium, io, /*read_only=*/true);
-  session.Open(/*silent=*/true);
-  App& app = session.app();
-  if (!app.drive_open()) {
-    session.PrintLog();
+  CliSession run(global, medium, io, /*read_only=*/true);
+  run.Open(/*silent=*/true);
+  if (!run.session().open()) {
+    run.PrintLog();
     return 1;
   }
   // Sector numbers are 32 bits: a number or count beyond never wraps.
   constexpr uint64_t kLimit = uint64_t{1} << 32;
   const uint64_t first = DecimalValue(first_text);
   const uint64_t count = DecimalValue(count_text);
-  if (first >= kLimit || count >= kLimit) {
-    io.err << "Kann Sektor nicht setzen"
-           << "\n";
-    io.out << "Disk zuende."
-           << "\n";
-    return 1;
-  }
+  if (first >= kLimit || count >= kLimit) return CannotSetSector(io);
   for (uint64_t i = 0; i < count; ++i) {
-    if (first + i >= kLimit) {
-      io.err << "Kann Sektor nicht setzen"
-             << "\n";
-      io.out << "Disk zuende."
-             << "\n";
-      return 1;
-    }
-    app.ReadSector(static_cast<uint32_t>(first + i));
-    session.PrintNewLog();
-    if (!app.sector_io_ok()) {
-      io.out << "Disk zuende."
-             << "\n";
-      return 1;
-    }
+    if (first + i >= kLimit) return CannotSetSector(io);
+    const ops::SectorView sector =
+        ops::ReadForView(run.session(), run.talk().log, static_cast<uint32_t>(first + i));
+    run.PrintNewLog();
+    if (!sector.ok()) return DiskEnd(io);
     io.out << kDumpHeader << "\n";
     for (uint32_t line = 0; line < 32; ++line) {
-      io.out << DumpLine(app.sector_buffer().data() + 16 * line, 16 * line) << "\n";
+      io.out << DumpLine(sector.bytes.data() + 16 * line, 16 * line) << "\n";
     }
   }
   return 0;
 }
 
 int RunInit(const GlobalOptions& global, CliIo io, const std::string& medium) {
-  Session session(global, medium, io, /*read_only=*/false);
-  session.Open(/*silent=*/false, /*decline_initialization=*/false);
-  App& app = session.app();
-  CliView& view = session.view();
-  if (app.recognized() && view.confirmed() == 0 && !view.refused()) {
+  CliSession run(global, medium, io, /*read_only=*/false);
+  run.Open(/*silent=*/false, /*offer_initialization=*/true);
+  const CliConfirmation& confirm = run.confirm();
+  if (run.recognized() && confirm.confirmed() == 0 && !confirm.refused()) {
     // A medium that is set up already: initializing it again is the erasure
     // of the DVHD area, with its two questions.
-    app.Command(menu::kEraseDvhd);
+    ops::EraseDvhdArea(run.session(), run.talk(), run.reopen());
+    run.FinishWrites();
   }
-  for (const std::string& line : app.ui().log) io.out << TerminalLine(line) << "\n";
-  return session.Status(app.recognized());
+  for (const std::string& line : run.log()) io.out << TerminalLine(line) << "\n";
+  return run.Status(run.recognized());
 }
 
 int RunErase(const GlobalOptions& global, CliIo io, const std::string& medium,
              const std::string& area) {
-  Session session(global, medium, io, /*read_only=*/false);
-  if (!session.OpenRecognized() && area != "all") return 1;
-  if (area == "all") session.set_expects_unrecognized();
-  App& app = session.app();
+  CliSession run(global, medium, io, /*read_only=*/false);
+  if (!run.OpenRecognized() && area != "all") return 1;
   ProgressLine progress(io.err);
+  ops::EraseProgress shown;
   if (StandardErrorIsTerminal()) {
-    app.set_progress_listener(
-        [&progress](const char* what, uint32_t done, uint32_t total) {
-          progress.Show(what, done, total);
-        });
+    shown.step = [&progress](uint32_t /*remaining*/, uint32_t done, uint32_t total) {
+      progress.Show(kEraseProgressName, done, total);
+    };
   }
-  app.Command(area == "dvhd"  ? menu::kEraseDvhd
-              : area == "cpm" ? menu::kEraseCpm
-                              : menu::kEraseAll);
-  session.PrintNewLog();
-  for (const std::string& line : app.ui().log) {
-    if (line.rfind("Löschen abgebrochen", 0) == 0) return 1;
+  Session& session = run.session();
+  EraseResult result;
+  if (area == "dvhd") {
+    ops::EraseDvhdArea(session, run.talk(), run.reopen());
+  } else if (area == "cpm") {
+    result = ops::EraseCpmArea(session, run.talk(), run.reopen(), shown).result;
+  } else {
+    run.set_expects_unrecognized();
+    const ops::EraseOutcome done = ops::EraseWholeMedium(session, run.talk(), shown);
+    if (done.cpm) {
+      // As after a new machine type: the medium opened again, then the
+      // failure told.
+      ops::OpenMedium(session, medium, run.talk(), {}, /*offer_initialization=*/false);
+      ops::ReportEraseFailure(done.result, run.talk());
+    }
+    result = done.result;
   }
-  return session.Status(session.view().confirmed() > 0);
+  run.FinishWrites();
+  run.PrintNewLog();
+  if (!result.ok()) return 1;  // "Löschen abgebrochen: ..."
+  return run.Status(run.confirm().confirmed() > 0);
 }
 
 int RunRenameDisk(const GlobalOptions& global, CliIo io, const std::string& medium,
                   const std::string& name) {
   if (name.empty()) {
-    io.err << "Fehler: Der neue Name fehlt."
-           << "\n";
+    io.err << "Fehler: Der neue Name fehlt.\n";
     return 1;
   }
-  Session session(global, medium, io, /*read_only=*/false);
-  if (!session.OpenRecognized()) return 1;
-  App& app = session.app();
-  session.view().inputs.push_back(name);
-  app.Command(menu::kRenameDisk);
-  io.out << "Disk-Name: " << TerminalLine(TrimRight(app.ui().FieldText(Field::kDiskName)))
-         << "\n";
-  return app.recognized() ? 0 : 1;
+  CliSession run(global, medium, io, /*read_only=*/false);
+  if (!run.OpenRecognized()) return 1;
+  bool asked = false;
+  const ops::RenameDiskOutcome done =
+      ops::RenameDisk(run.session(), run.talk(), run.reopen(),
+                      [&](const std::string& /*caption*/, const std::string& /*prompt*/) {
+                        if (asked) return std::string();
+                        asked = true;
+                        return name;
+                      });
+  run.FinishWrites();
+  const ops::OpenOutcome& now = done.reopened ? *done.reopened : run.opened();
+  io.out << "Disk-Name: " << TerminalLine(TrimRight(DiskNameText(now))) << "\n";
+  return run.recognized() ? 0 : 1;
 }
 
 }  // namespace

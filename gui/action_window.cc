@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/dialog.h"
+#include "app/window/dialog.h"
 #include "gui/metrics.h"
 
 namespace sektorix {

@@ -5,14 +5,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/check.h"
+#include "app/window/check_dialog.h"
 #include "gui/metrics.h"
 
 namespace sektorix {
-
-bool RunCheckDialog(DialogModel& model, QWidget* parent) {
-  return RunAs<CheckWindow, CheckDialog>(model, parent);
-}
 
 CheckWindow::CheckWindow(CheckDialog& model, QWidget* parent)
     : ModelDialog(model, parent) {

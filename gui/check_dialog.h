@@ -1,4 +1,4 @@
-// The window of the medium check's result (app/check.h): its lines in the
+// The window of the medium check's result (app/window/check_dialog.h): its lines in the
 // fixed-pitch font and an "OK" button.
 #ifndef SEKTORIX_GUI_CHECK_DIALOG_H_
 #define SEKTORIX_GUI_CHECK_DIALOG_H_
@@ -12,9 +12,6 @@ namespace sektorix {
 
 class CheckDialog;
 class DialogModel;
-
-// Runs the window of `model` when it is a CheckDialog; false otherwise.
-bool RunCheckDialog(DialogModel& model, QWidget* parent);
 
 class CheckWindow : public ModelDialog {
   Q_OBJECT

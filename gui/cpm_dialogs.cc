@@ -8,15 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/cpm_dialogs.h"
+#include "app/texts/cpm_texts.h"
+#include "app/window/cpm_dialogs.h"
 #include "gui/metrics.h"
 
 namespace sektorix {
-
-bool RunCpmDialog(DialogModel& model, QWidget* parent) {
-  return RunAs<CpmActionWindow, CpmActionDialog>(model, parent) ||
-         RunAs<CpmNameWindow, CpmNameDialog>(model, parent);
-}
 
 // --- Action dialog -----------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// The windows of the CP/M page's dialogs (app/cpm_dialogs.h): the action
+// The windows of the CP/M page's dialogs (app/window/cpm_dialogs.h): the action
 // dialog of a listed file and the name dialog shared by rename and add. The
 // viewer of a CP/M file is the DVHD area's ViewerWindow.
 #ifndef SEKTORIX_GUI_CPM_DIALOGS_H_
@@ -16,10 +16,6 @@ namespace sektorix {
 class CpmActionDialog;
 class CpmNameDialog;
 class DialogModel;
-
-// Runs the window of `model` when it is one of the CP/M page's dialogs;
-// false for any other model.
-bool RunCpmDialog(DialogModel& model, QWidget* parent);
 
 // "Welche Aktion?" of a CP/M file.
 class CpmActionWindow : public ActionWindow {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/dialog.h"
+#include "app/window/dialog.h"
 #include "gui/metrics.h"
 
 namespace sektorix {

@@ -1,4 +1,4 @@
-// The Qt side of a DialogModel (app/dialog.h): a fixed-size dialog in the
+// The Qt side of a DialogModel (app/window/dialog.h): a fixed-size dialog in the
 // dialogs' font that shows its model again whenever the model changes and
 // ends when the model is closed. The close box and Escape close the model.
 #ifndef SEKTORIX_GUI_DIALOG_UTIL_H_
@@ -67,14 +67,12 @@ QPushButton* SizedButton(QPushButton* button, const DialogUnits& du, int width_d
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons,
                        const DialogUnits& du);
 
-// Runs a Window over `model` when the model is a Model; false otherwise.
+// Runs a Window over `model` (a Qt dialog of its own) until it is closed.
 template <typename Window, typename Model>
-bool RunAs(DialogModel& model, QWidget* parent) {
-  auto* typed = dynamic_cast<Model*>(&model);
-  if (typed == nullptr) return false;
-  Window window(*typed, parent);
+void RunWindow(Model& model, QWidget* parent) {
+  if (model.closed()) return;
+  Window window(model, parent);
   window.Run();
-  return true;
 }
 
 // UTF-8 text of the models as a QString and back.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dvhd_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 #include "gui/metrics.h"
@@ -61,14 +61,6 @@ void SelectIndex(QComboBox* combo, int index) {
 QString LocalText(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
 }  // namespace
-
-bool RunDvhdDialog(DialogModel& model, QWidget* parent) {
-  return RunAs<DvhdActionWindow, DvhdActionDialog>(model, parent) ||
-         RunAs<DvhdRenameWindow, DvhdRenameDialog>(model, parent) ||
-         RunAs<ImportWindow, ImportDialog>(model, parent) ||
-         RunAs<ExportWindow, ExportDialog>(model, parent) ||
-         RunAs<ViewerWindow, ViewerDialog>(model, parent);
-}
 
 // --- Action dialog -----------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// The windows of the DVHD area's dialogs (app/dvhd_dialogs.h): the action
+// The windows of the DVHD area's dialogs (app/window/dvhd_dialogs.h): the action
 // dialog, the rename dialog, the add dialog, the extract dialog and the file
 // viewer. Each shows its model and hands every edit and button to it.
 #ifndef SEKTORIX_GUI_DVHD_DIALOGS_H_
@@ -21,10 +21,6 @@ class DvhdRenameDialog;
 class ExportDialog;
 class ImportDialog;
 class ViewerDialog;
-
-// Runs the window of `model` when it is one of the DVHD area's dialogs (the
-// viewer also serves the CP/M page); false for any other model.
-bool RunDvhdDialog(DialogModel& model, QWidget* parent);
 
 // "Welche Aktion?".
 class DvhdActionWindow : public ActionWindow {

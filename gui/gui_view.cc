@@ -16,8 +16,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/window/check_dialog.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "gui/check_dialog.h"
 #include "gui/cpm_dialogs.h"
+#include "gui/dialog_util.h"
 #include "gui/dvhd_dialogs.h"
 #include "gui/help_dialogs.h"
 #include "gui/input_box.h"
@@ -209,12 +213,20 @@ QString GuiView::FolderToPropose() const {
   return QDir::homePath();
 }
 
-void GuiView::RunDialog(DialogModel& model) {
-  if (model.closed()) return;
-  QWidget* owner = Owner();
-  if (RunDvhdDialog(model, owner) || RunCpmDialog(model, owner)) return;
-  RunCheckDialog(model, owner);
+void GuiView::Run(DvhdActionDialog& dialog) {
+  RunWindow<DvhdActionWindow>(dialog, Owner());
 }
+void GuiView::Run(DvhdRenameDialog& dialog) {
+  RunWindow<DvhdRenameWindow>(dialog, Owner());
+}
+void GuiView::Run(ImportDialog& dialog) { RunWindow<ImportWindow>(dialog, Owner()); }
+void GuiView::Run(ExportDialog& dialog) { RunWindow<ExportWindow>(dialog, Owner()); }
+void GuiView::Run(ViewerDialog& dialog) { RunWindow<ViewerWindow>(dialog, Owner()); }
+void GuiView::Run(CpmActionDialog& dialog) {
+  RunWindow<CpmActionWindow>(dialog, Owner());
+}
+void GuiView::Run(CpmNameDialog& dialog) { RunWindow<CpmNameWindow>(dialog, Owner()); }
+void GuiView::Run(CheckDialog& dialog) { RunWindow<CheckWindow>(dialog, Owner()); }
 
 void GuiView::ShowHelp() {
   HelpDialog dialog(&window_);

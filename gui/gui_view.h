@@ -7,7 +7,7 @@
 
 class QWidget;
 
-#include "app/view.h"
+#include "app/window/view.h"
 
 namespace sektorix {
 
@@ -30,8 +30,15 @@ class GuiView : public View {
   // folder chosen last in this run, else on the desktop, else at home.
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& prompt) override;
-  // The window of the model's dialog, owned by the topmost modal window.
-  void RunDialog(DialogModel& model) override;
+  // The window of each dialog, owned by the topmost modal window.
+  void Run(DvhdActionDialog& dialog) override;
+  void Run(DvhdRenameDialog& dialog) override;
+  void Run(ImportDialog& dialog) override;
+  void Run(ExportDialog& dialog) override;
+  void Run(ViewerDialog& dialog) override;
+  void Run(CpmActionDialog& dialog) override;
+  void Run(CpmNameDialog& dialog) override;
+  void Run(CheckDialog& dialog) override;
   void ShowHelp() override;
   void ShowAbout() override;
 

@@ -12,7 +12,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "app/help_texts.h"
+#include "app/texts/help_texts.h"
 #include "gui/dialog_util.h"
 #include "gui/metrics.h"
 #include "gui/pictures.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/window/app.h"
 #include "core/util/text.h"
 #include "gui/gui_view.h"
 #include "gui/main_window.h"

@@ -38,8 +38,8 @@
 #include <initializer_list>
 #include <system_error>
 
-#include "app/app.h"
-#include "app/help_texts.h"
+#include "app/texts/help_texts.h"
+#include "app/window/app.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 #include "gui/dialog_util.h"
@@ -173,7 +173,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setFont(QApplication::font());
-  auto add = [this](QMenu* menu, int id, const QString& text) {
+  auto add = [this](QMenu* menu, MenuId id, const QString& text) {
     QAction* action = menu->addAction(text);
     actions_[id] = action;
     connect(action, &QAction::triggered, this, [this, id] {
@@ -326,7 +326,7 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
   SyncPicture();
 }
 
-QPushButton* MainWindow::AddPageButton(PageWidgets& page, Page which, int id,
+QPushButton* MainWindow::AddPageButton(PageWidgets& page, Page which, ButtonId id,
                                        const QString& text) {
   auto* button = new QPushButton(text);
   // The window's font, also inside the group boxes, whose style would
@@ -336,7 +336,7 @@ QPushButton* MainWindow::AddPageButton(PageWidgets& page, Page which, int id,
   // Room beside the text, as a dialog template gives its buttons.
   const DialogUnits du(font());
   button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + du.X(16));
-  button->setObjectName(QString("button_%1").arg(id));
+  button->setObjectName(QString("button_%1").arg(static_cast<int>(id)));
   page.buttons[id] = button;
   connect(button, &QPushButton::clicked, this, [this, which, id] {
     if (app_ == nullptr) return;
@@ -411,13 +411,13 @@ QWidget* MainWindow::BuildPage(Page which) {
     auto* drive_row = new QHBoxLayout(drives);
     cpm_drive_group_ = new QButtonGroup(this);
     cpm_drive_group_->setExclusive(true);
-    const std::pair<int, const char*> drive_buttons[] = {
+    const std::pair<ButtonId, const char*> drive_buttons[] = {
         {button::kDriveC, "C:"}, {button::kDriveD, "D:"}, {button::kDriveE, "E:"}};
     for (const auto& [id, text] : drive_buttons) {
       QPushButton* button = AddPageButton(page, which, id, text);
       button->setCheckable(true);
       button->setMinimumWidth(36);
-      cpm_drive_group_->addButton(button, id);
+      cpm_drive_group_->addButton(button, static_cast<int>(id));
       drive_row->addWidget(button);
     }
     bottom->addWidget(drives, 0, Qt::AlignTop);
@@ -443,8 +443,8 @@ QWidget* MainWindow::BuildPage(Page which) {
 
   if (!dvhd) {
     // Until the CP/M detection has looked, the page offers nothing.
-    for (int id : {button::kAddFile, button::kSectorDir, button::kSectorInfo,
-                   button::kPrevSector, button::kNextSector, button::kGotoSector}) {
+    for (ButtonId id : {button::kAddFile, button::kSectorDir, button::kSectorInfo,
+                        button::kPrevSector, button::kNextSector, button::kGotoSector}) {
       page.buttons[id]->setEnabled(false);
     }
   }
@@ -489,12 +489,12 @@ QLabel* MainWindow::field(Field f) const {
   return it == fields_.end() ? nullptr : it->second;
 }
 
-QAction* MainWindow::menu_action(int id) const {
+QAction* MainWindow::menu_action(MenuId id) const {
   auto it = actions_.find(id);
   return it == actions_.end() ? nullptr : it->second;
 }
 
-QPushButton* MainWindow::page_button(Page page, int id) const {
+QPushButton* MainWindow::page_button(Page page, ButtonId id) const {
   const auto& buttons = pages_[Index(page)].buttons;
   auto it = buttons.find(id);
   return it == buttons.end() ? nullptr : it->second;
@@ -658,9 +658,9 @@ void MainWindow::SyncPage(Page which) {
 void MainWindow::SyncCpmDriveButtons() {
   const auto& checked = app_->ui().cpm_drive_checked;
   cpm_drive_group_->setExclusive(false);
-  const int ids[3] = {button::kDriveC, button::kDriveD, button::kDriveE};
+  const ButtonId ids[3] = {button::kDriveC, button::kDriveD, button::kDriveE};
   for (int i = 0; i < 3; ++i) {
-    QAbstractButton* button = cpm_drive_group_->button(ids[i]);
+    QAbstractButton* button = cpm_drive_group_->button(static_cast<int>(ids[i]));
     QSignalBlocker blocker(button);
     button->setChecked(checked[i]);
   }
@@ -730,8 +730,8 @@ bool MainWindow::WindowAcceptsDrop(const QDropEvent* event) const {
   if (app_ == nullptr || event->source() != nullptr) return false;
   const QString path = DroppedLocalFile(event->mimeData());
   if (!path.endsWith(".lci", Qt::CaseInsensitive)) return false;
-  for (int id : {menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD, menu::kRestoreE,
-                 menu::kRestoreFull}) {
+  for (MenuId id : {menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD, menu::kRestoreE,
+                    menu::kRestoreFull}) {
     const QAction* action = menu_action(id);
     if (action != nullptr && action->isEnabled()) return true;
   }

@@ -1,6 +1,6 @@
 // The main window: the controls of "Hauptdialog" at their places, the menu,
 // the two tab pages and the four-part status bar. It shows the App's UiState
-// and hands every user action to the App.
+// and hands every user action to the App (app/window/app.h).
 #ifndef SEKTORIX_GUI_MAIN_WINDOW_H_
 #define SEKTORIX_GUI_MAIN_WINDOW_H_
 
@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "app/ui_state.h"
+#include "app/window/ui_state.h"
 
 class QAction;
 class QButtonGroup;
@@ -54,10 +54,10 @@ class MainWindow : public QMainWindow {
   QLabel* status_part(int part) const { return status_parts_[part]; }
   QWidget* status_bar() const { return status_bar_; }
   QProgressBar* progress_bar() const { return progress_; }
-  QAction* menu_action(int id) const;
+  QAction* menu_action(MenuId id) const;
   QListWidget* page_list(Page page) const { return pages_[Index(page)].list; }
   QLabel* page_header(Page page) const { return pages_[Index(page)].header; }
-  QPushButton* page_button(Page page, int id) const;
+  QPushButton* page_button(Page page, ButtonId id) const;
   // The drag data of a file line dragged out of a page's list: the file
   // written into a fresh folder under the window's temporary folder, as a
   // local file URL. Null when the row is no file line or nothing was written.
@@ -83,7 +83,7 @@ class MainWindow : public QMainWindow {
     QWidget* widget = nullptr;
     QLabel* header = nullptr;
     QListWidget* list = nullptr;
-    std::map<int, QPushButton*> buttons;
+    std::map<ButtonId, QPushButton*> buttons;
   };
   static int Index(Page page) { return static_cast<int>(page); }
 
@@ -91,7 +91,8 @@ class MainWindow : public QMainWindow {
   void BuildControls(QWidget* client, const DialogUnits& du);
   QWidget* BuildPage(Page page);
   void BuildStatusBar(QWidget* client);
-  QPushButton* AddPageButton(PageWidgets& page, Page which, int id, const QString& text);
+  QPushButton* AddPageButton(PageWidgets& page, Page which, ButtonId id,
+                             const QString& text);
   void LayoutStatusBar();
 
   void SyncLog();
@@ -119,7 +120,7 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   QLabel* picture_ = nullptr;
   std::map<Field, QLabel*> fields_;
-  std::map<int, QAction*> actions_;
+  std::map<MenuId, QAction*> actions_;
   std::array<PageWidgets, 2> pages_;
   QButtonGroup* cpm_drive_group_ = nullptr;
   QWidget* status_bar_ = nullptr;

@@ -2,16 +2,14 @@
 // entries of the DVHD directory and the directories of the CP/M drives that
 // hold data. The check only reads; nothing is ever written.
 //
-// Every finding is one German line. Like every text in core it is made of
-// Windows-1252 bytes (convert with Cp1252ToUtf8 for display); names taken
-// from the medium appear with their control bytes (below 0x20 and 0x7F)
-// written as "<1B>", so that a line never carries a control character.
+// Every finding is a kind with the figures and names it is about; the app
+// makes one German line of each (app/texts/check_texts.h).
 //
 // Usage:
 //   std::vector<CheckFinding> findings =
 //       CheckMedium(device, type, recognized ? std::optional(disk_id_sector)
 //                                            : std::nullopt);
-//   for (const CheckFinding& f : findings) print(f.text);
+//   for (const CheckFinding& f : findings) print(CheckFindingText(f));
 //   print(CheckSummaryLine(findings.size()));   // exit 0 when empty, else 1
 #ifndef SEKTORIX_CORE_CHECK_CHECK_H_
 #define SEKTORIX_CORE_CHECK_CHECK_H_
@@ -59,9 +57,59 @@ enum class CheckKind {
   kCpmBlocksMissing,    // fewer blocks than the file's records need
 };
 
+// A file a finding names: its running number in its list, its name bytes as
+// stored (DVHD: the 16 name bytes; CP/M: 8 name and 3 type bytes) and
+// whether it carries the deletion mark.
+struct CheckFile {
+  uint32_t number = 0;
+  std::vector<uint8_t> name;
+  bool marked = false;
+};
+
+// One finding. Which fields a kind fills:
+//   kNoDiskId: machine.  kDiskIdUnreadable: first (the sector).
+//   kKey: bytes (found), machine.  kTag: bytes (found).
+//   kZeroGeometry: geometry.  kStartTrack: first (the StartTrack).
+//   kAreaOverlap, kAreaOutsideMedium: area.
+//   kDvhdUnreadable: count (sectors read).
+//   kDvhdBlocks: file, load, end, blocks, needed (end < load: no needed).
+//   kDvhdOutsideArea: file, blocks, track, head, sector.
+//   kDvhdOverlap: other, file, first and last (the shared sectors).
+//   kDvhdDuplicateName: other, file.
+// CP/M kinds name the drive (drive):
+//   kCpmUnreadable: drive only.  kCpmControlName: file.
+//   kCpmRcTooHigh: file, position, extent, rc.
+//   kCpmBlockOutside: file, count (block numbers), first (the first), last
+//     (the drive's highest block).
+//   kCpmBlocksMissing: file, count (blocks there), records, needed.
+//   kCpmExtentDuplicate: file, count (entries), first (extent), per_entry.
+//   kCpmExtentMissing: file, count (missing), first (extent), per_entry.
+//   kCpmBlockShared: file (and other when two files share), count (blocks),
+//     first (the first block).
 struct CheckFinding {
-  CheckKind kind;
-  std::string text;  // Windows-1252
+  CheckKind kind = CheckKind::kNoDiskId;
+  std::optional<CheckFile> file;
+  std::optional<CheckFile> other;
+  char drive = 0;
+  uint64_t count = 0;
+  uint64_t first = 0;
+  uint64_t last = 0;
+  uint64_t needed = 0;
+  uint32_t load = 0;
+  uint32_t end = 0;
+  uint32_t blocks = 0;
+  uint32_t track = 0;
+  uint32_t head = 0;
+  uint32_t sector = 0;
+  uint64_t position = 0;
+  uint32_t extent = 0;
+  uint32_t rc = 0;
+  uint32_t records = 0;
+  uint32_t per_entry = 0;
+  LogicalGeometry geometry;
+  std::vector<uint8_t> bytes;
+  std::optional<AreaFinding> area;
+  MachineType machine = MachineType::kLlc2;
 };
 
 // What the DiskID sector check found, and the figures the other checks may
@@ -76,7 +124,7 @@ struct DiskIdCheck {
 // matches only so is reported, and its figures are still used).
 DiskIdCheck CheckDiskId(const uint8_t* sector, MachineType type);
 
-// The map's findings (CheckAreaMap): "Bereiche: " and the finding's text.
+// The map's findings (CheckAreaMap).
 std::vector<CheckFinding> CheckAreas(const AreaMap& map);
 
 // The 112 entries of `sectors_read` directory sectors at `dir` (fewer than
@@ -104,10 +152,6 @@ std::vector<CheckFinding> CheckCpmDrive(const CpmDirectory& dir,
 // judged with the device's length.
 std::vector<CheckFinding> CheckMedium(SectorDevice& device, MachineType type,
                                       std::optional<uint32_t> disk_id_sector);
-
-// "Prüfung beendet: keine Befunde." / "... 1 Befund." / "... 3 Befunde."
-// (Windows-1252).
-std::string CheckSummaryLine(size_t findings);
 
 }  // namespace sektorix
 

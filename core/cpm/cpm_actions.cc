@@ -35,31 +35,6 @@ std::string TrimField(std::string_view field, size_t max) {
 
 }  // namespace
 
-std::string CpmNameTooLongText() { return Utf8ToCp1252("Originalname zu lang, ändern."); }
-
-std::string CpmActionText(CpmActionStatus status) {
-  switch (status) {
-    case CpmActionStatus::kDone:
-      return "";
-    case CpmActionStatus::kGroupChanged:
-      return "Eintrag nicht gefunden";
-    case CpmActionStatus::kAlreadyMarked:
-      return Utf8ToCp1252("Datei ist bereits als gelöscht markiert.");
-    case CpmActionStatus::kNotMarked:
-      return Utf8ToCp1252("Datei ist nicht als gelöscht markiert.");
-    case CpmActionStatus::kLiveFileExists:
-      return Utf8ToCp1252(
-          "Datei dieses Namens vorhanden, Wiederherstellen nicht möglich.");
-    case CpmActionStatus::kBlocksInUse:
-      return Utf8ToCp1252("Blöcke der Datei neu belegt, Wiederherstellen nicht möglich.");
-    case CpmActionStatus::kBadName:
-      return kCpmNameInvalidText;
-    case CpmActionStatus::kNameExists:
-      return kCpmNameExistsText;
-  }
-  return "";
-}
-
 CpmActionResult MarkCpmGroup(CpmDirectory& dir, const CpmFileGroup& group) {
   if (!GroupMatches(dir, group)) return {CpmActionStatus::kGroupChanged, {}};
   if (group.marked()) return {CpmActionStatus::kAlreadyMarked, {}};
@@ -117,14 +92,14 @@ CpmNameCheck ValidateCpmName(std::string_view name_field, std::string_view type_
   CpmNameCheck check;
   std::string name = ToUpperAscii(TrimField(name_field, 8));
   if (name.empty()) {
-    check.message = kCpmNameInvalidText;
+    check.problem = CpmNameProblem::kInvalid;
     return check;
   }
   std::string type = ToUpperAscii(TrimField(type_field, 3));
   name.resize(8, ' ');
   type.resize(3, ' ');
   if (FindCpmEntry(dir, name + "." + type).status == CpmFindStatus::kFound) {
-    check.message = kCpmNameExistsText;
+    check.problem = CpmNameProblem::kExists;
     return check;
   }
   check.ok = true;

@@ -6,7 +6,7 @@
 //   auto group = FindCpmGroupForLine(dir, line);
 //   CpmActionResult r = MarkCpmGroup(dir, *group);
 //   if (r.status == CpmActionStatus::kDone) WriteCpmDirectory(device, layout, dir);
-//   else ShowRefusal(CpmActionText(r.status));
+//   else refuse, naming r.status (app/texts/cpm_texts.h);
 //   CpmNameCheck n = ValidateCpmName(name_field, type_field, dir);
 #ifndef SEKTORIX_CORE_CPM_CPM_ACTIONS_H_
 #define SEKTORIX_CORE_CPM_CPM_ACTIONS_H_
@@ -36,9 +36,6 @@ struct CpmActionResult {
   std::vector<size_t> changed;  // directory positions written in the image
 };
 
-// A German text for a refusal (Windows-1252); "" for kDone.
-std::string CpmActionText(CpmActionStatus status);
-
 // User byte 0xE5 on every entry of the group (a group without mark only).
 CpmActionResult MarkCpmGroup(CpmDirectory& dir, const CpmFileGroup& group);
 // User byte 0 on every entry of the group; refused while a file of the same
@@ -50,21 +47,22 @@ CpmActionResult UnmarkCpmGroup(CpmDirectory& dir, const CpmFileGroup& group);
 CpmActionResult RenameCpmGroup(CpmDirectory& dir, const CpmFileGroup& group,
                                std::string_view name11);
 
-inline constexpr char kCpmNameInvalidText[] = "Kein korrekter Name, Eingabe korrigieren.";
-inline constexpr char kCpmNameExistsText[] = "Name bereits vorhanden, anderen verwenden.";
-// "Originalname zu lang, ändern." (Windows-1252).
-std::string CpmNameTooLongText();
+enum class CpmNameProblem : uint8_t {
+  kNone,
+  kInvalid,  // an empty name
+  kExists,   // an entry of the directory carries the name
+};
 
 struct CpmNameCheck {
   bool ok = false;
-  std::string name11;   // 8 name + 3 type characters, blank-padded, no point
-  std::string message;  // one of the two texts above when !ok
+  std::string name11;  // 8 name + 3 type characters, blank-padded, no point
+  CpmNameProblem problem = CpmNameProblem::kNone;
 };
 // The name dialog's "&umbenennen": the name field (first 8 characters) and the
 // type field (first 3) trimmed (leading blanks/tabs, everything after the last
 // character above the blank), a-z turned into capitals (as the fields do
 // while typing), padded with blanks. An empty name, or a name any entry of
-// the directory carries (case ignored), is refused with its message.
+// the directory carries (case ignored), is refused with its problem.
 CpmNameCheck ValidateCpmName(std::string_view name_field, std::string_view type_field,
                              const CpmDirectory& dir);
 

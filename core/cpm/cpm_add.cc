@@ -33,24 +33,6 @@ std::string CpmKeyOfName11(std::string_view name11) {
   return std::string(name11.substr(0, 8)) + "." + std::string(name11.substr(8));
 }
 
-std::string CpmAddText(CpmAddStatus status) {
-  switch (status) {
-    case CpmAddStatus::kOk:
-      return "";
-    case CpmAddStatus::kTooLong:
-      return Utf8ToCp1252("Ausgewählte Datei zu lang (max. 64k)");
-    case CpmAddStatus::kEmpty:
-      return Utf8ToCp1252("Ausgewählte Datei ungültig (Länge 0)");
-    case CpmAddStatus::kBadName:
-      return "Kein korrekter Name, Eingabe korrigieren.";
-    case CpmAddStatus::kDirectoryFull:
-      return Utf8ToCp1252("Inhaltsverzeichnis voll, keine weitere Datei möglich.");
-    case CpmAddStatus::kDriveFull:
-      return Utf8ToCp1252("Laufwerk voll, kein Platz für die Datei.");
-  }
-  return "";
-}
-
 CpmAddPlan PlanCpmAdd(const CpmDirectory& dir, const CpmDriveLayout& drive, uint64_t size,
                       std::string_view name11) {
   CpmAddPlan plan;

@@ -6,7 +6,7 @@
 //   // p.needs_dialog: open the name dialog with p.key and p.message_state
 //   std::vector<uint8_t> data = ...;               // the whole PC file, read first
 //   CpmAddPlan plan = PlanCpmAdd(dir, layout, data.size(), name11);
-//   if (plan.status != CpmAddStatus::kOk) refuse with CpmAddText(plan.status);
+//   if (plan.status != CpmAddStatus::kOk) refuse, naming plan.status;
 //   CpmAddOutcome done = ExecuteCpmAdd(device, layout, dir, plan, data);
 #ifndef SEKTORIX_CORE_CPM_CPM_ADD_H_
 #define SEKTORIX_CORE_CPM_CPM_ADD_H_
@@ -50,8 +50,6 @@ enum class CpmAddStatus {
   kDirectoryFull,  // the entries would lie behind the directory's end
   kDriveFull,      // the blocks would lie outside the 16 MB drive
 };
-// German text of a refusal (Windows-1252); "" for kOk.
-std::string CpmAddText(CpmAddStatus status);
 
 struct CpmPlannedEntry {
   size_t position = 0;

@@ -42,13 +42,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string CpmListHeader() {
-  return Utf8ToCp1252(
-      "Nr.   Filename Typ   Größe            Lage           Records a 128 Byte");
-}
-
-std::string CpmBadKeyText() { return Utf8ToCp1252("Dateiname nicht korrekt (Länge)"); }
-
 std::string CpmFileGroup::Key() const {
   return Piece(name, 0, 8) + "." + Piece(name, 8, 3);
 }
@@ -85,31 +78,6 @@ std::vector<CpmFileGroup> GroupCpmDirectory(const CpmDirectory& dir) {
   return groups;
 }
 
-std::string CpmListLine(int number, const CpmFileGroup& group) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, group.user == 0 ? "%03d   " : "%03d * ", number);
-  std::string line = buffer;
-  line += group.Key();
-  std::snprintf(buffer, sizeof buffer, "%8lu",
-                static_cast<unsigned long>(group.size()));  // NOLINT(runtime/int)
-  line += buffer;
-  line += std::string(11, ' ');
-  std::snprintf(buffer, sizeof buffer, " ab Block %3lu : %3lu",
-                static_cast<unsigned long>(group.first_block),  // NOLINT(runtime/int)
-                static_cast<unsigned long>(group.records));     // NOLINT(runtime/int)
-  line += buffer;
-  return line;
-}
-
-std::vector<std::string> CpmListLines(const std::vector<CpmFileGroup>& groups) {
-  std::vector<std::string> lines;
-  lines.reserve(groups.size());
-  for (size_t i = 0; i < groups.size(); ++i) {
-    lines.push_back(CpmListLine(static_cast<int>(i + 1), groups[i]));
-  }
-  return lines;
-}
-
 uint32_t LastUsedBlock(const CpmDirectory& dir) {
   uint32_t highest = kCpmFirstDataBlock - 1;
   for (const CpmDirEntry& entry : dir) {
@@ -126,15 +94,13 @@ size_t NextFreeEntryPosition(const CpmDirectory& dir) {
   return 0;
 }
 
-std::string CpmSummaryLine(const CpmDriveLayout& drive, const CpmDirectory& dir) {
-  const uint64_t used_kb =
+CpmSummary CpmSummaryOf(const CpmDriveLayout& drive, const CpmDirectory& dir) {
+  CpmSummary s;
+  s.capacity_mb = drive.capacity_mb;
+  s.used_kb =
       uint64_t{LastUsedBlock(dir) - (kCpmFirstDataBlock - 1)} * drive.block_size / 1024;
-  char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "%3lu MB\t   %4lu kB\t%3lu",
-                static_cast<unsigned long>(drive.capacity_mb),  // NOLINT(runtime/int)
-                static_cast<unsigned long>(used_kb),            // NOLINT(runtime/int)
-                static_cast<unsigned long>(GroupCpmDirectory(dir).size()));  // NOLINT
-  return buffer;
+  s.files = static_cast<uint32_t>(GroupCpmDirectory(dir).size());
+  return s;
 }
 
 CpmFindResult FindCpmEntry(const CpmDirectory& dir, std::string_view key12,

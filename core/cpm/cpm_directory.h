@@ -1,10 +1,10 @@
 // The CP/M directory as the user sees it: entries grouped into files, the
-// list lines, the summary line, the lookup by name and the parsing of a list
-// line back to its file.
+// summary figures, the lookup by name and the parsing of a list line (made by
+// app/texts/cpm_texts.h) back to its file.
 //
 //   std::vector<CpmFileGroup> files = GroupCpmDirectory(dir);
-//   std::vector<std::string> lines = CpmListLines(files);  // empty: kCpmEmptyListText
-//   std::string summary = CpmSummaryLine(layout, dir);
+//   CpmSummary summary = CpmSummaryOf(layout, dir);
+//   // the list lines are the app's (app/texts/cpm_texts.h: CpmListLines)
 //   auto info = ParseCpmListLine(selected_line);          // nullopt: open nothing
 //   auto group = FindCpmGroupForLine(dir, selected_line); // acts on the directory
 #ifndef SEKTORIX_CORE_CPM_CPM_DIRECTORY_H_
@@ -21,10 +21,6 @@
 #include "core/cpm/cpm_drive.h"
 
 namespace sektorix {
-
-inline constexpr char kCpmEmptyListText[] = "Disk nicht belegt.";
-// The header line over the listing (Windows-1252).
-std::string CpmListHeader();
 
 // One listed file: the entries with the same user byte and the same 11 name
 // and type bytes (only entries whose first name byte is neither 0xE5 nor 0).
@@ -43,12 +39,6 @@ struct CpmFileGroup {
 // The groups in the order of their first entries.
 std::vector<CpmFileGroup> GroupCpmDirectory(const CpmDirectory& dir);
 
-// List line number `number` (from 1): "%03d   " or "%03d * ", name "." type
-// (a 0 byte ends a piece early), "%8lu" size, 11 blanks,
-// " ab Block %3lu : %3lu" with first block and records.
-std::string CpmListLine(int number, const CpmFileGroup& group);
-std::vector<std::string> CpmListLines(const std::vector<CpmFileGroup>& groups);
-
 // The highest block number of any live entry (user byte not 0xE5; every
 // non-zero block word counts); 15 when no live entry holds a block. New data
 // go behind it. For files this program writes it equals the last block of the
@@ -58,9 +48,14 @@ uint32_t LastUsedBlock(const CpmDirectory& dir);
 // entries go there.
 size_t NextFreeEntryPosition(const CpmDirectory& dir);
 
-// "%3lu MB\t   %4lu kB\t%3lu": capacity, (LastUsedBlock - 15) * BlockSize /
-// 1024, number of listed files.
-std::string CpmSummaryLine(const CpmDriveLayout& drive, const CpmDirectory& dir);
+// The figures of the summary line: capacity, (LastUsedBlock - 15) *
+// BlockSize / 1024, number of listed files.
+struct CpmSummary {
+  uint32_t capacity_mb = 0;
+  uint64_t used_kb = 0;
+  uint32_t files = 0;
+};
+CpmSummary CpmSummaryOf(const CpmDriveLayout& drive, const CpmDirectory& dir);
 
 enum class CpmFindStatus { kFound, kNotFound, kBadKeyLength };
 struct CpmFindResult {
@@ -68,8 +63,6 @@ struct CpmFindResult {
   size_t position = 0;
   uint8_t user = 0;
 };
-// "Dateiname nicht korrekt (Länge)" (Windows-1252), for kBadKeyLength.
-std::string CpmBadKeyText();
 // The first entry at or after `start` (any user byte) whose bytes 1-11 equal
 // the key without its point (characters 1-8 and 10-12), A-Z/a-z case ignored.
 // A key of other than 12 characters gives kBadKeyLength.

@@ -8,23 +8,6 @@
 
 namespace sektorix {
 
-std::string CpmReadText(CpmReadStatus status) {
-  switch (status) {
-    case CpmReadStatus::kOk:
-      return "";
-    case CpmReadStatus::kGroupChanged:
-      return "Eintrag nicht gefunden";
-    case CpmReadStatus::kBlockOutsideDrive:
-      return Utf8ToCp1252(
-          "Verzeichniseintrag fehlerhaft: Blocknummer außerhalb des Laufwerks.");
-    case CpmReadStatus::kMissingBlocks:
-      return Utf8ToCp1252("Verzeichniseintrag fehlerhaft: Datei hat zu wenige Blöcke.");
-    case CpmReadStatus::kIoError:
-      return "Lesefehler beim Lesen der Datei.";
-  }
-  return "";
-}
-
 std::vector<uint32_t> CpmFileBlocks(const CpmDriveLayout& drive, const CpmDirectory& dir,
                                     const CpmFileGroup& group) {
   std::vector<size_t> order;

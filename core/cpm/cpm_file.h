@@ -29,8 +29,6 @@ struct CpmFileData {
   IoResult io;                 // for kIoError
   std::vector<uint8_t> bytes;  // records * 128 bytes when kOk, else empty
 };
-// German text of a failure (Windows-1252); "" for kOk.
-std::string CpmReadText(CpmReadStatus status);
 
 // The block numbers a group's data lie in, in file order: its entries by
 // extent, each entry's numbers up to its first 0, as many as records * 128

@@ -66,34 +66,6 @@ CpmPatternParse ParseCpmPattern(std::string_view text) {
   return result;
 }
 
-std::string CpmPatternText(CpmPatternError error, std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    const auto b = static_cast<uint8_t>(c);
-    quoted.push_back(b < 0x20 || b == 0x7F ? '.' : c);
-  }
-  quoted.push_back('"');
-  switch (error) {
-    case CpmPatternError::kOk:
-      return "";
-    case CpmPatternError::kEmpty:
-      return "Kein Dateiname angegeben.";
-    case CpmPatternError::kNameTooLong:
-      return Utf8ToCp1252("Dateiname ") + quoted +
-             Utf8ToCp1252(": Name länger als 8 Zeichen.");
-    case CpmPatternError::kTypeTooLong:
-      return Utf8ToCp1252("Dateiname ") + quoted +
-             Utf8ToCp1252(": Typ länger als 3 Zeichen.");
-    case CpmPatternError::kTwoPoints:
-      return "Dateiname " + quoted + ": mehr als ein Punkt.";
-    case CpmPatternError::kAfterStar:
-      return "Dateiname " + quoted + ": nach * darf in Name oder Typ nichts folgen.";
-    case CpmPatternError::kBadCharacter:
-      return "Dateiname " + quoted + Utf8ToCp1252(": unzulässiges Zeichen.");
-  }
-  return "";
-}
-
 bool CpmPatternMatches(const CpmPattern& pattern, const std::array<uint8_t, 11>& name11) {
   for (size_t i = 0; i < 11; ++i) {
     const uint8_t p = pattern.bytes[i];

@@ -2,7 +2,7 @@
 // (save, delete, undelete several files).
 //
 //   CpmPatternParse p = ParseCpmPattern(Utf8ToCp1252(argument));
-//   if (p.error != CpmPatternError::kOk) refuse with CpmPatternText(p.error);
+//   if (p.error != CpmPatternError::kOk) refuse, naming p.error;
 //   for (size_t i : CpmGroupsMatching(groups, p.pattern)) ... groups[i]
 //   bool hit = CpmPatternMatches(p.pattern, group.name);
 //
@@ -60,9 +60,6 @@ struct CpmPatternParse {
 };
 
 CpmPatternParse ParseCpmPattern(std::string_view text);
-// German text of a refusal, naming the pattern with its control characters
-// shown as '.' (Windows-1252); "" for kOk.
-std::string CpmPatternText(CpmPatternError error, std::string_view text);
 
 // Whether the 11 name and type bytes of an entry match.
 bool CpmPatternMatches(const CpmPattern& pattern, const std::array<uint8_t, 11>& name11);

@@ -34,7 +34,8 @@ struct OpenedImageFile {
 // EINVAL for a device, a name that is not well-formed UTF-8 and any file
 // that is not a regular one, EWOULDBLOCK when the lock cannot be had in
 // time, EACCES for writing a file marked read-only, else with the errno of
-// the Win32 error (ENOENT, EACCES, EBUSY, …). Where the file system keeps no locks, the file opens without one.
+// the Win32 error (ENOENT, EACCES, EBUSY, …). Where the file system keeps no locks, the
+// file opens without one.
 OpenedImageFile OpenImageFile(Win32Api& api, const std::string& path, bool read_only,
                               std::chrono::milliseconds timeout = kImageLockTimeout,
                               const std::function<void()>& on_wait = {});

@@ -61,26 +61,23 @@ SlotChoice ChooseSlot(const uint8_t* dir, size_t sectors_read) {
                                        (next % kEntriesPerSector) * kDvhdEntrySize}};
 }
 
-Placement PlaceNewFile(const std::vector<std::string>& list_lines, uint32_t start_track,
+Placement PlaceNewFile(const uint8_t* dir, size_t sectors_read, uint32_t start_track,
                        const LogicalGeometry& geometry) {
-  if (list_lines.empty() || list_lines.back() == kDiskEndLine) {
-    return {AddError::kDirectoryUnreadable, {}};
-  }
-  if (list_lines.back() == kNoFilesLine)
-    return {AddError::kOk, FirstPlacement(start_track)};
-  for (auto it = list_lines.rbegin(); it != list_lines.rend(); ++it) {
-    if (IsMarkedLine(*it)) continue;
+  if (sectors_read < kDvhdDirectorySectors) return {AddError::kDirectoryUnreadable, {}};
+  for (size_t slot = kDvhdEntries; slot-- > 0;) {
+    const DvhdEntry entry = DvhdEntry::Parse(dir + slot * kDvhdEntrySize);
+    if (!entry.IsShown() || entry.IsMarked()) continue;
     const std::optional<ChsLocation> next =
-        PlaceAfter(ParseListingLine(*it, geometry), geometry);
+        PlaceAfter(FileInfoOf(entry, geometry), geometry);
     if (!next) return {AddError::kOutsideArea, {}};
     return {AddError::kOk, *next};
   }
-  // Every line carries the deletion mark: start the area afresh.
+  // Nothing listed, or every listed entry carries the deletion mark: start
+  // the area afresh.
   return {AddError::kOk, FirstPlacement(start_track)};
 }
 
-AddPlan PlanAdd(const std::vector<std::string>& list_lines, const uint8_t* dir,
-                size_t sectors_read, uint32_t start_track,
+AddPlan PlanAdd(const uint8_t* dir, size_t sectors_read, uint32_t start_track,
                 const LogicalGeometry& geometry, uint64_t data_length) {
   AddPlan plan;
   if (data_length == 0) {
@@ -98,7 +95,7 @@ AddPlan PlanAdd(const std::vector<std::string>& list_lines, const uint8_t* dir,
     return plan;
   }
   plan.slot = slot.slot;
-  const Placement placement = PlaceNewFile(list_lines, start_track, geometry);
+  const Placement placement = PlaceNewFile(dir, sectors_read, start_track, geometry);
   if (placement.error != AddError::kOk) {
     plan.error = placement.error;
     return plan;

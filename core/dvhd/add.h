@@ -5,8 +5,7 @@
 // Usage:
 //   if (!FitsFreeSpace(free_kbyte, data.size())) -> "Problem" message
 //   if (CheckAddFields(name, load, end, data.size()) != kOk) -> refuse
-//   AddPlan plan = PlanAdd(listing.lines, dir, sectors_read, start_track,
-//                          geometry, data.size());
+//   AddPlan plan = PlanAdd(dir, sectors_read, start_track, geometry, data.size());
 //   if (plan.error != AddError::kOk) -> refuse, write nothing
 //   DvhdEntry e = NewEntry(EntryNameField(typed_name), load, end, start, crc,
 //                          TypeLetterOfIndex(type_index), plan);
@@ -86,15 +85,16 @@ struct SlotChoice {
 };
 SlotChoice ChooseSlot(const uint8_t* dir, size_t sectors_read);
 
-// Where the new file's data start, from the lines the list shows: after the
-// last line without the deletion mark; FirstPlacement when the list shows
-// kNoFilesLine or every line is marked; kDirectoryUnreadable for
-// kDiskEndLine or an empty list.
+// Where the new file's data start, from the listed entries of the
+// `sectors_read` directory sectors at `dir`: right after the last listed
+// entry without the deletion mark; FirstPlacement when none is listed or
+// every listed one is marked; kDirectoryUnreadable when fewer than seven
+// sectors were read.
 struct Placement {
   AddError error = AddError::kOk;
   ChsLocation location;
 };
-Placement PlaceNewFile(const std::vector<std::string>& list_lines, uint32_t start_track,
+Placement PlaceNewFile(const uint8_t* dir, size_t sectors_read, uint32_t start_track,
                        const LogicalGeometry& geometry);
 
 // Everything an add needs, all checks made. Nothing may be written unless
@@ -106,8 +106,7 @@ struct AddPlan {
   uint32_t blocks = 0;
   EntryLocation slot;
 };
-AddPlan PlanAdd(const std::vector<std::string>& list_lines, const uint8_t* dir,
-                size_t sectors_read, uint32_t start_track,
+AddPlan PlanAdd(const uint8_t* dir, size_t sectors_read, uint32_t start_track,
                 const LogicalGeometry& geometry, uint64_t data_length);
 
 // The 16 name bytes of a typed name: its first 16 characters, leading blanks

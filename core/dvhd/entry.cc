@@ -60,45 +60,22 @@ int TypeIndexOfLetter(uint8_t letter) {
   return kUnknownTypeIndex;
 }
 
+char ListedTypeLetter(uint8_t type) {
+  switch (type) {
+    case 'P':
+    case 'B':
+    case 'T':
+    case 'Q':
+    case 'H':
+      return static_cast<char>(type);
+    default:
+      return 'u';
+  }
+}
+
 int HeadersaveTypeIndex(uint8_t letter) {
   int index = TypeIndexOfLetter(letter);
   return index == kHiresTypeIndex ? kUnknownTypeIndex : index;
-}
-
-std::string_view TypeListText(uint8_t letter) {
-  switch (letter) {
-    case 'P':
-      return "(P)rogramm ";
-    case 'B':
-      return "(B)asic    ";
-    case 'T':
-      return "(T)ext     ";
-    case 'Q':
-      return "(Q)uelle   ";
-    case 'H':
-      return "(H)ires PIC";
-    default:
-      return "(unbekannt)";
-  }
-}
-
-std::string_view TypeSelectionText(int index) {
-  switch (index) {
-    case 0:
-      return "P = ausf\xFChrbares Programm";
-    case 1:
-      return "B = Basic-Programm";
-    case 2:
-      return "T = Text";
-    case 3:
-      return "Q = Quelle (EDAS)";
-    case 4:
-      return "H = HiRes Bild (LLC2)";
-    case 5:
-      return "unbekannt";
-    default:
-      return {};
-  }
 }
 
 }  // namespace sektorix

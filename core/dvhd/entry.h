@@ -5,9 +5,8 @@
 //   if (e.IsShown()) ...                            // a file line in the list
 //   e.status = kStatusMarked; e.SerializeTo(dir + offset);  // byte 31 untouched
 //
-// Type table: index 0..5 <-> letters P B T Q H ?; TypeListText() gives the
-// 11-character text of the list, TypeSelectionText() the combobox text
-// (Windows-1252 bytes, like every text in core).
+// Type table: index 0..5 <-> letters P B T Q H ?. The texts of the list and
+// of the comboboxes are the app's (app/texts/dvhd_texts.h).
 #ifndef SEKTORIX_CORE_DVHD_ENTRY_H_
 #define SEKTORIX_CORE_DVHD_ENTRY_H_
 
@@ -26,6 +25,7 @@ inline constexpr uint8_t kStatusMarked = 0x00;
 
 // Offsets inside an entry (multi-byte fields little-endian).
 inline constexpr size_t kEntryStatusOffset = 16;
+inline constexpr size_t kEntryTypeOffset = 25;
 inline constexpr size_t kEntrySpareOffset = 31;
 
 struct DvhdEntry {
@@ -68,12 +68,10 @@ int TypeIndexOfLetter(uint8_t letter);
 // The Headersave reader's rule: P 0, B 1, T 2, Q 3, everything else, 'H'
 // included, 5.
 int HeadersaveTypeIndex(uint8_t letter);
-// The 11-character text of the list for a stored letter: "(P)rogramm " ...
-// "(H)ires PIC", "(unbekannt)" for every other letter.
-std::string_view TypeListText(uint8_t letter);
-// The selection text of the comboboxes for index 0..5 (Windows-1252); empty
-// for any other index.
-std::string_view TypeSelectionText(int index);
+// The letter the list shows for a stored type (position 45 of its line, the
+// letter a Headersave file gets): P B T Q H as they are, 'u' (of
+// "(unbekannt)") for every other byte.
+char ListedTypeLetter(uint8_t type);
 
 }  // namespace sektorix
 

@@ -42,27 +42,6 @@ std::string_view StripRaw(std::string_view line) {
 
 }  // namespace
 
-std::string FormatListingLine(const DvhdEntry& entry, int running_number) {
-  char number[16];
-  std::snprintf(number, sizeof number,
-                entry.status == kStatusMarked ? "%03d * " : "%03d   ", running_number);
-  std::string line(number);
-  line.append(reinterpret_cast<const char*>(entry.name.data()), entry.name.size());
-  line += ' ';
-  line += FormatHex(entry.load_address, 4);
-  line += ' ';
-  line += FormatHex(entry.end_address, 4);
-  line += ' ';
-  line += FormatHex(entry.start_address, 4);
-  line += "  ";
-  line += FormatHex(entry.crc, 4);
-  line += ' ';
-  line += TypeListText(entry.type);
-  line += ' ';
-  line += LocationDigits(entry);
-  return line;
-}
-
 bool IsFileLine(std::string_view line) { return line.size() > 3 && line[3] == ' '; }
 
 bool IsMarkedLine(std::string_view line) { return line.size() > 4 && line[4] == '*'; }
@@ -96,6 +75,33 @@ FileInfo ParseListingLine(std::string_view raw_line, const LogicalGeometry& geom
   return info;
 }
 
+FileInfo FileInfoOf(const DvhdEntry& entry, const LogicalGeometry& geometry) {
+  FileInfo info;
+  info.name.assign(reinterpret_cast<const char*>(entry.name.data()), entry.name.size());
+  info.load_text = FormatHex(entry.load_address, 4);
+  info.end_text = FormatHex(entry.end_address, 4);
+  info.start_text = FormatHex(entry.start_address, 4);
+  info.crc_text = FormatHex(entry.crc, 4);
+  info.load = entry.load_address;
+  info.end = entry.end_address;
+  info.start = entry.start_address;
+  info.crc = entry.crc;
+  info.type_letter = ListedTypeLetter(entry.type);
+  info.blocks = entry.blocks;
+  info.track = entry.track;
+  info.sector = entry.sector;
+  info.track_high = entry.track_high;
+  info.head = entry.head;
+  info.first_data_sector = ChsToSector(geometry, info.track, 0, info.head, info.sector);
+  return info;
+}
+
+EntryKey EntryKeyOf(const DvhdEntry& entry) {
+  return EntryKey{
+      std::string(reinterpret_cast<const char*>(entry.name.data()), entry.name.size()),
+      LocationDigits(entry)};
+}
+
 EntryKey EntryKeyOfLine(std::string_view line) {
   return EntryKey{Cut(line, 6, 16), LastChars(line, 10)};
 }
@@ -105,30 +111,6 @@ bool EntryMatches(const DvhdEntry& entry, const EntryKey& key) {
   return EqualNoCase(entry.name.data(), entry.name.size(), key.name) &&
          EqualNoCase(reinterpret_cast<const uint8_t*>(digits.data()), digits.size(),
                      key.location);
-}
-
-DvhdListing ListDvhd(const uint8_t* dir, size_t sectors_read) {
-  DvhdListing listing;
-  if (sectors_read < kDvhdDirectorySectors) {
-    listing.status = ListStatus::kDiskEnd;
-    listing.lines.emplace_back(kDiskEndLine);
-    return listing;
-  }
-  for (size_t slot = 0; slot < kDvhdEntries; ++slot) {
-    const DvhdEntry entry = DvhdEntry::Parse(dir + slot * kDvhdEntrySize);
-    if (!entry.IsShown()) continue;
-    ++listing.shown;
-    if (entry.status == kStatusMarked) ++listing.marked;
-    listing.total_blocks += entry.blocks;
-    listing.lines.push_back(FormatListingLine(entry, static_cast<int>(listing.shown)));
-  }
-  if (listing.shown == 0) {
-    listing.status = ListStatus::kNoFiles;
-    listing.lines.emplace_back(kNoFilesLine);
-  } else {
-    listing.status = ListStatus::kFiles;
-  }
-  return listing;
 }
 
 uint32_t FreeKbyte(uint32_t start_track, const LogicalGeometry& geometry,

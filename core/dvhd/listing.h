@@ -1,16 +1,13 @@
-// The DVHD directory as the list shows it: the 66-byte list line, the values
-// cut back out of a line, the entry key, the scan of the seven directory
-// sectors, the search for an entry and the free figure.
+// The DVHD directory as the list shows it: the values cut back out of a
+// 66-byte list line (made by app/texts/dvhd_texts.h), the entry key, the
+// search for an entry and the free figure.
 //
 // Usage (the caller reads the seven directory sectors, DiskID sector - 7 up to
-// - 1, into one buffer and stops at the first failed read):
-//   DvhdListing listing = ListDvhd(dir, sectors_read);
-//   for (const std::string& line : listing.lines) ...   // what the list box shows
-//   if (listing.status == ListStatus::kFiles) { show listing.shown, .marked }
-//   if (listing.status != ListStatus::kDiskEnd)
-//     free = FreeKbyte(start_track, geometry, listing.total_blocks);
-//   FileInfo info = ParseListingLine(line, geometry);   // info.first_data_sector
-//   auto where = FindEntry(dir, sectors_read, EntryKeyOfLine(line));
+// - 1, into one buffer and stops at the first failed read; DvhdVolume does):
+//   free = FreeKbyte(start_track, geometry, total_blocks);
+//   FileInfo info = FileInfoOf(entry, geometry);        // info.first_data_sector
+//   FileInfo same = ParseListingLine(line, geometry);   // from its list line
+//   auto where = FindEntry(dir, sectors_read, EntryKeyOf(entry));
 //   // where->sector_index (0..6) and where->offset inside that sector
 #ifndef SEKTORIX_CORE_DVHD_LISTING_H_
 #define SEKTORIX_CORE_DVHD_LISTING_H_
@@ -30,19 +27,6 @@ namespace sektorix {
 inline constexpr size_t kListingLineLength = 66;
 inline constexpr size_t kDirectorySectorSize = 512;
 inline constexpr size_t kDirectoryBytes = kDvhdDirectorySectors * kDirectorySectorSize;
-
-// The list's heading (Windows-1252) and its two message lines.
-inline constexpr std::string_view kListingHeading =
-    "Nr.   Dateiname        von  bis  Start CRC  Typ         Bl\xF6"
-    "cke+Lage";
-inline constexpr std::string_view kNoFilesLine =
-    "Im DVHD-Bereich sind keine Dateien gespeichert.";
-inline constexpr std::string_view kDiskEndLine = "Disk zuende.";
-
-// The 66-byte line of one entry: "%03d   " (or "%03d * " for status 0x00),
-// the 16 raw name bytes, the addresses, CRC, type text, blocks and the four
-// location bytes in upper-case hex. Numbers above 999 widen the first field.
-std::string FormatListingLine(const DvhdEntry& entry, int running_number);
 
 // True for a line that opens the action dialog: a blank at position 3 (every
 // list line; not the two message lines).
@@ -71,6 +55,13 @@ struct FileInfo {
   uint32_t first_data_sector = 0;  // ChsToSector with the track's high byte 0
 };
 
+// The fields of an entry as its list line shows them (and as
+// ParseListingLine cuts them out of that line): the 16 name bytes, the four
+// hex texts and their values, the type letter of the list ('u' for every
+// letter other than P B T Q H), blocks and location, and the first data
+// sector (the track's high byte taken as 0).
+FileInfo FileInfoOf(const DvhdEntry& entry, const LogicalGeometry& geometry);
+
 // Leading blanks/tabs and trailing bytes below 0x21 are stripped from a copy
 // (0 bytes inside a name are kept), then the fields are cut at their fixed
 // positions. A short line gives empty texts and 0 for what is missing; it
@@ -84,6 +75,9 @@ struct EntryKey {
   std::string location;  // up to 10 characters
 };
 EntryKey EntryKeyOfLine(std::string_view line);
+// The key of an entry: its 16 name bytes and LocationDigits (the key its list
+// line gives).
+EntryKey EntryKeyOf(const DvhdEntry& entry);
 // The 10 hex digits of blocks, track, sector, trackHigh and head.
 std::string LocationDigits(const DvhdEntry& entry);
 // Name and location equal without regard to A-Z/a-z case; status is not
@@ -95,20 +89,6 @@ enum class ListStatus {
   kNoFiles,  // all seven sectors read, nothing shown
   kDiskEnd,  // a directory sector could not be read
 };
-
-struct DvhdListing {
-  ListStatus status = ListStatus::kDiskEnd;
-  // What the list box shows: the file lines, or the single message line
-  // kNoFilesLine / kDiskEndLine.
-  std::vector<std::string> lines;
-  uint32_t shown = 0;  // 0 for kDiskEnd
-  uint32_t marked = 0;
-  uint32_t total_blocks = 0;  // blocks of all shown entries, marked ones too
-};
-
-// Scans `sectors_read` directory sectors of 512 bytes at `dir`. Fewer than
-// seven sectors give kDiskEnd (the figures are then not to be updated).
-DvhdListing ListDvhd(const uint8_t* dir, size_t sectors_read);
 
 // "kByte frei": ((10 - start_track) * heads * spt - total_blocks) * 512 / 1024.
 // Never wraps: a start track of 10 or more, or more blocks than the area holds

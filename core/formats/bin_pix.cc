@@ -74,20 +74,6 @@ PlainFile ReadPlainFile(const std::string& path) {
   return f;
 }
 
-std::string_view ExportFormatText(ExportFormat format) {
-  switch (format) {
-    case ExportFormat::kBin:
-      return "BIN - reines Bin\xE4rformat, Adressen im Dateinamen";
-    case ExportFormat::kHex:
-      return "HEX - Intel Hex";
-    case ExportFormat::kZ80:
-      return "z80 - Headersave";
-    case ExportFormat::kPix:
-      return "PIX - HiRes-Bild";
-  }
-  return {};
-}
-
 std::optional<ExportFormat> ExportFormatOfText(std::string_view text) {
   const std::string_view key = text.substr(0, std::min<size_t>(text.size(), 3));
   if (key == "BIN") return ExportFormat::kBin;
@@ -102,7 +88,8 @@ std::string ExportFileName(ExportFormat format, std::string_view name,
   std::string file = SafePcFileName(name);
   switch (format) {
     case ExportFormat::kBin:
-      for (const std::string* text : {&info.load_text, &info.end_text, &info.start_text}) {
+      for (const std::string* text :
+           {&info.load_text, &info.end_text, &info.start_text}) {
         file.append("_").append(SafePcFileName(*text));
       }
       file.append(".BIN");

@@ -69,11 +69,10 @@ struct PlainFile {
 };
 PlainFile ReadPlainFile(const std::string& path);
 
-// The extract dialog's formats, index 0-3, and their texts (Windows-1252).
+// The extract dialog's formats, index 0-3 (their texts: app/texts/dvhd_texts.h).
 enum class ExportFormat { kBin = 0, kHex = 1, kZ80 = 2, kPix = 3 };
-std::string_view ExportFormatText(ExportFormat format);
-// By the first three characters of a format text; nullopt for any other text
-// ("Speicherformat unbekannt.").
+// By the first three characters of a format text ("BIN", "HEX", "z80",
+// "PIX"); nullopt for any other text ("Speicherformat unbekannt.").
 std::optional<ExportFormat> ExportFormatOfText(std::string_view text);
 
 // The PC file name of an extracted file: SafePcFileName(name) and

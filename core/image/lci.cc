@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/device/pc_files.h"
+#include "core/medium/module_class.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -11,7 +12,6 @@ namespace {
 
 constexpr uint64_t kTrailerMinimumSize = 8 * kMegabyte;
 constexpr uint32_t kTrailerFirstSector = 5120;
-constexpr uint64_t kImageClassZeroLimit = 117440512;  // 112 MB
 
 std::string_view View(const uint8_t* bytes, size_t n) {
   return {reinterpret_cast<const char*>(bytes), n};
@@ -73,7 +73,7 @@ std::array<uint8_t, kTrailerSize> ImageTrailer(ImageTarget target, uint32_t capa
   uint8_t letter = target == ImageTarget::kComplete
                        ? uint8_t{'K'}
                        : static_cast<uint8_t>('A' + static_cast<int>(target));
-  return {'R', 'W', 'T', static_cast<uint8_t>(capacity_mb > 400 ? 0x3F : 0x20), letter};
+  return {'R', 'W', 'T', LayoutClassOf(capacity_mb).trailer_spt_byte, letter};
 }
 
 ImageSpan BackupSpan(ImageTarget target, const LogicalGeometry& geometry,
@@ -124,30 +124,6 @@ std::string LciFileName(std::string_view chosen) {
   return path;
 }
 
-std::string_view BackupQuestionSubject(ImageTarget target) {
-  switch (target) {
-    case ImageTarget::kDvhd:
-      return "DVHD-Bereich (Spur 2-9)";
-    case ImageTarget::kDriveC:
-      return "CPM-Bereich LW C: (ab Spur 11)";
-    case ImageTarget::kDriveD:
-      return "CPM-Bereich LW D: (ab Spur 150)";
-    case ImageTarget::kDriveE:
-      return "CPM-Bereich LW E: (ab Spur 300)";
-    case ImageTarget::kComplete:
-      break;
-  }
-  return "Komplettkopie";
-}
-
-std::string BackupQuestion(ImageTarget target, std::string_view shown_path) {
-  std::string text(BackupQuestionSubject(target));
-  text += " unter:\r\n\r\n";
-  text += shown_path;
-  text += "\r\n\r\nsichern?";
-  return text;
-}
-
 ImageRecognition RecognizeImage(const std::string& path, uint32_t capacity_mb,
                                 std::string_view signature_key) {
   PcReaderOpen opened = PcFileReader::Open(path);
@@ -176,7 +152,7 @@ ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
       return rec;
     }
     rec.letter = tail[4];
-    rec.sectors_per_track = (capacity_mb > 400 && tail[3] == 0x3F) ? 63 : 32;
+    rec.sectors_per_track = TrailerSectorsPerTrack(capacity_mb, tail[3]);
     uint8_t letter = tail[4];
     if (letter == 'C' || letter == 'D' || letter == 'E') {
       rec.description = "16MB-CP/M-Laufwerk ";
@@ -213,48 +189,25 @@ ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
   return rec;
 }
 
-std::string_view MediumText(uint32_t capacity_mb) {
-  if (capacity_mb > 400) return "Medium 512 MB";
-  if (capacity_mb > 200) return "Medium 256 MB";
-  return "Medium 128 MB";
-}
-
-std::string TargetText(ImageTarget target) {
-  switch (target) {
-    case ImageTarget::kDvhd:
-      return "DVHD-Bereich";
-    case ImageTarget::kComplete:
-      return "Komplett-Image";
-    default:
-      break;
-  }
-  std::string text = " Laufwerk ";
-  text += static_cast<char>('A' + static_cast<int>(target));
-  text += ':';
-  return text;
-}
-
 int ImageClass(uint64_t size) {
-  if (size <= kImageClassZeroLimit) return 0;
-  uint64_t m = (size - kCompleteImageHeader) / kMegabyte;
-  if (m < 200) return 1;
-  if (m < 400) return 2;
-  return 3;
+  if (size <= kLargestNonModuleImage) return 0;
+  const uint64_t m = (size - kCompleteImageHeader) / kMegabyte;
+  return RestoreClassOf(static_cast<uint32_t>(
+                            std::min<uint64_t>(m, std::numeric_limits<uint32_t>::max())))
+      .restore_class;
 }
 
 int MediumClass(uint32_t capacity_mb) {
-  if (capacity_mb < 200) return 1;
-  if (capacity_mb < 400) return 2;
-  return 3;
+  return RestoreClassOf(capacity_mb).restore_class;
 }
 
 FitResult ApplyFitRules(ImageTarget target, const ImageRecognition& recognition,
                         uint32_t capacity_mb) {
   FitResult fit;
   fit.state = recognition.state;
-  auto rule = [&fit](bool applies, std::string_view utf8_text) {
+  auto rule = [&fit](bool applies, FitRule which) {
     if (!applies) return;
-    fit.texts += Utf8ToCp1252(utf8_text);
+    fit.rules.push_back(which);
     fit.state = ImageState::kDoesNotFit;
   };
   const uint64_t size = recognition.size;
@@ -262,67 +215,24 @@ FitResult ApplyFitRules(ImageTarget target, const ImageRecognition& recognition,
   const bool letter_c = recognition.letter == uint8_t{'C'};
   const int image_class = ImageClass(size);
 
-  rule(target == ImageTarget::kDvhd && size >= 16 * kMegabyte,
-       "Ein CP/M-Image kann nicht in den DVHD-Bereich geschrieben werden.");
-  rule(IsCpmDrive(target) && size <= 4 * kMegabyte,
-       "Ein DVHD-Image kann nicht in den CPM-Bereich geschrieben werden.");
-  rule((capacity_mb < 400 && spt == 63) || (capacity_mb > 400 && spt == 32),
-       "Medium und Image haben unterschiedliche Anzahl Sect/Spur.");
-  rule(target == ImageTarget::kDriveC && !letter_c,
-       "Laufwerk C: kann nur mit einem C:-Image beschrieben werden.");
+  rule(target == ImageTarget::kDvhd && size >= 16 * kMegabyte, FitRule::kCpmImageOnDvhd);
+  rule(IsCpmDrive(target) && size <= 4 * kMegabyte, FitRule::kDvhdImageOnCpm);
+  rule(OtherModuleSectorsPerTrack(capacity_mb, spt), FitRule::kSectorsPerTrack);
+  rule(target == ImageTarget::kDriveC && !letter_c, FitRule::kDriveCNeedsC);
   rule((target == ImageTarget::kDriveD || target == ImageTarget::kDriveE) && letter_c,
-       "Ein C:-Image kann nicht auf D: oder E: geschrieben.");
-  rule(target == ImageTarget::kComplete && size <= 4 * kMegabyte,
-       "Das Image ist keine Komplettkopie.");
-  rule(image_class > 0 && image_class != MediumClass(capacity_mb),
-       "Die Größe des Komplettimages passt nicht zur Mediengröße.");
+       FitRule::kCOnDOrE);
+  rule(target == ImageTarget::kComplete && size <= 4 * kMegabyte, FitRule::kNotComplete);
+  rule(image_class > 0 && image_class != MediumClass(capacity_mb), FitRule::kClass);
   return fit;
 }
 
-std::string AppendNotPossible(std::string_view message) {
-  std::string text(message);
-  text += Utf8ToCp1252("\r\nRückschreiben nicht möglich");
-  return text;
-}
-
-RestoreMessage ComposeRestoreMessage(std::string_view shown_path,
+RestoreMessage ComposeRestoreMessage(std::string_view /*shown_path*/,
                                      const ImageRecognition& recognition,
                                      ImageTarget target, uint32_t capacity_mb) {
   RestoreMessage msg;
-  std::string& text = msg.text;
-  text += shown_path;
-  text += "\r\n\r\n";
-  text += Utf8ToCp1252("Ausgewähltes Image: ");
-  text += '\t';
-  text += recognition.description;
-  text += "\r\nAktuelles Ziel-Laufwerk:\t";
-  text += MediumText(capacity_mb);
-  text += "; ";
-  text += TargetText(target);
-  text += "\r\n\r\n";
-
-  FitResult fit = ApplyFitRules(target, recognition, capacity_mb);
-  text += fit.texts;
-  msg.state = fit.state;
-  switch (fit.state) {
-    case ImageState::kFits:
-      text += Utf8ToCp1252("Image auf Medium zurückschreiben?");
-      msg.ask = true;
-      return msg;
-    case ImageState::kUnrecognized:
-      text += Utf8ToCp1252(
-          "Kein von diesem Tool erzeugtes Image.\r\nRückschreiben trotzdem versuchen?");
-      msg.ask = true;
-      return msg;
-    case ImageState::kOtherMachine:
-      text += "Passt nicht: AC1-Image und LLC2-Medium oder umgekehrt.";
-      break;
-    case ImageState::kDoesNotFit:
-    case ImageState::kCannotOpen:
-      break;
-  }
-  text = AppendNotPossible(text);
-  msg.ask = false;
+  msg.fit = ApplyFitRules(target, recognition, capacity_mb);
+  msg.state = msg.fit.state;
+  msg.ask = msg.state == ImageState::kFits || msg.state == ImageState::kUnrecognized;
   return msg;
 }
 

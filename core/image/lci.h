@@ -9,9 +9,12 @@
 //   ImageRecognition rec = RecognizeImage(path, capacity_mb, SignatureKey(type));
 //   RestoreMessage msg = ComposeRestoreMessage(shown_path, rec, target, capacity_mb);
 //   if (msg.ask) { ... question box "Anfrage" ... } else { ... "Fehler" box ... }
+//   (the box's text: RestoreMessageText, app/texts/image_texts.h)
 //   ImageSpan span = RestoreSpanFor(target, geometry, rec);
 //
-// Every text returned here is a Windows-1252 byte string.
+// The texts of the questions and refusals are the app's
+// (app/texts/image_texts.h). The description of a recognized image is still
+// made here (ImageRecognition::description).
 #ifndef SEKTORIX_CORE_IMAGE_LCI_H_
 #define SEKTORIX_CORE_IMAGE_LCI_H_
 
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/medium/geometry.h"
 
@@ -96,12 +100,6 @@ ImageSpan RestoreSpan(ImageTarget target, const LogicalGeometry& geometry,
 // "LCI" in any letter case.
 std::string LciFileName(std::string_view chosen);
 
-// The texts of the backup question: "DVHD-Bereich (Spur 2-9)",
-// "CPM-Bereich LW C: (ab Spur 11)", ..., "Komplettkopie".
-std::string_view BackupQuestionSubject(ImageTarget target);
-// "<subject> unter:\r\n\r\n<path>\r\n\r\nsichern?" (path as shown, CP1252).
-std::string BackupQuestion(ImageTarget target, std::string_view shown_path);
-
 // The result of looking at an image file before a restore.
 enum class ImageState : uint8_t {
   kFits = 0,
@@ -133,39 +131,43 @@ ImageRecognition RecognizeImage(const std::string& path, uint32_t capacity_mb,
 ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
                                 std::string_view signature_key);
 
-// "Medium 512 MB" above 400, "Medium 256 MB" above 200, else "Medium 128 MB".
-std::string_view MediumText(uint32_t capacity_mb);
-// "DVHD-Bereich", "Komplett-Image", " Laufwerk C:", " Laufwerk D:", ...
-std::string TargetText(ImageTarget target);
-
 // The size class of fit rule 7: 0 for an image of at most 117,440,512 bytes,
 // otherwise the class of the medium it came from (m = (size - 256) / 1 MB).
 int ImageClass(uint64_t size);
 // 1 when CapacityMB is below 200, 2 below 400, else 3.
 int MediumClass(uint32_t capacity_mb);
 
+// The seven fit rules, in their order.
+enum class FitRule : uint8_t {
+  kCpmImageOnDvhd,   // 1: target DVHD and size >= 16 MB
+  kDvhdImageOnCpm,   // 2: target a CP/M drive and size <= 4 MB
+  kSectorsPerTrack,  // 3: the image is of the other module geometry
+  kDriveCNeedsC,     // 4: target C: and the letter is not 'C'
+  kCOnDOrE,          // 5: target D: or E: and the letter is 'C'
+  kNotComplete,      // 6: target complete and size <= 4 MB
+  kClass,            // 7: image class > 0 and not the medium's class
+};
+
 struct FitResult {
-  std::string texts;  // the texts of all rules that apply, in order, no separator
+  std::vector<FitRule> rules;            // the rules that apply, in order
   ImageState state = ImageState::kFits;  // kDoesNotFit when any rule applied
 };
 // Applies the seven fit rules in their order to `recognition`.
 FitResult ApplyFitRules(ImageTarget target, const ImageRecognition& recognition,
                         uint32_t capacity_mb);
 
-// The whole restore message box. `ask`: question box "Anfrage" (Yes/No, No
-// default); otherwise the refusal box "Fehler" with the stop icon.
+// What the restore box decides. `ask`: question box "Anfrage" (Yes/No, No
+// default); otherwise the refusal box "Fehler" with the stop icon. Its text
+// is the app's (app/texts/image_texts.h).
 struct RestoreMessage {
-  std::string text;
   ImageState state = ImageState::kFits;  // after the fit rules
   bool ask = false;
+  FitResult fit;
 };
 // Not meaningful for kCannotOpen (nothing is shown then).
 RestoreMessage ComposeRestoreMessage(std::string_view shown_path,
                                      const ImageRecognition& recognition,
                                      ImageTarget target, uint32_t capacity_mb);
-// The refusal a confirmed complete image gets when it turns out larger than
-// the medium: the message gets "\r\nRückschreiben nicht möglich".
-std::string AppendNotPossible(std::string_view message);
 
 }  // namespace sektorix
 

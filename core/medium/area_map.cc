@@ -2,44 +2,12 @@
 
 #include <algorithm>
 
-#include "core/util/text.h"
-
 namespace sektorix {
 namespace {
-
-std::string T(std::string_view utf8) { return Utf8ToCp1252(utf8); }
-
-std::string Num(uint64_t value) { return FormatUnsigned(value); }
-
-// "Sektoren 8 bis 5119", "Sektor 1031", "keine Sektoren".
-std::string Sectors(const SectorRange& r) {
-  if (r.empty()) return "keine Sektoren";
-  if (r.count == 1) return "Sektor " + Num(r.first);
-  return "Sektoren " + Num(r.first) + " bis " + Num(r.last());
-}
-
-std::string Named(Area area, const SectorRange& r) {
-  return AreaName(area) + " (" + Sectors(r) + ")";
-}
-
-// "Die Sektoren 8 bis 15 <plural>" or "Der Sektor 8 <singular>".
-std::string Subject(const SectorRange& r, std::string_view singular,
-                    std::string_view plural) {
-  if (r.count == 1) return "Der Sektor " + Num(r.first) + " " + T(singular);
-  return "Die " + Sectors(r) + " " + T(plural);
-}
-
-std::string MediumEnd(uint64_t medium_sectors) {
-  return medium_sectors == 0 ? T("das Medium hat keinen Sektor")
-                             : "letzter Sektor " + Num(medium_sectors - 1);
-}
 
 uint64_t TrackFirst(const LogicalGeometry& g, uint64_t track) {
   return track * g.heads * g.sectors_per_track;
 }
-
-constexpr const char* kNothingWritten =
-    "Es wird nichts geschrieben; Lesen, Auflisten und Extrahieren bleiben möglich.";
 
 }  // namespace
 
@@ -48,22 +16,6 @@ SectorRange SectorRange::Intersection(const SectorRange& other) const {
   const uint64_t from = std::max(first, other.first);
   const uint64_t to = std::min(end(), other.end());
   return {from, to - from};
-}
-
-std::string AreaName(Area area) {
-  switch (area) {
-    case Area::kDvhdDirectory:
-      return "DVHD-Inhaltsverzeichnis mit DiskID-Sektor";
-    case Area::kDvhdData:
-      return "DVHD-Datenbereich";
-    case Area::kCpmC:
-      return "CP/M-Laufwerk C:";
-    case Area::kCpmD:
-      return "CP/M-Laufwerk D:";
-    case Area::kCpmE:
-      return "CP/M-Laufwerk E:";
-  }
-  return "";
 }
 
 AreaMap AreaMap::Of(uint32_t disk_id_sector, const LogicalGeometry& geometry,
@@ -117,17 +69,6 @@ std::vector<AreaFinding> CheckAreaMap(const AreaMap& map) {
     }
   }
   return findings;
-}
-
-std::string AreaFindingText(const AreaFinding& f) {
-  if (f.kind == AreaFinding::Kind::kOutsideMedium) {
-    return Named(f.area, f.area_range) + T(" reicht über das Ende des Mediums hinaus (") +
-           MediumEnd(f.medium_sectors) + ").";
-  }
-  std::string shared = Sectors(f.shared);
-  shared = f.shared.count == 1 ? "im " + shared : "in den " + shared;
-  return Named(f.area, f.area_range) + " und " + Named(f.other, f.other_range) +
-         T(" überschneiden sich ") + shared + ".";
 }
 
 std::optional<AreaFinding> AreaOverlapOf(const AreaMap& map, Area area) {
@@ -185,33 +126,9 @@ WriteCheck CheckSpanWrite(const AreaMap& map, const SectorRange& range,
   return check;
 }
 
-std::string WriteRefusalText(const WriteCheck& check) {
-  const std::string what = T("Schreiben verweigert: ");
-  const std::string nothing = "\r\n" + T(kNothingWritten);
-  switch (check.verdict) {
-    case WriteVerdict::kAllowed:
-      return "";
-    case WriteVerdict::kAreaOverlaps:
-      return what + T("Die Aufteilung des Mediums ist fehlerhaft.\r\n") +
-             AreaFindingText(*check.finding) + nothing;
-    case WriteVerdict::kTouchesArea:
-      return what + Subject(check.range, "reicht in", "reichen in") + " " +
-             Named(check.area, check.area_range) + " hinein." + nothing;
-    case WriteVerdict::kOutsideArea:
-      return what + Subject(check.range, "liegt nicht in", "liegen nicht in") + " " +
-             Named(check.area, check.area_range) + "." + nothing;
-    case WriteVerdict::kOutsideMedium:
-      return what +
-             Subject(check.range, "reicht über das Ende des Mediums hinaus",
-                     "reichen über das Ende des Mediums hinaus") +
-             " (" + MediumEnd(check.medium_sectors) + ")." + nothing;
-  }
-  return "";
-}
-
 std::optional<size_t> ChangeOutside(std::span<const uint8_t> before,
                                     std::span<const uint8_t> after,
-                                    std::initializer_list<ByteSpan> owned) {
+                                    std::span<const ByteSpan> owned) {
   const size_t common = std::min(before.size(), after.size());
   for (size_t i = 0; i < common; ++i) {
     if (before[i] == after[i]) continue;
@@ -222,14 +139,6 @@ std::optional<size_t> ChangeOutside(std::span<const uint8_t> before,
   }
   if (before.size() != after.size()) return common;
   return std::nullopt;
-}
-
-std::string ForeignChangeText(uint64_t sector, size_t byte) {
-  return T("Schreiben verweigert: In Sektor ") + Num(sector) +
-         T(" würden auch Bytes geändert, die nicht zu diesem Vorgang gehören (ab Byte ") +
-         Num(byte) +
-         T("); der Sektor hat sich seit dem Lesen verändert.\r\nEs wird nichts "
-           "geschrieben.");
 }
 
 }  // namespace sektorix

@@ -12,13 +12,13 @@
 //
 // Usage:
 //   AreaMap map = AreaMap::Of(disk_id_sector, geometry, start_track, length);
-//   for (const AreaFinding& f : CheckAreaMap(map)) print(AreaFindingText(f));
+//   for (const AreaFinding& f : CheckAreaMap(map)) report f (app/texts/area_texts.h)
 //   WriteCheck w = CheckAreaWrite(map, Area::kDvhdData, {first, blocks});
-//   if (!w.ok()) refuse with WriteRefusalText(w);   // nothing written
+//   if (!w.ok()) refuse, naming w;                   // nothing written
 //   // A directory sector written back changes only the bytes the flow owns:
 //   if (ChangeOutside(on_medium, to_write, {{entry_offset, 32}})) refuse;
 //
-// Texts are Windows-1252, like every text in core.
+// The texts of findings and refusals are the app's (app/texts/area_texts.h).
 #ifndef SEKTORIX_CORE_MEDIUM_AREA_MAP_H_
 #define SEKTORIX_CORE_MEDIUM_AREA_MAP_H_
 
@@ -71,10 +71,6 @@ constexpr Area CpmDriveArea(int drive) {
   return drive <= 0 ? Area::kCpmC : drive == 1 ? Area::kCpmD : Area::kCpmE;
 }
 
-// "DVHD-Inhaltsverzeichnis mit DiskID-Sektor", "DVHD-Datenbereich",
-// "CP/M-Laufwerk C:" ... (Windows-1252).
-std::string AreaName(Area area);
-
 class AreaMap {
  public:
   // The areas the DiskID values give. `medium_bytes` is the medium's length
@@ -112,11 +108,6 @@ struct AreaFinding {
 // areas overlap nothing. An empty result: the map is consistent.
 std::vector<AreaFinding> CheckAreaMap(const AreaMap& map);
 
-// The finding as a sentence, e.g. "DVHD-Datenbereich (Sektoren 8 bis 5119)
-// und DVHD-Inhaltsverzeichnis mit DiskID-Sektor (Sektoren 1024 bis 1031)
-// überschneiden sich in den Sektoren 1024 bis 1031."
-std::string AreaFindingText(const AreaFinding& finding);
-
 // --- The write guard ----------------------------------------------------------
 
 enum class WriteVerdict : uint8_t {
@@ -152,10 +143,6 @@ WriteCheck CheckAreaWrite(const AreaMap& map, Area area, const SectorRange& rang
 WriteCheck CheckSpanWrite(const AreaMap& map, const SectorRange& range,
                           std::initializer_list<Area> keep_clear);
 
-// The refusal of a write as the message box says it ("" when allowed): what
-// is wrong and that nothing is written.
-std::string WriteRefusalText(const WriteCheck& check);
-
 // Bytes of a sector that a flow owns (for a directory entry: its 32 bytes).
 struct ByteSpan {
   size_t offset = 0;
@@ -166,11 +153,13 @@ struct ByteSpan {
 // at the shorter length.
 std::optional<size_t> ChangeOutside(std::span<const uint8_t> before,
                                     std::span<const uint8_t> after,
-                                    std::initializer_list<ByteSpan> owned);
-
-// "In Sektor 1024 würden auch Bytes geändert, die nicht zu diesem Vorgang
-// gehören (ab Byte 37) ..." (Windows-1252).
-std::string ForeignChangeText(uint64_t sector, size_t byte);
+                                    std::span<const ByteSpan> owned);
+inline std::optional<size_t> ChangeOutside(std::span<const uint8_t> before,
+                                           std::span<const uint8_t> after,
+                                           std::initializer_list<ByteSpan> owned) {
+  return ChangeOutside(before, after,
+                       std::span<const ByteSpan>(owned.begin(), owned.size()));
+}
 
 }  // namespace sektorix
 

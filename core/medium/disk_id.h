@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/medium/geometry.h"
+#include "core/medium/module_class.h"
 
 namespace sektorix {
 

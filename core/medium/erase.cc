@@ -59,7 +59,8 @@ struct CpmEraseBlocks {
 CpmEraseBlocks CpmBlocksOf(const LogicalGeometry& geometry, uint32_t capacity_mb) {
   const uint64_t first = uint64_t{TrackStart(geometry, kCpmFirstTrackC)} * kSectorSize;
   const uint64_t last = uint64_t{CpmEraseBarRange(capacity_mb)} * kEraseBlock;
-  return {first, capacity_mb >= 2 && first <= last ? (last - first) / kEraseBlock + 1 : 0};
+  return {first,
+          capacity_mb >= 2 && first <= last ? (last - first) / kEraseBlock + 1 : 0};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The LogicalGeometry under which the Z80 side addresses the medium, the
-// track/head/sector conversion and the map of areas.
+// track/head/sector conversion and the fixed places of the areas. What
+// depends on the module's size is in core/medium/module_class.h.
 #ifndef SEKTORIX_CORE_MEDIUM_GEOMETRY_H_
 #define SEKTORIX_CORE_MEDIUM_GEOMETRY_H_
 
@@ -51,23 +52,6 @@ inline constexpr uint32_t kDvhdDataOffsetInTrack = 8;
 // Mebibytes of a medium length, rounded down (CapacityMB).
 constexpr uint32_t CapacityMbOf(uint64_t length) {
   return static_cast<uint32_t>(length >> 20);
-}
-
-// The geometry a new medium gets, chosen by CapacityMB.
-struct InitLayout {
-  LogicalGeometry geometry;
-  uint32_t disk_id_sector;
-  uint32_t free_kb;  // the figure stored at DiskID offset 33
-};
-constexpr InitLayout InitLayoutFor(uint32_t capacity_mb) {
-  if (capacity_mb > 400) return {{1015, 16, 63}, 2023, 4096};
-  if (capacity_mb > 200) return {{984, 16, 32}, 1031, 2048};
-  return {{500, 16, 32}, 1031, 2048};
-}
-
-// The sector RecognizeMedium probes first.
-constexpr uint32_t CandidateDiskIdSector(uint32_t capacity_mb) {
-  return capacity_mb > 400 ? 2023u : 1031u;
 }
 
 }  // namespace sektorix

@@ -1,14 +1,14 @@
 // The CP/M page's flows: detection, listing, the page's buttons, the action
 // dialog, the name dialog and adding PC files, driven as a user would.
-#include "app/cpm_area.h"
+#include "app/window/cpm_area.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "app/app.h"
-#include "app/cpm_dialogs.h"
-#include "app/dvhd_dialogs.h"
+#include "app/window/app.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/viewer/dump.h"
 #include "tests/support/app/media.h"
@@ -86,7 +86,7 @@ class CpmAreaTest : public ::testing::Test {
     view_.Clear();
     return *app_;
   }
-  void Choose(int drive) { app_->PressButton(Page::kCpm, button::kDriveC + drive); }
+  void Choose(int drive) { app_->PressButton(Page::kCpm, CpmDriveButton(drive)); }
   const PageState& page() { return app_->ui().page(Page::kCpm); }
   // A PC file in a temporary folder.
   std::string PcFile(const std::string& name, size_t size, uint32_t seed = 7) {
@@ -136,8 +136,8 @@ TEST_F(CpmAreaTest, DetectionByTheFirstEntrysTypeSetsSummaryAndMenus) {
   EXPECT_TRUE(ui.MenuEnabled(menu::kBackupC));
   EXPECT_FALSE(ui.MenuEnabled(menu::kBackupD));
   EXPECT_FALSE(ui.MenuEnabled(menu::kBackupE));
-  for (int id : {button::kAddFile, button::kSectorDir, button::kSectorInfo,
-                 button::kPrevSector, button::kNextSector, button::kGotoSector}) {
+  for (ButtonId id : {button::kAddFile, button::kSectorDir, button::kSectorInfo,
+                      button::kPrevSector, button::kNextSector, button::kGotoSector}) {
     EXPECT_FALSE(page().ButtonEnabled(id)) << id;
   }
   EXPECT_EQ(page().lines, Lines{"Zuerst ein Laufwerk ausw\xE4hlen!"});

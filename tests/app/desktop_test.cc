@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app.h"
 #include "app/device_open.h"
+#include "app/window/app.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
 #include "tests/support/core/fixtures.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/app.h"
-#include "app/dvhd_dialogs.h"
+#include "app/window/app.h"
+#include "app/window/dvhd_dialogs.h"
 #include "core/dvhd/entry.h"
 #include "core/util/crc.h"
 #include "core/util/text.h"
@@ -492,7 +492,7 @@ TEST_F(DvhdTest, ErasingAsksTwiceAndNoWritesNothing) {
   PutEntry(0, Entry("ONE", 0xFF, 0x1000, 0x11FF, 'T', 1, 2, 9, 0));
   Start();
   const std::vector<uint8_t> before = medium().data();
-  for (int command : {menu::kEraseDvhd, menu::kEraseCpm, menu::kEraseAll}) {
+  for (MenuId command : {menu::kEraseDvhd, menu::kEraseCpm, menu::kEraseAll}) {
     for (Answer first : {Answer::kNo, Answer::kYes}) {
       view_.Clear();
       view_.answers = {first, Answer::kNo};
@@ -540,7 +540,7 @@ TEST_F(DvhdTest, ReadOnlyMediaRefuseEveryWriteBeforeAsking) {
   medium().set_read_only(true);
   Start();
   const std::vector<uint8_t> before = medium().data();
-  for (int command :
+  for (MenuId command :
        {menu::kRenameDisk, menu::kEraseDvhd, menu::kEraseCpm, menu::kEraseAll}) {
     view_.Clear();
     app_->Command(command);

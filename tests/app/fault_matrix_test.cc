@@ -8,10 +8,10 @@
 #include <cstring>
 #include <functional>
 
-#include "app/app.h"
-#include "app/cpm_area.h"
-#include "app/cpm_dialogs.h"
-#include "app/dvhd_dialogs.h"
+#include "app/window/app.h"
+#include "app/window/cpm_area.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
 #include "tests/support/core/fixtures.h"

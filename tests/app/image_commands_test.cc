@@ -1,7 +1,7 @@
 // The "Image" menu's flows: backups of each kind with their sizes and
 // trailers, the save chooser and the overwrite question, round trips, every
 // refusal of a restore, unknown images, the verification and failures.
-#include "app/image_commands.h"
+#include "app/window/image_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/app.h"
+#include "app/window/app.h"
 #include "core/image/lci.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
@@ -19,6 +19,22 @@
 
 namespace sektorix::testing {
 namespace {
+
+// The area of a backup by its first and last track (0, 0: the whole medium).
+ImageTarget TargetOfTracks(uint32_t start, uint32_t /*end*/) {
+  switch (start) {
+    case 0:
+      return ImageTarget::kComplete;
+    case 11:
+      return ImageTarget::kDriveC;
+    case 150:
+      return ImageTarget::kDriveD;
+    case 300:
+      return ImageTarget::kDriveE;
+    default:
+      return ImageTarget::kDvhd;
+  }
+}
 
 using Bytes = std::vector<uint8_t>;
 constexpr LogicalGeometry k32 = {500, 16, 32};
@@ -168,13 +184,13 @@ class ImageTest : public ::testing::Test {
   void Backup(uint32_t start, uint32_t end, const std::string& path) {
     view_.chosen_files.push_back(path);
     view_.answers.push_back(Answer::kYes);
-    app_->images().BackupArea(start, end);
+    app_->images().BackupArea(TargetOfTracks(start, end));
   }
   // Restore of `path` onto target `k`, answering the question with `answer`.
   void Restore(int k, const std::string& path, Answer answer = Answer::kYes) {
     view_.chosen_files.push_back(path);
     view_.answers.push_back(answer);
-    app_->images().RestoreImage(k);
+    app_->images().RestoreImage(static_cast<ImageTarget>(k));
   }
   const MessageBox* LastBox(const std::string& caption) {
     for (auto it = view_.boxes.rbegin(); it != view_.boxes.rend(); ++it) {
@@ -288,7 +304,7 @@ TEST_F(ImageTest, SaveChooserNamesAndTheOverwriteQuestion) {
   // Cancel to the second overwrite question ends the command.
   view_.chosen_files = {save, dir_ + "/other"};
   view_.answers = {Answer::kNo, Answer::kCancel};
-  app_->images().BackupArea(11, 74);
+  app_->images().BackupArea(ImageTarget::kDriveC);
   ASSERT_EQ(view_.boxes.size(), 2u);
   EXPECT_EQ(view_.boxes[0].caption, "Fehler");
   EXPECT_EQ(view_.boxes[0].text, "Datei schon vorhanden, überschreiben?\r\n\r\n" + save +
@@ -306,7 +322,7 @@ TEST_F(ImageTest, SaveChooserNamesAndTheOverwriteQuestion) {
   view_.Clear();
   view_.chosen_files = {save};
   view_.answers = {Answer::kYes, Answer::kYes};
-  app_->images().BackupArea(11, 74);
+  app_->images().BackupArea(ImageTarget::kDriveC);
   EXPECT_EQ(SizeOf(save + ".LCI"), 16 * kMiB);
   // The shared name survives: the chooser proposes what was chosen last.
   EXPECT_EQ(view_.proposals.back(), dir_ + "/other");
@@ -315,7 +331,7 @@ TEST_F(ImageTest, SaveChooserNamesAndTheOverwriteQuestion) {
   view_.Clear();
   view_.chosen_files = {dir_ + "/SAVELCI"};
   view_.answers = {Answer::kNo};
-  app_->images().BackupArea(11, 74);
+  app_->images().BackupArea(ImageTarget::kDriveC);
   EXPECT_EQ(LastBox("Frage")->text, "CPM-Bereich LW C: (ab Spur 11) unter:\r\n\r\n" +
                                         dir_ + "/SAVELCI\r\n\r\nsichern?");
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/SAVELCI"));
@@ -323,7 +339,7 @@ TEST_F(ImageTest, SaveChooserNamesAndTheOverwriteQuestion) {
 
   // Cancelling the chooser ends the command.
   view_.Clear();
-  app_->images().BackupArea(11, 74);
+  app_->images().BackupArea(ImageTarget::kDriveC);
   EXPECT_TRUE(view_.boxes.empty());
 }
 
@@ -607,7 +623,7 @@ TEST_F(ImageTest, RestoreRefusesReadOnlyMediaAndCancelChangesNothing) {
   MemoryDevice& m = MakeMedium(24 * kMiB);
   Start();
   const auto status = app_->ui().status;
-  app_->images().RestoreImage(2);  // the chooser is cancelled
+  app_->images().RestoreImage(ImageTarget::kDriveC);  // the chooser is cancelled
   EXPECT_TRUE(view_.boxes.empty());
   EXPECT_EQ(app_->ui().status, status);
 

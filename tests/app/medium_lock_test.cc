@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app.h"
 #include "app/device_open.h"
+#include "app/window/app.h"
 #include "core/device/image_file_device.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"

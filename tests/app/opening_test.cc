@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/app.h"
+#include "app/window/app.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
 #include "tests/support/core/fault_device.h"
@@ -207,22 +207,22 @@ TEST_F(OpeningTest, MenuStatesFollowRefreshRecognitionAndDecline) {
   // Two media: nothing is opened, everything that needs a medium is gray.
   EXPECT_EQ(store_.opens(), 0);
   EXPECT_EQ(ui().log.back(), "zutreffendes LW manuell auswählen");
-  for (int id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kEraseCpm, menu::kBackupDvhd,
-                 menu::kBackupC, menu::kBackupD, menu::kBackupE, menu::kBackupFull,
-                 menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD, menu::kRestoreE,
-                 menu::kRestoreFull}) {
+  for (MenuId id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kEraseCpm,
+                    menu::kBackupDvhd, menu::kBackupC, menu::kBackupD, menu::kBackupE,
+                    menu::kBackupFull, menu::kRestoreDvhd, menu::kRestoreC,
+                    menu::kRestoreD, menu::kRestoreE, menu::kRestoreFull}) {
     EXPECT_FALSE(ui().MenuEnabled(id)) << id;
   }
-  for (int id : {menu::kEraseAll, menu::kReread, menu::kAc1, menu::kLlc2, menu::kQuit,
-                 menu::kHelp, menu::kAbout}) {
+  for (MenuId id : {menu::kEraseAll, menu::kReread, menu::kAc1, menu::kLlc2, menu::kQuit,
+                    menu::kHelp, menu::kAbout}) {
     EXPECT_TRUE(ui().MenuEnabled(id)) << id;
   }
 
   app.SelectDrive(0);
   EXPECT_EQ(ui().log.front(), "Laufwerk erkannt");  // the log was emptied first
-  for (int id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupDvhd,
-                 menu::kBackupFull, menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD,
-                 menu::kRestoreE, menu::kRestoreFull}) {
+  for (MenuId id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupDvhd,
+                    menu::kBackupFull, menu::kRestoreDvhd, menu::kRestoreC,
+                    menu::kRestoreD, menu::kRestoreE, menu::kRestoreFull}) {
     EXPECT_TRUE(ui().MenuEnabled(id)) << id;
   }
   EXPECT_FALSE(ui().MenuEnabled(menu::kEraseCpm));  // no CP/M data
@@ -424,8 +424,8 @@ TEST_F(OpeningTest, BadMediaNeverCrash) {
     App app(view, store.Opener(), NoDrives);
     app.SetCommandLineMedia({"/m"});
     app.Start();
-    for (int b : {button::kSectorDir, button::kSectorInfo, button::kNextSector,
-                  button::kPrevSector, button::kShowFiles}) {
+    for (ButtonId b : {button::kSectorDir, button::kSectorInfo, button::kNextSector,
+                       button::kPrevSector, button::kShowFiles}) {
       app.PressButton(Page::kDvhd, b);
     }
     EXPECT_EQ(m.data(), before);
@@ -449,12 +449,18 @@ TEST_F(OpeningTest, AMediumThatCannotBeOpenedIsReportedInGerman) {
 TEST_F(OpeningTest, ADeviceWithoutPermissionIsExplained) {
   RecordingView view;
   App app(
-      view, [](const std::string&) { return OpenedDevice{nullptr, EACCES, false, false, false}; },
-      [] { return std::vector<DriveEntry>{{"USB DOM", "/dev/sdz"}}; });
+      view,
+      [](const std::string&) {
+        return OpenedDevice{nullptr, EACCES, false, false, false};
+      },
+      [] {
+        return std::vector<DriveEntry>{{"USB DOM", "/dev/sdz"}};
+      });
   app.Start();
   EXPECT_EQ(app.ui().log,
             (Log{"Gültige Laufwerke (128MB-512MB): 1", "LW wurde automatisch ausgewählt",
-                 "Kann /dev/sdz nicht öffnen: Zugriff verweigert (root oder Gruppe 'disk' nötig)",
+                 "Kann /dev/sdz nicht öffnen: Zugriff verweigert (root oder Gruppe "
+                 "'disk' nötig)",
                  "Programm neu starten!"}));
   EXPECT_TRUE(view.boxes.empty());
   EXPECT_EQ(app.ui().drives[0].Text(), "USB DOM            /dev/sdz");

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/app.h"
-#include "app/cpm_area.h"
-#include "app/cpm_dialogs.h"
-#include "app/dvhd_dialogs.h"
-#include "app/image_commands.h"
+#include "app/window/app.h"
+#include "app/window/cpm_area.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
+#include "app/window/image_commands.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/device/pc_files.h"
 #include "tests/support/app/media.h"

@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/cpm_area.h"
-#include "app/cpm_dialogs.h"
-#include "app/dvhd_dialogs.h"
+#include "app/texts/check_texts.h"
+#include "app/window/app.h"
+#include "app/window/cpm_area.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "core/check/check.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/dvhd/extract.h"
@@ -142,7 +143,7 @@ std::unique_ptr<App> StartApp(MediaStore& store, View& view) {
 
 std::string Lines(const std::vector<CheckFinding>& findings) {
   std::string out;
-  for (const CheckFinding& f : findings) out += Cp1252ToUtf8(f.text) + "\n";
+  for (const CheckFinding& f : findings) out += CheckFindingText(f) + "\n";
   return out;
 }
 
@@ -153,8 +154,8 @@ std::string CheckOf(App& app) {
       CheckMedium(*app.device(), app.machine_type(), app.disk_id_sector());
   std::erase_if(findings, [](const CheckFinding& f) {
     return f.kind == CheckKind::kAreaOutsideMedium &&
-           (f.text.find("Laufwerk D:") != std::string::npos ||
-            f.text.find("Laufwerk E:") != std::string::npos);
+           (CheckFindingText(f).find("Laufwerk D:") != std::string::npos ||
+            CheckFindingText(f).find("Laufwerk E:") != std::string::npos);
   });
   return Lines(findings);
 }

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/app.h"
 #include "app/device_open.h"
+#include "app/window/app.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
 #include "tests/support/core/fault_device.h"
@@ -24,23 +24,23 @@ void BM_OpenWithSearch(benchmark::State& state) {
   int reads = 0;
   for (auto _ : state) {
     RecordingView view;
+    FaultDevice* counted = nullptr;  // the opened device, under the session's counter
     DeviceOpener opener = [&](const std::string& path) {
       OpenedDevice opened = OpenMediumPathReadOnly(path);
       if (opened.device) {
         auto counting = std::make_unique<FaultDevice>(std::move(opened.device));
         FaultDevice* raw = counting.get();
         opened.device = std::move(counting);
-        state.PauseTiming();
-        state.ResumeTiming();
-        (void)raw;
+        counted = raw;
       }
       return opened;
     };
     App app(view, opener, NoDrives);
     app.SetCommandLineMedia({ImagePath()});
     app.Start();
-    if (app.disk_id_sector() != 5600) state.SkipWithError("DiskID sector not found at 5600");
-    reads = static_cast<int>(app.device() ? static_cast<FaultDevice*>(app.device())->reads() : 0);
+    if (app.disk_id_sector() != 5600)
+      state.SkipWithError("DiskID sector not found at 5600");
+    reads = static_cast<int>(counted != nullptr ? counted->reads() : 0);
   }
   state.counters["device_reads"] = reads;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_add.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_drive.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_pattern.h"
 #include "tests/fuzz/fuzz_support.h"
 

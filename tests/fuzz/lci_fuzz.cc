@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/texts/image_texts.h"
 #include "core/device/pc_files.h"
 #include "core/image/lci.h"
 #include "core/medium/disk_id.h"
@@ -81,18 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const LogicalGeometry geometry = InitLayoutFor(capacity).geometry;
       for (ImageTarget target : kTargets) {
         const FitResult fit = ApplyFitRules(target, rec, capacity);
-        FUZZ_CHECK(fit.texts.empty() || fit.state == ImageState::kDoesNotFit);
+        FUZZ_CHECK(fit.rules.empty() || fit.state == ImageState::kDoesNotFit);
         const RestoreMessage msg =
             ComposeRestoreMessage("/pfad/x.LCI", rec, target, capacity);
-        FUZZ_CHECK(!msg.text.empty());
+        FUZZ_CHECK(!RestoreMessageText("/pfad/x.LCI", rec, target, capacity).empty());
         // Only an image that fits, or one of unknown origin, leads to the
         // question; every rule that applies refuses.
         if (msg.ask) {
-          FUZZ_CHECK(fit.texts.empty());
+          FUZZ_CHECK(fit.rules.empty());
           FUZZ_CHECK(msg.state == ImageState::kFits ||
                      msg.state == ImageState::kUnrecognized);
         }
-        if (!fit.texts.empty() || rec.state == ImageState::kOtherMachine) {
+        if (!fit.rules.empty() || rec.state == ImageState::kOtherMachine) {
           FUZZ_CHECK(!msg.ask);
         }
         const ImageSpan span = RestoreSpanFor(target, geometry, rec);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts/cpm_texts.h"
+#include "app/texts/dvhd_texts.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_file.h"
 #include "core/dvhd/entry.h"
@@ -76,8 +78,18 @@ void DvhdRoundTrip(const uint8_t* bytes, int number) {
     FUZZ_CHECK(info.type_letter == TypeListText(entry.type)[1]);
     FUZZ_CHECK(info.first_data_sector ==
                ChsToSector(g, entry.track, 0, entry.head, entry.sector));
+    // The fields of the entry are what its line gives, the name included.
+    const FileInfo direct = FileInfoOf(entry, g);
+    FUZZ_CHECK(direct.name == info.name && direct.load_text == info.load_text);
+    FUZZ_CHECK(direct.end_text == info.end_text && direct.start_text == info.start_text);
+    FUZZ_CHECK(direct.crc_text == info.crc_text &&
+               direct.type_letter == info.type_letter);
+    FUZZ_CHECK(direct.first_data_sector == info.first_data_sector);
   }
   FUZZ_CHECK(EntryMatches(entry, EntryKeyOfLine(line)));
+  const EntryKey key = EntryKeyOf(entry);
+  FUZZ_CHECK(key.name == EntryKeyOfLine(line).name);
+  FUZZ_CHECK(key.location == EntryKeyOfLine(line).location);
 }
 
 void CpmRoundTrip(InputReader& in) {

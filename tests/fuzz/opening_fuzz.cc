@@ -17,9 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
-#include "app/cpm_dialogs.h"
-#include "app/dvhd_dialogs.h"
+#include "app/window/app.h"
+#include "app/window/check_dialog.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/medium/area_map.h"
 #include "core/medium/disk_id.h"
@@ -58,12 +59,22 @@ class NoView : public View {
                                           const std::string&) override {
     return std::nullopt;
   }
-  void RunDialog(DialogModel& model) override {
-    if (auto* dvhd = dynamic_cast<DvhdActionDialog*>(&model)) {
-      dvhd->ShowDump();
-    } else if (auto* cpm = dynamic_cast<CpmActionDialog*>(&model)) {
-      cpm->ShowDump();
-    }
+  // The action dialogs show their dump; every other dialog is closed.
+  void Run(DvhdActionDialog& dialog) override {
+    dialog.ShowDump();
+    Done(dialog);
+  }
+  void Run(CpmActionDialog& dialog) override {
+    dialog.ShowDump();
+    Done(dialog);
+  }
+  void Run(DvhdRenameDialog& dialog) override { Done(dialog); }
+  void Run(ImportDialog& dialog) override { Done(dialog); }
+  void Run(ExportDialog& dialog) override { Done(dialog); }
+  void Run(ViewerDialog& dialog) override { Done(dialog); }
+  void Run(CpmNameDialog& dialog) override { Done(dialog); }
+  void Run(CheckDialog& dialog) override { Done(dialog); }
+  static void Done(DialogModel& model) {
     if (!model.closed()) model.Close();
   }
 };
@@ -148,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app.PressButton(Page::kDvhd, button::kSectorInfo);
     app.PressButton(Page::kDvhd, button::kNextSector);
     app.SwitchTab(Page::kCpm);
-    for (int id = button::kDriveC; id <= button::kDriveE; ++id) {
-      app.PressButton(Page::kCpm, id);
+    for (int drive = 0; drive < kCpmDriveCount; ++drive) {
+      app.PressButton(Page::kCpm, CpmDriveButton(drive));
       ClickLines(app, Page::kCpm);
       app.PressButton(Page::kCpm, button::kSectorInfo);
       app.PressButton(Page::kCpm, button::kPrevSector);

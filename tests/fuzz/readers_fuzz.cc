@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts/dvhd_texts.h"
 #include "core/dvhd/entry.h"
 #include "core/dvhd/listing.h"
 #include "core/formats/bin_pix.h"

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "app/dvhd_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "gui/cpm_dialogs.h"
 #include "gui/dvhd_dialogs.h"
 #include "gui/translations.h"
@@ -33,7 +33,7 @@ using gui_testing::DoubleClick;
 using gui_testing::MakeMedium;
 using gui_testing::OnModalOf;
 using gui_testing::OnNextModal;
-using gui_testing::Session;
+using gui_testing::WindowSession;
 
 constexpr const char* kPrompt = "Verzeichnis zur Ablage der zu extrahierenden Datei:";
 
@@ -222,7 +222,7 @@ class ChoosersTest : public QObject {
 
     for (bool with_desktop : {false, true}) {
       if (with_desktop) QVERIFY(QDir().mkpath(desktop));
-      Session session({path});
+      WindowSession session({path});
       session.Start();
       {
         ImportDialog add(session.app);

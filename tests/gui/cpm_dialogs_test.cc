@@ -4,7 +4,7 @@
 //
 // With SEKTORIX_SCREENSHOT_DIR set, the tests save pictures of the windows
 // there (the CP/M page with a listed drive among them).
-#include "app/cpm_dialogs.h"
+#include "app/window/cpm_dialogs.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -35,8 +35,8 @@ using gui_testing::OnModalOf;
 using gui_testing::PressBoxButton;
 using gui_testing::Retype;
 using gui_testing::RowOf;
-using gui_testing::Session;
 using gui_testing::Shot;
+using gui_testing::WindowSession;
 
 const CpmFile kHello{0, "HELLO   COM", 10, 16, 1};
 const CpmFile kOld{0xE5, "OLD     TXT", 1, 17, 2};
@@ -67,12 +67,12 @@ class CpmDialogsTest : public QObject {
 
   // A session on a fresh medium whose drive C: holds HELLO.COM and the
   // marked OLD.TXT, with drive C: listed.
-  std::unique_ptr<Session> SessionWithFiles(const QString& name) {
+  std::unique_ptr<WindowSession> SessionWithFiles(const QString& name) {
     const std::string path = dir_.filePath(name).toStdString();
     if (!MakeMedium(path, 122, MachineType::kLlc2) ||
         !gui_testing::WriteCpmFiles(path, 122, {kHello, kOld}))
       return nullptr;
-    auto session = std::make_unique<Session>(std::vector<std::string>{path});
+    auto session = std::make_unique<WindowSession>(std::vector<std::string>{path});
     session->Start();
     session->window.tabs()->setCurrentIndex(1);
     QPushButton* c = session->window.page_button(Page::kCpm, button::kDriveC);
@@ -176,7 +176,7 @@ class CpmDialogsTest : public QObject {
     QVERIFY(gui_testing::WriteCpmFiles(path, 122,
                                        {kHello, CpmFile{0, "README  TXT", 2, 17, 5},
                                         CpmFile{0, "DATA    DAT", 3, 18, 7}}));
-    Session session({path});
+    WindowSession session({path});
     session.Start();
     MainWindow& window = session.window;
     window.tabs()->setCurrentIndex(1);

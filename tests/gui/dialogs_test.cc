@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/help_texts.h"
+#include "app/texts/help_texts.h"
 #include "gui/gui_view.h"
 #include "gui/help_dialogs.h"
 #include "gui/input_box.h"

@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/dvhd_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "gui/dvhd_dialogs.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -27,7 +27,7 @@ using gui_testing::CpmFile;
 using gui_testing::MakeMedium;
 using gui_testing::OnModalOf;
 using gui_testing::RowOf;
-using gui_testing::Session;
+using gui_testing::WindowSession;
 
 const CpmFile kHello{0, "HELLO   COM", 10, 16, 1};
 const CpmFile kUmlaut{0,
@@ -80,9 +80,9 @@ class DropTest : public QObject {
 
   // The session on a fresh medium; with `cpm` drive C: holds two files and
   // is listed.
-  std::unique_ptr<Session> Start(const QString& name, bool cpm) {
+  std::unique_ptr<WindowSession> Start(const QString& name, bool cpm) {
     auto session =
-        std::make_unique<Session>(std::vector<std::string>{NewMedium(name, cpm)});
+        std::make_unique<WindowSession>(std::vector<std::string>{NewMedium(name, cpm)});
     session->Start();
     if (cpm) session->window.page_button(Page::kCpm, button::kDriveC)->click();
     return session;
@@ -146,7 +146,7 @@ class DropTest : public QObject {
 
     // Before a drive is chosen the CP/M list takes nothing.
     {
-      Session session({NewMedium("cpm-none.img", true)});
+      WindowSession session({NewMedium("cpm-none.img", true)});
       session.Start();
       QVERIFY(!Drop(session.window.page_list(Page::kCpm)->viewport(), {Local(pc)}));
     }

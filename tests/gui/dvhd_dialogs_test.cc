@@ -4,7 +4,7 @@
 //
 // With SEKTORIX_SCREENSHOT_DIR set, the tests save pictures of the windows
 // there.
-#include "app/dvhd_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -31,8 +31,8 @@ using gui_testing::DoubleClick;
 using gui_testing::LabelTexts;
 using gui_testing::MakeMedium;
 using gui_testing::Retype;
-using gui_testing::Session;
 using gui_testing::Shot;
+using gui_testing::WindowSession;
 
 // Runs `action` once the modal window on top is a W (polling for ~5 s).
 template <typename W>
@@ -126,8 +126,9 @@ class DvhdDialogsTest : public QObject {
   }
 
   // A session on a fresh medium holding the test file.
-  std::unique_ptr<Session> SessionWithFile(const QString& name) {
-    auto session = std::make_unique<Session>(std::vector<std::string>{NewMedium(name)});
+  std::unique_ptr<WindowSession> SessionWithFile(const QString& name) {
+    auto session =
+        std::make_unique<WindowSession>(std::vector<std::string>{NewMedium(name)});
     session->Start();
     if (!AddFile(session->app, bin_)) return nullptr;
     session->window.UpdateAll();
@@ -389,7 +390,7 @@ class DvhdDialogsTest : public QObject {
   }
 
   void ImportDialogAddsOnlyAnAcceptedFile() {
-    Session session({NewMedium("import.img")});
+    WindowSession session({NewMedium("import.img")});
     session.Start();
     MainWindow& window = session.window;
     const QString hex = dir_.filePath("PROG.HEX");
@@ -490,7 +491,7 @@ class DvhdDialogsTest : public QObject {
   // reader's message stands over the new path, not over the last file's
   // values.
   void ImportDialogEmptiesTheFieldsBeforeTheReadersMessage() {
-    Session session({NewMedium("analyse.img")});
+    WindowSession session({NewMedium("analyse.img")});
     session.Start();
     const QString text = dir_.filePath("notizen.txt");
     const QString no_addresses = dir_.filePath("PROG_1000.BIN");
@@ -543,7 +544,7 @@ class DvhdDialogsTest : public QObject {
   void ListWithFiles() {
     if (qEnvironmentVariableIsEmpty("SEKTORIX_SCREENSHOT_DIR"))
       QSKIP("only takes the screenshot of the list");
-    Session session({NewMedium("shots.img")});
+    WindowSession session({NewMedium("shots.img")});
     session.Start();
     const QString names[] = {"HALLO_8000_8FFF_8000.BIN", "SPIEL_1000_3A7F_1000.BIN",
                              "EDITOR_4000_4BFF_4000.BIN"};

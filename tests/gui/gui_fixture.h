@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/window/app.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/medium/disk_id.h"
 #include "core/medium/geometry.h"
@@ -108,8 +108,9 @@ inline bool WriteCpmFiles(const std::string& path, uint32_t mib,
 }
 
 // The main window, its view and an App that lists only the given media.
-struct Session {
-  explicit Session(std::vector<std::string> media, MachineType type = MachineType::kLlc2)
+struct WindowSession {
+  explicit WindowSession(std::vector<std::string> media,
+                         MachineType type = MachineType::kLlc2)
       : view(window),
         app(view, OpenMediumPath, [] { return std::vector<DriveEntry>{}; }) {
     app.SetMachineType(type);

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/help_texts.h"
+#include "app/texts/help_texts.h"
 #include "gui/input_box.h"
 #include "gui/metrics.h"
 #include "gui/wrap_label.h"
@@ -25,7 +25,7 @@ namespace {
 
 using gui_testing::MakeMedium;
 using gui_testing::OnNextModal;
-using gui_testing::Session;
+using gui_testing::WindowSession;
 
 QStringList Texts(const QWidget& root) {
   QStringList texts;
@@ -68,7 +68,7 @@ class MainWindowTest : public QObject {
   }
 
   void ControlsAndTexts() {
-    Session session({});
+    WindowSession session({});
     session.Start();
     MainWindow& window = session.window;
     QCOMPARE(window.windowTitle(), QString("Sektorix V.1.0"));
@@ -101,7 +101,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.tabs()->tabText(0), QString(" DVHD-Bereich  "));
     QCOMPARE(window.tabs()->tabText(1), QString(" CP/M-Bereich  "));
 
-    const std::pair<int, const char*> dvhd_buttons[] = {
+    const std::pair<ButtonId, const char*> dvhd_buttons[] = {
         {button::kAddFile, "Neue Datei hinzufügen"},
         {button::kShowFiles, "Zeige Dateien"},
         {button::kSectorDir, "Sektor Inhaltsverz."},
@@ -112,7 +112,7 @@ class MainWindowTest : public QObject {
     for (const auto& [id, text] : dvhd_buttons) {
       QCOMPARE(window.page_button(Page::kDvhd, id)->text(), QString::fromUtf8(text));
     }
-    const std::pair<int, const char*> cpm_buttons[] = {
+    const std::pair<ButtonId, const char*> cpm_buttons[] = {
         {button::kAddFile, "neue Datei hinzufügen"},
         {button::kDriveC, "C:"},
         {button::kDriveD, "D:"},
@@ -129,7 +129,7 @@ class MainWindowTest : public QObject {
     // The page buttons leave room beside their texts.
     DialogUnits du(window.font());
     for (Page page : {Page::kDvhd, Page::kCpm}) {
-      for (int id : {button::kAddFile, button::kSectorDir, button::kSectorInfo}) {
+      for (ButtonId id : {button::kAddFile, button::kSectorDir, button::kSectorInfo}) {
         QPushButton* b = window.page_button(page, id);
         QVERIFY2(std::max(b->minimumWidth(), b->sizeHint().width()) >=
                      b->fontMetrics().horizontalAdvance(b->text()) + du.X(16),
@@ -147,7 +147,7 @@ class MainWindowTest : public QObject {
     QVERIFY(QFontInfo(window.page_list(Page::kDvhd)->font()).fixedPitch());
     QVERIFY(QFontInfo(window.page_header(Page::kCpm)->font()).fixedPitch());
 
-    const std::pair<int, const char*> items[] = {
+    const std::pair<MenuId, const char*> items[] = {
         {menu::kOpenImage, "Imagedatei öffnen..."},
         {menu::kQuit, "B&eenden"},
         {menu::kAc1, "AC1"},
@@ -191,7 +191,7 @@ class MainWindowTest : public QObject {
   }
 
   void StatusBarParts() {
-    Session session({});
+    WindowSession session({});
     session.Start();
     MainWindow& window = session.window;
     const int edges[3] = {235, 350, 490};
@@ -207,7 +207,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(Status(window, 0), QString("Bereit"));
 
     // The progress bar covers part 3 while it exists; part 3 shows again after.
-    session.app.SetStatus(3, "Hinweis");
+    session.app.SetStatus(StatusPart::kHint, "Hinweis");
     session.app.CreateProgressBar(5600, 1);
     for (int i = 0; i < 32; ++i) session.app.StepProgressBar();
     QVERIFY(window.progress_bar()->isVisible());
@@ -220,7 +220,7 @@ class MainWindowTest : public QObject {
   }
 
   void OpeningSequenceFillsFieldsAndLog() {
-    Session session({llc2_});
+    WindowSession session({llc2_});
     session.Start();
     MainWindow& window = session.window;
     QCOMPARE(window.drive_combo()->count(), 1);
@@ -244,12 +244,14 @@ class MainWindowTest : public QObject {
 
     // Recognized: the medium's items are offered, the CP/M items not (no
     // CP/M data on a fresh medium).
-    for (int id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupDvhd,
-                   menu::kBackupFull, menu::kRestoreDvhd, menu::kRestoreFull}) {
-      QVERIFY2(window.menu_action(id)->isEnabled(), qPrintable(QString::number(id)));
+    for (MenuId id : {menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupDvhd,
+                      menu::kBackupFull, menu::kRestoreDvhd, menu::kRestoreFull}) {
+      QVERIFY2(window.menu_action(id)->isEnabled(),
+               qPrintable(QString::number(static_cast<int>(id))));
     }
-    for (int id : {menu::kEraseCpm, menu::kBackupC, menu::kBackupD, menu::kBackupE}) {
-      QVERIFY2(!window.menu_action(id)->isEnabled(), qPrintable(QString::number(id)));
+    for (MenuId id : {menu::kEraseCpm, menu::kBackupC, menu::kBackupD, menu::kBackupE}) {
+      QVERIFY2(!window.menu_action(id)->isEnabled(),
+               qPrintable(QString::number(static_cast<int>(id))));
     }
 
     // "Neu einlesen" through the menu: the single medium is opened again.
@@ -268,7 +270,7 @@ class MainWindowTest : public QObject {
       const std::string path = dir_.filePath("name.img").toStdString();
       QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
       QVERIFY(gui_testing::WriteDiskName(path, 122, name));
-      Session session({path});
+      WindowSession session({path});
       session.Start();
       auto* field = dynamic_cast<WrapLabel*>(session.window.field(Field::kDiskName));
       QVERIFY(field != nullptr);
@@ -296,7 +298,7 @@ class MainWindowTest : public QObject {
       }
     }
     // A name of one line stands in the field's row.
-    Session session({llc2_});
+    WindowSession session({llc2_});
     session.Start();
     DialogUnits du(session.window.font());
     QCOMPARE(session.window.field(Field::kDiskName)->geometry(),
@@ -304,7 +306,7 @@ class MainWindowTest : public QObject {
   }
 
   void Ac1OptionChecksAc1() {
-    Session session({}, MachineType::kAc1);
+    WindowSession session({}, MachineType::kAc1);
     session.Start();
     QVERIFY(session.window.menu_action(menu::kAc1)->isChecked());
     QVERIFY(!session.window.menu_action(menu::kLlc2)->isChecked());
@@ -319,7 +321,7 @@ class MainWindowTest : public QObject {
   }
 
   void TwoMediaOpenNothingUntilOneIsPicked() {
-    Session session({llc2_, other_});
+    WindowSession session({llc2_, other_});
     session.Start();
     MainWindow& window = session.window;
     QCOMPARE(window.drive_combo()->count(), 2);
@@ -345,7 +347,7 @@ class MainWindowTest : public QObject {
   }
 
   void SectorButtonsShowTheDump() {
-    Session session({llc2_});
+    WindowSession session({llc2_});
     session.Start();
     MainWindow& window = session.window;
     QListWidget* list = window.page_list(Page::kDvhd);
@@ -386,7 +388,7 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(window.page_button(Page::kDvhd, button::kGotoSector),
                       Qt::LeftButton);
     QCOMPARE(Status(window, 2), QString("akt. Sektor=0"));
-    session.app.SetStatus(3, "unverändert");
+    session.app.SetStatus(StatusPart::kHint, "unverändert");
     QTest::mouseClick(window.page_button(Page::kDvhd, button::kPrevSector),
                       Qt::LeftButton);
     QCOMPARE(Status(window, 2), QString("akt. Sektor=0"));
@@ -405,7 +407,7 @@ class MainWindowTest : public QObject {
       QVERIFY(file.seek(2000 * 512));
       QVERIFY(file.write(QByteArray("A\x7F\x80\x1F~", 5)) == 5);
     }
-    Session session({path});
+    WindowSession session({path});
     session.Start();
     AnswerInputBox("2000");
     QTest::mouseClick(session.window.page_button(Page::kDvhd, button::kGotoSector),
@@ -416,7 +418,7 @@ class MainWindowTest : public QObject {
   }
 
   void TabSwitchReachesTheApp() {
-    Session session({llc2_});
+    WindowSession session({llc2_});
     session.Start();
     MainWindow& window = session.window;
     QTest::mouseClick(window.page_button(Page::kDvhd, button::kSectorInfo),
@@ -430,7 +432,7 @@ class MainWindowTest : public QObject {
   }
 
   void EscapeKeepsTheWindowAndCloseDoesNotAsk() {
-    Session session({llc2_});
+    WindowSession session({llc2_});
     session.Start();
     QVERIFY(QTest::qWaitForWindowExposed(&session.window));
     QTest::keyClick(&session.window, Qt::Key_Escape);

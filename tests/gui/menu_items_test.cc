@@ -20,7 +20,7 @@ namespace sektorix {
 
 using gui_testing::MakeMedium;
 using gui_testing::OnModalOf;
-using gui_testing::Session;
+using gui_testing::WindowSession;
 
 class MenuItemsTest : public QObject {
   Q_OBJECT
@@ -41,7 +41,7 @@ class MenuItemsTest : public QObject {
   }
 
   void ItemsStandInTheirMenus() {
-    Session session({});
+    WindowSession session({});
     const QList<QAction*> file =
         qobject_cast<QMenu*>(session.window.menu_action(menu::kQuit)->parent())
             ->actions();
@@ -55,7 +55,7 @@ class MenuItemsTest : public QObject {
   }
 
   void OpenImageAddsTheChosenFileAsADrive() {
-    Session session({});
+    WindowSession session({});
     session.Start();
     const std::string image = NewMedium("module.img");
     QStringList filters;
@@ -87,7 +87,7 @@ class MenuItemsTest : public QObject {
   }
 
   void CheckShowsItsLinesWithTheSummaryLogged() {
-    Session session({NewMedium("check.img")});
+    WindowSession session({NewMedium("check.img")});
     session.Start();
     QString title, button, last;
     int count = 0;

@@ -24,7 +24,7 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "app/dvhd_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
 #include "gui/cpm_dialogs.h"
 #include "gui/dvhd_dialogs.h"
 #include "gui/help_dialogs.h"
@@ -40,8 +40,8 @@ using gui_testing::MakeMedium;
 using gui_testing::OnModalOf;
 using gui_testing::Retype;
 using gui_testing::RowOf;
-using gui_testing::Session;
 using gui_testing::Shot;
+using gui_testing::WindowSession;
 
 // The whole screen (with the windows' stacking), when the platform has one.
 void ScreenShot(const QString& name) {
@@ -119,7 +119,7 @@ class ScreenshotsTest : public QObject {
   }
 
   void Windows() {
-    Session session({medium_});
+    WindowSession session({medium_});
     session.Start();
     MainWindow& window = session.window;
     window.move(20, 20);

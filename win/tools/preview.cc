@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/help_texts.h"
+#include "app/texts/help_texts.h"
 #include "win/disk_name_field.h"
 #include "win/input_box_template.h"
 #include "win/picture.h"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/check_texts.h"
+#include "app/texts/dvhd_texts.h"
 #include "core/check/check.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_file.h"
@@ -74,7 +76,7 @@ CpmDirEntry Entry(uint32_t extent, uint8_t rc, std::initializer_list<uint16_t> b
 
 std::string Lines(const std::vector<CheckFinding>& findings) {
   std::string out;
-  for (const CheckFinding& f : findings) out += Cp1252ToUtf8(f.text) + "\n";
+  for (const CheckFinding& f : findings) out += CheckFindingText(f) + "\n";
   return out;
 }
 

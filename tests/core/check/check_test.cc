@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/check_texts.h"
 #include "core/device/memory_device.h"
 #include "core/dvhd/entry.h"
 #include "core/util/text.h"
@@ -109,7 +110,7 @@ class Medium {
 
 std::string Lines(const std::vector<CheckFinding>& findings) {
   std::string out;
-  for (const CheckFinding& f : findings) out += Cp1252ToUtf8(f.text) + "\n";
+  for (const CheckFinding& f : findings) out += CheckFindingText(f) + "\n";
   return out;
 }
 
@@ -296,7 +297,7 @@ TEST(CheckTest, AreasPastTheMediumsEndAndTheirLines) {
   const std::vector<CheckFinding> f = st1.Check();
   ASSERT_EQ(f.size(), 1u) << Lines(f);
   EXPECT_EQ(f[0].kind, CheckKind::kAreaOverlap);
-  EXPECT_EQ(Cp1252ToUtf8(f[0].text),
+  EXPECT_EQ(CheckFindingText(f[0]),
             "Bereiche: DVHD-Inhaltsverzeichnis mit DiskID-Sektor (Sektoren 480 bis 487) "
             "und DVHD-Datenbereich (Sektoren 248 bis 2399) überschneiden sich in den "
             "Sektoren 480 bis 487.");
@@ -352,7 +353,8 @@ TEST(CheckTest, LinesNameTheEntriesAndShowControlBytes) {
       "20).\n");
   // No line carries a control character.
   for (const CheckFinding& f : medium.Check()) {
-    EXPECT_TRUE(std::none_of(f.text.begin(), f.text.end(),
+    const std::string text = CheckFindingText(f);
+    EXPECT_TRUE(std::none_of(text.begin(), text.end(),
                              [](char c) { return static_cast<uint8_t>(c) < 0x20; }));
   }
 }
@@ -363,7 +365,7 @@ TEST(CheckTest, NoDiskIdAndReadFailuresAreFindings) {
       CheckMedium(medium.device_, MachineType::kAc1, std::nullopt);
   ASSERT_EQ(none.size(), 1u);
   EXPECT_EQ(
-      Cp1252ToUtf8(none[0].text),
+      CheckFindingText(none[0]),
       "Kein DiskID-Sektor für AC1 gefunden: kein gültiges AC1-Medium, nichts weiter "
       "geprüft.");
 
@@ -379,7 +381,7 @@ TEST(CheckTest, NoDiskIdAndReadFailuresAreFindings) {
   dir_fails.FailRange(uint64_t{medium.disk_id_ - 5} * kSectorSize, 1);
   std::vector<CheckFinding> g = medium.Check(&dir_fails);
   ASSERT_EQ(g.size(), 4u) << Lines(g);
-  EXPECT_EQ(Cp1252ToUtf8(g[0].text),
+  EXPECT_EQ(CheckFindingText(g[0]),
             "DVHD: Inhaltsverzeichnis nicht vollständig lesbar (2 von 7 Sektoren).");
   EXPECT_EQ(g[1].kind, CheckKind::kCpmRcTooHigh);
   EXPECT_EQ(g[2].kind, CheckKind::kCpmBlocksMissing);
@@ -391,7 +393,7 @@ TEST(CheckTest, NoDiskIdAndReadFailuresAreFindings) {
       (uint64_t{medium.Layout(kCpmDriveC).first_sector} + 1) * kSectorSize, 1);
   std::vector<CheckFinding> h = medium.Check(&cpm_fails);
   ASSERT_EQ(h.size(), 1u) << Lines(h);
-  EXPECT_EQ(Cp1252ToUtf8(h[0].text), "Inhaltsverzeichnis von Laufwerk C: nicht lesbar.");
+  EXPECT_EQ(CheckFindingText(h[0]), "Inhaltsverzeichnis von Laufwerk C: nicht lesbar.");
   EXPECT_EQ(id_fails.writes() + dir_fails.writes() + cpm_fails.writes(), 0);
 }
 
@@ -409,9 +411,9 @@ TEST(CheckTest, DiskIdLines) {
 }
 
 TEST(CheckTest, SummaryLine) {
-  EXPECT_EQ(Cp1252ToUtf8(CheckSummaryLine(0)), "Prüfung beendet: keine Befunde.");
-  EXPECT_EQ(Cp1252ToUtf8(CheckSummaryLine(1)), "Prüfung beendet: 1 Befund.");
-  EXPECT_EQ(Cp1252ToUtf8(CheckSummaryLine(3)), "Prüfung beendet: 3 Befunde.");
+  EXPECT_EQ(CheckSummaryLine(0), "Prüfung beendet: keine Befunde.");
+  EXPECT_EQ(CheckSummaryLine(1), "Prüfung beendet: 1 Befund.");
+  EXPECT_EQ(CheckSummaryLine(3), "Prüfung beendet: 3 Befunde.");
 }
 
 }  // namespace

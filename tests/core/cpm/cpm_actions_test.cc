@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/util/text.h"
 #include "tests/core/cpm/cpm_test_util.h"
@@ -103,13 +104,14 @@ TEST(CpmActionsTest, ValidateName) {
   for (const char* empty : {"", "   ", "\t", "\x01"}) {
     c = ValidateCpmName(empty, "COM", dir);
     EXPECT_FALSE(c.ok);
-    EXPECT_EQ(c.message, kCpmNameInvalidText);
+    EXPECT_EQ(CpmNameProblemText(c.problem), kCpmNameInvalidText);
   }
   c = ValidateCpmName("test", "com", dir);  // the current name
   EXPECT_FALSE(c.ok);
-  EXPECT_EQ(c.message, kCpmNameExistsText);
-  EXPECT_EQ(ValidateCpmName("OLD", "TXT", dir).message, kCpmNameExistsText);  // marked
-  EXPECT_EQ(CpmNameTooLongText(), Utf8ToCp1252("Originalname zu lang, ändern."));
+  EXPECT_EQ(CpmNameProblemText(c.problem), kCpmNameExistsText);
+  EXPECT_EQ(CpmNameProblemText(ValidateCpmName("OLD", "TXT", dir).problem),
+            kCpmNameExistsText);  // marked
+  EXPECT_EQ(CpmNameTooLongText(), "Originalname zu lang, ändern.");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_file.h"
 #include "core/util/text.h"
@@ -109,10 +110,8 @@ TEST(CpmPlanTest, Refusals) {
   EXPECT_EQ(PlanCpmAdd(empty, c, 65536, "A       COM").status, CpmAddStatus::kTooLong);
   EXPECT_EQ(PlanCpmAdd(empty, c, 0, "A       COM").status, CpmAddStatus::kEmpty);
   EXPECT_EQ(PlanCpmAdd(empty, c, 10, "A.COM").status, CpmAddStatus::kBadName);
-  EXPECT_EQ(CpmAddText(CpmAddStatus::kTooLong),
-            Utf8ToCp1252("Ausgewählte Datei zu lang (max. 64k)"));
-  EXPECT_EQ(CpmAddText(CpmAddStatus::kEmpty),
-            Utf8ToCp1252("Ausgewählte Datei ungültig (Länge 0)"));
+  EXPECT_EQ(CpmAddText(CpmAddStatus::kTooLong), "Ausgewählte Datei zu lang (max. 64k)");
+  EXPECT_EQ(CpmAddText(CpmAddStatus::kEmpty), "Ausgewählte Datei ungültig (Länge 0)");
 
   // The last position is live: no room behind it, even with free ones before.
   CpmDirectory full = Dir({});

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_actions.h"
 #include "core/cpm/cpm_add.h"
 #include "core/cpm/cpm_directory.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/util/text.h"
 #include "tests/core/cpm/cpm_test_util.h"
@@ -193,7 +194,7 @@ TEST(CpmFindTest, FindEntryByKey) {
   EXPECT_EQ(FindCpmEntry(dir, "TEST    .COM", 2).status, CpmFindStatus::kNotFound);
   EXPECT_EQ(FindCpmEntry(dir, "TEST.COM").status, CpmFindStatus::kBadKeyLength);
   EXPECT_EQ(FindCpmEntry(dir, "TEST    .COMX").status, CpmFindStatus::kBadKeyLength);
-  EXPECT_EQ(CpmBadKeyText(), Utf8ToCp1252("Dateiname nicht korrekt (Länge)"));
+  EXPECT_EQ(CpmBadKeyText(), "Dateiname nicht korrekt (Länge)");
   EXPECT_TRUE(CpmLiveNameExists(dir, "TEST    .COM"));
   EXPECT_FALSE(
       CpmLiveNameExists(Dir({Entry(0xE5, "TEST    COM", 0, 1, {16})}), "TEST    .COM"));

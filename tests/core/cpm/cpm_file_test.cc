@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_directory.h"
 #include "tests/core/cpm/cpm_test_util.h"
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/texts/cpm_texts.h"
 #include "core/util/text.h"
 #include "tests/core/cpm/cpm_test_util.h"
 
@@ -73,10 +74,10 @@ TEST(CpmPatternTest, PatternsThatCannotMeanAFileAreRefusedWithAText) {
     const std::string text = CpmPatternText(c.error, c.text);
     EXPECT_FALSE(text.empty()) << c.text;
   }
-  EXPECT_EQ(Cp1252ToUtf8(CpmPatternText(CpmPatternError::kNameTooLong, "ABCDEFGHI")),
+  EXPECT_EQ(CpmPatternText(CpmPatternError::kNameTooLong, "ABCDEFGHI"),
             "Dateiname \"ABCDEFGHI\": Name länger als 8 Zeichen.");
   EXPECT_EQ(CpmPatternText(CpmPatternError::kBadCharacter, "A\x1B[2J"),
-            "Dateiname \"A.[2J\": unzul\xE4ssiges Zeichen.");
+            "Dateiname \"A.[2J\": unzulässiges Zeichen.");
   EXPECT_EQ(CpmPatternText(CpmPatternError::kOk, "A"), "");
 }
 

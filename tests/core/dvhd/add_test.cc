@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/dvhd_texts.h"
 #include "core/dvhd/extract.h"
 #include "core/dvhd/listing.h"
 
@@ -31,7 +32,7 @@ struct Dir {
   }
   DvhdListing List() const { return ListDvhd(bytes.data(), 7); }
   AddPlan Plan(uint64_t length, uint32_t start_track = 2) const {
-    return PlanAdd(List().lines, bytes.data(), 7, start_track, k63, length);
+    return PlanAdd(bytes.data(), 7, start_track, k63, length);
   }
 };
 
@@ -100,12 +101,12 @@ TEST(PlanAddTest, Refusals) {
   EXPECT_EQ(dir.Plan(0).error, AddError::kEmptyFile);
   EXPECT_EQ(dir.Plan(65537).error, AddError::kTooLong);
   EXPECT_EQ(dir.Plan(65536).blocks, 128u);
-  // Unreadable directory: by the sector count and by the list's line.
-  EXPECT_EQ(PlanAdd(dir.List().lines, dir.bytes.data(), 6, 2, k63, 10).error,
+  // Unreadable directory: by the sector count, for the slot and the placement.
+  EXPECT_EQ(PlanAdd(dir.bytes.data(), 6, 2, k63, 10).error,
             AddError::kDirectoryUnreadable);
-  EXPECT_EQ(PlanAdd({std::string(kDiskEndLine)}, dir.bytes.data(), 7, 2, k63, 10).error,
+  EXPECT_EQ(PlaceNewFile(dir.bytes.data(), 6, 2, k63).error,
             AddError::kDirectoryUnreadable);
-  EXPECT_EQ(PlanAdd({}, dir.bytes.data(), 7, 2, k63, 10).error,
+  EXPECT_EQ(PlaceNewFile(dir.bytes.data(), 0, 2, k63).error,
             AddError::kDirectoryUnreadable);
   // No area at all.
   EXPECT_EQ(dir.Plan(10, 10).error, AddError::kOutsideArea);

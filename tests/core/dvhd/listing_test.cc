@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/dvhd_texts.h"
 #include "core/dvhd/entry.h"
 
 namespace sektorix {

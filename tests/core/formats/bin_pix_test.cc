@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/texts/dvhd_texts.h"
 #include "core/util/crc.h"
 #include "tests/core/formats/formats_test_util.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/image_texts.h"
 #include "core/medium/disk_id.h"
 #include "core/util/text.h"
 #include "tests/support/core/fixtures.h"
@@ -188,8 +189,7 @@ TEST(FitRulesTest, EachRuleWithItsText) {
   const std::string r4 = "Laufwerk C: kann nur mit einem C:-Image beschrieben werden.";
   const std::string r5 = "Ein C:-Image kann nicht auf D: oder E: geschrieben.";
   const std::string r6 = "Das Image ist keine Komplettkopie.";
-  const std::string r7 =
-      Utf8ToCp1252("Die Größe des Komplettimages passt nicht zur Mediengröße.");
+  const std::string r7 = "Die Größe des Komplettimages passt nicht zur Mediengröße.";
   const uint64_t mb = kMegabyte;
   struct Case {
     ImageTarget target;
@@ -217,7 +217,7 @@ TEST(FitRulesTest, EachRuleWithItsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texts);
     FitResult fit = ApplyFitRules(c.target, c.rec, c.capacity_mb);
-    EXPECT_EQ(fit.texts, c.texts);
+    EXPECT_EQ(FitRuleTexts(fit), c.texts);
     EXPECT_EQ(fit.state, c.texts.empty() ? ImageState::kFits : ImageState::kDoesNotFit);
   }
   // A rule replaces states 2 and 4.
@@ -229,12 +229,12 @@ TEST(FitRulesTest, EachRuleWithItsText) {
 
 std::string Head(const std::string& description, const std::string& target_text,
                  const std::string& medium) {
-  return Utf8ToCp1252("/m/i.LCI\r\n\r\nAusgewähltes Image: \t") + description +
+  return "/m/i.LCI\r\n\r\nAusgewähltes Image: \t" + description +
          "\r\nAktuelles Ziel-Laufwerk:\t" + medium + "; " + target_text + "\r\n\r\n";
 }
 
 TEST(RestoreMessageTest, BoxTextsForTheEdgeCases) {
-  const std::string not_possible = Utf8ToCp1252("\r\nRückschreiben nicht möglich");
+  const std::string not_possible = "\r\nRückschreiben nicht möglich";
   const uint64_t mb = kMegabyte;
 
   ImageRecognition d_rec = Rec(16 * mb, 32, 'D');
@@ -243,7 +243,7 @@ TEST(RestoreMessageTest, BoxTextsForTheEdgeCases) {
       ComposeRestoreMessage("/m/i.LCI", d_rec, ImageTarget::kDriveC, 245);
   EXPECT_FALSE(d_on_c.ask);
   EXPECT_EQ(d_on_c.state, ImageState::kDoesNotFit);
-  EXPECT_EQ(d_on_c.text,
+  EXPECT_EQ(RestoreMessageText("/m/i.LCI", d_rec, ImageTarget::kDriveC, 245),
             Head("16MB-CP/M-Laufwerk D:", " Laufwerk C:", "Medium 256 MB") +
                 "Laufwerk C: kann nur mit einem C:-Image beschrieben werden." +
                 not_possible);
@@ -251,33 +251,38 @@ TEST(RestoreMessageTest, BoxTextsForTheEdgeCases) {
   RestoreMessage d_on_e =
       ComposeRestoreMessage("/m/i.LCI", d_rec, ImageTarget::kDriveE, 245);
   EXPECT_TRUE(d_on_e.ask);
-  EXPECT_EQ(d_on_e.text, Head("16MB-CP/M-Laufwerk D:", " Laufwerk E:", "Medium 256 MB") +
-                             Utf8ToCp1252("Image auf Medium zurückschreiben?"));
+  EXPECT_EQ(RestoreMessageText("/m/i.LCI", d_rec, ImageTarget::kDriveE, 245),
+            Head("16MB-CP/M-Laufwerk D:", " Laufwerk E:", "Medium 256 MB") +
+                "Image auf Medium zurückschreiben?");
 
-  RestoreMessage ac1 = ComposeRestoreMessage(
-      "/m/i.LCI", Rec(4 * mb, 0, -1, ImageState::kOtherMachine), ImageTarget::kDvhd, 488);
+  const ImageRecognition ac1_rec = Rec(4 * mb, 0, -1, ImageState::kOtherMachine);
+  RestoreMessage ac1 =
+      ComposeRestoreMessage("/m/i.LCI", ac1_rec, ImageTarget::kDvhd, 488);
   EXPECT_FALSE(ac1.ask);
   EXPECT_EQ(ac1.state, ImageState::kOtherMachine);
-  EXPECT_EQ(ac1.text, Head("unbekannt", "DVHD-Bereich", "Medium 512 MB") +
-                          "Passt nicht: AC1-Image und LLC2-Medium oder umgekehrt." +
-                          not_possible);
+  EXPECT_EQ(RestoreMessageText("/m/i.LCI", ac1_rec, ImageTarget::kDvhd, 488),
+            Head("unbekannt", "DVHD-Bereich", "Medium 512 MB") +
+                "Passt nicht: AC1-Image und LLC2-Medium oder umgekehrt." + not_possible);
 
-  RestoreMessage unknown = ComposeRestoreMessage(
-      "/m/i.LCI", Rec(3 * mb, 0, -1, ImageState::kUnrecognized), ImageTarget::kDvhd, 122);
+  const ImageRecognition unknown_rec = Rec(3 * mb, 0, -1, ImageState::kUnrecognized);
+  RestoreMessage unknown =
+      ComposeRestoreMessage("/m/i.LCI", unknown_rec, ImageTarget::kDvhd, 122);
   EXPECT_TRUE(unknown.ask);
   EXPECT_EQ(unknown.state, ImageState::kUnrecognized);
-  EXPECT_EQ(unknown.text, Head("unbekannt", "DVHD-Bereich", "Medium 128 MB") +
-                              Utf8ToCp1252("Kein von diesem Tool erzeugtes Image.\r\n"
-                                           "Rückschreiben trotzdem versuchen?"));
+  EXPECT_EQ(RestoreMessageText("/m/i.LCI", unknown_rec, ImageTarget::kDvhd, 122),
+            Head("unbekannt", "DVHD-Bereich", "Medium 128 MB") +
+                "Kein von diesem Tool erzeugtes Image.\r\n"
+                "Rückschreiben trotzdem versuchen?");
 
   ImageRecognition big = Rec(250 * mb + 256, 32, 'K');
   big.description = "Komplett-Image";
   RestoreMessage fits =
       ComposeRestoreMessage("/m/i.LCI", big, ImageTarget::kComplete, 245);
   EXPECT_TRUE(fits.ask);
-  EXPECT_EQ(AppendNotPossible(fits.text),
-            Head("Komplett-Image", "Komplett-Image", "Medium 256 MB") +
-                Utf8ToCp1252("Image auf Medium zurückschreiben?") + not_possible);
+  EXPECT_EQ(
+      AppendNotPossible(RestoreMessageText("/m/i.LCI", big, ImageTarget::kComplete, 245)),
+      Head("Komplett-Image", "Komplett-Image", "Medium 256 MB") +
+          "Image auf Medium zurückschreiben?" + not_possible);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/area_texts.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -32,7 +33,7 @@ std::vector<Pair> Pairs(const std::vector<AreaFinding>& findings) {
 
 std::string Lines(const std::vector<AreaFinding>& findings) {
   std::string out;
-  for (const AreaFinding& f : findings) out += Cp1252ToUtf8(AreaFindingText(f)) + "\n";
+  for (const AreaFinding& f : findings) out += AreaFindingText(f) + "\n";
   return out;
 }
 
@@ -201,7 +202,7 @@ TEST(AreaMapTest, WriteGuard) {
   EXPECT_TRUE(CheckAreaWrite(short_medium, A::kCpmC, {11088, 128}).ok());
   const WriteCheck past = CheckAreaWrite(short_medium, A::kCpmC, {16380, 8});
   EXPECT_EQ(past.verdict, WriteVerdict::kOutsideMedium);
-  EXPECT_EQ(Cp1252ToUtf8(WriteRefusalText(past)),
+  EXPECT_EQ(WriteRefusalText(past),
             "Schreiben verweigert: Die Sektoren 16380 bis 16387 reichen über das Ende "
             "des Mediums hinaus (letzter Sektor 16383).\r\nEs wird nichts geschrieben; "
             "Lesen, Auflisten und Extrahieren bleiben möglich.");
@@ -210,7 +211,7 @@ TEST(AreaMapTest, WriteGuard) {
   const AreaMap st0 = AreaMap::Of(1031, {500, 16, 32}, 0, 128000000);
   const WriteCheck data = CheckAreaWrite(st0, A::kDvhdData, {8, 128});
   EXPECT_EQ(data.verdict, WriteVerdict::kAreaOverlaps);
-  EXPECT_EQ(Cp1252ToUtf8(WriteRefusalText(data)),
+  EXPECT_EQ(WriteRefusalText(data),
             "Schreiben verweigert: Die Aufteilung des Mediums ist fehlerhaft.\r\n"
             "DVHD-Inhaltsverzeichnis mit DiskID-Sektor (Sektoren 1024 bis 1031) und "
             "DVHD-Datenbereich (Sektoren 8 bis 5119) überschneiden sich in den Sektoren "
@@ -230,7 +231,7 @@ TEST(AreaMapTest, WriteGuard) {
   const WriteCheck erase =
       CheckSpanWrite(narrow, {352, 100000}, {A::kDvhdDirectory, A::kDvhdData});
   EXPECT_EQ(erase.verdict, WriteVerdict::kTouchesArea);
-  EXPECT_EQ(Cp1252ToUtf8(WriteRefusalText(erase)),
+  EXPECT_EQ(WriteRefusalText(erase),
             "Schreiben verweigert: Die Sektoren 352 bis 100351 reichen in "
             "DVHD-Inhaltsverzeichnis mit DiskID-Sektor (Sektoren 1024 bis 1031) "
             "hinein.\r\nEs wird nichts geschrieben; Lesen, Auflisten und Extrahieren "
@@ -249,7 +250,7 @@ TEST(AreaMapTest, ChangesOutsideTheOwnedBytes) {
   after[511] = 1;
   EXPECT_EQ(ChangeOutside(before, after, {{32, 32}}), 511u);
   EXPECT_EQ(ChangeOutside(before, std::vector<uint8_t>(511, 0), {{0, 512}}), 511u);
-  EXPECT_EQ(Cp1252ToUtf8(ForeignChangeText(1024, 48)),
+  EXPECT_EQ(ForeignChangeText(1024, 48),
             "Schreiben verweigert: In Sektor 1024 würden auch Bytes geändert, die nicht "
             "zu diesem Vorgang gehören (ab Byte 48); der Sektor hat sich seit dem Lesen "
             "verändert.\r\nEs wird nichts geschrieben.");

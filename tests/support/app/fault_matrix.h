@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/window/app.h"
 #include "core/device/memory_device.h"
 #include "tests/support/app/recording_view.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "app/window/app.h"
 #include "core/device/memory_device.h"
 #include "core/medium/disk_id.h"
 

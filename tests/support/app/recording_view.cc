@@ -1,5 +1,9 @@
 #include "tests/support/app/recording_view.h"
 
+#include "app/window/check_dialog.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
+
 namespace sektorix::testing {
 
 Answer RecordingView::Show(const MessageBox& box) {
@@ -49,7 +53,16 @@ std::optional<std::string> RecordingView::ChooseFolder(const std::string& title,
   return f;
 }
 
-void RecordingView::RunDialog(DialogModel& model) {
+void RecordingView::Run(DvhdActionDialog& dialog) { Handle(dialog); }
+void RecordingView::Run(DvhdRenameDialog& dialog) { Handle(dialog); }
+void RecordingView::Run(ImportDialog& dialog) { Handle(dialog); }
+void RecordingView::Run(ExportDialog& dialog) { Handle(dialog); }
+void RecordingView::Run(ViewerDialog& dialog) { Handle(dialog); }
+void RecordingView::Run(CpmActionDialog& dialog) { Handle(dialog); }
+void RecordingView::Run(CpmNameDialog& dialog) { Handle(dialog); }
+void RecordingView::Run(CheckDialog& dialog) { Handle(dialog); }
+
+void RecordingView::Handle(DialogModel& model) {
   dialog_captions.push_back(model.Caption());
   if (on_dialog) on_dialog(model);
   if (!model.closed()) model.Close();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/view.h"
+#include "app/window/view.h"
 
 namespace sektorix::testing {
 
@@ -28,7 +28,14 @@ class RecordingView : public View {
                                           const std::string& prompt) override;
   // Dialogs opened by the flows are handed to `on_dialog` (which acts as the
   // user would), or closed at once when it is not set.
-  void RunDialog(DialogModel& model) override;
+  void Run(DvhdActionDialog& dialog) override;
+  void Run(DvhdRenameDialog& dialog) override;
+  void Run(ImportDialog& dialog) override;
+  void Run(ExportDialog& dialog) override;
+  void Run(ViewerDialog& dialog) override;
+  void Run(CpmActionDialog& dialog) override;
+  void Run(CpmNameDialog& dialog) override;
+  void Run(CheckDialog& dialog) override;
   std::function<void(DialogModel&)> on_dialog;
   std::vector<std::string> dialog_captions;
   void ShowHelp() override { ++help_shown; }
@@ -51,6 +58,9 @@ class RecordingView : public View {
   // Captions of the recorded boxes, in order.
   std::vector<std::string> Captions() const;
   void Clear();
+
+ private:
+  void Handle(DialogModel& model);
 };
 
 }  // namespace sektorix::testing

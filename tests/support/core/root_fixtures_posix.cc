@@ -1,5 +1,3 @@
-#include "tests/support/core/root_fixtures.h"
-
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <cstring>
 
 #include "tests/support/core/fixtures.h"
+#include "tests/support/core/root_fixtures.h"
 
 namespace sektorix {
 namespace {

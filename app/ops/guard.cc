@@ -1,0 +1,55 @@
+#include "app/ops/guard.h"
+
+#include "app/texts/area_texts.h"
+#include "app/texts/medium_texts.h"
+
+namespace sektorix::ops {
+
+bool RefuseIfReadOnly(Session& session, Confirmation& confirm) {
+  if (session.open() && !session.read_only()) return false;
+  confirm.Confirm(
+      ErrorBox(session.open() ? kReadOnlyRefusal : kNoMediumOpen, Icon::kStop));
+  return true;
+}
+
+bool RefuseUnlessRecognized(Session& session, Confirmation& confirm) {
+  if (session.open() && session.recognized()) return false;
+  confirm.Confirm(ErrorBox(kNotRecognizedRefusal, Icon::kStop));
+  return true;
+}
+
+void ShowWriteRefusal(Confirmation& confirm, const WriteCheck& check) {
+  confirm.Confirm(ErrorBox(WriteRefusalText(check), Icon::kStop));
+}
+
+bool RefuseOverlappingArea(Session& session, Confirmation& confirm, Area area) {
+  if (RefuseUnlessRecognized(session, confirm)) return true;
+  const std::optional<AreaFinding> overlap = AreaOverlapOf(session.area_map(), area);
+  if (!overlap) return false;
+  WriteCheck check;
+  check.verdict = WriteVerdict::kAreaOverlaps;
+  check.area = area;
+  check.finding = overlap;
+  ShowWriteRefusal(confirm, check);
+  return true;
+}
+
+bool RefuseAreaWrite(Session& session, Confirmation& confirm, Area area,
+                     const SectorRange& range) {
+  if (RefuseUnlessRecognized(session, confirm)) return true;
+  const WriteCheck check = CheckAreaWrite(session.area_map(), area, range);
+  if (check.ok()) return false;
+  ShowWriteRefusal(confirm, check);
+  return true;
+}
+
+bool RefuseSpanWrite(Session& session, Confirmation& confirm, const SectorRange& range,
+                     std::initializer_list<Area> keep_clear) {
+  if (RefuseUnlessRecognized(session, confirm)) return true;
+  const WriteCheck check = CheckSpanWrite(session.area_map(), range, keep_clear);
+  if (check.ok()) return false;
+  ShowWriteRefusal(confirm, check);
+  return true;
+}
+
+}  // namespace sektorix::ops

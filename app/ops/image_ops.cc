@@ -1,0 +1,319 @@
+#include "app/ops/image_ops.h"
+
+#include <utility>
+
+#include "app/ops/bulk.h"
+#include "app/ops/guard.h"
+#include "app/texts/area_texts.h"
+#include "app/texts/cpm_texts.h"
+#include "app/texts/image_texts.h"
+#include "app/texts/medium_texts.h"
+#include "core/device/pc_files.h"
+#include "core/formats/pc_file.h"
+#include "core/image/copy.h"
+
+namespace sektorix::ops {
+namespace {
+
+void Status(const ImageEvents& events, StatusPart part, const std::string& text) {
+  if (events.status) events.status(part, text);
+}
+
+// The progress of one copy or verification, shown from its start to its end.
+class Progress {
+ public:
+  Progress(const ImageEvents& events, ImagePhase phase, uint32_t total,
+           const char* remaining)
+      : events_(events), phase_(phase) {
+    if (events_.begin) events_.begin(phase, total, remaining);
+  }
+  ~Progress() {
+    if (events_.end) events_.end();
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  CopyProgress Callback() const {
+    return [this](uint32_t done, uint32_t total) {
+      if (events_.step) events_.step(phase_, done, total);
+    };
+  }
+
+ private:
+  const ImageEvents& events_;
+  ImagePhase phase_;
+};
+
+// --- Backup ------------------------------------------------------------------
+
+// The save chooser, again after No to the overwrite question, proposing the
+// name chosen before; "" when cancelled.
+std::string ChooseBackupPath(const Talk& talk, std::string& file_name,
+                             const ChooseImageFile& choose) {
+  for (;;) {
+    std::optional<std::string> chosen = choose(file_name);
+    if (!chosen || chosen->empty()) return "";
+    file_name = *chosen;
+    const std::string path = LciFileName(*chosen);
+    // Anything under the name counts, a dangling link included.
+    if (!PcPathExists(path)) return path;
+    const Answer answer =
+        talk.Ask({"Fehler", ReplaceFileQuestion(path), Buttons::kYesNoCancel, Icon::kStop,
+                  Answer::kYes, Question::kReplacesFile});
+    if (answer == Answer::kYes) return path;
+    if (answer != Answer::kNo) return "";
+  }
+}
+
+// The copy into a new file beside the chosen name, the check of that file
+// against the medium, and only then the file under its name: an interrupted
+// or failed backup leaves a file of that name as it was. The failure's text,
+// "" when the backup is done.
+std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& file,
+                       bool complete, bool verify, const ImageEvents& events,
+                       CopyResult& result) {
+  BulkBuffer bulk;
+  {
+    Progress shown(events, ImagePhase::kBackup, span.mb_count,
+                   complete ? kToWrite : nullptr);
+    result = BackupToFile(*session.device(), span, file, bulk.span(), shown.Callback());
+  }
+  if (!result.ok()) return BackupFailureText(result);
+  if (verify) {
+    Status(events, StatusPart::kActivity, kCheckImageStatus);
+    Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
+    const CopyResult check =
+        VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback());
+    if (!check.ok()) return VerifyFailureText(check, /*backup=*/true);
+  }
+  const PcFileStatus committed = file.Commit();
+  if (!committed.ok()) return BackupNotCommittedText(committed.error);
+  return "";
+}
+
+ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
+                         const ImageSpan& span, const std::string& path, bool verify,
+                         const ImageEvents& events) {
+  const bool complete = target == ImageTarget::kComplete;
+  if (!complete) {
+    Status(events, StatusPart::kSector,
+           BackupRangeStatus(span.first_sector, span.end_sector));
+  }
+  Status(events, StatusPart::kActivity,
+         complete ? kCompleteCopyStatus : kWriteImageStatus);
+  PcWriterCreate file = PcFileWriter::Create(path);
+  if (!file.writer) {
+    Status(events, StatusPart::kActivity, kReady);
+    talk.Log(CannotWriteImageText(file.status.error));
+    talk.Ask({"Fehler", CannotWriteImageText(file.status.error), Buttons::kOk,
+              Icon::kNone, Answer::kOk});
+    return ImageOutcome::kFailed;
+  }
+  CopyResult result;
+  const std::string failure =
+      CopyToFile(session, span, *file.writer, complete, verify, events, result);
+  file.writer.reset();  // an uncommitted file is removed
+  Status(events, StatusPart::kActivity, kReady);
+  if (!failure.empty()) {
+    // A file that is incomplete or differs from the medium is no backup.
+    talk.Log(failure);
+    talk.Log(ImageNotWrittenLine(path));
+    talk.Ask(ErrorBox(BackupFailureBox(failure), Icon::kStop));
+    return ImageOutcome::kFailed;
+  }
+  if (result.trailer_over_data) {
+    talk.Log(TrailerOverDataLine(span.first_sector + span.mb_count * 2048u - 1u));
+  }
+  talk.Ask({path, kBackupDone, Buttons::kOk, Icon::kNone, Answer::kOk});
+  return ImageOutcome::kDone;
+}
+
+}  // namespace
+
+bool RefuseEmptyDvhdBackup(const Session& session, Confirmation& confirm) {
+  if (session.listed_files() >= 1 && session.listed_files() <= kDvhdEntries) return false;
+  confirm.Confirm(ErrorBox(kNothingToSave));
+  return true;
+}
+
+BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target,
+                          std::string& file_name, const ChooseImageFile& choose,
+                          bool verify, const ImageEvents& events) {
+  BackupOutcome out;
+  if (!session.open()) {
+    talk.Ask(ErrorBox(kNoMediumOpen, Icon::kStop));
+    out.outcome = ImageOutcome::kFailed;
+    return out;
+  }
+  const ImageSpan span = BackupSpan(target, session.geometry(), session.capacity_mb());
+  if (span.mb_count == 0 ||
+      (target != ImageTarget::kComplete && !IsUsableGeometry(session.geometry()))) {
+    talk.Ask(ErrorBox(kNothingToSave));
+    out.outcome = ImageOutcome::kFailed;
+    return out;
+  }
+  out.path = ChooseBackupPath(talk, file_name, choose);
+  if (out.path.empty()) return out;
+  if (talk.Ask({"Frage", BackupQuestion(target, out.path), Buttons::kYesNo,
+                Icon::kQuestion, Answer::kNo, Question::kConfirmsNewFile}) !=
+      Answer::kYes) {
+    out.outcome = ImageOutcome::kDeclined;
+    return out;
+  }
+  out.outcome = WriteBackup(session, talk, target, span, out.path, verify, events);
+  out.view =
+      ReadForView(session, talk.log, session.disk_id_sector() - kDvhdDirectorySectors);
+  return out;
+}
+
+// --- Restore -----------------------------------------------------------------
+
+namespace {
+
+// The write guard: a CP/M drive is written back only while it lies apart
+// from every other area, the DVHD area only while its span keeps clear of
+// the drives. (A complete image replaces everything by design; whether a
+// span fits the medium is the fit rules' and the copy's concern.)
+bool RefuseRestoreTarget(Session& session, Confirmation& confirm, ImageTarget target) {
+  if (target == ImageTarget::kDvhd) {
+    const ImageSpan area = RestoreSpan(target, session.geometry(), 0, false);
+    const WriteCheck check =
+        CheckSpanWrite(session.area_map(), {area.first_sector, area.DataBytes() / 512},
+                       {Area::kCpmC, Area::kCpmD, Area::kCpmE});
+    if (check.verdict == WriteVerdict::kTouchesArea) {
+      ShowWriteRefusal(confirm, check);
+      return true;
+    }
+    return false;
+  }
+  return target != ImageTarget::kComplete &&
+         RefuseOverlappingArea(session, confirm,
+                               CpmDriveArea(static_cast<int>(target) - 2));
+}
+
+// The copy of a confirmed image and its check; the failure's text ("" when
+// done). `does_not_fit`: nothing was written, the span lies past the medium.
+std::string CopyFromFile(Session& session, ImageTarget target,
+                         const ImageRecognition& recognition, const std::string& path,
+                         bool verify, const ImageEvents& events, bool& does_not_fit) {
+  const bool complete = target == ImageTarget::kComplete;
+  const uint32_t capacity_mb = session.capacity_mb();
+  const ImageSpan span = RestoreSpanFor(target, session.geometry(), recognition);
+  const std::optional<uint64_t> length = session.device()->Length();
+  // Nothing is written past the end of the medium.
+  const bool fits = complete ? span.mb_count <= capacity_mb
+                             : length && span.DeviceOffset() <= *length &&
+                                   span.DataBytes() <= *length - span.DeviceOffset();
+  if (complete) {
+    Status(events, StatusPart::kActivity, kRestoreCompleteStatus);
+  } else {
+    Status(events, StatusPart::kActivity, kRestoreStatus);
+    Status(events, StatusPart::kSector,
+           RestoreRangeStatus(span.first_sector, span.end_sector));
+  }
+  CopyResult result;
+  result.status = CopyStatus::kDoesNotFit;
+  BulkBuffer bulk;
+  if (fits) {
+    Progress shown(events, ImagePhase::kRestore, span.mb_count, kToWrite);
+    result =
+        RestoreFromFile(*session.device(), span, path, bulk.span(), shown.Callback());
+  }
+  does_not_fit = result.status == CopyStatus::kDoesNotFit;
+  if (does_not_fit) return "";
+  if (!result.ok()) return RestoreFailureText(result);
+  if (!verify) return "";
+  Status(events, StatusPart::kActivity, kCheckMediumStatus);
+  Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
+  const CopyResult check =
+      VerifyRestore(*session.device(), span, path, bulk.span(), shown.Callback());
+  return check.ok() ? "" : VerifyFailureText(check, /*backup=*/false);
+}
+
+// After the question: what the image's state asks for.
+void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
+                RestoreOutcome& out, const std::string& failure) {
+  switch (out.state) {
+    case ImageState::kFits:
+      talk.log.Clear();
+      out.cpm = DetectCpmDrives(session, talk.log);
+      out.reopened = OpenMedium(session, reopen.path, talk, reopen.events,
+                                reopen.offer_initialization);
+      break;
+    case ImageState::kUnrecognized:
+      talk.Log(kNotAnImageLine);
+      talk.Log(kRestartLine);
+      break;
+    case ImageState::kDoesNotFit:
+      talk.Log(kImageDoesNotFitLine);
+      break;
+    case ImageState::kCannotOpen:
+    case ImageState::kOtherMachine:
+      break;
+  }
+  if (!failure.empty()) {
+    talk.Log(failure);
+    talk.Ask(ErrorBox(failure, Icon::kStop));
+  }
+}
+
+}  // namespace
+
+RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& reopen,
+                            ImageTarget target, std::string& file_name,
+                            const ChooseImageFile& choose, bool verify,
+                            const ImageEvents& events) {
+  RestoreOutcome out;
+  if (RefuseIfReadOnly(session, talk.confirm) ||
+      RefuseRestoreTarget(session, talk.confirm, target)) {
+    out.outcome = ImageOutcome::kRefused;
+    return out;
+  }
+  file_name.clear();
+  const std::optional<std::string> chosen = choose(file_name);
+  if (!chosen || chosen->empty()) return out;
+  file_name = *chosen;
+  out.path = *chosen;
+  const uint32_t capacity_mb = session.capacity_mb();
+  const ImageRecognition recognition =
+      RecognizeImage(out.path, capacity_mb, SignatureKey(session.machine_type()));
+  if (recognition.state == ImageState::kCannotOpen) {
+    Status(events, StatusPart::kActivity, kReady);
+    talk.Log(kCannotOpenImageLine);
+    out.outcome = ImageOutcome::kCannotOpen;
+    return out;
+  }
+  const RestoreMessage message =
+      ComposeRestoreMessage(out.path, recognition, target, capacity_mb);
+  const std::string text = RestoreMessageText(out.path, recognition, target, capacity_mb);
+  out.state = message.state;
+  // An image of no known kind is written only against the recognition: the
+  // command line asks --force for that in addition to --yes.
+  const Question question = message.state == ImageState::kUnrecognized
+                                ? Question::kOverridesRecognition
+                                : Question::kGuardsMedium;
+  std::string failure;
+  if (!message.ask) {
+    talk.Ask(ErrorBox(text, Icon::kStop));
+    out.outcome = ImageOutcome::kRefused;
+  } else if (talk.Ask({"Anfrage", text, Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                       question}) != Answer::kYes) {
+    out.outcome = ImageOutcome::kDeclined;
+  } else {
+    if (events.writing) events.writing();
+    bool does_not_fit = false;
+    failure = CopyFromFile(session, target, recognition, out.path, verify, events,
+                           does_not_fit);
+    if (does_not_fit) {
+      out.state = ImageState::kDoesNotFit;
+      talk.Ask(ErrorBox(AppendNotPossible(text), Icon::kStop));
+      out.outcome = ImageOutcome::kRefused;
+    } else {
+      out.outcome = failure.empty() ? ImageOutcome::kDone : ImageOutcome::kFailed;
+    }
+  }
+  Status(events, StatusPart::kActivity, kReady);
+  EndRestore(session, talk, reopen, out, failure);
+  return out;
+}
+
+}  // namespace sektorix::ops

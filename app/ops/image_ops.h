@@ -1,0 +1,91 @@
+// The image menu's use cases: saving the DVHD area, a CP/M drive or the
+// whole medium as an LCI file, and writing such a file back. Both copies
+// check what they wrote by reading it back (unless switched off), and move
+// their megabytes through a 32 MB buffer of their own.
+//
+// Usage:
+//   BackupOutcome b = ops::BackupImage(session, talk, ImageTarget::kDriveC,
+//                                      file_names, choose_save, /*verify=*/true, events);
+//   RestoreOutcome r = ops::RestoreImage(session, talk, reopen, ImageTarget::kComplete,
+//                                        file_names, choose_open, true, events);
+#ifndef SEKTORIX_APP_OPS_IMAGE_OPS_H_
+#define SEKTORIX_APP_OPS_IMAGE_OPS_H_
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/ops/open_ops.h"
+#include "app/ops/talk.h"
+#include "app/session.h"
+#include "core/image/lci.h"
+
+namespace sektorix::ops {
+
+// How an image command ended.
+enum class ImageOutcome : uint8_t {
+  kNone,        // nothing chosen, or cancelled before anything was done
+  kDeclined,    // a question was answered No
+  kRefused,     // the image does not fit ("Rückschreiben nicht möglich")
+  kCannotOpen,  // the image file could not be opened
+  kFailed,      // the copy or its verification failed
+  kDone,        // copied (and verified)
+};
+
+// Phases of a copy.
+enum class ImagePhase : uint8_t { kBackup, kRestore, kVerify };
+
+// What the window shows while an image command runs.
+struct ImageEvents {
+  std::function<void(StatusPart part, const std::string& text)> status;
+  // A copy or its verification begins (megabytes in all; `remaining` the
+  // status text "noch N MB zu ..." is made with, or null), moves on, ends.
+  std::function<void(ImagePhase phase, uint32_t total, const char* remaining)> begin;
+  std::function<void(ImagePhase phase, uint32_t done, uint32_t total)> step;
+  std::function<void()> end;
+  // A confirmed restore starts writing: the lists show that they wait.
+  std::function<void()> writing;
+};
+
+// The choosers' shared file name (what the next save chooser proposes; a
+// restore empties it and keeps the file chosen).
+using ChooseImageFile =
+    std::function<std::optional<std::string>(const std::string& proposed)>;
+
+// The menu's refusal before a backup of the DVHD area: the area's last
+// listing showed no files ("Nichts zum sichern da..."). True when refused.
+bool RefuseEmptyDvhdBackup(const Session& session, Confirmation& confirm);
+
+struct BackupOutcome {
+  ImageOutcome outcome = ImageOutcome::kNone;
+  std::string path;
+  // After a chosen file: the first directory sector read for the sector view.
+  std::optional<SectorView> view;
+};
+// The save chooser (again after No to replacing a file), the question, the
+// copy into a new file beside the name, its check, and only then the file
+// under its name.
+BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target,
+                          std::string& file_name, const ChooseImageFile& choose,
+                          bool verify, const ImageEvents& events);
+
+struct RestoreOutcome {
+  ImageOutcome outcome = ImageOutcome::kNone;
+  ImageState state = ImageState::kFits;
+  std::string path;
+  // A fitting image (written or not): the CP/M drives detected and the
+  // medium opened again.
+  std::optional<CpmDetection> cpm;
+  std::optional<OpenOutcome> reopened;
+};
+// The write guard of the target, the open chooser, the recognition and fit
+// rules of the image with their question, the copy and its check.
+RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& reopen,
+                            ImageTarget target, std::string& file_name,
+                            const ChooseImageFile& choose, bool verify,
+                            const ImageEvents& events);
+
+}  // namespace sektorix::ops
+
+#endif  // SEKTORIX_APP_OPS_IMAGE_OPS_H_

@@ -1,0 +1,148 @@
+// The opening sequence and what it lists: opening the medium, reading its
+// drive geometry and length, recognizing it for the machine type, detecting
+// the CP/M drives, listing the DVHD area, and, for a medium that is not set
+// up, the offer to initialize it (two questions). Every step's log lines go
+// to the message log in the order they happen; the outcome holds what the
+// window shows in its fields and lists and what the command line prints.
+//
+// Usage:
+//   OpenOutcome o = ops::OpenMedium(session, path, talk, events, /*offer=*/true);
+//   if (o.recognized) { o.dvhd.rows, o.cpm.summaries ... }
+//   DvhdListed again = ops::ListDvhdArea(session, talk.log);
+#ifndef SEKTORIX_APP_OPS_OPEN_OPS_H_
+#define SEKTORIX_APP_OPS_OPEN_OPS_H_
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ops/talk.h"
+#include "app/session.h"
+#include "core/cpm/cpm_drive.h"
+#include "core/dvhd/dvhd_volume.h"
+#include "core/medium/initialize.h"
+#include "core/medium/recognize.h"
+#include "core/medium/sector_io.h"
+
+namespace sektorix::ops {
+
+// One sector read for the sector view (the window shows it, a failure is in
+// the log).
+struct SectorView {
+  uint32_t sector = 0;
+  SectorIo status = SectorIo::kOk;
+  SectorBytes bytes{};
+  bool ok() const { return status == SectorIo::kOk; }
+};
+// Reads `sector` and logs a failure as the sector view does.
+SectorView ReadForView(Session& session, MessageLog& log, uint32_t sector);
+
+// The DVHD area as listed: the rows, figures and the read behind them, and
+// the first directory sector read afterwards for the sector view.
+struct DvhdListed {
+  ListStatus status = ListStatus::kDiskEnd;
+  std::vector<DvhdRow> rows;
+  DvhdFigures figures;
+  DvhdRead read;
+  SectorView view;  // not read after kDiskEnd
+};
+// Reads the directory (a failed sector in the log), keeps the figures in the
+// session unless the directory could not be read wholly, then reads the
+// first directory sector for the sector view.
+DvhdListed ListDvhdArea(Session& session, MessageLog& log);
+
+// The CP/M drives as detected: which hold CP/M data, each found drive's
+// summary (its directory read; a failure in the log), and the first sectors
+// read on the way (the last one for the sector view).
+struct CpmDetection {
+  std::array<bool, kCpmDriveCount> found{};
+  std::array<std::optional<CpmSummary>, kCpmDriveCount> summaries;
+  uint32_t count = 0;
+  std::vector<SectorView> reads;  // the first sectors read, in order
+};
+// Needs an open medium; detects nothing without one.
+CpmDetection DetectCpmDrives(Session& session, MessageLog& log);
+
+// What the window shows while the search runs (core/medium/recognize.h).
+struct OpeningEvents {
+  std::function<void()> search_started;  // after "suchen..."
+  std::function<void(uint32_t sector)> examined;
+  std::function<void()> chunk_done;
+  std::function<void()> search_ended;
+};
+
+struct InitOutcome;
+struct Reopen;
+
+enum class InitOffer : uint8_t {
+  kNotMade,         // recognized, not offered, or no medium to offer it for
+  kDeclined,        // No to the first question
+  kDeclinedSecond,  // Yes, then No to "Wirklich einrichten?"
+  kAccepted,        // initialized (init)
+};
+
+struct OpenOutcome {
+  std::string path;
+  Session::Opening opening;
+  std::optional<DriveGeometry> drive;  // nullopt: "kein Datenträger vorhanden"
+  std::optional<uint64_t> length;      // the medium's length
+  bool searched = false;               // the probe failed, the search ran
+  bool recognized = false;
+  SectorBytes disk_id{};                  // recognized: the DiskID sector
+  CpmDetection cpm;                       // recognized only
+  DvhdListed dvhd;                        // recognized only
+  InitOffer offer = InitOffer::kNotMade;  // not recognized only
+  std::shared_ptr<InitOutcome> init;      // kAccepted
+};
+
+// The whole opening sequence on `path` (the device open under that path is
+// kept). With `offer_initialization`, a medium that is not recognized is
+// offered to be set up (two questions, then InitializeMedium).
+OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& talk,
+                       const OpeningEvents& events, bool offer_initialization);
+
+struct InitOutcome {
+  InitializeOutcome written;  // core's outcome (refused, failed writes)
+  bool failed = false;        // a write failed: reported
+  OpenOutcome reopened;       // the opening sequence run again (unless refused)
+  bool refused() const { return written.status == InitializeStatus::kRefused; }
+};
+// Initializes the open medium for the session's machine type and capacity
+// (the geometry of its module class), reports a failed write, empties the
+// log and opens the medium again as `reopen` says.
+InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& reopen);
+
+// Flushes what was written; a failure in the log.
+void FinishWrites(Session& session, MessageLog& log);
+
+// How a use case opens the medium again after it changed it, so that
+// everything shown is made again from the medium.
+struct Reopen {
+  std::string path;  // the medium's path
+  OpeningEvents events;
+  // The window offers to set up a medium that is no longer recognized; the
+  // command line declines it.
+  bool offer_initialization = true;
+};
+
+// After a change: a failed write reported ("Fehler" box), the log emptied,
+// the failure line, the opening sequence.
+OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
+                              bool failed);
+
+// ReopenAfterChange, then the first directory sector read for the sector
+// view: how a change of the DVHD area or of the disk name ends.
+struct Reopened {
+  OpenOutcome opened;
+  SectorView view;
+};
+Reopened ReopenAndView(Session& session, const Talk& talk, const Reopen& reopen,
+                       bool failed);
+
+}  // namespace sektorix::ops
+
+#endif  // SEKTORIX_APP_OPS_OPEN_OPS_H_

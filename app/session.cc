@@ -1,0 +1,104 @@
+#include "app/session.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace sektorix {
+
+// The open device as the session hands it out: every write is counted and
+// leaves the device to be flushed.
+class Session::CountingDevice : public SectorDevice {
+ public:
+  CountingDevice(std::unique_ptr<SectorDevice> inner, Session& session)
+      : inner_(std::move(inner)), session_(session) {}
+  IoResult Read(uint64_t offset, void* buffer, size_t length) override {
+    return inner_->Read(offset, buffer, length);
+  }
+  IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
+    session_.dirty_ = true;
+    const IoResult r = inner_->Write(offset, buffer, length);
+    if (r.bytes > 0) ++session_.writes_;
+    return r;
+  }
+  std::optional<uint64_t> Length() const override { return inner_->Length(); }
+  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
+  int Flush() override {
+    session_.dirty_ = false;
+    return inner_->Flush();
+  }
+  bool ReadOnly() const override { return inner_->ReadOnly(); }
+  void DropCache(uint64_t offset, uint64_t length) override {
+    inner_->DropCache(offset, length);
+  }
+
+ private:
+  std::unique_ptr<SectorDevice> inner_;
+  Session& session_;
+};
+
+Session::Session(DeviceOpener opener) : opener_(std::move(opener)) {}
+
+Session::~Session() { Close(); }
+
+Session::Opening Session::Open(const std::string& path) {
+  Opening result;
+  if (device_ && !path.empty() && path == path_) {
+    // The medium stays open from its selection on: an image file keeps its
+    // lock and a block device its exclusive open, so that no other program
+    // writes in between. Everything is read again through the same handle.
+    FinishWrites();
+    result.opened = true;
+    result.kept = true;
+    return result;
+  }
+  Close();
+  OpenedDevice opened;
+  if (!path.empty() && opener_) {
+    opened = opener_(path);
+  } else {
+    opened.error = ENOENT;
+  }
+  if (!opened.device) {
+    result.error = opened.error;
+    return result;
+  }
+  read_only_ = opened.read_only || opened.device->ReadOnly();
+  write_refused_ = opened.write_refused;
+  lci_backup_ = opened.lci_backup;
+  device_ = std::make_unique<CountingDevice>(std::move(opened.device), *this);
+  path_ = path;
+  result.opened = true;
+  return result;
+}
+
+void Session::Close() {
+  if (device_) {
+    FinishWrites();
+    device_.reset();
+  }
+  read_only_ = false;
+  write_refused_ = false;
+  lci_backup_ = false;
+  path_.clear();
+}
+
+int Session::FinishWrites() {
+  if (!device_ || !dirty_) return 0;
+  return device_->Flush();
+}
+
+AreaMap Session::area_map() const {
+  return AreaMap::Of(disk_id_sector_, geometry_, start_track_,
+                     device_ ? device_->Length() : std::nullopt);
+}
+
+DvhdVolume Session::Dvhd() {
+  return DvhdVolume(device_.get(), {disk_id_sector_, geometry_, start_track_},
+                    area_map());
+}
+
+CpmVolume Session::Cpm(int drive) {
+  return CpmVolume(device_.get(), CpmLayoutFor(geometry_, drive), area_map());
+}
+
+}  // namespace sektorix

@@ -1,0 +1,158 @@
+// The open medium and what is known about it: the device (opened once from
+// its selection on, so that an image file keeps its lock and a block device
+// its exclusive open), the machine type, the capacity, the recognition's
+// DiskID values, and the figures of the last listings. No UI state: the
+// window and the command line each hold a Session and show it their way.
+//
+// Usage:
+//   Session session(OpenMediumPath);
+//   session.set_machine_type(MachineType::kAc1);
+//   OpenedDevice opened = session.Open("/dev/sdb");   // or the device kept open
+//   ... ops::OpenMedium(session, ...) recognizes it (app/ops/open_ops.h)
+//   DvhdVolume dvhd = session.Dvhd();                 // over the recognized layout
+//   session.FinishWrites();                           // flush what was written
+#ifndef SEKTORIX_APP_SESSION_H_
+#define SEKTORIX_APP_SESSION_H_
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/cpm/cpm_directory.h"
+#include "core/cpm/cpm_drive.h"
+#include "core/cpm/cpm_volume.h"
+#include "core/device/sector_device.h"
+#include "core/dvhd/dvhd_volume.h"
+#include "core/medium/area_map.h"
+#include "core/medium/disk_id.h"
+#include "core/medium/geometry.h"
+
+namespace sektorix {
+
+struct OpenedDevice {
+  std::unique_ptr<SectorDevice> device;
+  int error = 0;           // errno when the device could not be opened
+  bool read_only = false;  // opened for reading only
+  // Writing was refused (a write-protected card, a read-only file, no write
+  // permission), so the medium was opened for reading only.
+  bool write_refused = false;
+  // A complete LCI backup opened as a medium (for reading only).
+  bool lci_backup = false;
+};
+// Opens a device path or an image file for reading and writing.
+using DeviceOpener = std::function<OpenedDevice(const std::string& path)>;
+
+// The default opener (image files and Linux block devices): app/device_open.h.
+OpenedDevice OpenMediumPath(const std::string& path);
+
+class Session {
+ public:
+  explicit Session(DeviceOpener opener = OpenMediumPath);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  MachineType machine_type() const { return machine_type_; }
+  void set_machine_type(MachineType type) { machine_type_ = type; }
+
+  // --- The device ----------------------------------------------------------
+  // Opens `path`; a device open already under that path is kept (its writes
+  // flushed) and read again through the same handle. Any other open device is
+  // closed first. On failure no device is open and `error` tells why.
+  struct Opening {
+    bool opened = false;
+    int error = 0;
+    bool kept = false;  // the device open already was kept
+  };
+  Opening Open(const std::string& path);
+  // Flushes and closes the device.
+  void Close();
+  bool open() const { return device_ != nullptr; }
+  // The device; null when none is open. Every write through it is counted.
+  SectorDevice* device() { return device_.get(); }
+  const std::string& path() const { return path_; }
+  bool read_only() const { return read_only_; }
+  bool write_refused() const { return write_refused_; }
+  bool lci_backup() const { return lci_backup_; }
+  // Writes that moved bytes since the session began.
+  uint64_t writes() const { return writes_; }
+  // Flushes what was written since the last flush; the errno of a failed
+  // flush, 0 otherwise (also when nothing was written).
+  int FinishWrites();
+
+  // --- What the opening found --------------------------------------------
+  // CapacityMB: whole MiB of the medium's length; 0 when the length is not
+  // known, kept as it was for a length of 4 GB or more.
+  uint32_t capacity_mb() const { return capacity_mb_; }
+  void set_capacity_mb(uint32_t mb) { capacity_mb_ = mb; }
+
+  // The recognition: whether the last opening found a DiskID sector for the
+  // machine type. The DiskID sector is the one found, or where the search
+  // stopped; geometry and StartTrack are those of the last DiskID sector
+  // found (kept when none is found).
+  bool recognized() const { return recognized_; }
+  void set_recognized(bool recognized) { recognized_ = recognized; }
+  uint32_t disk_id_sector() const { return disk_id_sector_; }
+  void set_disk_id_sector(uint32_t sector) { disk_id_sector_ = sector; }
+  const LogicalGeometry& geometry() const { return geometry_; }
+  uint32_t start_track() const { return start_track_; }
+  void set_layout(const LogicalGeometry& geometry, uint32_t start_track) {
+    geometry_ = geometry;
+    start_track_ = start_track;
+  }
+
+  // The area map of the recognized layout and the device's length.
+  AreaMap area_map() const;
+  // The volumes over the recognized layout.
+  DvhdVolume Dvhd();
+  CpmVolume Cpm(int drive);
+
+  // --- The figures of the last listings ------------------------------------
+  // The DVHD listing that read the whole directory last: files listed (0 for
+  // an empty area) and kByte free. Both are 0 after an unrecognized opening.
+  uint32_t listed_files() const { return listed_files_; }
+  uint32_t listed_free_kbyte() const { return listed_free_kbyte_; }
+  void set_listed(uint32_t files, uint32_t free_kbyte) {
+    listed_files_ = files;
+    listed_free_kbyte_ = free_kbyte;
+  }
+  // The CP/M drives that hold CP/M data (by the last detection).
+  const std::array<bool, kCpmDriveCount>& cpm_found() const { return cpm_found_; }
+  void set_cpm_found(int drive, bool found) { cpm_found_[drive] = found; }
+  // The summary figures of each drive as listed last.
+  const std::array<std::optional<CpmSummary>, kCpmDriveCount>& cpm_summaries() const {
+    return cpm_summaries_;
+  }
+  void set_cpm_summary(int drive, std::optional<CpmSummary> summary) {
+    cpm_summaries_[drive] = summary;
+  }
+
+ private:
+  class CountingDevice;
+
+  DeviceOpener opener_;
+  MachineType machine_type_ = MachineType::kLlc2;
+  std::unique_ptr<SectorDevice> device_;
+  std::string path_;
+  bool read_only_ = false;
+  bool write_refused_ = false;
+  bool lci_backup_ = false;
+  bool dirty_ = false;
+  uint64_t writes_ = 0;
+  uint32_t capacity_mb_ = 0;
+  bool recognized_ = false;
+  uint32_t disk_id_sector_ = 0;
+  LogicalGeometry geometry_;
+  uint32_t start_track_ = 0;
+  uint32_t listed_files_ = 0;
+  uint32_t listed_free_kbyte_ = 0;
+  std::array<bool, kCpmDriveCount> cpm_found_{};
+  std::array<std::optional<CpmSummary>, kCpmDriveCount> cpm_summaries_{};
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_APP_SESSION_H_

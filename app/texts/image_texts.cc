@@ -1,0 +1,224 @@
+#include "app/texts/image_texts.h"
+
+#include "app/texts/pc_file_texts.h"
+#include "app/texts/system_texts.h"
+#include "core/medium/module_class.h"
+#include "core/util/text.h"
+
+namespace sektorix {
+
+std::string_view BackupQuestionSubject(ImageTarget target) {
+  switch (target) {
+    case ImageTarget::kDvhd:
+      return "DVHD-Bereich (Spur 2-9)";
+    case ImageTarget::kDriveC:
+      return "CPM-Bereich LW C: (ab Spur 11)";
+    case ImageTarget::kDriveD:
+      return "CPM-Bereich LW D: (ab Spur 150)";
+    case ImageTarget::kDriveE:
+      return "CPM-Bereich LW E: (ab Spur 300)";
+    case ImageTarget::kComplete:
+      break;
+  }
+  return "Komplettkopie";
+}
+
+std::string BackupQuestion(ImageTarget target, std::string_view shown_path) {
+  std::string text(BackupQuestionSubject(target));
+  text += " unter:\r\n\r\n";
+  text += shown_path;
+  text += "\r\n\r\nsichern?";
+  return text;
+}
+
+std::string MediumText(uint32_t capacity_mb) {
+  return "Medium " + FormatUnsigned(LayoutClassOf(capacity_mb).nominal_mb) + " MB";
+}
+
+std::string TargetText(ImageTarget target) {
+  switch (target) {
+    case ImageTarget::kDvhd:
+      return "DVHD-Bereich";
+    case ImageTarget::kComplete:
+      return "Komplett-Image";
+    default:
+      break;
+  }
+  std::string text = " Laufwerk ";
+  text += static_cast<char>('A' + static_cast<int>(target));
+  text += ':';
+  return text;
+}
+
+std::string_view FitRuleText(FitRule rule) {
+  switch (rule) {
+    case FitRule::kCpmImageOnDvhd:
+      return "Ein CP/M-Image kann nicht in den DVHD-Bereich geschrieben werden.";
+    case FitRule::kDvhdImageOnCpm:
+      return "Ein DVHD-Image kann nicht in den CPM-Bereich geschrieben werden.";
+    case FitRule::kSectorsPerTrack:
+      return "Medium und Image haben unterschiedliche Anzahl Sect/Spur.";
+    case FitRule::kDriveCNeedsC:
+      return "Laufwerk C: kann nur mit einem C:-Image beschrieben werden.";
+    case FitRule::kCOnDOrE:
+      return "Ein C:-Image kann nicht auf D: oder E: geschrieben.";
+    case FitRule::kNotComplete:
+      return "Das Image ist keine Komplettkopie.";
+    case FitRule::kClass:
+      return "Die Größe des Komplettimages passt nicht zur Mediengröße.";
+  }
+  return "";
+}
+
+std::string FitRuleTexts(const FitResult& fit) {
+  std::string texts;
+  for (FitRule rule : fit.rules) texts += FitRuleText(rule);
+  return texts;
+}
+
+std::string AppendNotPossible(std::string_view message) {
+  std::string text(message);
+  text += "\r\nRückschreiben nicht möglich";
+  return text;
+}
+
+std::string RestoreMessageText(std::string_view shown_path,
+                               const ImageRecognition& recognition, ImageTarget target,
+                               uint32_t capacity_mb) {
+  const RestoreMessage msg =
+      ComposeRestoreMessage(shown_path, recognition, target, capacity_mb);
+  std::string text(shown_path);
+  text += "\r\n\r\nAusgewähltes Image: \t";
+  text += Cp1252ToUtf8(recognition.description);
+  text += "\r\nAktuelles Ziel-Laufwerk:\t";
+  text += MediumText(capacity_mb);
+  text += "; ";
+  text += TargetText(target);
+  text += "\r\n\r\n";
+  text += FitRuleTexts(msg.fit);
+  switch (msg.state) {
+    case ImageState::kFits:
+      return text + "Image auf Medium zurückschreiben?";
+    case ImageState::kUnrecognized:
+      return text +
+             "Kein von diesem Tool erzeugtes Image.\r\nRückschreiben trotzdem versuchen?";
+    case ImageState::kOtherMachine:
+      text += "Passt nicht: AC1-Image und LLC2-Medium oder umgekehrt.";
+      break;
+    case ImageState::kDoesNotFit:
+    case ImageState::kCannotOpen:
+      break;
+  }
+  return AppendNotPossible(text);
+}
+
+namespace {
+
+std::string WithErrno(std::string text, int error) {
+  if (error != 0) text += " (" + SystemErrorText(error) + ")";
+  return text;
+}
+
+// The same for a failure of the image file on the PC.
+std::string WithFileErrno(std::string text, int error) {
+  if (error != 0) text += " (" + PcFileErrorText(error) + ")";
+  return text;
+}
+
+// "nach 3 von 16 MB": where a copy stopped.
+std::string Where(const CopyResult& r) {
+  return " nach " + FormatUnsigned(r.mb_done) + " von " + FormatUnsigned(r.mb_total) +
+         " MB";
+}
+
+}  // namespace
+
+std::string BackupFailureText(const CopyResult& r) {
+  switch (r.status) {
+    case CopyStatus::kMediumReadFailed:
+      return WithErrno("Sicherung abgebrochen: Lesefehler auf dem Medium" + Where(r),
+                       r.error);
+    case CopyStatus::kFileWriteFailed:
+      return WithFileErrno(
+          "Sicherung abgebrochen: Schreibfehler in der Imagedatei" + Where(r), r.error);
+    default:
+      return WithErrno("Sicherung abgebrochen" + Where(r), r.error);
+  }
+}
+
+std::string RestoreFailureText(const CopyResult& r) {
+  switch (r.status) {
+    case CopyStatus::kFileReadFailed:
+      return WithErrno(
+          "Rückschreiben abgebrochen: Lesefehler in der Imagedatei" + Where(r), r.error);
+    case CopyStatus::kMediumWriteFailed:
+      return WithErrno(
+          "Rückschreiben abgebrochen: Schreibfehler auf dem Medium" + Where(r), r.error);
+    case CopyStatus::kOpenFailed:
+      return WithErrno("Rückschreiben abgebrochen: kann Imagedatei nicht öffnen",
+                       r.error);
+    default:
+      return WithErrno("Rückschreiben abgebrochen" + Where(r), r.error);
+  }
+}
+
+// A failed verification; `backup` names what differs from what.
+std::string VerifyFailureText(const CopyResult& r, bool backup) {
+  switch (r.status) {
+    case CopyStatus::kMismatch:
+      return std::string(backup
+                             ? "Prüfung fehlgeschlagen: Imagedatei weicht vom Medium ab"
+                             : "Prüfung fehlgeschlagen: Medium weicht vom Image ab") +
+             ", erster abweichender Sektor " + FormatUnsigned(r.sector);
+    case CopyStatus::kMediumReadFailed:
+      return WithErrno("Prüfung abgebrochen: Lesefehler auf dem Medium" + Where(r),
+                       r.error);
+    case CopyStatus::kFileReadFailed:
+      return WithFileErrno("Prüfung abgebrochen: Lesefehler in der Imagedatei" + Where(r),
+                           r.error);
+    case CopyStatus::kOpenFailed:
+      return WithErrno("Prüfung abgebrochen: kann Imagedatei nicht öffnen", r.error);
+    case CopyStatus::kMediumWriteFailed:
+      return WithErrno("Prüfung abgebrochen: Schreiben nicht abgeschlossen", r.error);
+    default:
+      return WithErrno("Prüfung abgebrochen" + Where(r), r.error);
+  }
+}
+
+std::string RemainingStatus(uint32_t mb, const char* what) {
+  return "noch " + FormatUnsigned(mb) + what;
+}
+
+std::string BackupRangeStatus(uint32_t first, uint32_t end) {
+  return "Sichern " + FormatUnsigned(first) + "-" + FormatUnsigned(end);
+}
+
+std::string RestoreRangeStatus(uint32_t first, uint32_t end) {
+  return "Schreiben " + FormatUnsigned(first) + "-" + FormatUnsigned(end);
+}
+
+std::string CannotWriteImageText(int error) {
+  return WithFileErrno("Kann Image-Datei nicht schreiben", error);
+}
+
+std::string BackupNotCommittedText(int error) {
+  return WithFileErrno("Sicherung abgebrochen: Imagedatei nicht abgeschlossen", error);
+}
+
+std::string ImageNotWrittenLine(const std::string& path) {
+  return "Imagedatei nicht geschrieben: " + path;
+}
+
+std::string BackupFailureBox(const std::string& failure) {
+  return failure +
+         "\r\n\r\nDie Imagedatei wurde nicht geschrieben; eine vorhandene Datei dieses "
+         "Namens ist unverändert.";
+}
+
+std::string TrailerOverDataLine(uint32_t sector) {
+  return "Achtung: Die letzten 5 Bytes von Sektor " + FormatUnsigned(sector) +
+         " enthielten Daten; im Image steht dort die Kennung 'RWT', beim Rückschreiben "
+         "werden sie mit Füllbytes beschrieben.";
+}
+
+}  // namespace sektorix

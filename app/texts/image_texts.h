@@ -1,0 +1,89 @@
+// The texts of the LCI images (core/image/lci.h): the backup question, the
+// restore box with its fit rules, and the medium and target names in it.
+// UTF-8.
+#ifndef SEKTORIX_APP_TEXTS_IMAGE_TEXTS_H_
+#define SEKTORIX_APP_TEXTS_IMAGE_TEXTS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/image/copy.h"
+#include "core/image/lci.h"
+
+namespace sektorix {
+
+// The subject of the backup question: "DVHD-Bereich (Spur 2-9)",
+// "CPM-Bereich LW C: (ab Spur 11)", ..., "Komplettkopie".
+std::string_view BackupQuestionSubject(ImageTarget target);
+// "<subject> unter:\r\n\r\n<path>\r\n\r\nsichern?"
+std::string BackupQuestion(ImageTarget target, std::string_view shown_path);
+
+// "Medium 512 MB", "Medium 256 MB" or "Medium 128 MB": the module class of
+// the layout window (core/medium/module_class.h).
+std::string MediumText(uint32_t capacity_mb);
+// "DVHD-Bereich", "Komplett-Image", " Laufwerk C:", " Laufwerk D:", ...
+std::string TargetText(ImageTarget target);
+
+// The sentence of one fit rule, and those of every rule that applied, in
+// order and without a separator.
+std::string_view FitRuleText(FitRule rule);
+std::string FitRuleTexts(const FitResult& fit);
+
+// The whole restore box ("\r\n" line breaks): path, description, medium text,
+// target text, the rule texts, then the question (states 0 and 2) or
+// "Rückschreiben nicht möglich".
+std::string RestoreMessageText(std::string_view shown_path,
+                               const ImageRecognition& recognition, ImageTarget target,
+                               uint32_t capacity_mb);
+// The refusal a confirmed complete image gets when it turns out larger than
+// the medium: the message gets "\r\nRückschreiben nicht möglich".
+std::string AppendNotPossible(std::string_view message);
+
+// --- The image menu's use cases ------------------------------------------------
+inline constexpr char kSaveImageTitle[] =
+    "Datei für die Ablage des Image wählen, Endung 'LCI' wird ggf. ergänzt.";
+inline constexpr char kOpenImageTitle[] = "Imagedatei auswählen:";
+inline constexpr char kLciFilterText[] = "AC1/LLC2-Imagedateien (*.LCI)";
+inline constexpr char kWaitLine[] = "Bitte warten, Inhalt wird neu geschrieben...";
+inline constexpr char kNothingToSave[] = "Nichts zum sichern da...";
+inline constexpr char kBackupDone[] = "Sicherung erfolgreich beendet";
+inline constexpr char kReady[] = "Bereit";
+inline constexpr char kCompleteCopyStatus[] = "Erzeuge Komplettkopie...";
+inline constexpr char kWriteImageStatus[] = "Schreibe Imagedatei...";
+inline constexpr char kCheckImageStatus[] = "Prüfe Imagedatei...";
+inline constexpr char kRestoreCompleteStatus[] = "Rückschreiben Komplett-Image...";
+inline constexpr char kRestoreStatus[] = "Rückschreiben Image...";
+inline constexpr char kCheckMediumStatus[] = "Prüfe Medium...";
+inline constexpr char kToWrite[] = " MB zu schreiben";
+inline constexpr char kToCheck[] = " MB zu prüfen";
+// "noch N<what>" ("noch 12 MB zu schreiben").
+std::string RemainingStatus(uint32_t mb, const char* what);
+// "Sichern 11088-43855", "Schreiben 1008-5039" (first and end sector).
+std::string BackupRangeStatus(uint32_t first, uint32_t end);
+std::string RestoreRangeStatus(uint32_t first, uint32_t end);
+// "Kann Image-Datei nicht schreiben (CAUSE)"
+std::string CannotWriteImageText(int error);
+std::string BackupFailureText(const CopyResult& r);
+std::string RestoreFailureText(const CopyResult& r);
+// A failed verification; `backup` names what differs from what.
+std::string VerifyFailureText(const CopyResult& r, bool backup);
+// "Sicherung abgebrochen: Imagedatei nicht abgeschlossen (CAUSE)"
+std::string BackupNotCommittedText(int error);
+// "Imagedatei nicht geschrieben: PATH"
+std::string ImageNotWrittenLine(const std::string& path);
+// The box after a failed backup.
+std::string BackupFailureBox(const std::string& failure);
+// The log line of a backup whose trailer lay over data.
+std::string TrailerOverDataLine(uint32_t sector);
+inline constexpr char kCannotOpenImageLine[] = "kann Imagedatei nicht öffnen";
+inline constexpr char kNotAnImageLine[] = "Kein korrektes Image";
+inline constexpr char kImageDoesNotFitLine[] = "Image passt nicht";
+// The names the command line's progress line gives the phases.
+inline constexpr char kBackupProgressName[] = "Sichern";
+inline constexpr char kRestoreProgressName[] = "Schreiben";
+inline constexpr char kVerifyProgressName[] = "Prüfen";
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_APP_TEXTS_IMAGE_TEXTS_H_

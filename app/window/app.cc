@@ -1,0 +1,533 @@
+#include "app/window/app.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/ops/check_ops.h"
+#include "app/ops/image_ops.h"
+#include "app/texts/cpm_texts.h"
+#include "app/texts/dvhd_box_texts.h"
+#include "app/texts/dvhd_texts.h"
+#include "app/texts/image_texts.h"
+#include "app/texts/medium_texts.h"
+#include "app/texts/sector_texts.h"
+#include "app/window/check_dialog.h"
+#include "app/window/cpm_area.h"
+#include "app/window/image_commands.h"
+#include "core/medium/sector_io.h"
+#include "core/util/text.h"
+#include "core/viewer/dump.h"
+
+namespace sektorix {
+namespace {
+
+// Menu items that need a recognized medium; grayed whenever the drive list is
+// read again.
+constexpr MenuId kMediumMenuItems[] = {
+    menu::kRenameDisk,  menu::kEraseDvhd, menu::kEraseCpm, menu::kBackupDvhd,
+    menu::kBackupC,     menu::kBackupD,   menu::kBackupE,  menu::kBackupFull,
+    menu::kRestoreDvhd, menu::kRestoreC,  menu::kRestoreD, menu::kRestoreE,
+    menu::kRestoreFull};
+// Enabled by a recognizing opening.
+constexpr MenuId kRecognizedMenuItems[] = {
+    menu::kRenameDisk, menu::kEraseDvhd, menu::kBackupFull, menu::kRestoreDvhd,
+    menu::kRestoreC,   menu::kRestoreD,  menu::kRestoreE,   menu::kRestoreFull};
+
+constexpr ButtonId kCpmPageCommandButtons[] = {button::kAddFile,    button::kSectorDir,
+                                               button::kSectorInfo, button::kPrevSector,
+                                               button::kNextSector, button::kGotoSector};
+
+UiPart PagePart(Page page) {
+  return page == Page::kDvhd ? UiPart::kDvhdPage : UiPart::kCpmPage;
+}
+
+}  // namespace
+
+App::App(View& view, DeviceOpener opener, DriveLister lister)
+    : view_(view),
+      lister_(std::move(lister)),
+      session_(std::move(opener)),
+      cpm_(std::make_unique<CpmArea>(*this)),
+      images_(std::make_unique<ImageCommands>(*this)) {
+  for (Field f : {Field::kType, Field::kChs, Field::kBytesPerSector, Field::kCapacity,
+                  Field::kKennung, Field::kDiskName, Field::kStartTrack, Field::kFiles,
+                  Field::kDeleted, Field::kFree}) {
+    ui_.fields[f] = "-";
+  }
+  for (Field f : {Field::kCpmC, Field::kCpmD, Field::kCpmE}) ui_.fields[f] = "---";
+}
+
+App::~App() { CloseDrive(); }
+
+// --- Entry points ---------------------------------------------------------
+
+void App::Start() {
+  SetStatus(StatusPart::kActivity, kReady);
+  for (StatusPart part : {StatusPart::kDiskId, StatusPart::kSector, StatusPart::kHint}) {
+    SetStatus(part, " ");
+  }
+  SetHeader(Page::kDvhd, Cp1252ToUtf8(std::string(kListingHeading)));
+  SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
+  for (ButtonId id : kCpmPageCommandButtons) SetButtonEnabled(Page::kCpm, id, false);
+  ui_.current_page = Page::kDvhd;
+  view_.Update(UiPart::kCurrentPage);
+  Repaint();
+  RefreshDriveList();
+  ApplyMachineType();
+  FinishWrites();
+}
+
+void App::Command(MenuId id) {
+  switch (id) {
+    case MenuId::kAc1:
+    case MenuId::kLlc2:
+      SetMachineType(id == MenuId::kAc1 ? MachineType::kAc1 : MachineType::kLlc2);
+      ApplyMachineType();
+      break;
+    case MenuId::kReread:
+      CloseDrive();
+      RefreshDriveList();
+      ClearList(Page::kDvhd);
+      ApplyMachineType();
+      break;
+    case MenuId::kOpenImage:
+      OpenImageFile();
+      break;
+    case MenuId::kRenameDisk:
+      RenameDisk();
+      break;
+    case MenuId::kEraseDvhd:
+      EraseDvhdArea();
+      break;
+    case MenuId::kEraseCpm:
+      EraseCpmArea();
+      break;
+    case MenuId::kEraseAll:
+      EraseWholeMedium();
+      break;
+    case MenuId::kCheck:
+      RunCheck();
+      break;
+    case MenuId::kBackupDvhd:
+      if (!ops::RefuseEmptyDvhdBackup(session_, *this))
+        images_->BackupArea(ImageTarget::kDvhd);
+      break;
+    case MenuId::kBackupC:
+    case MenuId::kBackupD:
+    case MenuId::kBackupE:
+    case MenuId::kBackupFull:
+      images_->BackupArea(ImageTargetOfMenu(id));
+      break;
+    case MenuId::kRestoreDvhd:
+    case MenuId::kRestoreC:
+    case MenuId::kRestoreD:
+    case MenuId::kRestoreE:
+    case MenuId::kRestoreFull:
+      images_->RestoreImage(ImageTargetOfMenu(id));
+      break;
+    case MenuId::kHelp:
+      view_.ShowHelp();
+      break;
+    case MenuId::kAbout:
+      view_.ShowAbout();
+      break;
+    case MenuId::kQuit:
+      break;
+  }
+  FinishWrites();
+}
+
+void App::SelectDrive(int index) {
+  ClearLog();
+  ClearList(Page::kDvhd);
+  ClearList(Page::kCpm);
+  ui_.drive_selected = index;
+  view_.Update(UiPart::kDrives);
+  OpenSelectedDrive();
+  FinishWrites();
+}
+
+void App::SwitchTab(Page page) {
+  if (page == ui_.current_page) return;
+  ui_.current_page = page;
+  view_.Update(UiPart::kCurrentPage);
+  if (page == Page::kDvhd) {
+    SetStatus(StatusPart::kHint, kDvhdListHint);
+    saved_tab_sector_[1] = current_sector_;
+    current_sector_ = saved_tab_sector_[0];
+  } else {
+    SetStatus(StatusPart::kHint, kCpmChooseDriveHint);
+    saved_tab_sector_[0] = current_sector_;
+    current_sector_ = saved_tab_sector_[1];
+  }
+  ShowCurrentSector(current_sector_);
+}
+
+void App::PressButton(Page page, ButtonId id) {
+  if (!ui_.page(page).ButtonEnabled(id)) return;
+  if (page == Page::kCpm) {
+    cpm_->PressButton(id);
+  } else if (id == ButtonId::kAddFile) {
+    AddDvhdFile();
+  } else if (id == ButtonId::kShowFiles) {
+    SetStatus(StatusPart::kHint, kDvhdOpenHint);
+    ClearList(Page::kDvhd);
+    ListDirectory();
+    SetHeader(Page::kDvhd, Cp1252ToUtf8(std::string(kListingHeading)));
+  } else {
+    NavigateDvhd(id);
+  }
+  FinishWrites();
+}
+
+void App::NavigateDvhd(ButtonId id) {
+  switch (id) {
+    case ButtonId::kSectorDir:
+      current_sector_ = session_.disk_id_sector() - 7;
+      break;
+    case ButtonId::kSectorInfo:
+      current_sector_ = session_.disk_id_sector();
+      break;
+    case ButtonId::kPrevSector:
+      if (current_sector_ == 0) return;  // nothing at all happens at sector 0
+      --current_sector_;
+      break;
+    case ButtonId::kNextSector:
+      ++current_sector_;
+      break;
+    case ButtonId::kGotoSector: {
+      std::string answer = view_.InputBox(kGotoSectorCaption, kGotoSectorPrompt);
+      if (answer.empty()) return;
+      current_sector_ = ParseDecimal(Utf8ToCp1252(answer));
+      break;
+    }
+    default:
+      return;
+  }
+  SetStatus(StatusPart::kHint, " ");
+  ReadSector(current_sector_);
+  ShowSectorDump(Page::kDvhd);
+}
+
+void App::DoubleClickLine(Page page, int index) {
+  const PageState& state = ui_.page(page);
+  if (state.lines.empty() || index < 0 || index >= static_cast<int>(state.lines.size())) {
+    return;
+  }
+  ui_.page(page).selected = index;
+  if (page == Page::kDvhd) {
+    // The row the line was made from; the file is found again by its key.
+    const auto at = static_cast<size_t>(index);
+    if (at >= dvhd_rows_.size()) return;
+    OpenDvhdActionDialog(dvhd_rows_[at]);
+  } else {
+    cpm_->OpenActionDialog(index);
+  }
+  FinishWrites();
+}
+
+void App::Close() { CloseDrive(); }
+
+// --- Drive list and machine type -------------------------------------------
+
+void App::RefreshDriveList() {
+  ClearLog();
+  ui_.drives.clear();
+  ui_.drive_selected = -1;
+  for (MenuId id : kMediumMenuItems) SetMenuEnabled(id, false);
+  for (const std::string& path : extra_media_) {
+    ui_.drives.push_back({Cp1252ToUtf8(FileNameOfPath(path)), path});
+  }
+  if (lister_) {
+    for (DriveEntry& entry : lister_()) ui_.drives.push_back(std::move(entry));
+  }
+  const int count = drive_count();
+  for (std::string& line : DriveListLines(count)) ui_.log.push_back(std::move(line));
+  if (count == 1) ui_.drive_selected = 0;
+  if (count == 0) SetStatus(StatusPart::kHint, kNoMediumHint);
+  view_.Update(UiPart::kDrives);
+  ui_.log_selected = static_cast<int>(ui_.log.size()) - 1;
+  view_.Update(UiPart::kLog);
+}
+
+void App::ApplyMachineType() {
+  const MachineType type = session_.machine_type();
+  const bool ac1 = type == MachineType::kAc1;
+  ui_.picture = type;
+  view_.Update(UiPart::kPicture);
+  SetMenuChecked(menu::kAc1, ac1);
+  SetMenuChecked(menu::kLlc2, !ac1);
+  ClearList(Page::kDvhd);
+  ClearList(Page::kCpm);
+  AppendListLine(Page::kCpm, Utf8ToCp1252(kChooseDriveFirst));
+  Repaint();
+  ui_.cpm_drive_checked = {false, false, false};
+  view_.Update(UiPart::kCpmPage);
+  if (drive_count() == 1) {
+    OpenSelectedDrive();
+    if (sector_io_ok_) {
+      current_sector_ = session_.disk_id_sector() - 7;
+      saved_tab_sector_[1] = current_sector_;
+      ReadSector(session_.disk_id_sector());
+      ShowCurrentSector(current_sector_);
+    }
+  } else if (drive_count() == 0) {
+    LogLine(ConnectMediumLine(type));
+    SetTabVisible(false);
+  }
+}
+
+// --- Opening sequence ------------------------------------------------------
+
+std::string App::SelectedDevicePath() const {
+  if (ui_.drive_selected < 0 || ui_.drive_selected >= drive_count()) return "";
+  return ui_.drives[ui_.drive_selected].path;
+}
+
+ops::Reopen App::ReopenHere() {
+  ops::Reopen reopen;
+  reopen.path = SelectedDevicePath();
+  reopen.events.search_started = [this] {
+    CreateProgressBar(static_cast<int>(kSearchLastSector), 1);
+  };
+  reopen.events.examined = [this](uint32_t sector) {
+    ShowCurrentSector(sector);
+    StepProgressBar();
+  };
+  reopen.events.chunk_done = [this] { Repaint(); };
+  reopen.events.search_ended = [this] { DestroyProgressBar(); };
+  return reopen;
+}
+
+void App::OpenSelectedDrive() {
+  sector_io_ok_ = false;
+  if (drive_count() == 0) {
+    SetTabVisible(false);
+    return;
+  }
+  const ops::Reopen here = ReopenHere();
+  ShowOpening(ops::OpenMedium(session_, here.path, talk(), here.events,
+                              here.offer_initialization));
+}
+
+void App::ShowOpening(const ops::OpenOutcome& opened) {
+  sector_io_ok_ = false;
+  if (opened.opening.opened && opened.drive) ShowOpenedDrive(opened);
+  SetTabVisible(true);
+}
+
+void App::ShowOpenedDrive(const ops::OpenOutcome& opened) {
+  const DriveGeometry& drive = *opened.drive;
+  SetField(Field::kType, MediaTypeText(drive.media_type));
+  SetField(Field::kChs, DriveChsText(drive));
+  SetField(Field::kBytesPerSector, FormatUnsigned(drive.bytes_per_sector));
+  SetField(Field::kCapacity, CapacityText(opened.length));
+  SetStatus(StatusPart::kHint, " ");
+  SetStatus(StatusPart::kDiskId, " ");
+  if (opened.recognized) {
+    ShowRecognized(opened);
+  } else {
+    ShowNotRecognized(opened);
+  }
+}
+
+void App::ShowRecognized(const ops::OpenOutcome& opened) {
+  sector_buffer_ = opened.disk_id;
+  current_sector_ = session_.disk_id_sector() - 7;
+  SetField(Field::kDiskName, Cp1252ToUtf8(DiskNameOf(opened.disk_id.data())));
+  SetField(Field::kKennung, KennungText(session_.machine_type()));
+  SetField(Field::kChs, LogicalChsText(session_.geometry()));
+  SetField(Field::kStartTrack, FormatUnsigned(session_.start_track()));
+  SetStatus(StatusPart::kDiskId, DiskIdSectorStatus(session_.disk_id_sector()));
+  SetMenuEnabled(menu::kBackupDvhd, true);
+  cpm_->ShowDetection(opened.cpm);
+  sector_io_ok_ = true;
+  ShowDvhdListing(opened.dvhd);
+  for (MenuId id : kRecognizedMenuItems) SetMenuEnabled(id, true);
+  SetButtonEnabled(Page::kDvhd, button::kShowFiles, true);
+  SetButtonEnabled(Page::kDvhd, button::kAddFile, true);
+}
+
+void App::ShowNotRecognized(const ops::OpenOutcome& opened) {
+  ResetInfoFields(InfoGroups::kBoth);
+  SetButtonEnabled(Page::kDvhd, button::kShowFiles, false);
+  SetButtonEnabled(Page::kDvhd, button::kAddFile, false);
+  switch (opened.offer) {
+    case ops::InitOffer::kNotMade:
+      break;
+    case ops::InitOffer::kDeclined:
+      SetMenuEnabled(menu::kRenameDisk, false);
+      SetMenuEnabled(menu::kEraseDvhd, false);
+      SetStatus(StatusPart::kDiskId, " ");
+      SetStatus(StatusPart::kSector, " ");
+      SetStatus(StatusPart::kHint, kNothingToSeeHint);
+      break;
+    case ops::InitOffer::kDeclinedSecond:
+      SetMenuEnabled(menu::kRenameDisk, false);
+      SetMenuEnabled(menu::kEraseDvhd, false);
+      break;
+    case ops::InitOffer::kAccepted:
+      ShowInitialized(*opened.init);
+      current_sector_ = session_.disk_id_sector() - 7;
+      ShowCurrentSector(current_sector_);
+      SetButtonEnabled(Page::kDvhd, button::kShowFiles, true);
+      SetButtonEnabled(Page::kDvhd, button::kAddFile, true);
+      break;
+  }
+}
+
+void App::ShowInitialized(const ops::InitOutcome& init) {
+  if (init.refused()) return;
+  sector_buffer_ = init.written.status == InitializeStatus::kWritten
+                       ? ComposeDiskId(session_.machine_type(), init.written.layout)
+                       : SectorBytes{};
+  ShowCurrentSector(init.written.last_sector);
+  ClearList(Page::kDvhd);
+  ShowOpening(init.reopened);
+  current_sector_ = session_.disk_id_sector();
+}
+
+// --- The sector view ---------------------------------------------------------
+
+void App::ReadSector(uint32_t sector) {
+  ShowCurrentSector(sector);
+  const SectorIo io = ReadOneSector(session_.device(), sector, sector_buffer_);
+  sector_io_ok_ = io == SectorIo::kOk;
+  const std::string text = SectorIoText(io);
+  if (!text.empty()) LogLine(text);
+}
+
+void App::WriteSector(uint32_t sector) {
+  ShowCurrentSector(sector);
+  const SectorIo io = WriteOneSector(session_.device(), sector, sector_buffer_);
+  sector_io_ok_ = io == SectorIo::kOk;
+  if (io != SectorIo::kOk) LogLine(SectorIoText(io));
+}
+
+void App::ShowSectorRead(const ops::SectorView& view) {
+  ShowCurrentSector(view.sector);
+  if (view.ok()) sector_buffer_ = view.bytes;
+  sector_io_ok_ = view.ok();
+}
+
+void App::ShowSectorDump(Page page) {
+  ClearList(page);
+  if (!sector_io_ok_) {
+    AppendListLine(page, std::string(kDiskEndLine));
+    return;
+  }
+  SetHeader(page, kDumpHeader);
+  PageState& state = ui_.page(page);
+  for (uint32_t i = 0; i < 32; ++i) {
+    state.lines.push_back(DumpLine(sector_buffer_.data() + 16 * i, 16 * i));
+  }
+  view_.Update(PagePart(page));
+}
+
+void App::CloseDrive() { session_.Close(); }
+
+void App::FinishWrites() { ops::FinishWrites(session_, *this); }
+
+void App::RunCheck() {
+  std::optional<std::vector<CheckFinding>> findings =
+      ops::CheckOpenMedium(session_, talk());
+  if (!findings) return;
+  CheckDialog dialog(*findings);
+  view_.RunDialog(dialog);
+}
+
+// --- Reporting ---------------------------------------------------------------
+
+void App::LogLine(const std::string& text) {
+  ui_.log.push_back(text);
+  ui_.log_selected = static_cast<int>(ui_.log.size()) - 1;
+  view_.Update(UiPart::kLog);
+}
+
+void App::ClearLog() {
+  ui_.log.clear();
+  ui_.log_selected = -1;
+  view_.Update(UiPart::kLog);
+}
+
+void App::SetStatus(StatusPart part, const std::string& text) {
+  ui_.status[static_cast<size_t>(part)] = text;
+  view_.Update(UiPart::kStatus);
+}
+
+void App::ShowCurrentSector(uint32_t sector) {
+  SetStatus(StatusPart::kSector, CurrentSectorStatus(sector));
+}
+
+void App::CreateProgressBar(int maximum, int step) {
+  ui_.progress = {true, std::min(maximum, 65535), step, 0};
+  view_.Update(UiPart::kProgress);
+}
+
+void App::StepProgressBar() {
+  if (!ui_.progress.visible) return;
+  ui_.progress.value =
+      std::min(ui_.progress.value + ui_.progress.step, ui_.progress.maximum);
+  view_.Update(UiPart::kProgress);
+}
+
+void App::DestroyProgressBar() {
+  ui_.progress = ProgressState{};
+  view_.Update(UiPart::kProgress);
+}
+
+void App::ResetInfoFields(InfoGroups groups) {
+  if (groups == InfoGroups::kBoth) {
+    for (Field f : {Field::kKennung, Field::kDiskName, Field::kStartTrack, Field::kFiles,
+                    Field::kDeleted, Field::kFree}) {
+      ui_.fields[f] = "-";
+    }
+  }
+  for (Field f : {Field::kCpmC, Field::kCpmD, Field::kCpmE}) ui_.fields[f] = "---";
+  view_.Update(UiPart::kFields);
+}
+
+void App::SetField(Field field, const std::string& text) {
+  ui_.fields[field] = text;
+  view_.Update(UiPart::kFields);
+}
+
+void App::SetMenuEnabled(MenuId id, bool enabled) {
+  ui_.menu_enabled[id] = enabled;
+  view_.Update(UiPart::kMenu);
+}
+
+void App::SetMenuChecked(MenuId id, bool checked) {
+  ui_.menu_checked[id] = checked;
+  view_.Update(UiPart::kMenu);
+}
+
+void App::SetButtonEnabled(Page page, ButtonId id, bool enabled) {
+  ui_.page(page).button_enabled[id] = enabled;
+  view_.Update(PagePart(page));
+}
+
+void App::ClearList(Page page) {
+  if (page == Page::kDvhd) dvhd_rows_.clear();
+  if (page == Page::kCpm) cpm_->ForgetRows();
+  ui_.page(page).lines.clear();
+  ui_.page(page).selected = -1;
+  view_.Update(PagePart(page));
+}
+
+void App::AppendListLine(Page page, std::string line) {
+  ui_.page(page).lines.push_back(std::move(line));
+  view_.Update(PagePart(page));
+}
+
+void App::SetHeader(Page page, const std::string& text) {
+  ui_.page(page).header = text;
+  view_.Update(PagePart(page));
+}
+
+void App::SetTabVisible(bool visible) {
+  ui_.tab_visible = visible;
+  view_.Update(UiPart::kTabVisible);
+}
+
+}  // namespace sektorix

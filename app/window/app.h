@@ -1,0 +1,220 @@
+// The main window without Qt: what a user's action in the window does. Each
+// entry point (a menu command, a button, a double-click, a drop) runs the
+// use case of app/ops on the Session, answers its questions through the View
+// and writes what the window shows into the UiState. One instance lives for
+// the whole run; the GUI (and a Win32 window) drive it and mirror the
+// UiState, the tests drive it through the same entry points.
+//
+// Usage:
+//   App app(view);                     // view: GuiView, RecordingView ...
+//   app.SetCommandLineMedia({"/dev/sdb"});
+//   app.Start();                       // drive list, machine type, opening
+//   app.Command(menu::kBackupC);       // the menu command
+//   app.DoubleClickLine(Page::kDvhd, 0);
+#ifndef SEKTORIX_APP_WINDOW_APP_H_
+#define SEKTORIX_APP_WINDOW_APP_H_
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/device_open.h"
+#include "app/ops/open_ops.h"
+#include "app/ops/talk.h"
+#include "app/session.h"
+#include "app/window/ui_state.h"
+#include "app/window/view.h"
+#include "core/cpm/cpm_volume.h"
+#include "core/dvhd/dvhd_volume.h"
+#include "core/medium/area_map.h"
+#include "core/medium/disk_id.h"
+#include "core/medium/geometry.h"
+
+namespace sektorix {
+
+class CpmArea;
+class ImageCommands;
+
+// Lists the suitable removable drives (friendly name and device path).
+using DriveLister = std::function<std::vector<DriveEntry>()>;
+// The default lister (sysfs): ListRemovableDrives (app/device_open.h).
+
+class App : public Confirmation, public MessageLog {
+ public:
+  App(View& view, DeviceOpener opener = OpenMediumPath,
+      DriveLister lister = ListRemovableDrives);
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Media named on the command line; listed before the discovered drives.
+  void SetCommandLineMedia(std::vector<std::string> paths) {
+    extra_media_ = std::move(paths);
+  }
+  void SetMachineType(MachineType type) { session_.set_machine_type(type); }
+
+  // --- Entry points of the main window ---------------------------------
+  // The window's initialization: status bar, pages, drive list, machine type.
+  void Start();
+  void Command(MenuId id);
+  // A selection change in the drive combobox.
+  void SelectDrive(int index);
+  // The tab control reports a new page.
+  void SwitchTab(Page page);
+  void PressButton(Page page, ButtonId id);
+  // A double-click on line `index` of a page's list.
+  void DoubleClickLine(Page page, int index);
+  // The close request: the drive closed.
+  void Close();
+
+  // --- Desktop (app/window/desktop.cc) -----------------------------------
+  // "Imagedatei öffnen...": a chosen module image or complete LCI backup
+  // becomes an entry of the drive list and is opened like a drive picked
+  // there.
+  void OpenImageFile();
+  void AddMediumAndSelect(const std::string& path);
+  // A PC file dropped onto a page's list: the add of that area.
+  void DropFileOnList(Page page, const std::string& path);
+  // An LCI file dropped onto the window: the matching restore command.
+  void DropFileOnWindow(const std::string& path);
+  // A file line dragged out of a list into `folder`: the DVHD file as BIN
+  // with its addresses in the name, a CP/M file as it is. The written path,
+  // or "" when nothing was written (the reason is in the log).
+  std::string DragOutLine(Page page, int index, const std::string& folder);
+
+  // --- The opening sequence ------------------------------------------------
+  void RefreshDriveList();
+  void ApplyMachineType();
+  // Opens the selected drive (the one open already under its path is kept)
+  // and shows what the opening sequence found.
+  void OpenSelectedDrive();
+  // Shows an opening sequence's outcome in the fields, menus, lists.
+  void ShowOpening(const ops::OpenOutcome& opened);
+  // How a use case opens the medium again after a change.
+  ops::Reopen ReopenHere();
+
+  // --- The sector view ------------------------------------------------------
+  // One 512-byte logical sector between the medium and the sector view's
+  // buffer; a failure in the log.
+  void ReadSector(uint32_t sector);
+  void WriteSector(uint32_t sector);
+  // A sector read by a use case, for the sector view.
+  void ShowSectorRead(const ops::SectorView& view);
+  // The hex dump of the sector view's buffer on a page, or "Disk zuende.".
+  void ShowSectorDump(Page page);
+
+  // --- DVHD area (app/window/dvhd_page.cc) ----------------------------------
+  // Lists the DVHD area again; the number of listed files.
+  int ListDirectory();
+  void ShowDvhdListing(const ops::DvhdListed& listed);
+  // After a change of the DVHD area: everything shown again from the medium.
+  void ShowReopened(const ops::Reopened& reopened);
+  // The action dialog of a listed DVHD file, and the add dialog.
+  void OpenDvhdActionDialog(const DvhdRow& row);
+  // With `preset_path` (a file dropped onto the list) the add dialog opens
+  // with that file chosen.
+  void AddDvhdFile(const std::string& preset_path = "");
+  // The rows behind the lines of the DVHD list (empty while it shows none).
+  const std::vector<DvhdRow>& dvhd_rows() const { return dvhd_rows_; }
+  // The folder chosen last in the extract dialog; kept for the run.
+  std::string& export_folder() { return export_folder_; }
+
+  // --- Medium commands (app/window/medium_menu.cc) -----------------------
+  void RenameDisk();
+  void EraseDvhdArea();
+  void EraseCpmArea();
+  void EraseWholeMedium();
+
+  // --- CP/M area, images, check ---------------------------------------------
+  CpmArea& cpm() { return *cpm_; }
+  ImageCommands& images() { return *images_; }
+  void RunCheck();
+
+  // --- The talk of the use cases (Confirmation, MessageLog) ------------------
+  Answer Confirm(const MessageBox& box) override { return view_.Show(box); }
+  void Log(const std::string& line) override { LogLine(line); }
+  void Clear() override { ClearLog(); }
+  Talk talk() { return {*this, *this}; }
+  Answer Ask(const MessageBox& box) { return view_.Show(box); }
+
+  // --- Reporting --------------------------------------------------------
+  void LogLine(const std::string& text);
+  void ClearLog();
+  void SetStatus(StatusPart part, const std::string& text);
+  void ShowCurrentSector(uint32_t sector);  // "akt. Sektor=%I64d" in part 2
+  void CreateProgressBar(int maximum, int step);
+  void StepProgressBar();
+  void DestroyProgressBar();
+  enum class InfoGroups { kBoth, kCpmOnly };
+  void ResetInfoFields(InfoGroups groups);
+  void SetField(Field field, const std::string& text);
+  void SetMenuEnabled(MenuId id, bool enabled);
+  void SetMenuChecked(MenuId id, bool checked);
+  void SetButtonEnabled(Page page, ButtonId id, bool enabled);
+  void ClearList(Page page);
+  void AppendListLine(Page page, std::string line);
+  void SetHeader(Page page, const std::string& text);
+  void SetTabVisible(bool visible);
+  void Repaint() { view_.Repaint(); }
+
+  // --- State ------------------------------------------------------------
+  UiState& ui() { return ui_; }
+  const UiState& ui() const { return ui_; }
+  View& view() { return view_; }
+  Session& session() { return session_; }
+  MachineType machine_type() const { return session_.machine_type(); }
+  SectorDevice* device() { return session_.device(); }
+  bool drive_open() const { return session_.open(); }
+  bool read_only() const { return session_.read_only(); }
+  int drive_count() const { return static_cast<int>(ui_.drives.size()); }
+  uint32_t capacity_mb() const { return session_.capacity_mb(); }
+  uint32_t disk_id_sector() const { return session_.disk_id_sector(); }
+  const LogicalGeometry& geometry() const { return session_.geometry(); }
+  uint32_t start_track() const { return session_.start_track(); }
+  bool recognized() const { return session_.recognized(); }
+  AreaMap area_map() const { return session_.area_map(); }
+  uint32_t current_sector() const { return current_sector_; }
+  void set_current_sector(uint32_t sector) { current_sector_ = sector; }
+  uint32_t saved_tab_sector(Page page) const {
+    return saved_tab_sector_[static_cast<int>(page)];
+  }
+  bool sector_io_ok() const { return sector_io_ok_; }
+  void set_sector_io_ok(bool ok) { sector_io_ok_ = ok; }
+  SectorBytes& sector_buffer() { return sector_buffer_; }
+
+  // Closes the open drive, flushing what was written.
+  void CloseDrive();
+  // Flushes writes of the operation that ends; logs a failure.
+  void FinishWrites();
+
+ private:
+  void NavigateDvhd(ButtonId id);
+  std::string SelectedDevicePath() const;
+  void ShowOpenedDrive(const ops::OpenOutcome& opened);
+  void ShowRecognized(const ops::OpenOutcome& opened);
+  void ShowNotRecognized(const ops::OpenOutcome& opened);
+  void ShowInitialized(const ops::InitOutcome& init);
+
+  View& view_;
+  DriveLister lister_;
+  std::vector<std::string> extra_media_;
+  UiState ui_;
+  Session session_;
+
+  uint32_t current_sector_ = 0;
+  std::array<uint32_t, 2> saved_tab_sector_{0, 0};
+  bool sector_io_ok_ = false;
+  SectorBytes sector_buffer_{};
+  std::vector<DvhdRow> dvhd_rows_;
+  std::string export_folder_;
+  std::unique_ptr<CpmArea> cpm_;
+  std::unique_ptr<ImageCommands> images_;
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_APP_WINDOW_APP_H_

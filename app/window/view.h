@@ -1,0 +1,63 @@
+// The abstract view the window's flows talk to: the GUI and the tests each
+// answer it (the command line needs none, it calls app/ops directly).
+//
+// Dialogs are dispatched by type: every dialog model runs itself in the view
+// (DialogModel::RunIn calls the Run of its own type), and a view implements
+// one Run per dialog type, so that a dialog without its window does not
+// compile.
+#ifndef SEKTORIX_APP_WINDOW_VIEW_H_
+#define SEKTORIX_APP_WINDOW_VIEW_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ops/talk.h"
+#include "app/window/dialog.h"
+#include "app/window/ui_state.h"
+
+namespace sektorix {
+
+struct FileFilter {
+  std::string description;  // "AC1/LLC2-Imagedateien (*.LCI)"
+  std::string pattern;      // "*.LCI"
+};
+
+class View {
+ public:
+  virtual ~View() = default;
+
+  // A part of the UiState changed. The log is shown at once (repainted).
+  virtual void Update(UiPart /*part*/) {}
+  // Called between the steps of a long operation: repaint, take no commands.
+  virtual void Repaint() {}
+
+  virtual Answer Show(const MessageBox& box) = 0;
+  // The input box: the entered text, or "" when cancelled.
+  virtual std::string InputBox(const std::string& caption, const std::string& prompt) = 0;
+  // File and folder choosers: the chosen path, or nullopt when cancelled.
+  virtual std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<FileFilter>& filters) = 0;
+  virtual std::optional<std::string> ChooseSaveFile(
+      const std::string& title, const std::vector<FileFilter>& filters,
+      const std::string& proposed) = 0;
+  virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                  const std::string& prompt) = 0;
+  // Shows a dialog modally until model.closed() (see app/window/dialog.h).
+  void RunDialog(DialogModel& model) { model.RunIn(*this); }
+  virtual void Run(DvhdActionDialog& dialog) = 0;
+  virtual void Run(DvhdRenameDialog& dialog) = 0;
+  virtual void Run(ImportDialog& dialog) = 0;
+  virtual void Run(ExportDialog& dialog) = 0;
+  virtual void Run(ViewerDialog& dialog) = 0;
+  virtual void Run(CpmActionDialog& dialog) = 0;
+  virtual void Run(CpmNameDialog& dialog) = 0;
+  virtual void Run(CheckDialog& dialog) = 0;
+  // The help and about dialogs (their texts are in app/texts/help_texts.h).
+  virtual void ShowHelp() {}
+  virtual void ShowAbout() {}
+};
+
+}  // namespace sektorix
+
+#endif  // SEKTORIX_APP_WINDOW_VIEW_H_

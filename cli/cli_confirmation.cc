@@ -1,0 +1,60 @@
+#include "cli/cli_confirmation.h"
+
+#include <ostream>
+
+#include "app/texts/text_lines.h"
+#include "cli/command.h"
+#include "cli/terminal_text.h"
+
+namespace sektorix {
+
+bool CliConfirmation::IsFailure(const MessageBox& box) {
+  if (box.buttons != Buttons::kOk) return false;
+  return box.caption == "Fehler" || box.caption == "Problem" ||
+         box.caption == "Längenfehler" || box.caption == "Eintrag nicht gefunden";
+}
+
+void CliConfirmation::Refused() {
+  refused_ = true;
+  report_.refused = true;
+}
+
+Answer CliConfirmation::Confirm(const MessageBox& box) {
+  const bool yes_no = box.buttons != Buttons::kOk;
+  if (silent_) return yes_no ? Answer::kNo : Answer::kOk;
+  err_ << TerminalLine(box.caption) << ": " << TerminalText(PlainLines(box.text)) << "\n";
+  if (IsFailure(box)) report_.failure_shown = true;
+  if (!yes_no) return Answer::kOk;
+  const Answer no = box.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
+  switch (box.question) {
+    case Question::kFirstOfTwo:
+    case Question::kConfirmsNewFile:
+      return Answer::kYes;
+    case Question::kOverridesRecognition:
+      if (!force_) {
+        err_ << "Fehler: Ein nicht erkanntes Image wird nur mit --yes und --force "
+                "zurückgeschrieben.\n";
+        Refused();
+        return no;
+      }
+      [[fallthrough]];
+    case Question::kGuardsMedium:
+    case Question::kReplacesFile:
+      if (yes_ && answered_.insert(box.caption + "\n" + box.text).second) {
+        ++confirmed_;
+        return Answer::kYes;
+      }
+      if (box.question == Question::kReplacesFile && !yes_) {
+        err_
+            << "Fehler: Unter diesem Namen steht schon etwas (eine Datei oder ein Link); "
+               "ersetzt wird es nur mit --yes.\n";
+      }
+      Refused();
+      return no;
+    case Question::kNone:
+      break;
+  }
+  return no;
+}
+
+}  // namespace sektorix

@@ -1,0 +1,132 @@
+#include <chrono>
+#include <limits>
+#include <ostream>
+
+#include "app/device_open.h"
+#include "app/texts/medium_texts.h"
+#include "cli/command.h"
+#include "cli/terminal_text.h"
+#include "core/device/terminal.h"
+#include "core/util/text.h"
+
+namespace sektorix {
+
+CliSession::CliSession(const GlobalOptions& options, const std::string& medium, CliIo io,
+                       bool read_only)
+    : io_(io),
+      confirm_(io.err, options.yes, io.report),
+      session_([this, read_only](const std::string& path) {
+        LockWait wait;
+        if (StandardErrorIsTerminal()) {
+          const auto seconds =
+              std::chrono::duration_cast<std::chrono::seconds>(wait.timeout).count();
+          wait.on_wait = [this, path, seconds] {
+            io_.err << "Die Imagedatei " << TerminalLine(path)
+                    << " wird von einem anderen Programm benutzt; warte bis zu "
+                    << seconds << " Sekunden..." << std::endl;
+          };
+        }
+        return OpenMediumPathWaiting(path, read_only, wait);
+      }),
+      medium_(medium) {
+  session_.set_machine_type(options.ac1 ? MachineType::kAc1 : MachineType::kLlc2);
+}
+
+CliSession::~CliSession() {
+  if (session_.writes() == 0 || !was_recognized_ || expects_unrecognized_ ||
+      !session_.open()) {
+    return;
+  }
+  confirm_.set_silent(true);
+  CliLog scratch;
+  const ops::OpenOutcome again =
+      ops::OpenMedium(session_, medium_, Talk{confirm_, scratch}, {},
+                      /*offer_initialization=*/false);
+  if (!again.recognized) {
+    io_.report.medium_lost = true;
+    io_.err << "Fehler: Der Datenträger wird nach dem Schreiben nicht mehr erkannt.\n";
+  }
+}
+
+ops::Reopen CliSession::reopen() const {
+  ops::Reopen reopen;
+  reopen.path = medium_;
+  reopen.offer_initialization = offer_initialization_;
+  return reopen;
+}
+
+const ops::OpenOutcome& CliSession::Open(bool silent, bool offer_initialization) {
+  offer_initialization_ = offer_initialization;
+  confirm_.set_silent(silent);
+  log_.Clear();
+  // The drive list of the window names the one medium of the command line.
+  for (const std::string& line : DriveListLines(1)) log_.Log(line);
+  opened_ = ops::OpenMedium(session_, medium_, talk(), {}, offer_initialization);
+  FinishWrites();
+  confirm_.set_silent(false);
+  log_mark_ = log_.lines().size();
+  was_recognized_ = session_.recognized();
+  return opened_;
+}
+
+bool CliSession::OpenRecognized() {
+  Open(/*silent=*/false);
+  if (recognized()) return true;
+  PrintLog();
+  return false;
+}
+
+void CliSession::FinishWrites() { ops::FinishWrites(session_, log_); }
+
+void CliSession::PrintNewLog() {
+  const auto& log = log_.lines();
+  if (log.size() < log_mark_) log_mark_ = 0;
+  for (size_t i = log_mark_; i < log.size(); ++i) io_.err << TerminalLine(log[i]) << "\n";
+  log_mark_ = log.size();
+}
+
+void CliSession::PrintLog() {
+  for (const std::string& line : log_.lines()) io_.err << TerminalLine(line) << "\n";
+  log_mark_ = log_.lines().size();
+}
+
+std::optional<uint32_t> RunningNumber(const std::string& nr) {
+  if (nr.empty() || nr.size() > 9 ||
+      nr.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return ParseDecimal(nr);
+}
+
+CLI::App* AddCommand(CLI::App& cli, const char* name, const char* description,
+                     std::string* medium) {
+  CLI::App* command = cli.add_subcommand(name, description);
+  command->fallthrough();
+  command->add_option("MEDIUM", *medium, "Gerät oder Imagedatei")->required();
+  return command;
+}
+
+CLI::Validator DecimalNumber() {
+  return CLI::Validator(
+      [](std::string& v) {
+        return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos
+                   ? std::string()
+                   : std::string(
+                         "Erwartet: eine nicht-negative ganze Dezimalzahl "
+                         "(z. B. 1031)");
+      },
+      "ZAHL");
+}
+
+uint64_t DecimalValue(const std::string& digits) {
+  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+  uint64_t value = 0;
+  for (char c : digits) {
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (kMax - digit) / 10) return kMax;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+}  // namespace sektorix

@@ -1,0 +1,149 @@
+// The use cases of app/ops without a window: a Session over in-memory media,
+// scripted answers through the Confirmation, outcomes as values.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/ops/dvhd_ops.h"
+#include "app/ops/open_ops.h"
+#include "app/ops/talk.h"
+#include "app/session.h"
+#include "app/texts/medium_texts.h"
+#include "tests/support/app/media.h"
+
+namespace sektorix::testing {
+namespace {
+
+// Answers questions from a script (Yes when it runs out) and records every box.
+class ScriptedConfirmation : public Confirmation {
+ public:
+  Answer Confirm(const MessageBox& box) override {
+    boxes.push_back(box);
+    if (box.buttons == Buttons::kOk) return Answer::kOk;
+    if (answers.empty()) return Answer::kYes;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  std::deque<Answer> answers;
+  std::vector<MessageBox> boxes;
+};
+
+class LineLog : public MessageLog {
+ public:
+  void Log(const std::string& line) override { lines.push_back(line); }
+  void Clear() override { lines.clear(); }
+  std::vector<std::string> lines;
+};
+
+class OpsTest : public ::testing::Test {
+ protected:
+  OpsTest() : session_(store_.Opener()) {
+    disk_id_sector_ =
+        InitializeStandard(store_.Add("/m", 128 * kMiB), MachineType::kLlc2);
+  }
+  Talk talk() { return {confirm_, log_}; }
+  ops::Reopen reopen() const { return {"/m", {}, /*offer_initialization=*/false}; }
+  // Adds a file of `size` bytes named `name` through the use case.
+  ops::DvhdAddOutcome Add(const std::string& name, size_t size) {
+    ops::DvhdAddFields fields;
+    fields.name = name;
+    fields.load_text = "1000";
+    fields.end_text = "10FF";
+    fields.start_text = "1000";
+    fields.type_index = 1;
+    fields.data.assign(size, 0xA5);
+    return ops::AddDvhdFile(session_, talk(), reopen(), fields);
+  }
+
+  MediaStore store_;
+  Session session_;
+  ScriptedConfirmation confirm_;
+  LineLog log_;
+  uint32_t disk_id_sector_ = 0;
+};
+
+TEST_F(OpsTest, OpeningReturnsWhatItFoundAsValues) {
+  const ops::OpenOutcome o = ops::OpenMedium(session_, "/m", talk(), {}, false);
+  ASSERT_TRUE(o.recognized);
+  EXPECT_EQ(session_.disk_id_sector(), disk_id_sector_);
+  EXPECT_EQ(o.dvhd.status, ListStatus::kNoFiles);
+  EXPECT_TRUE(o.dvhd.rows.empty());
+  EXPECT_GT(o.dvhd.figures.free_kbyte, 0u);
+  EXPECT_EQ(session_.listed_free_kbyte(), o.dvhd.figures.free_kbyte);
+  EXPECT_TRUE(confirm_.boxes.empty());  // nothing asked
+  EXPECT_EQ(log_.lines.back(), "Daten ok.");
+}
+
+TEST_F(OpsTest, AnUnrecognizedMediumIsOfferedOnlyWhenAsked) {
+  store_.Add("/blank", 128 * kMiB);
+  const ops::OpenOutcome quiet = ops::OpenMedium(session_, "/blank", talk(), {}, false);
+  EXPECT_FALSE(quiet.recognized);
+  EXPECT_EQ(quiet.offer, ops::InitOffer::kNotMade);
+  EXPECT_TRUE(confirm_.boxes.empty());
+  confirm_.answers = {Answer::kNo};
+  const ops::OpenOutcome offered = ops::OpenMedium(session_, "/blank", talk(), {}, true);
+  EXPECT_EQ(offered.offer, ops::InitOffer::kDeclined);
+  ASSERT_EQ(confirm_.boxes.size(), 1u);
+  EXPECT_EQ(confirm_.boxes[0].question, Question::kFirstOfTwo);
+}
+
+TEST_F(OpsTest, ABatchLoopsOverTheSingleFileUseCases) {
+  ops::OpenMedium(session_, "/m", talk(), {}, false);
+  for (const char* name : {"EINS", "ZWEI", "DREI"}) {
+    const ops::DvhdAddOutcome added = Add(name, 256);
+    ASSERT_TRUE(added.added) << name;
+    ASSERT_TRUE(added.reopened->opened.recognized);
+  }
+  const ops::DvhdListed listed = ops::ListDvhdArea(session_, log_);
+  ASSERT_EQ(listed.rows.size(), 3u);
+
+  // Marking all three: one question each, answered "for all" after the first.
+  ScriptedConfirmation user;
+  BatchConfirmation batch(user);
+  for (const DvhdRow& row : listed.rows) {
+    const ops::DvhdChangeOutcome done =
+        ops::MarkDvhdFile(session_, Talk{batch, log_}, reopen(), row);
+    EXPECT_TRUE(done.written);
+    batch.AnswerAll(Question::kGuardsMedium, Answer::kYes);
+  }
+  ASSERT_EQ(user.boxes.size(), 1u);  // asked once
+  EXPECT_EQ(user.boxes[0].question, Question::kGuardsMedium);
+  const ops::DvhdListed after = ops::ListDvhdArea(session_, log_);
+  EXPECT_EQ(after.figures.marked, 3u);
+}
+
+TEST_F(OpsTest, ADeclinedQuestionWritesNothing) {
+  ops::OpenMedium(session_, "/m", talk(), {}, false);
+  ASSERT_TRUE(Add("DATEI", 100).added);
+  const DvhdRow row = ops::ListDvhdArea(session_, log_).rows.at(0);
+  const uint64_t writes = session_.writes();
+  confirm_.answers = {Answer::kNo};
+  const ops::DvhdChangeOutcome done = ops::MarkDvhdFile(session_, talk(), reopen(), row);
+  EXPECT_FALSE(done.attempted);
+  EXPECT_FALSE(done.reopened.has_value());
+  EXPECT_EQ(session_.writes(), writes);
+}
+
+TEST_F(OpsTest, ARefusalIsABoxAndNoWrite) {
+  Session read_only([this](const std::string& path) {
+    OpenedDevice opened = store_.Opener()(path);
+    opened.read_only = true;
+    return opened;
+  });
+  ops::OpenMedium(read_only, "/m", talk(), {}, false);
+  ops::DvhdAddFields fields;
+  fields.name = "X";
+  fields.data.assign(10, 1);
+  const ops::DvhdAddOutcome done = ops::AddDvhdFile(read_only, talk(), reopen(), fields);
+  EXPECT_FALSE(done.attempted);
+  ASSERT_FALSE(confirm_.boxes.empty());
+  EXPECT_EQ(confirm_.boxes.back().caption, "Fehler");
+  EXPECT_EQ(confirm_.boxes.back().text, kReadOnlyRefusal);
+  EXPECT_EQ(read_only.writes(), 0u);
+}
+
+}  // namespace
+}  // namespace sektorix::testing

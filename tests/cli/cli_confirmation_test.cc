@@ -1,0 +1,68 @@
+// The command line's confirmation policy on its own: --yes answers each
+// guarding question once (once per item of a batch), --force in addition for
+// an image written against the recognition, notices are printed.
+#include "cli/cli_confirmation.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/command.h"
+
+namespace sektorix {
+namespace {
+
+MessageBox Guard(const std::string& text) {
+  return {"Frage",         text,        Buttons::kYesNo,
+          Icon::kQuestion, Answer::kNo, Question::kGuardsMedium};
+}
+
+TEST(CliConfirmationTest, YesAnswersEachGuardOncePerItem) {
+  std::ostringstream err;
+  CommandReport report;
+  CliConfirmation confirm(err, /*yes=*/true, report);
+  EXPECT_EQ(confirm.Confirm(Guard("Löschmarkierung setzen?")), Answer::kYes);
+  EXPECT_EQ(confirm.Confirm(Guard("Löschmarkierung setzen?")), Answer::kNo);
+  EXPECT_TRUE(report.refused);
+  confirm.NextItem();
+  EXPECT_EQ(confirm.Confirm(Guard("Löschmarkierung setzen?")), Answer::kYes);
+  EXPECT_EQ(confirm.confirmed(), 2);
+}
+
+TEST(CliConfirmationTest, WithoutYesAGuardIsRefusedAndPrinted) {
+  std::ostringstream err;
+  CommandReport report;
+  CliConfirmation confirm(err, /*yes=*/false, report);
+  EXPECT_EQ(confirm.Confirm(Guard("Wirklich löschen?")), Answer::kNo);
+  EXPECT_EQ(err.str(), "Frage: Wirklich löschen?\n");
+  EXPECT_TRUE(confirm.refused());
+  MessageBox first = Guard("Warnung");
+  first.question = Question::kFirstOfTwo;
+  EXPECT_EQ(confirm.Confirm(first), Answer::kYes);
+}
+
+TEST(CliConfirmationTest, AnUnrecognizedImageNeedsForce) {
+  std::ostringstream err;
+  CommandReport report;
+  CliConfirmation confirm(err, /*yes=*/true, report);
+  MessageBox box = Guard("Trotzdem zurückschreiben?");
+  box.question = Question::kOverridesRecognition;
+  EXPECT_EQ(confirm.Confirm(box), Answer::kNo);
+  confirm.set_force(true);
+  EXPECT_EQ(confirm.Confirm(box), Answer::kYes);
+}
+
+TEST(CliConfirmationTest, FailureBoxesAreReported) {
+  std::ostringstream err;
+  CommandReport report;
+  CliConfirmation confirm(err, /*yes=*/false, report);
+  EXPECT_EQ(confirm.Confirm(ErrorBox("Zu groß")), Answer::kOk);
+  EXPECT_TRUE(report.failure_shown);
+  confirm.set_silent(true);
+  const std::string printed = err.str();
+  EXPECT_EQ(confirm.Confirm(Guard("x")), Answer::kNo);
+  EXPECT_EQ(err.str(), printed);  // silent: nothing printed
+}
+
+}  // namespace
+}  // namespace sektorix
