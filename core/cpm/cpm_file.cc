@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/device/pc_files.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -99,15 +100,9 @@ std::string CpmPcFileName(std::string_view display_name) {
     std::replace(name.begin(), name.end(), '.', '_');
     return name;
   }
-  const std::string base = ToUpperAscii(name.substr(0, name.find('.')));
-  static constexpr const char* kDevices[] = {"CON", "PRN", "AUX", "NUL"};
-  bool device_name =
-      std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices);
-  if (base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
-      base[3] >= '1' && base[3] <= '9') {
-    device_name = true;
-  }
-  if (device_name) name.insert(name.begin(), '_');
+  // Windows opens its device instead of a file of such a name (CON.COM is
+  // the console); with a leading '_' it is a file on every system.
+  if (IsPcDeviceName(Cp1252ToUtf8(name))) name.insert(name.begin(), '_');
   return name;
 }
 

@@ -143,6 +143,8 @@ TEST(ProposedPcNameTest, EveryProposalIsWrittenAndFoundUnderItsName) {
       {CpmPcFileName("CON.COM"), "_CON.COM"},
       {CpmPcFileName("lpt1.txt"), "_lpt1.txt"},
       {CpmPcFileName("AUX"), "_AUX"},
+      {CpmPcFileName("COM0.COM"), "_COM0.COM"},
+      {CpmPcFileName("LPT\xB3"), "_LPT\u00B3"},
       {CpmPcFileName("A:B.C*M"), "A_B.C_M"},
       {CpmPcFileName("\xC4RGER.TXT"), "\u00C4RGER.TXT"},
   };
