@@ -193,6 +193,21 @@ int WithRow(CliSession& run, CliIo io, const std::string& nr,
   return run.Status(done);
 }
 
+// NR of extract: a running number or "all" (any letter case).
+CLI::Validator NumberOrAll() {
+  return CLI::Validator(
+      [](std::string& v) {
+        if (ToUpperAscii(v) == "ALL") return std::string();
+        std::string copy = v;
+        return DecimalNumber()(copy).empty()
+                   ? std::string()
+                   : std::string(
+                         "Erwartet: eine nicht-negative ganze Dezimalzahl "
+                         "(z. B. 1031) oder all");
+      },
+      "ZAHL|all");
+}
+
 bool IsBatch(const std::vector<std::string>& numbers) {
   return numbers.size() > 1 || ToUpperAscii(numbers.front()) == "ALL";
 }
@@ -331,11 +346,11 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
       AddCommand(cli, "extract", "DVHD-Datei als PC-Datei speichern", &args->medium);
   extract->add_option("NR", args->nrs, "laufende Nummer(n) der Datei(en) oder all")
       ->required()
-      ->check(DecimalNumber() | CLI::IsMember({"all"}, CLI::ignore_case));
+      ->check(NumberOrAll());
   extract
       ->add_option("--format", args->format,
-                   "bin, hex, z80 oder pix; bei mehreren Dateien ohne Angabe je Datei "
-                   "der Vorschlag (pix für ein Bild, sonst bin)")
+                   "bin, hex, z80 oder pix (mehrere Dateien: ohne Angabe je Datei "
+                   "der Vorschlag)")
       ->check(CLI::IsMember({"bin", "hex", "z80", "pix"}));
   extract->add_option("--name", args->name, "Name der PC-Datei (ohne Endung)");
   extract->add_option("-o,--output", args->output_dir, "Zielordner (.)");

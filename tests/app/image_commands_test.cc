@@ -727,7 +727,9 @@ TEST_F(ImageTest, ReadAndWriteFailuresStopTheCopy) {
   EXPECT_EQ(app_->ui().status[0], "Bereit");
 
   // A write failure during the restore: stopped after the re-read, reported.
+  // (The 10th MB is changed on the medium, so that the restore writes it.)
   fault->ClearFaults();
+  medium().data()[5632ull * 512 + 9 * kMiB + 100] ^= 0xFF;
   fault->FailRange(5632ull * 512 + 9 * kMiB, 512, FaultDevice::kWrites);
   view_.Clear();
   Restore(2, good + ".LCI");
