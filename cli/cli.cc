@@ -26,6 +26,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   AddCpmCommands(cli, commands);
   AddImageCommands(cli, commands);
   AddCheckCommand(cli, commands);
+  AddViewCommand(cli, commands);
   AddHelpTexts(cli);
 
   try {

@@ -134,6 +134,14 @@ constexpr HelpText kHelpTexts[] = {
      "--yes und --force zurückgeschrieben. Das Geschriebene wird danach mit\n"
      "der Imagedatei verglichen (außer mit --no-verify).",
      nullptr},
+    {"view",
+     "Beispiele:\n"
+     "  sektorix-cli view modul.img 3\n"
+     "  sektorix-cli view modul.img C:WS.COM --as z80\n"
+     "Ohne --as die für die Datei vorgeschlagene Ansicht: Z80-Code für Programme\n"
+     "(Typ P, .COM), Text für Texte (Typ T, .TXT, .DOC, .ASM, .MAC, .BAS), sonst\n"
+     "hex. Z80-Code beginnt bei der Ladeadresse (.COM: 0100h).",
+     nullptr},
     {"check",
      "Beispiel:\n"
      "  sektorix-cli check /dev/sdb\n"
