@@ -102,6 +102,13 @@ int RunRestore(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
       FileOnce(args.file), !args.no_verify, events, args.write_all);
   run.FinishWrites();
   run.PrintNewLog();
+  // The log's last line: what was written and what the medium held already
+  // (the use case empties the log when it opens the medium again).
+  if (done.counts) {
+    io.err << RestoreCountsLine(done.counts->mb_written, done.counts->mb_unchanged,
+                                done.counts->mb_unread)
+           << "\n";
+  }
   return done.outcome == ops::ImageOutcome::kDone ? 0 : 1;
 }
 
