@@ -63,6 +63,7 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"backup", {"AREA {dvhd,C,D,E,full} (Pflicht)", "--no-verify"}},
       {"restore", {"AREA {dvhd,C,D,E,full} (Pflicht)", "--no-verify"}},
       {"check", {"Exit-Status: 0 keine Befunde"}},
+      {"view", {"FILE (Pflicht)", "--as {hex,z80,text}"}},
   };
   for (const Case& c : cases) {
     CliRun r = Cli({c.command, "--help"});
