@@ -76,6 +76,22 @@ std::string FitRuleTexts(const FitResult& fit) {
   return texts;
 }
 
+std::string ImageDescription(const ImageRecognition& recognition) {
+  if (!recognition.kind) return "unbekannt";
+  switch (*recognition.kind) {
+    case ImageTarget::kDvhd:
+      return FormatUnsigned(recognition.size / kMegabyte) + "MB-DVHD-Laufwerk";
+    case ImageTarget::kComplete:
+      return "Komplett-Image";
+    default:
+      break;
+  }
+  std::string text = "16MB-CP/M-Laufwerk ";
+  text += static_cast<char>('A' + static_cast<int>(*recognition.kind));
+  text += ':';
+  return text;
+}
+
 std::string AppendNotPossible(std::string_view message) {
   std::string text(message);
   text += "\r\nRückschreiben nicht möglich";
@@ -89,7 +105,7 @@ std::string RestoreMessageText(std::string_view shown_path,
       ComposeRestoreMessage(shown_path, recognition, target, capacity_mb);
   std::string text(shown_path);
   text += "\r\n\r\nAusgewähltes Image: \t";
-  text += Cp1252ToUtf8(recognition.description);
+  text += ImageDescription(recognition);
   text += "\r\nAktuelles Ziel-Laufwerk:\t";
   text += MediumText(capacity_mb);
   text += "; ";

@@ -30,6 +30,11 @@ std::string TargetText(ImageTarget target);
 std::string_view FitRuleText(FitRule rule);
 std::string FitRuleTexts(const FitResult& fit);
 
+// What a recognized image is (ImageRecognition::kind): "16MB-CP/M-Laufwerk
+// C:" (D:, E:), "Komplett-Image", "4MB-DVHD-Laufwerk" or "2MB-DVHD-Laufwerk"
+// (by the file's size); "unbekannt" while it is not recognized.
+std::string ImageDescription(const ImageRecognition& recognition);
+
 // The whole restore box ("\r\n" line breaks): path, description, medium text,
 // target text, the rule texts, then the question (states 0 and 2) or
 // "Rückschreiben nicht möglich".

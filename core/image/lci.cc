@@ -155,11 +155,9 @@ ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
     rec.sectors_per_track = TrailerSectorsPerTrack(capacity_mb, tail[3]);
     uint8_t letter = tail[4];
     if (letter == 'C' || letter == 'D' || letter == 'E') {
-      rec.description = "16MB-CP/M-Laufwerk ";
-      rec.description += static_cast<char>(letter);
-      rec.description += ':';
+      rec.kind = static_cast<ImageTarget>(letter - 'A');
     } else if (letter == 'K') {
-      rec.description = "Komplett-Image";
+      rec.kind = ImageTarget::kComplete;
     } else {
       rec.state = ImageState::kUnrecognized;
     }
@@ -179,8 +177,7 @@ ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
       rec.state = ImageState::kUnrecognized;
     } else {
       rec.sectors_per_track = sector[134];
-      rec.description =
-          rec.size == 4 * kMegabyte ? "4MB-DVHD-Laufwerk" : "2MB-DVHD-Laufwerk";
+      rec.kind = ImageTarget::kDvhd;
     }
     return rec;
   }

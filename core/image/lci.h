@@ -12,9 +12,8 @@
 //   (the box's text: RestoreMessageText, app/texts/image_texts.h)
 //   ImageSpan span = RestoreSpanFor(target, geometry, rec);
 //
-// The texts of the questions and refusals are the app's
-// (app/texts/image_texts.h). The description of a recognized image is still
-// made here (ImageRecognition::description).
+// The texts of the questions and refusals, and the description of a
+// recognized image, are the app's (app/texts/image_texts.h).
 #ifndef SEKTORIX_CORE_IMAGE_LCI_H_
 #define SEKTORIX_CORE_IMAGE_LCI_H_
 
@@ -111,7 +110,10 @@ enum class ImageState : uint8_t {
 
 struct ImageRecognition {
   ImageState state = ImageState::kFits;
-  std::string description = "unbekannt";
+  // What the image is a copy of: kDriveC/D/E (trailer letter 'C', 'D', 'E'),
+  // kComplete ('K'), kDvhd (a DiskID sector of this machine type in a file of
+  // 2 or 4 MB). None while it is not recognized.
+  std::optional<ImageTarget> kind;
   uint32_t sectors_per_track = 0;  // 0 until known
   std::optional<uint8_t> letter;   // last trailer byte; none without trailer
   uint64_t size = 0;

@@ -36,7 +36,9 @@ constexpr ImageTarget kTargets[] = {ImageTarget::kDvhd, ImageTarget::kComplete,
 void CheckRecognition(const ImageRecognition& rec, uint64_t size) {
   if (rec.state == ImageState::kCannotOpen) return;
   FUZZ_CHECK(rec.size == size);
-  FUZZ_CHECK(!rec.description.empty());
+  FUZZ_CHECK(!ImageDescription(rec).empty());
+  // Only a recognized image has a kind.
+  FUZZ_CHECK(rec.kind.has_value() == (rec.state == ImageState::kFits));
   if (rec.letter) FUZZ_CHECK(size >= 8 * kMegabyte);
 }
 

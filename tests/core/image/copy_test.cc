@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/image_texts.h"
 #include "core/device/image_file_device.h"
 #include "core/device/memory_device.h"
 #include "core/image/lci.h"
@@ -131,7 +132,7 @@ TEST_F(CopyTest, DriveImageOfLargeMediumEndsWithTrailer) {
   EXPECT_EQ(Text(std::vector<uint8_t>(file.end() - 5, file.end())), "RWT?C");
 
   ImageRecognition rec = RecognizeImage(path, 488, SignatureKey(MachineType::kLlc2));
-  EXPECT_EQ(rec.description, "16MB-CP/M-Laufwerk C:");
+  EXPECT_EQ(ImageDescription(rec), "16MB-CP/M-Laufwerk C:");
   EXPECT_TRUE(VerifyBackup(*medium, span, path, bulk_).ok());
 }
 
@@ -163,7 +164,7 @@ TEST_F(CopyTest, DvhdImagesCarryTheDiskIdSectorAndNoTrailer) {
     ImageRecognition rec =
         RecognizeImage(path, c.capacity_mb, SignatureKey(MachineType::kLlc2));
     EXPECT_EQ(rec.state, ImageState::kFits);
-    EXPECT_EQ(rec.description, c.description);
+    EXPECT_EQ(ImageDescription(rec), c.description);
     EXPECT_EQ(rec.sectors_per_track, c.geometry.sectors_per_track);
   }
 }
@@ -234,7 +235,7 @@ TEST_F(CopyTest, CompleteImageOf488MbModuleFitsItsModule) {
   ASSERT_TRUE(Backup(*medium, span, path, bulk_).ok());
 
   ImageRecognition rec = RecognizeImage(path, 488, SignatureKey(MachineType::kLlc2));
-  EXPECT_EQ(rec.description, "Komplett-Image");
+  EXPECT_EQ(ImageDescription(rec), "Komplett-Image");
   RestoreMessage msg = ComposeRestoreMessage(path, rec, ImageTarget::kComplete, 488);
   EXPECT_TRUE(msg.ask);
   EXPECT_EQ(msg.state, ImageState::kFits);

@@ -144,7 +144,7 @@ TEST_F(RecognizeTest, ByTrailerAndByDiskIdSector) {
     SCOPED_TRACE(c.path);
     ImageRecognition rec = RecognizeImage(c.path, c.capacity_mb, llc2);
     EXPECT_EQ(rec.state, c.state);
-    EXPECT_EQ(rec.description, c.description);
+    EXPECT_EQ(ImageDescription(rec), c.description);
     EXPECT_EQ(rec.sectors_per_track, c.spt);
     EXPECT_EQ(rec.letter.has_value(), c.letter >= 0);
     if (rec.letter && c.letter >= 0) {
@@ -238,7 +238,7 @@ TEST(RestoreMessageTest, BoxTextsForTheEdgeCases) {
   const uint64_t mb = kMegabyte;
 
   ImageRecognition d_rec = Rec(16 * mb, 32, 'D');
-  d_rec.description = "16MB-CP/M-Laufwerk D:";
+  d_rec.kind = ImageTarget::kDriveD;
   RestoreMessage d_on_c =
       ComposeRestoreMessage("/m/i.LCI", d_rec, ImageTarget::kDriveC, 245);
   EXPECT_FALSE(d_on_c.ask);
@@ -275,7 +275,7 @@ TEST(RestoreMessageTest, BoxTextsForTheEdgeCases) {
                 "Rückschreiben trotzdem versuchen?");
 
   ImageRecognition big = Rec(250 * mb + 256, 32, 'K');
-  big.description = "Komplett-Image";
+  big.kind = ImageTarget::kComplete;
   RestoreMessage fits =
       ComposeRestoreMessage("/m/i.LCI", big, ImageTarget::kComplete, 245);
   EXPECT_TRUE(fits.ask);
