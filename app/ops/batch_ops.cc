@@ -1,0 +1,401 @@
+#include "app/ops/batch_ops.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "app/texts/cpm_texts.h"
+#include "app/texts/dvhd_texts.h"
+#include "app/texts/text_lines.h"
+#include "core/cpm/cpm_pattern.h"
+#include "core/dvhd/listing.h"
+#include "core/formats/pc_file.h"
+#include "core/util/text.h"
+
+namespace sektorix::ops {
+namespace {
+
+// A box text on one line.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const std::string& part : SplitLines(text)) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += " ";
+    line += part;
+  }
+  return line;
+}
+
+// A box that refuses or reports a failure: an OK box with one of the
+// captions of refusals, or with the warning or stop icon.
+bool IsRefusalBox(const MessageBox& box) {
+  if (box.buttons != Buttons::kOk) return false;
+  return box.caption == "Fehler" || box.caption == "Problem" ||
+         box.caption == "Längenfehler" || box.caption == "Eintrag nicht gefunden" ||
+         box.icon == Icon::kExclamation || box.icon == Icon::kStop;
+}
+
+// What one file's use case said on the way: its first refusal box, the first
+// question answered other than Yes, its last log line. Everything is passed
+// on to the batch's own Talk.
+class ItemTalk : public Confirmation, public MessageLog {
+ public:
+  explicit ItemTalk(const Talk& outer) : outer_(outer) {}
+  Talk talk() { return {*this, *this}; }
+
+  Answer Confirm(const MessageBox& box) override {
+    const Answer answer = outer_.confirm.Confirm(box);
+    if (box.buttons == Buttons::kOk) {
+      if (refusal_.empty() && IsRefusalBox(box)) refusal_ = OneLine(box.text);
+    } else if (answer != Answer::kYes && !declined_) {
+      declined_ = true;
+      declined_kind_ = box.question;
+    }
+    return answer;
+  }
+  void Log(const std::string& line) override {
+    outer_.log.Log(line);
+    if (!line.empty()) last_log_ = line;
+  }
+  void Clear() override { outer_.log.Clear(); }
+
+  // The item as it ended: done, or why not.
+  void Finish(BatchItem& item, bool done) const {
+    if (done) {
+      item.status = BatchStatus::kDone;
+      item.reason.clear();
+    } else if (item.status == BatchStatus::kDeclined) {
+      // declined by the use case's own choice (a dialog cancelled)
+    } else if (!item.reason.empty()) {
+      item.status = BatchStatus::kRefused;
+    } else if (!refusal_.empty()) {
+      item.status = BatchStatus::kRefused;
+      item.reason = refusal_;
+    } else if (declined_) {
+      item.status = BatchStatus::kDeclined;
+      item.declined = declined_kind_;
+    } else {
+      item.status = BatchStatus::kRefused;
+      item.reason = last_log_.empty() ? std::string("nicht ausgeführt") : last_log_;
+    }
+  }
+
+ private:
+  const Talk& outer_;
+  std::string refusal_;
+  std::string last_log_;
+  bool declined_ = false;
+  Question declined_kind_ = Question::kNone;
+};
+
+// Runs the items in turn: `one(index, item, talk)` does the file and returns
+// whether it was done.
+template <typename One>
+BatchOutcome RunBatch(BatchKind kind, size_t count, const Talk& talk,
+                      const BatchEvents& events,
+                      const std::function<std::string(size_t)>& name_of,
+                      uint64_t bytes_total, One one) {
+  BatchOutcome out;
+  out.kind = kind;
+  BatchProgress progress;
+  progress.files_total = count;
+  progress.bytes_total = bytes_total;
+  for (size_t i = 0; i < count; ++i) {
+    BatchItem item;
+    item.name = name_of(i);
+    if (events.item_started) events.item_started(i, item.name);
+    ItemTalk item_talk(talk);
+    const bool done = one(i, item, item_talk.talk(), out);
+    item_talk.Finish(item, done);
+    if (!done) item.bytes = 0;
+    ++progress.files_done;
+    progress.bytes_done += item.bytes;
+    out.items.push_back(std::move(item));
+    if (events.item_done) events.item_done(out.items.back(), progress);
+  }
+  return out;
+}
+
+std::string FileNumber(const DvhdRow& row) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%03u", row.number);
+  return text;
+}
+
+// The new file's line in a drive listed after an add: the last row without
+// the mark.
+std::string LastUnmarkedLine(const CpmListed& listed) {
+  const std::vector<CpmRow> rows = listed.Rows();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    if (!it->marked()) return Cp1252ToUtf8(it->Line());
+  }
+  return "";
+}
+
+}  // namespace
+
+size_t BatchOutcome::done() const {
+  return static_cast<size_t>(std::count_if(items.begin(), items.end(), [](const auto& i) {
+    return i.status == BatchStatus::kDone;
+  }));
+}
+size_t BatchOutcome::not_done() const { return items.size() - done(); }
+uint64_t BatchOutcome::bytes() const {
+  uint64_t sum = 0;
+  for (const BatchItem& item : items) {
+    if (item.status == BatchStatus::kDone) sum += item.bytes;
+  }
+  return sum;
+}
+
+BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,
+                          const std::vector<std::string>& paths, const EditDvhdAdd& edit,
+                          const BatchEvents& events) {
+  return RunBatch(
+      BatchKind::kAddDvhd, paths.size(), talk, events, [&](size_t i) { return paths[i]; },
+      0,
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome& out) {
+        // As the add dialog opens: the area listed again, the refusals.
+        const DvhdListed listed = ListDvhdArea(session, t.log);
+        if (RefuseDvhdAdd(session, t.confirm, listed)) return false;
+        const DvhdAddProposal proposal =
+            AnalyseDvhdAdd(paths[i], session.listed_free_kbyte(), t);
+        if (!proposal.accepted) return false;
+        const std::optional<DvhdAddFields> fields = edit(paths[i], proposal);
+        if (!fields) {  // the dialog cancelled
+          item.status = BatchStatus::kDeclined;
+          return false;
+        }
+        const DvhdAddOutcome done = AddDvhdFile(session, t, reopen, *fields);
+        if (done.reopened) out.reopened = done.reopened->opened;
+        if (!done.attempted || !done.added) return false;
+        item.bytes = fields->data.size();
+        if (done.reopened && done.reopened->opened.recognized) {
+          const OpenOutcome& now = done.reopened->opened;
+          const std::vector<std::string> lines =
+              DvhdListLines(now.dvhd.status, now.dvhd.rows);
+          if (!lines.empty()) item.line = Cp1252ToUtf8(lines.back());
+        }
+        return true;
+      });
+}
+
+BatchOutcome AddCpmFiles(Session& session, const Talk& talk, int drive,
+                         const std::vector<std::string>& paths,
+                         const AskCpmName& ask_name, bool always_ask_name,
+                         const BatchEvents& events) {
+  return RunBatch(
+      BatchKind::kAddCpm, paths.size(), talk, events, [&](size_t i) { return paths[i]; },
+      0,
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome& out) {
+        const CpmListed listed = ListCpmDrive(session, t.log, drive);
+        if (RefuseCpmAdd(session, t.confirm, listed)) return false;
+        // A name the dialog was needed for and did not give: the dialog's
+        // message is the reason (a cancelled dialog asked for every file is
+        // declined).
+        const AskCpmName asked = [&](const CpmDirectory& dir, const std::string& key_text,
+                                     int message_state) {
+          std::string name11 = ask_name(dir, key_text, message_state);
+          if (name11.empty() && !always_ask_name) {
+            const std::string message = CpmNameMessageText(message_state);
+            item.reason =
+                message.empty()
+                    ? std::string("Aus dem Dateinamen lässt sich kein CP/M-Name bilden.")
+                    : message;
+          }
+          return name11;
+        };
+        const CpmAddOutcome done =
+            AddCpmFile(session, t, listed, paths[i], asked, always_ask_name);
+        if (done.relisted) out.relisted = done.relisted;
+        if (!done.added) return false;
+        item.reason.clear();
+        item.bytes = PcFileSize(paths[i]).value_or(0);
+        if (done.relisted) item.line = LastUnmarkedLine(*done.relisted);
+        return true;
+      });
+}
+
+int ProposedExportFormat(const DvhdRow& row, const LogicalGeometry& geometry) {
+  return ProposeDvhdExport(FileInfoOf(row.entry, geometry)).format_index;
+}
+
+BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
+                              const std::vector<DvhdRow>& rows, const std::string& folder,
+                              std::optional<int> format_index,
+                              const BatchEvents& events) {
+  std::set<std::string> written;
+  uint64_t total = 0;
+  for (const DvhdRow& row : rows) {
+    total += ExtractDataLength(FileInfoOf(row.entry, session.geometry()));
+  }
+  return RunBatch(
+      BatchKind::kExtractDvhd, rows.size(), talk, events,
+      [&](size_t i) { return FileNumber(rows[i]); }, total,
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
+        const FileInfo info = FileInfoOf(rows[i].entry, session.geometry());
+        const DvhdExportProposal proposal = ProposeDvhdExport(info);
+        const int format = format_index.value_or(proposal.format_index);
+        item.format_index = format;
+        if (format < 0 || format > 3) return false;
+        item.path =
+            ExportPath(folder, static_cast<ExportFormat>(format), proposal.name, info);
+        if (written.count(item.path) > 0) {
+          item.reason = kAlreadyWrittenInBatch;
+          return false;
+        }
+        const std::optional<std::vector<uint8_t>> data = ReadDvhdFile(session, t, info);
+        if (!data) return false;
+        const DvhdExportOutcome done =
+            WriteDvhdExport(t, folder, format, proposal.name, info, *data);
+        if (!done.written) return false;
+        item.path = done.path;
+        written.insert(done.path);
+        item.bytes = PcFileSize(done.path).value_or(0);
+        return true;
+      });
+}
+
+BatchOutcome SaveCpmFiles(Session& session, const Talk& talk, int drive,
+                          const std::vector<CpmRow>& rows, const std::string& folder,
+                          const BatchEvents& events) {
+  std::set<std::string> written;
+  uint64_t total = 0;
+  for (const CpmRow& row : rows) total += row.group.size();
+  return RunBatch(
+      BatchKind::kSaveCpm, rows.size(), talk, events,
+      [&](size_t i) { return Cp1252ToUtf8(rows[i].DisplayName()); }, total,
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
+        item.path =
+            JoinPcPath(folder, Cp1252ToUtf8(CpmPcFileName(rows[i].DisplayName())));
+        if (written.count(item.path) > 0) {
+          item.reason = kAlreadyWrittenInBatch;
+          return false;
+        }
+        bool chosen = false;
+        const CpmSaveOutcome done =
+            SaveCpmFile(session, t, drive, rows[i], [&]() -> std::optional<std::string> {
+              if (chosen) return std::nullopt;  // the folder is chosen once
+              chosen = true;
+              return folder;
+            });
+        if (!done.written) return false;
+        item.path = done.path;
+        written.insert(done.path);
+        item.bytes = PcFileSize(done.path).value_or(0);
+        return true;
+      });
+}
+
+BatchOutcome MarkDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,
+                           const std::vector<DvhdRow>& rows, bool set,
+                           const BatchEvents& events) {
+  return RunBatch(
+      set ? BatchKind::kMark : BatchKind::kUnmark, rows.size(), talk, events,
+      [&](size_t i) { return FileNumber(rows[i]); }, 0,
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome& out) {
+        const DvhdFound found = FindDvhdFile(session, t.log, rows[i]);
+        if (!found.at) return false;  // "nicht gefunden" in the log
+        if (found.live != set) {
+          item.reason = set ? kAlreadyMarkedText : kNotMarkedText;
+          return false;
+        }
+        const DvhdChangeOutcome done = set ? MarkDvhdFile(session, t, reopen, rows[i])
+                                           : UnmarkDvhdFile(session, t, reopen, rows[i]);
+        if (done.reopened) out.reopened = done.reopened->opened;
+        return done.written;
+      });
+}
+
+BatchOutcome MarkCpmFiles(Session& session, const Talk& talk, int drive,
+                          const std::vector<CpmRow>& rows, bool set,
+                          const BatchEvents& events) {
+  return RunBatch(
+      set ? BatchKind::kMark : BatchKind::kUnmark, rows.size(), talk, events,
+      [&](size_t i) { return Cp1252ToUtf8(rows[i].DisplayName()); }, 0,
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome& out) {
+        if (rows[i].marked() == set) {
+          item.reason = set ? kAlreadyMarkedText : kNotMarkedText;
+          return false;
+        }
+        CpmChangeOutcome done = MarkCpmFile(session, t, drive, rows[i], set);
+        if (done.relisted) out.relisted = std::move(done.relisted);
+        return done.done;
+      });
+}
+
+CpmSelection SelectCpmFiles(const CpmListed& listed,
+                            const std::vector<std::string>& patterns, CpmPick pick) {
+  CpmSelection selection;
+  const std::vector<CpmRow> rows = listed.Rows();
+  std::vector<bool> chosen(rows.size(), false);
+  auto refuse = [&](const std::string& pattern, std::string reason) {
+    BatchItem item;
+    item.name = pattern;
+    item.status = BatchStatus::kRefused;
+    item.reason = std::move(reason);
+    selection.refused.push_back(std::move(item));
+  };
+  for (const std::string& typed : patterns) {
+    const std::string text = Utf8ToCp1252(typed);
+    const CpmPatternParse parse = ParseCpmPattern(text);
+    if (parse.error != CpmPatternError::kOk) {
+      refuse(typed, CpmPatternText(parse.error, text));
+      continue;
+    }
+    const std::vector<size_t> hits = CpmGroupsMatching(listed.groups, parse.pattern);
+    std::vector<size_t> live, marked;
+    for (size_t i : hits) (rows[i].marked() ? marked : live).push_back(i);
+    std::vector<size_t> picked;
+    if (pick == CpmPick::kUnmark) {
+      picked = marked;
+    } else {
+      picked = live;
+      // One file named: the one-file commands' choice.
+      if (pick == CpmPick::kSave && picked.empty() && !parse.pattern.HasWildcard() &&
+          !marked.empty()) {
+        picked.push_back(marked.front());
+      }
+    }
+    if (picked.empty()) {
+      const bool other = pick == CpmPick::kUnmark ? !live.empty() : !marked.empty();
+      if (other && !parse.pattern.HasWildcard()) {
+        refuse(typed, pick == CpmPick::kUnmark ? kNotMarkedText : kAlreadyMarkedText);
+      } else {
+        refuse(typed, NoCpmFileText(typed, listed.layout.letter));
+      }
+      continue;
+    }
+    for (size_t i : picked) chosen[i] = true;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (chosen[i]) selection.rows.push_back(rows[i]);
+  }
+  return selection;
+}
+
+void PrependRefusals(BatchOutcome& outcome, const std::vector<BatchItem>& refused) {
+  outcome.items.insert(outcome.items.begin(), refused.begin(), refused.end());
+}
+
+std::string ItemLine(BatchKind kind, const BatchItem& item) {
+  switch (item.status) {
+    case BatchStatus::kDone:
+      return BatchDoneLine(kind, item.name,
+                           kind == BatchKind::kExtractDvhd || kind == BatchKind::kSaveCpm
+                               ? item.path
+                               : std::string());
+    case BatchStatus::kRefused:
+      return BatchRefusedLine(item.name, item.reason);
+    case BatchStatus::kDeclined:
+      return BatchDeclinedLine(item.name);
+  }
+  return "";
+}
+
+std::string SummaryText(const BatchOutcome& outcome) {
+  return BatchSummaryText(outcome.kind, outcome.done(), outcome.not_done());
+}
+
+}  // namespace sektorix::ops
