@@ -13,7 +13,9 @@ std::string BatchPositionText(size_t index, size_t total) {
   return "Datei " + std::to_string(index + 1) + " von " + std::to_string(total);
 }
 
-std::string BatchExportPrompt(size_t files) { return Files(files) + " extrahieren nach:"; }
+std::string BatchExportPrompt(size_t files) {
+  return Files(files) + " extrahieren nach:";
+}
 
 std::string BatchMarkQuestion(size_t files, bool set) {
   return "Für " + Files(files) + " die Löschmarkierung " +

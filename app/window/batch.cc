@@ -22,6 +22,7 @@
 #include "app/window/cpm_area.h"
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
+#include "core/util/text.h"
 
 namespace sektorix {
 namespace {
@@ -142,7 +143,8 @@ void App::ContextAction(Page page, ContextId id) {
     std::vector<int> lines = Selected(ui_.page(page));
     if (id == ContextId::kExtractAll) {
       lines.clear();
-      for (size_t i = 0; i < cpm_->rows().size(); ++i) lines.push_back(static_cast<int>(i));
+      for (size_t i = 0; i < cpm_->rows().size(); ++i)
+        lines.push_back(static_cast<int>(i));
     }
     CpmContextAction(id, lines);
   }
@@ -171,7 +173,11 @@ void App::ShowBatchChange(const ops::BatchOutcome& outcome) {
 
 void App::ShowBatchSummary(const char* caption, const ops::BatchOutcome& outcome) {
   std::vector<std::string> not_done, done;
-  for (const ops::BatchItem& item : outcome.items) {
+  const bool add =
+      outcome.kind == BatchKind::kAddDvhd || outcome.kind == BatchKind::kAddCpm;
+  for (ops::BatchItem item : outcome.items) {
+    // A dropped file by its name, as the add dialog's proposals take it.
+    if (add) item.name = FileNameOfPath(item.name);
     (item.status == ops::BatchStatus::kDone ? done : not_done)
         .push_back(ops::ItemLine(outcome.kind, item));
   }
@@ -214,9 +220,9 @@ void App::DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows) {
     BatchTalk quiet(view_, /*quiet=*/true, /*offer_all=*/false);
     // The folder was chosen for all of them: new PC files need no question.
     quiet.AnswerAll(Question::kConfirmsNewFile, Answer::kYes);
-    const ops::BatchOutcome outcome =
-        ops::ExtractDvhdFiles(session_, Talk{quiet, *this}, rows, export_folder_,
-                              dialog.format(), BatchProgressEvents(BatchKind::kExtractDvhd));
+    const ops::BatchOutcome outcome = ops::ExtractDvhdFiles(
+        session_, Talk{quiet, *this}, rows, export_folder_, dialog.format(),
+        BatchProgressEvents(BatchKind::kExtractDvhd));
     ShowBatchSummary(kBatchExtractCaption, outcome);
     return;
   }
@@ -234,9 +240,9 @@ void App::DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows) {
   }
   BatchTalk quiet(view_, /*quiet=*/true, /*offer_all=*/false);
   quiet.AnswerAll(Question::kGuardsMedium, Answer::kYes);
-  const ops::BatchOutcome outcome =
-      ops::MarkDvhdFiles(session_, Talk{quiet, *this}, ReopenHere(), chosen, set,
-                         BatchProgressEvents(set ? BatchKind::kMark : BatchKind::kUnmark));
+  const ops::BatchOutcome outcome = ops::MarkDvhdFiles(
+      session_, Talk{quiet, *this}, ReopenHere(), chosen, set,
+      BatchProgressEvents(set ? BatchKind::kMark : BatchKind::kUnmark));
   ShowBatchChange(outcome);
   ShowBatchSummary(kBatchMarkCaption, outcome);
 }
@@ -288,9 +294,9 @@ void App::CpmContextAction(ContextId id, const std::vector<int>& lines) {
   const bool set = id == ContextId::kMark;
   std::erase_if(rows, [set](const ops::CpmRow& row) { return row.marked() == set; });
   if (rows.empty() || ops::RefuseCpmChange(session_, *this, drive)) return;
-  if (Ask({set ? kSetMarkCaption : kRemoveMarkCaption, BatchMarkQuestion(rows.size(), set),
-           Buttons::kYesNo, Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) !=
-      Answer::kYes) {
+  if (Ask({set ? kSetMarkCaption : kRemoveMarkCaption,
+           BatchMarkQuestion(rows.size(), set), Buttons::kYesNo, Icon::kQuestion,
+           Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
     return;
   }
   BatchTalk quiet(view_, /*quiet=*/true, /*offer_all=*/false);
@@ -354,9 +360,9 @@ void App::DropCpmFiles(const std::vector<std::string>& paths) {
   const int drive = cpm_->selected_drive();
   if (drive < 0) return;
   BatchTalk talk(view_, /*quiet=*/false, /*offer_all=*/true);
-  const ops::BatchOutcome outcome =
-      ops::AddCpmFiles(session_, Talk{talk, *this}, drive, paths, cpm_->NameDialog(),
-                       /*always_ask_name=*/false, BatchProgressEvents(BatchKind::kAddCpm));
+  const ops::BatchOutcome outcome = ops::AddCpmFiles(
+      session_, Talk{talk, *this}, drive, paths, cpm_->NameDialog(),
+      /*always_ask_name=*/false, BatchProgressEvents(BatchKind::kAddCpm));
   ShowBatchChange(outcome);
   ShowBatchSummary(kBatchAddCaption, outcome);
 }

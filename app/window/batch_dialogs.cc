@@ -22,7 +22,8 @@ std::string BatchExportDialog::prompt() const { return BatchExportPrompt(files_)
 
 std::vector<std::string> BatchExportDialog::FormatChoices() {
   std::vector<std::string> out{kAsProposed};
-  for (std::string& format : ExportDialog::FormatChoices()) out.push_back(std::move(format));
+  for (std::string& format : ExportDialog::FormatChoices())
+    out.push_back(std::move(format));
   return out;
 }
 

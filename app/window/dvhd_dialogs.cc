@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "app/ops/typed_fields.h"
+#include "app/texts/batch_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/window_batch_texts.h"
-#include "app/texts/batch_texts.h"
 #include "app/window/app.h"
 #include "core/dvhd/add.h"
 #include "core/util/text.h"
@@ -162,7 +162,8 @@ void ImportDialog::Analyse() {
   accepted_ = false;
   data_.clear();
   Changed();  // the readers' messages appear over the new path, fields empty
-  TakeProposal(ops::AnalyseDvhdAdd(path_, app_.session().listed_free_kbyte(), app_.talk()));
+  TakeProposal(
+      ops::AnalyseDvhdAdd(path_, app_.session().listed_free_kbyte(), app_.talk()));
 }
 
 void ImportDialog::TakeProposal(ops::DvhdAddProposal p) {

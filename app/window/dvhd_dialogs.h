@@ -35,7 +35,7 @@ class DvhdActionDialog : public DialogModel {
   bool delete_enabled() const { return delete_enabled_; }
   bool undelete_enabled() const { return undelete_enabled_; }
 
-  void ShowDump();    // "&DUMP zeigen": closes this dialog, opens the viewer
+  void ShowDump();  // "&DUMP zeigen": closes this dialog, opens the viewer
   // The list's "Anzeigen": the viewer in the view offered first.
   void ShowFile();
   void Extract();     // "&extrahieren": stays open

@@ -122,11 +122,11 @@ inline std::ostream& operator<<(std::ostream& out, ButtonId id) {
 // The items of a list's context menu (right click, the menu key). What they
 // do is App::ContextAction (app/window/app.h).
 enum class ContextId : int {
-  kView = 5001,     // "Anzeigen": one file in the viewer
-  kExtract = 5002,  // "Extrahieren..." (DVHD) / "Speichern..." (CP/M)
-  kMark = 5003,     // "Löschen (Markierung setzen)"
-  kUnmark = 5004,   // "Wiederherstellen"
-  kRename = 5005,   // "Umbenennen...": one file
+  kView = 5001,        // "Anzeigen": one file in the viewer
+  kExtract = 5002,     // "Extrahieren..." (DVHD) / "Speichern..." (CP/M)
+  kMark = 5003,        // "Löschen (Markierung setzen)"
+  kUnmark = 5004,      // "Wiederherstellen"
+  kRename = 5005,      // "Umbenennen...": one file
   kExtractAll = 5006,  // "Alle extrahieren...": every file of the list
 };
 inline std::ostream& operator<<(std::ostream& out, ContextId id) {
