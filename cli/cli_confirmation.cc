@@ -22,7 +22,10 @@ void CliConfirmation::Refused() {
 Answer CliConfirmation::Confirm(const MessageBox& box) {
   const bool yes_no = box.buttons != Buttons::kOk;
   if (silent_) return yes_no ? Answer::kNo : Answer::kOk;
-  err_ << TerminalLine(box.caption) << ": " << TerminalText(PlainLines(box.text)) << "\n";
+  if (!quiet_) {
+    err_ << TerminalLine(box.caption) << ": " << TerminalText(PlainLines(box.text))
+         << "\n";
+  }
   if (IsFailure(box)) report_.failure_shown = true;
   if (!yes_no) return Answer::kOk;
   const Answer no = box.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
@@ -32,8 +35,9 @@ Answer CliConfirmation::Confirm(const MessageBox& box) {
       return Answer::kYes;
     case Question::kOverridesRecognition:
       if (!force_) {
-        err_ << "Fehler: Ein nicht erkanntes Image wird nur mit --yes und --force "
-                "zurückgeschrieben.\n";
+        if (!quiet_)
+          err_ << "Fehler: Ein nicht erkanntes Image wird nur mit --yes und --force "
+                  "zurückgeschrieben.\n";
         Refused();
         return no;
       }
@@ -44,7 +48,7 @@ Answer CliConfirmation::Confirm(const MessageBox& box) {
         ++confirmed_;
         return Answer::kYes;
       }
-      if (box.question == Question::kReplacesFile && !yes_) {
+      if (box.question == Question::kReplacesFile && !yes_ && !quiet_) {
         err_
             << "Fehler: Unter diesem Namen steht schon etwas (eine Datei oder ein Link); "
                "ersetzt wird es nur mit --yes.\n";

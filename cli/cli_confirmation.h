@@ -34,6 +34,9 @@ class CliConfirmation : public Confirmation {
   // While silent, nothing is printed and every question is answered No (the
   // opening sequence of a command that only reads asks nothing).
   void set_silent(bool silent) { silent_ = silent; }
+  // While quiet, the boxes are answered as usual but not printed (a batch
+  // prints one line per file instead, with the reason of a refusal).
+  void set_quiet(bool quiet) { quiet_ = quiet; }
 
   // A box that reports a failure or a refusal: an OK box captioned "Fehler",
   // "Problem", "Längenfehler" or "Eintrag nicht gefunden".
@@ -60,6 +63,7 @@ class CliConfirmation : public Confirmation {
   CommandReport& report_;
   bool force_ = false;
   bool silent_ = false;
+  bool quiet_ = false;
   bool refused_ = false;
   int confirmed_ = 0;
   std::set<std::string> answered_;

@@ -148,6 +148,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands);
 void AddCpmCommands(CLI::App& cli, CommandList& commands);
 void AddImageCommands(CLI::App& cli, CommandList& commands);
 void AddCheckCommand(CLI::App& cli, CommandList& commands);
+void AddViewCommand(CLI::App& cli, CommandList& commands);
 
 }  // namespace sektorix
 

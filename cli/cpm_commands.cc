@@ -2,17 +2,23 @@
 // three CP/M drives. Each command lists the drive, finds the file's row by
 // its DisplayName and runs the use case of app/ops/cpm_ops.h on that row;
 // where the window would open the name dialog, the name comes from the
-// command's arguments.
+// command's arguments. cpm-get, cpm-put, cpm-delete and cpm-undelete also
+// take several names (CP/M patterns with * and ?, or several PC files) and
+// then run the batch of app/ops/batch_ops.h.
 #include <ostream>
 
+#include "app/ops/batch_ops.h"
 #include "app/ops/cpm_ops.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/cpm_texts.h"
+#include "cli/batch_output.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "core/cpm/cpm_actions.h"
 #include "core/cpm/cpm_directory.h"
+#include "core/cpm/cpm_pattern.h"
+#include "core/device/terminal.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -21,7 +27,13 @@ namespace {
 struct CpmArgs {
   std::string medium, drive, name, new_name, file, output_dir = ".";
   std::optional<std::string> put_name;
+  std::vector<std::string> names, files;  // PATTERN... and FILE...
 };
+
+// One name without wildcards: the one-file form of the command.
+bool IsBatch(const std::vector<std::string>& names) {
+  return names.size() > 1 || names.front().find_first_of("*?") != std::string::npos;
+}
 
 // DRIVE has been checked to be "C", "D" or "E".
 int DriveIndex(const std::string& drive) {
@@ -176,7 +188,30 @@ int RunDir(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   return 0;
 }
 
-int RunGet(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
+// The files the patterns pick on the listed drive; the patterns that pick
+// none are printed as refused.
+ops::CpmSelection Select(const ops::CpmListed& listed, const CpmArgs& args,
+                         ops::CpmPick pick, BatchPrinter& print) {
+  ops::CpmSelection selection = ops::SelectCpmFiles(listed, args.names, pick);
+  print.Refused(selection.refused);
+  return selection;
+}
+
+int RunGetBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
+  CliSession run(global, args.medium, io, /*read_only=*/true);
+  const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
+  if (!listed) return 1;
+  BatchPrinter print(io, global, BatchKind::kSaveCpm, StandardErrorIsTerminal());
+  const ops::CpmSelection chosen = Select(*listed, args, ops::CpmPick::kSave, print);
+  ops::BatchOutcome done =
+      ops::SaveCpmFiles(run.session(), run.talk(), listed->drive, chosen.rows,
+                        args.output_dir, print.Events(run.confirm()));
+  return print.Finish(done, chosen.refused);
+}
+
+int RunGet(const GlobalOptions& global, CliIo io, CpmArgs args) {
+  if (IsBatch(args.names)) return RunGetBatch(global, io, args);
+  args.name = args.names.front();
   CliSession run(global, args.medium, io, /*read_only=*/true);
   const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
   if (!listed) return 1;
@@ -198,7 +233,27 @@ int RunGet(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   });
 }
 
-int RunPut(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
+int RunPutBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
+  if (args.put_name) {
+    io.err << "Falscher Aufruf: --name gilt nur für eine Datei.\nHilfe: sektorix-cli "
+              "cpm-put --help\n";
+    return 2;
+  }
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  if (!OpenDrive(run, args, /*silent=*/false)) return 1;
+  BatchPrinter print(io, global, BatchKind::kAddCpm, StandardErrorIsTerminal());
+  // Where the name dialog would open, the file is refused with its message.
+  ops::BatchOutcome done = ops::AddCpmFiles(
+      run.session(), run.talk(), DriveIndex(args.drive), args.files,
+      [](const CpmDirectory&, const std::string&, int) { return std::string(); },
+      /*always_ask_name=*/false, print.Events(run.confirm()));
+  run.FinishWrites();
+  return print.Finish(done, {});
+}
+
+int RunPut(const GlobalOptions& global, CliIo io, CpmArgs args) {
+  if (args.files.size() > 1) return RunPutBatch(global, io, args);
+  args.file = args.files.front();
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!OpenDrive(run, args, /*silent=*/false)) return 1;
   Session& session = run.session();
@@ -231,7 +286,24 @@ int RunPut(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   return run.Status(added);
 }
 
-int RunMark(const GlobalOptions& global, CliIo io, const CpmArgs& args, bool set) {
+int RunMarkBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args, bool set) {
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
+  if (!listed) return 1;
+  BatchPrinter print(io, global, set ? BatchKind::kMark : BatchKind::kUnmark,
+                     StandardErrorIsTerminal());
+  const ops::CpmSelection chosen =
+      Select(*listed, args, set ? ops::CpmPick::kMark : ops::CpmPick::kUnmark, print);
+  ops::BatchOutcome done =
+      ops::MarkCpmFiles(run.session(), run.talk(), listed->drive, chosen.rows, set,
+                        print.Events(run.confirm()));
+  run.FinishWrites();
+  return print.Finish(done, chosen.refused);
+}
+
+int RunMark(const GlobalOptions& global, CliIo io, CpmArgs args, bool set) {
+  if (IsBatch(args.names)) return RunMarkBatch(global, io, args, set);
+  args.name = args.names.front();
   CliSession run(global, args.medium, io, /*read_only=*/false);
   const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
   if (!listed) return 1;
@@ -300,25 +372,31 @@ void AddCpmCommands(CLI::App& cli, CommandList& commands) {
       [args](const GlobalOptions& g, CliIo io) { return RunDir(g, io, *args); });
 
   CLI::App* get = add("cpm-get", "CP/M-Datei als PC-Datei speichern");
-  get->add_option("NAME", args->name, "Dateiname NAME.TYP")->required();
+  get->add_option("NAME", args->names,
+                  "Dateiname(n) NAME.TYP, auch mit * und ? (in Anführungszeichen)")
+      ->required();
   get->add_option("-o,--output", args->output_dir, "Zielordner (.)");
   commands.emplace_back(
       get, [args](const GlobalOptions& g, CliIo io) { return RunGet(g, io, *args); });
 
   CLI::App* put = add("cpm-put", "PC-Datei auf ein CP/M-Laufwerk schreiben");
-  put->add_option("FILE", args->file, "PC-Datei (1 bis 65535 Bytes)")->required();
-  put->add_option("--name", args->put_name, "CP/M-Name NAME.TYP");
+  put->add_option("FILE", args->files,
+                  "PC-Datei(en) (1 bis 65535 Bytes), in dieser Reihenfolge")
+      ->required();
+  put->add_option("--name", args->put_name, "CP/M-Name NAME.TYP (nur bei einer Datei)");
   commands.emplace_back(
       put, [args](const GlobalOptions& g, CliIo io) { return RunPut(g, io, *args); });
 
   CLI::App* del = add("cpm-delete", "Löschmarkierung setzen");
-  del->add_option("NAME", args->name, "Dateiname NAME.TYP")->required();
+  del->add_option("NAME", args->names, "Dateiname(n) NAME.TYP, auch mit * und ?")
+      ->required();
   commands.emplace_back(del, [args](const GlobalOptions& g, CliIo io) {
     return RunMark(g, io, *args, true);
   });
 
   CLI::App* undel = add("cpm-undelete", "Löschmarkierung entfernen");
-  undel->add_option("NAME", args->name, "Dateiname NAME.TYP")->required();
+  undel->add_option("NAME", args->names, "Dateiname(n) NAME.TYP, auch mit * und ?")
+      ->required();
   commands.emplace_back(undel, [args](const GlobalOptions& g, CliIo io) {
     return RunMark(g, io, *args, false);
   });

@@ -1,15 +1,20 @@
 // dir, add, extract, delete, undelete and rename for the DVHD area. Each
 // command names a file by its running number in the list the opening made,
-// and runs the use case of app/ops/dvhd_ops.h on that row.
+// and runs the use case of app/ops/dvhd_ops.h on that row. add, extract,
+// delete and undelete also take several files (extract also "all") and then
+// run the batch of app/ops/batch_ops.h.
 #include <algorithm>
 #include <ostream>
 
+#include "app/ops/batch_ops.h"
 #include "app/ops/dvhd_ops.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/dvhd_texts.h"
+#include "cli/batch_output.h"
 #include "cli/command.h"
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
+#include "core/device/terminal.h"
 #include "core/dvhd/extract.h"
 #include "core/util/text.h"
 
@@ -19,7 +24,57 @@ namespace {
 struct DvhdArgs {
   std::string medium, file, nr, new_name, format, output_dir = ".";
   std::optional<std::string> name, load, end, start, type;
+  std::vector<std::string> files, nrs;  // FILE... and NR...
 };
+
+constexpr int kUsage = 2;
+
+// A call the command's form does not allow, as the parser reports one.
+int WrongUsage(CliIo io, const char* command, const std::string& hint) {
+  io.err << "Falscher Aufruf: " << hint << "\nHilfe: sektorix-cli " << command
+         << " --help\n";
+  return kUsage;
+}
+
+int FormatIndex(const std::string& format) {
+  static const std::vector<std::string> kFormats = {"bin", "hex", "z80", "pix"};
+  return static_cast<int>(std::find(kFormats.begin(), kFormats.end(), format) -
+                          kFormats.begin());
+}
+
+// The rows the numbers name, in the order given, each once; "all" names
+// every listed file. A number without a file is a refused item.
+std::vector<DvhdRow> RowsOf(const ops::DvhdListed& listed,
+                            const std::vector<std::string>& numbers,
+                            std::vector<ops::BatchItem>& refused) {
+  std::vector<DvhdRow> rows;
+  std::vector<bool> taken(listed.rows.size(), false);
+  for (const std::string& nr : numbers) {
+    if (ToUpperAscii(nr) == "ALL") {
+      for (size_t i = 0; i < listed.rows.size(); ++i) {
+        if (!taken[i]) rows.push_back(listed.rows[i]);
+        taken[i] = true;
+      }
+      continue;
+    }
+    const std::optional<uint32_t> number = RunningNumber(nr);
+    bool found = false;
+    for (size_t i = 0;
+         number && listed.status == ListStatus::kFiles && i < listed.rows.size(); ++i) {
+      if (listed.rows[i].number != *number) continue;
+      found = true;
+      if (!taken[i]) rows.push_back(listed.rows[i]);
+      taken[i] = true;
+    }
+    if (!found) {
+      ops::BatchItem item;
+      item.name = nr;
+      item.reason = NoDvhdFileText(nr);
+      refused.push_back(std::move(item));
+    }
+  }
+  return rows;
+}
 
 // --type P, B, T, Q, H or ? as the index of the type choices.
 int TypeIndexOfOption(const std::string& letter) {
@@ -48,7 +103,29 @@ int RunDir(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
   return opened.dvhd.status == ListStatus::kDiskEnd ? 1 : 0;
 }
 
-int RunAdd(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
+int RunAddBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
+  if (args.name || args.load || args.end || args.start || args.type) {
+    return WrongUsage(io, "add",
+                      "--name, --load, --end, --start und --type gelten nur für eine "
+                      "Datei.");
+  }
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  if (!run.OpenRecognized()) return 1;
+  BatchPrinter print(io, global, BatchKind::kAddDvhd, StandardErrorIsTerminal());
+  // Each file with the add dialog's proposals as they stand.
+  ops::BatchOutcome done = ops::AddDvhdFiles(
+      run.session(), run.talk(), run.reopen(), args.files,
+      [](const std::string&, const ops::DvhdAddProposal& proposal) {
+        return std::optional<ops::DvhdAddFields>(proposal.fields);
+      },
+      print.Events(run.confirm()));
+  run.FinishWrites();
+  return print.Finish(done, {});
+}
+
+int RunAdd(const GlobalOptions& global, CliIo io, DvhdArgs args) {
+  if (args.files.size() > 1) return RunAddBatch(global, io, args);
+  args.file = args.files.front();
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
   Session& session = run.session();
@@ -116,12 +193,50 @@ int WithRow(CliSession& run, CliIo io, const std::string& nr,
   return run.Status(done);
 }
 
-int RunExtract(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
+// NR of extract: a running number or "all" (any letter case).
+CLI::Validator NumberOrAll() {
+  return CLI::Validator(
+      [](std::string& v) {
+        if (ToUpperAscii(v) == "ALL") return std::string();
+        std::string copy = v;
+        return DecimalNumber()(copy).empty()
+                   ? std::string()
+                   : std::string(
+                         "Erwartet: eine nicht-negative ganze Dezimalzahl "
+                         "(z. B. 1031) oder all");
+      },
+      "ZAHL|all");
+}
+
+bool IsBatch(const std::vector<std::string>& numbers) {
+  return numbers.size() > 1 || ToUpperAscii(numbers.front()) == "ALL";
+}
+
+int RunExtractBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
+  if (args.name) return WrongUsage(io, "extract", "--name gilt nur für eine Datei.");
   CliSession run(global, args.medium, io, /*read_only=*/true);
   if (!run.OpenRecognized()) return 1;
-  static const std::vector<std::string> kFormats = {"bin", "hex", "z80", "pix"};
-  const int format = static_cast<int>(
-      std::find(kFormats.begin(), kFormats.end(), args.format) - kFormats.begin());
+  std::vector<ops::BatchItem> refused;
+  const std::vector<DvhdRow> rows = RowsOf(run.opened().dvhd, args.nrs, refused);
+  BatchPrinter print(io, global, BatchKind::kExtractDvhd, StandardErrorIsTerminal());
+  print.Refused(refused);
+  std::optional<int> format;
+  if (!args.format.empty()) format = FormatIndex(args.format);
+  ops::BatchOutcome done =
+      ops::ExtractDvhdFiles(run.session(), run.talk(), rows, args.output_dir, format,
+                            print.Events(run.confirm()));
+  return print.Finish(done, refused);
+}
+
+int RunExtract(const GlobalOptions& global, CliIo io, DvhdArgs args) {
+  if (IsBatch(args.nrs)) return RunExtractBatch(global, io, args);
+  // One file: the format is named, as the extract dialog's choice.
+  if (args.format.empty())
+    return WrongUsage(io, "extract", "Es fehlt die Angabe --format.");
+  args.nr = args.nrs.front();
+  CliSession run(global, args.medium, io, /*read_only=*/true);
+  if (!run.OpenRecognized()) return 1;
+  const int format = FormatIndex(args.format);
   return WithRow(run, io, args.nr, [&](const DvhdRow& row, const ops::DvhdFound&) {
     const FileInfo info = FileInfoOf(row.entry, run.session().geometry());
     std::optional<std::vector<uint8_t>> data =
@@ -139,7 +254,23 @@ int RunExtract(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
   });
 }
 
-int RunMark(const GlobalOptions& global, CliIo io, const DvhdArgs& args, bool set) {
+int RunMarkBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args, bool set) {
+  CliSession run(global, args.medium, io, /*read_only=*/false);
+  if (!run.OpenRecognized()) return 1;
+  std::vector<ops::BatchItem> refused;
+  const std::vector<DvhdRow> rows = RowsOf(run.opened().dvhd, args.nrs, refused);
+  BatchPrinter print(io, global, set ? BatchKind::kMark : BatchKind::kUnmark,
+                     StandardErrorIsTerminal());
+  print.Refused(refused);
+  ops::BatchOutcome done = ops::MarkDvhdFiles(run.session(), run.talk(), run.reopen(),
+                                              rows, set, print.Events(run.confirm()));
+  run.FinishWrites();
+  return print.Finish(done, refused);
+}
+
+int RunMark(const GlobalOptions& global, CliIo io, DvhdArgs args, bool set) {
+  if (args.nrs.size() > 1) return RunMarkBatch(global, io, args, set);
+  args.nr = args.nrs.front();
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
   return WithRow(run, io, args.nr, [&](const DvhdRow& row, const ops::DvhdFound& found) {
@@ -199,7 +330,8 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* add =
       AddCommand(cli, "add", "PC-Datei dem DVHD-Bereich hinzufügen", &args->medium);
-  add->add_option("FILE", args->file, "PC-Datei (.z80, .bin, .PIX oder andere)")
+  add->add_option("FILE", args->files,
+                  "PC-Datei(en) (.z80, .bin, .PIX oder andere), in dieser Reihenfolge")
       ->required();
   add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)");
   hex4(add, "--load", &args->load, "Anfangsadresse");
@@ -212,11 +344,13 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* extract =
       AddCommand(cli, "extract", "DVHD-Datei als PC-Datei speichern", &args->medium);
-  extract->add_option("NR", args->nr, "laufende Nummer der Datei")
+  extract->add_option("NR", args->nrs, "laufende Nummer(n) der Datei(en) oder all")
       ->required()
-      ->check(DecimalNumber());
-  extract->add_option("--format", args->format, "bin, hex, z80 oder pix")
-      ->required()
+      ->check(NumberOrAll());
+  extract
+      ->add_option("--format", args->format,
+                   "bin, hex, z80 oder pix (mehrere Dateien: ohne Angabe je Datei "
+                   "der Vorschlag)")
       ->check(CLI::IsMember({"bin", "hex", "z80", "pix"}));
   extract->add_option("--name", args->name, "Name der PC-Datei (ohne Endung)");
   extract->add_option("-o,--output", args->output_dir, "Zielordner (.)");
@@ -225,7 +359,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
   });
 
   CLI::App* del = AddCommand(cli, "delete", "Löschmarkierung setzen", &args->medium);
-  del->add_option("NR", args->nr, "laufende Nummer der Datei")
+  del->add_option("NR", args->nrs, "laufende Nummer(n) der Datei(en)")
       ->required()
       ->check(DecimalNumber());
   commands.emplace_back(del, [args](const GlobalOptions& g, CliIo io) {
@@ -234,7 +368,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* undel =
       AddCommand(cli, "undelete", "Löschmarkierung entfernen", &args->medium);
-  undel->add_option("NR", args->nr, "laufende Nummer der Datei")
+  undel->add_option("NR", args->nrs, "laufende Nummer(n) der Datei(en)")
       ->required()
       ->check(DecimalNumber());
   commands.emplace_back(undel, [args](const GlobalOptions& g, CliIo io) {

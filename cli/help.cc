@@ -53,21 +53,32 @@ constexpr HelpText kHelpTexts[] = {
      "  sektorix-cli add modul.img spiel.z80 --yes\n"
      "  sektorix-cli add modul.img prog.bin --name PROG --type P \\\n"
      "      --load 1000 --end 1FFF --start 1000 --yes\n"
+     "  sektorix-cli add modul.img ~/ac1/*.z80 --yes\n"
      "Adressen vierstellig hexadezimal (HHHH); fehlende Angaben kommen aus der\n"
-     "PC-Datei, soweit sie sie enthält.",
+     "PC-Datei, soweit sie sie enthält. Mehrere Dateien werden in der\n"
+     "angegebenen Reihenfolge mit den Vorschlägen hinzugefügt (ohne --name,\n"
+     "--load, --end, --start, --type); eine Zeile je Datei auf stderr, am Ende\n"
+     "eine Zusammenfassung; Exit-Status 1, wenn eine abgelehnt wurde.",
      nullptr},
     {"extract",
      "Beispiel:\n"
      "  sektorix-cli extract modul.img 3 --format bin -o ~/ac1\n"
-     "Eine vorhandene PC-Datei wird nur mit --yes ersetzt.",
+     "  sektorix-cli extract modul.img all -o ~/ac1\n"
+     "Eine vorhandene PC-Datei wird nur mit --yes ersetzt. Eine Nummer braucht\n"
+     "--format; mehrere Nummern oder all ohne --format: je Datei der Vorschlag\n"
+     "(pix für ein Bild, sonst bin). Mit mehreren Dateien: eine Zeile je\n"
+     "Datei auf stderr, am Ende eine Zusammenfassung; Exit-Status 1, wenn eine\n"
+     "übersprungen wurde.",
      nullptr},
     {"delete",
      "Beispiel:\n"
-     "  sektorix-cli delete modul.img 3 --yes",
+     "  sektorix-cli delete modul.img 3 --yes\n"
+     "  sektorix-cli delete modul.img 3 5 8 --yes",
      nullptr},
     {"undelete",
      "Beispiel:\n"
-     "  sektorix-cli undelete modul.img 3 --yes",
+     "  sektorix-cli undelete modul.img 3 --yes\n"
+     "  sektorix-cli undelete modul.img 3 5 8 --yes",
      nullptr},
     {"rename",
      "Beispiel:\n"
@@ -80,17 +91,24 @@ constexpr HelpText kHelpTexts[] = {
     {"cpm-get",
      "Beispiel:\n"
      "  sektorix-cli cpm-get modul.img C WS.COM -o ~/cpm\n"
+     "  sektorix-cli cpm-get modul.img C '*.COM' 'A?.*' -o ~/cpm\n"
      "Der Name ist unabhängig von Groß- und Kleinschreibung; eine vorhandene\n"
-     "PC-Datei wird nur mit --yes ersetzt.",
+     "PC-Datei wird nur mit --yes ersetzt. * und ? wie bei CP/M: ? steht für\n"
+     "ein Zeichen (auch das Leerzeichen dahinter), * für den Rest von Name oder\n"
+     "Typ; ohne Punkt ist der Typ leer. In Anführungszeichen setzen.",
      nullptr},
     {"cpm-put",
      "Beispiele:\n"
      "  sektorix-cli cpm-put modul.img D test.com --yes\n"
-     "  sektorix-cli cpm-put modul.img C langer-name.txt --name LANG.TXT --yes",
+     "  sektorix-cli cpm-put modul.img C langer-name.txt --name LANG.TXT --yes\n"
+     "  sektorix-cli cpm-put modul.img C ~/cpm/*.COM --yes\n"
+     "Bei mehreren Dateien wird eine, die einen anderen Namen bräuchte,\n"
+     "übersprungen (--name gilt nur für eine Datei).",
      nullptr},
     {"cpm-delete",
      "Beispiel:\n"
-     "  sektorix-cli cpm-delete modul.img C ALT.TXT --yes",
+     "  sektorix-cli cpm-delete modul.img C ALT.TXT --yes\n"
+     "  sektorix-cli cpm-delete modul.img C '*.BAK' --yes",
      nullptr},
     {"cpm-undelete",
      "Beispiel:\n"
@@ -115,6 +133,14 @@ constexpr HelpText kHelpTexts[] = {
      "wird geschrieben. Ein nicht erkanntes Image (\"unbekannt\") wird nur mit\n"
      "--yes und --force zurückgeschrieben. Das Geschriebene wird danach mit\n"
      "der Imagedatei verglichen (außer mit --no-verify).",
+     nullptr},
+    {"view",
+     "Beispiele:\n"
+     "  sektorix-cli view modul.img 3\n"
+     "  sektorix-cli view modul.img C:WS.COM --as z80\n"
+     "Ohne --as die für die Datei vorgeschlagene Ansicht: Z80-Code für Programme\n"
+     "(Typ P, .COM), Text für Texte (Typ T, .TXT, .DOC, .ASM, .MAC, .BAS), sonst\n"
+     "hex. Z80-Code beginnt bei der Ladeadresse (.COM: 0100h).",
      nullptr},
     {"check",
      "Beispiel:\n"

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "app/ops/image_ops.h"
+#include "app/texts/image_texts.h"
 #include "cli/command.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
@@ -13,7 +14,8 @@ namespace {
 struct ImageArgs {
   std::string medium, area, file;
   bool no_verify = false;
-  bool force = false;  // restore: write an unrecognized image too
+  bool force = false;      // restore: write an unrecognized image too
+  bool write_all = false;  // restore: every megabyte, without comparing
 };
 
 // "dvhd", "C", "D", "E", "full" as the image target.
@@ -83,11 +85,30 @@ int RunRestore(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
   run.confirm().set_force(args.force);
   ProgressLine progress(io.err);
   std::string file_name;
-  const ops::RestoreOutcome done =
-      ops::RestoreImage(run.session(), run.talk(), run.reopen(), TargetOf(args.area),
-                        file_name, FileOnce(args.file), !args.no_verify, Shown(progress));
+  ops::ImageEvents events = Shown(progress);
+  if (events.step) {
+    events.tally = [&progress](const RestoreTally& tally) {
+      progress.set_suffix(RestoreTallyStatus(tally.mb_written, tally.mb_unchanged));
+    };
+    // The suffix is set before the step of the same pass is shown.
+    events.step = [&progress, step = events.step](ops::ImagePhase phase, uint32_t done,
+                                                  uint32_t total) {
+      if (phase != ops::ImagePhase::kRestore) progress.set_suffix("");
+      step(phase, done, total);
+    };
+  }
+  const ops::RestoreOutcome done = ops::RestoreImage(
+      run.session(), run.talk(), run.reopen(), TargetOf(args.area), file_name,
+      FileOnce(args.file), !args.no_verify, events, args.write_all);
   run.FinishWrites();
   run.PrintNewLog();
+  // The log's last line: what was written and what the medium held already
+  // (the use case empties the log when it opens the medium again).
+  if (done.counts) {
+    io.err << RestoreCountsLine(done.counts->mb_written, done.counts->mb_unchanged,
+                                done.counts->mb_unread)
+           << "\n";
+  }
   return done.outcome == ops::ImageOutcome::kDone ? 0 : 1;
 }
 
@@ -121,6 +142,9 @@ void AddImageCommands(CLI::App& cli, CommandList& commands) {
   restore->add_option("FILE", args->file, "Imagedatei")->required();
   restore->add_flag("--no-verify", args->no_verify,
                     "Medium nach dem Schreiben nicht prüfen");
+  restore->add_flag("--write-all", args->write_all,
+                    "jedes Megabyte schreiben (sonst nur, was sich vom Medium "
+                    "unterscheidet)");
   restore->add_flag("--force", args->force,
                     "mit --yes auch ein nicht erkanntes Image zurückschreiben");
   commands.emplace_back(restore, [args](const GlobalOptions& g, CliIo io) {

@@ -1,5 +1,6 @@
 // One line of progress on stderr, rewritten in place: "NAME: done / total MB,
-// rate". Used only when stderr is a terminal.
+// rate", and what the caller adds behind it (a restore: "12 MB geschrieben /
+// 476 MB übersprungen"). Used only when stderr is a terminal.
 #ifndef SEKTORIX_CLI_PROGRESS_LINE_H_
 #define SEKTORIX_CLI_PROGRESS_LINE_H_
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace sektorix {
 
@@ -19,6 +21,9 @@ class ProgressLine {
   }
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
+
+  // Shown behind the figures from the next Show on.
+  void set_suffix(std::string suffix) { suffix_ = std::move(suffix); }
 
   void Show(const char* name, uint32_t done, uint32_t total) {
     const auto now = std::chrono::steady_clock::now();
@@ -33,12 +38,12 @@ class ProgressLine {
     const double rate = seconds > 0 ? (done - first_done_) / seconds : 0.0;
     char line[96];
     if (seconds > 0) {
-      std::snprintf(line, sizeof line, "\r%s: %u / %u MB, %.1f MB/s   ", name, done,
-                    total, rate);
+      std::snprintf(line, sizeof line, "\r%s: %u / %u MB, %.1f MB/s", name, done, total,
+                    rate);
     } else {
-      std::snprintf(line, sizeof line, "\r%s: %u / %u MB   ", name, done, total);
+      std::snprintf(line, sizeof line, "\r%s: %u / %u MB", name, done, total);
     }
-    err_ << line;
+    err_ << line << (suffix_.empty() ? "" : ", ") << suffix_ << "   ";
     if (done == total) {
       err_ << "\n";
       shown_ = false;
@@ -50,6 +55,7 @@ class ProgressLine {
   std::ostream& err_;
   bool shown_ = false;
   std::string name_;
+  std::string suffix_;
   std::chrono::steady_clock::time_point start_;
   uint32_t first_done_ = 0;
 };

@@ -28,12 +28,13 @@ std::string OneLine(const std::string& text) {
 }
 
 // A box that refuses or reports a failure: an OK box with one of the
-// captions of refusals, or with the warning or stop icon.
+// captions of refusals, or with the stop icon. (A notice with the warning
+// icon, such as incomplete addresses proposed, refuses nothing.)
 bool IsRefusalBox(const MessageBox& box) {
   if (box.buttons != Buttons::kOk) return false;
   return box.caption == "Fehler" || box.caption == "Problem" ||
          box.caption == "Längenfehler" || box.caption == "Eintrag nicht gefunden" ||
-         box.icon == Icon::kExclamation || box.icon == Icon::kStop;
+         box.icon == Icon::kStop;
 }
 
 // What one file's use case said on the way: its first refusal box, the first

@@ -194,7 +194,8 @@ bool RefuseRestoreTarget(Session& session, Confirmation& confirm, ImageTarget ta
 // done). `does_not_fit`: nothing was written, the span lies past the medium.
 std::string CopyFromFile(Session& session, ImageTarget target,
                          const ImageRecognition& recognition, const std::string& path,
-                         bool verify, const ImageEvents& events, bool& does_not_fit) {
+                         bool verify, bool write_all, const ImageEvents& events,
+                         bool& does_not_fit, std::optional<RestoreTally>& counts) {
   const bool complete = target == ImageTarget::kComplete;
   const uint32_t capacity_mb = session.capacity_mb();
   const ImageSpan span = RestoreSpanFor(target, session.geometry(), recognition);
@@ -215,11 +216,21 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   BulkBuffer bulk;
   if (fits) {
     Progress shown(events, ImagePhase::kRestore, span.mb_count, kToWrite);
-    result =
-        RestoreFromFile(*session.device(), span, path, bulk.span(), shown.Callback());
+    const CopyProgress step = shown.Callback();
+    RestoreOptions options;
+    options.write_all = write_all;
+    options.progress = [&](const RestoreTally& tally) {
+      if (events.tally) events.tally(tally);
+      Status(events, StatusPart::kHint,
+             RestoreTallyStatus(tally.mb_written, tally.mb_unchanged));
+      step(tally.mb_done, tally.mb_total);
+    };
+    result = RestoreFromFile(*session.device(), span, path, bulk.span(), options);
   }
   does_not_fit = result.status == CopyStatus::kDoesNotFit;
   if (does_not_fit) return "";
+  counts = RestoreTally{result.mb_done, result.mb_total, result.mb_written,
+                        result.mb_unchanged, result.mb_unread};
   if (!result.ok()) return RestoreFailureText(result);
   if (!verify) return "";
   Status(events, StatusPart::kActivity, kCheckMediumStatus);
@@ -232,14 +243,23 @@ std::string CopyFromFile(Session& session, ImageTarget target,
 // After the question: what the image's state asks for.
 void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
                 RestoreOutcome& out, const std::string& failure) {
+  // What the copy wrote and left: the last line of the log but for a
+  // failure's line and the request to start again after an unknown image.
+  const auto log_counts = [&] {
+    if (!out.counts) return;
+    talk.Log(RestoreCountsLine(out.counts->mb_written, out.counts->mb_unchanged,
+                               out.counts->mb_unread));
+  };
   switch (out.state) {
     case ImageState::kFits:
       talk.log.Clear();
       out.cpm = DetectCpmDrives(session, talk.log);
       out.reopened = OpenMedium(session, reopen.path, talk, reopen.events,
                                 reopen.offer_initialization);
+      log_counts();
       break;
     case ImageState::kUnrecognized:
+      log_counts();
       talk.Log(kNotAnImageLine);
       talk.Log(kRestartLine);
       break;
@@ -248,6 +268,7 @@ void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
       break;
     case ImageState::kCannotOpen:
     case ImageState::kOtherMachine:
+      log_counts();
       break;
   }
   if (!failure.empty()) {
@@ -261,7 +282,7 @@ void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
 RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& reopen,
                             ImageTarget target, std::string& file_name,
                             const ChooseImageFile& choose, bool verify,
-                            const ImageEvents& events) {
+                            const ImageEvents& events, bool write_all) {
   RestoreOutcome out;
   if (RefuseIfReadOnly(session, talk.confirm) ||
       RefuseRestoreTarget(session, talk.confirm, target)) {
@@ -301,8 +322,8 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   } else {
     if (events.writing) events.writing();
     bool does_not_fit = false;
-    failure = CopyFromFile(session, target, recognition, out.path, verify, events,
-                           does_not_fit);
+    failure = CopyFromFile(session, target, recognition, out.path, verify, write_all,
+                           events, does_not_fit, out.counts);
     if (does_not_fit) {
       out.state = ImageState::kDoesNotFit;
       talk.Ask(ErrorBox(AppendNotPossible(text), Icon::kStop));

@@ -19,6 +19,7 @@
 #include "app/ops/open_ops.h"
 #include "app/ops/talk.h"
 #include "app/session.h"
+#include "core/image/copy.h"
 #include "core/image/lci.h"
 
 namespace sektorix::ops {
@@ -46,6 +47,9 @@ struct ImageEvents {
   std::function<void()> end;
   // A confirmed restore starts writing: the lists show that they wait.
   std::function<void()> writing;
+  // After each restore pass: passes done, written and left as they were (the
+  // status bar's hint part gets RestoreTallyStatus through `status` too).
+  std::function<void(const RestoreTally& tally)> tally;
 };
 
 // The choosers' shared file name (what the next save chooser proposes; a
@@ -78,13 +82,20 @@ struct RestoreOutcome {
   // medium opened again.
   std::optional<CpmDetection> cpm;
   std::optional<OpenOutcome> reopened;
+  // A copy that began: the megabytes written, those the medium held already
+  // (not written), and of the written those whose comparison read failed;
+  // after a failure the counts up to it.
+  std::optional<RestoreTally> counts;
 };
 // The write guard of the target, the open chooser, the recognition and fit
-// rules of the image with their question, the copy and its check.
+// rules of the image with their question, the copy and its check; the log
+// ends with RestoreCountsLine. The copy writes only the megabytes that
+// differ from what the medium holds (each read first), or with `write_all`
+// every megabyte without reading.
 RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& reopen,
                             ImageTarget target, std::string& file_name,
                             const ChooseImageFile& choose, bool verify,
-                            const ImageEvents& events);
+                            const ImageEvents& events, bool write_all = false);
 
 }  // namespace sektorix::ops
 

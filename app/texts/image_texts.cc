@@ -221,4 +221,20 @@ std::string TrailerOverDataLine(uint32_t sector) {
          "werden sie mit Füllbytes beschrieben.";
 }
 
+std::string RestoreTallyStatus(uint32_t mb_written, uint32_t mb_unchanged) {
+  return std::to_string(mb_written) + " MB geschrieben / " +
+         std::to_string(mb_unchanged) + " MB übersprungen";
+}
+
+std::string RestoreCountsLine(uint32_t mb_written, uint32_t mb_unchanged,
+                              uint32_t mb_unread) {
+  std::string line = std::to_string(mb_written) + " MB geschrieben, " +
+                     std::to_string(mb_unchanged) + " MB unverändert";
+  if (mb_unread > 0) {
+    line += " (davon " + std::to_string(mb_unread) +
+            " MB ohne Vergleich geschrieben: Lesefehler)";
+  }
+  return line;
+}
+
 }  // namespace sektorix

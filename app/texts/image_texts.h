@@ -57,6 +57,14 @@ inline constexpr char kRestoreStatus[] = "Rückschreiben Image...";
 inline constexpr char kCheckMediumStatus[] = "Prüfe Medium...";
 inline constexpr char kToWrite[] = " MB zu schreiben";
 inline constexpr char kToCheck[] = " MB zu prüfen";
+// A restore's progress beside the remaining megabytes: "12 MB geschrieben /
+// 476 MB übersprungen" (übersprungen: the medium held them already).
+std::string RestoreTallyStatus(uint32_t mb_written, uint32_t mb_unchanged);
+// The restore's last log line: "12 MB geschrieben, 476 MB unverändert", and
+// when comparison reads failed, "(davon 2 MB ohne Vergleich geschrieben:
+// Lesefehler)" behind it.
+std::string RestoreCountsLine(uint32_t mb_written, uint32_t mb_unchanged,
+                              uint32_t mb_unread);
 // "noch N<what>" ("noch 12 MB zu schreiben").
 std::string RemainingStatus(uint32_t mb, const char* what);
 // "Sichern 11088-43855", "Schreiben 1008-5039" (first and end sector).

@@ -91,6 +91,10 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
     lci.insert(lci.end(), m.data().begin(), m.data().end());
     std::memcpy(lci.data() + lci.size() - 5, "RWT K", 5);
     WriteFile(dir + "/FULL.LCI", lci);
+    // The same image with a byte changed in each MB from the second on: the
+    // comparing restore writes those seven.
+    for (uint64_t mb = 1; mb < 8; ++mb) lci[256 + mb * kMiB + 1000] ^= 0xFF;
+    WriteFile(dir + "/CHANGED.LCI", lci);
   }
   auto backups = std::make_shared<int>(0);
 
@@ -151,6 +155,12 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
          view.answers = {Answer::kYes};
          app.Command(menu::kRestoreFull);
        }},
+      {"Restore (complete, changed)",
+       [dir](App& app, RecordingView& view) {
+         view.chosen_files = {dir + "/CHANGED.LCI"};
+         view.answers = {Answer::kYes};
+         app.Command(menu::kRestoreFull);
+       }},
       {"EraseCpmArea",
        [](App& app, RecordingView& view) {
          view.answers = {Answer::kYes, Answer::kYes};
@@ -170,7 +180,13 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
       SCOPED_TRACE(row.flow + (short_transfers ? " (short transfers)" : ""));
       EXPECT_GT(row.reads + row.writes, 0);
       EXPECT_EQ(row.unreported, 0);
-      EXPECT_EQ(row.write_after_failed_read, 0);
+      // A restore reads each MB of the medium to compare it with the image
+      // before it writes it; when that read fails, the MB is written from the
+      // image file as before (its bytes never come from the failed read).
+      // Those writes are the only ones allowed after a failed read: one for
+      // each of the 8 comparison reads that fail.
+      const bool restore = row.flow.rfind("Restore", 0) == 0;
+      EXPECT_EQ(row.write_after_failed_read, restore && !short_transfers ? 8 : 0);
     }
     std::cout << (short_transfers ? "short transfers:\n" : "failing transfers:\n")
               << report.Table();
@@ -247,7 +263,13 @@ TEST(FaultMatrixTest, CpmFlowsReportFaultsAndNeverLeaveDanglingEntries) {
       SCOPED_TRACE(row.flow + (short_transfers ? " (short transfers)" : ""));
       EXPECT_GT(row.writes, 0);
       EXPECT_EQ(row.unreported, 0);
-      EXPECT_EQ(row.write_after_failed_read, 0);
+      // A restore reads each MB of the medium to compare it with the image
+      // before it writes it; when that read fails, the MB is written from the
+      // image file as before (its bytes never come from the failed read).
+      // Those writes are the only ones allowed after a failed read: one for
+      // each of the 8 comparison reads that fail.
+      const bool restore = row.flow.rfind("Restore", 0) == 0;
+      EXPECT_EQ(row.write_after_failed_read, restore && !short_transfers ? 8 : 0);
     }
     std::cout << (short_transfers ? "short transfers:\n" : "failing transfers:\n")
               << report.Table();

@@ -46,9 +46,9 @@ class StatusView : public RecordingView {
   void Update(UiPart part) override {
     RecordingView::Update(part);
     if (part != UiPart::kStatus || app == nullptr) return;
-    for (int p : {0, 2}) {
+    for (int p : {0, 2, 3}) {
       const std::string& s = app->ui().status[p];
-      auto& seen = p == 0 ? status0 : status2;
+      auto& seen = p == 0 ? status0 : p == 2 ? status2 : status3;
       if (seen.empty() || seen.back() != s) seen.push_back(s);
     }
   }
@@ -68,7 +68,10 @@ class StatusView : public RecordingView {
     return std::find(status2.begin(), status2.end(), s) != status2.end();
   }
   App* app = nullptr;
-  std::vector<std::string> status0, status2, proposals;
+  bool Saw3(const std::string& s) const {
+    return std::find(status3.begin(), status3.end(), s) != status3.end();
+  }
+  std::vector<std::string> status0, status2, status3, proposals;
 };
 
 // Corrupts one byte of every read that covers `offset`, after `clean` such
@@ -177,6 +180,7 @@ class ImageTest : public ::testing::Test {
     view_.chosen_files.clear();
     view_.proposals.clear();
     view_.status0.clear();
+    view_.status3.clear();
     view_.status2.clear();
     return *app_;
   }
@@ -401,6 +405,20 @@ TEST_F(ImageTest, RoundTripsRestoreTheAreaAndNothingElse) {
     EXPECT_TRUE(Logged("Laufwerk erkannt"));
     EXPECT_EQ(app_->current_sector(), 1031u);
     EXPECT_TRUE(app_->recognized());
+    if (complete) continue;
+    // Every MB of the area differed: all written, counted in the status bar's
+    // hint part and in the log's last line. The same image once more writes
+    // nothing and leaves the medium as it is.
+    const std::string mb = std::to_string(c.bytes / kMiB);
+    EXPECT_TRUE(view_.Saw3("1 MB geschrieben / 0 MB übersprungen"));
+    EXPECT_TRUE(view_.Saw3(mb + " MB geschrieben / 0 MB übersprungen"));
+    EXPECT_EQ(app_->ui().log.back(), mb + " MB geschrieben, 0 MB unverändert");
+    view_.Clear();
+    Restore(c.target, path + ".LCI");
+    EXPECT_EQ(app_->images().outcome(), ImageCommands::Outcome::kDone);
+    EXPECT_TRUE(m.data() == expected);
+    EXPECT_TRUE(view_.Saw3("0 MB geschrieben / " + mb + " MB übersprungen"));
+    EXPECT_EQ(app_->ui().log.back(), "0 MB geschrieben, " + mb + " MB unverändert");
   }
 }
 
@@ -727,7 +745,9 @@ TEST_F(ImageTest, ReadAndWriteFailuresStopTheCopy) {
   EXPECT_EQ(app_->ui().status[0], "Bereit");
 
   // A write failure during the restore: stopped after the re-read, reported.
+  // (The 10th MB is changed on the medium, so that the restore writes it.)
   fault->ClearFaults();
+  medium().data()[5632ull * 512 + 9 * kMiB + 100] ^= 0xFF;
   fault->FailRange(5632ull * 512 + 9 * kMiB, 512, FaultDevice::kWrites);
   view_.Clear();
   Restore(2, good + ".LCI");

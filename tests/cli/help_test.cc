@@ -50,7 +50,7 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"add",
        {"--name TEXT", "--load HHHH", "--end HHHH", "--start HHHH",
         "--type {P,B,T,Q,H,?}"}},
-      {"extract", {"--format {bin,hex,z80,pix} (Pflicht)", "-o,--output TEXT"}},
+      {"extract", {"--format {bin,hex,z80,pix}", "-o,--output TEXT"}},
       {"delete", {}},
       {"undelete", {}},
       {"rename", {"NEWNAME (Pflicht)", "--type"}},

@@ -138,5 +138,43 @@ TEST(CliImageTest, RefusalsAndMissingDrives) {
   EXPECT_EQ(Cli({"backup", medium, "X", dir + "/x"}).status, 2);
 }
 
+// The restore writes only the megabytes that differ (the log's last line
+// counts them); --write-all writes every one. The medium is the same either
+// way.
+TEST(CliImageTest, RestoreWritesOnlyWhatDiffersUnlessWriteAll) {
+  const std::string dir = TempDir();
+  const std::string medium = MakeMedium(dir);
+  ASSERT_EQ(Cli({"backup", medium, "C", dir + "/c"}).status, 0);
+  const std::string backed_up = Whole(medium);
+  struct Case {
+    const char* what;
+    std::vector<uint64_t> changed;  // offsets in drive C: changed before
+    bool write_all;
+    const char* counts;
+  };
+  const std::vector<Case> cases = {
+      {"same", {}, false, "0 MB geschrieben, 16 MB unverändert"},
+      {"one byte", {5 * kMiB + 77}, false, "1 MB geschrieben, 15 MB unverändert"},
+      {"two MB", {0, 16 * kMiB - 6}, false, "2 MB geschrieben, 14 MB unverändert"},
+      {"write all", {5 * kMiB}, true, "16 MB geschrieben, 0 MB unverändert"},
+  };
+  for (const Case& c : cases) {
+    for (uint64_t at : c.changed) Put(medium, kDriveC + at, "\x42");
+    std::vector<std::string> args = {"restore", medium, "C", dir + "/c.LCI", "--yes"};
+    if (c.write_all) args.push_back("--write-all");
+    CliRun r = Cli(args);
+    EXPECT_EQ(r.status, 0) << c.what << r.err;
+    EXPECT_NE(r.err.find(std::string("\n") + c.counts + "\n"), std::string::npos)
+        << c.what << "\n"
+        << r.err;
+    EXPECT_TRUE(r.err.size() >= std::strlen(c.counts) + 1 &&
+                r.err.compare(r.err.size() - std::strlen(c.counts) - 1, std::string::npos,
+                              std::string(c.counts) + "\n") == 0)
+        << c.what << ": the counts end the log\n"
+        << r.err;
+    EXPECT_TRUE(Whole(medium) == backed_up) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace sektorix
