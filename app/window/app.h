@@ -122,7 +122,9 @@ class App : public Confirmation, public MessageLog {
   // the end. One file: DropFileOnList.
   void DropFilesOnList(Page page, const std::vector<std::string>& paths);
   // Several file lines dragged out into `folder`: each as DragOutLine writes
-  // it; the paths written (the reasons of the others in the log).
+  // it; the paths written (the reasons of the others in the log). Of lines
+  // whose PC files would have the same name (letter case ignored) only the
+  // first is written.
   std::vector<std::string> DragOutLines(Page page, const std::vector<int>& lines,
                                         const std::string& folder);
 
@@ -234,6 +236,8 @@ class App : public Confirmation, public MessageLog {
  private:
   // app/window/batch.cc
   std::vector<DvhdRow> SelectedDvhdRows(Page page, bool all) const;
+  // The name of the PC file DragOutLine writes for a line; "" for no file.
+  std::string DragOutName(Page page, int index) const;
   void DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows);
   void CpmContextAction(ContextId id, const std::vector<int>& lines);
   void DropDvhdFiles(const std::vector<std::string>& paths);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "app/window/cpm_area.h"
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
+#include "core/cpm/cpm_file.h"
+#include "core/dvhd/extract.h"
+#include "core/formats/bin_pix.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -367,10 +371,31 @@ void App::DropCpmFiles(const std::vector<std::string>& paths) {
   ShowBatchSummary(kBatchAddCaption, outcome);
 }
 
+std::string App::DragOutName(Page page, int index) const {
+  if (index < 0) return "";
+  if (page == Page::kDvhd) {
+    if (static_cast<size_t>(index) >= dvhd_rows_.size()) return "";
+    const FileInfo info =
+        FileInfoOf(dvhd_rows_[static_cast<size_t>(index)].entry, geometry());
+    return Cp1252ToUtf8(
+        ExportFileName(ExportFormat::kBin, ExportNameProposal(info), info));
+  }
+  const std::optional<ops::CpmRow> row = cpm_->RowAt(index);
+  return row ? Cp1252ToUtf8(CpmPcFileName(row->DisplayName())) : "";
+}
+
 std::vector<std::string> App::DragOutLines(Page page, const std::vector<int>& lines,
                                            const std::string& folder) {
   std::vector<std::string> written;
+  std::set<std::string> names;  // in capitals: the PC may not tell the case apart
   for (int line : lines) {
+    // Two files of one PC name (a marked one and a live one, say) would
+    // replace each other in the folder: the first one dragged is kept.
+    const std::string name = DragOutName(page, line);
+    if (!name.empty() && !names.insert(ToUpperAscii(name)).second) {
+      LogLine(name + ": " + kAlreadyWrittenInBatch);
+      continue;
+    }
     std::string path = DragOutLine(page, line, folder);
     if (!path.empty()) written.push_back(std::move(path));
   }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/texts/batch_texts.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/window/app.h"
@@ -220,6 +221,16 @@ TEST_F(WithThreeFiles, SeveralLinesDraggedOutAreAllWritten) {
   EXPECT_EQ(written.size(), 2u);
   EXPECT_EQ(FilesIn(out),
             (std::set<std::string>{"A_1000_10FF_1000.BIN", "B_2000_20FF_2000.BIN"}));
+
+  // A second "a" at the same addresses would replace the first one's file.
+  DropAll({Write("a_1000_10FF_1000.BIN", PatternBytes(256, 9))});
+  ASSERT_EQ(list().size(), 4u);
+  const std::string again = TempDir();
+  EXPECT_EQ(app_->DragOutLines(Page::kDvhd, {0, 3}, again).size(), 1u);
+  EXPECT_EQ(FilesIn(again), (std::set<std::string>{"A_1000_10FF_1000.BIN"}));
+  EXPECT_EQ(ReadFile(again + "/A_1000_10FF_1000.BIN"), PatternBytes(256, 1));
+  EXPECT_EQ(app_->ui().log.back(),
+            "a_1000_10FF_1000.BIN: " + std::string(kAlreadyWrittenInBatch));
 }
 
 TEST_F(WindowBatchTest, ADropOfSeveralFilesAddsThemWithAcceptAllAndASummary) {
