@@ -293,6 +293,13 @@ class BatchTest : public QObject {
     QVERIFY2(summary.startsWith("2 Dateien extrahiert\n"), qPrintable(summary));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files),
              (QStringList{"A_1000_10FF_1000.BIN", "B_2000_20FF_2000.BIN"}));
+
+    // Both lines dragged out: one URL each.
+    std::unique_ptr<QMimeData> mime(session->window.DragData(Page::kDvhd, {0, 1}));
+    QVERIFY(mime != nullptr);
+    QCOMPARE(mime->urls().size(), 2);
+    QCOMPARE(mime->urls()[1].fileName(), QString("B_2000_20FF_2000.BIN"));
+    QVERIFY(QFile::exists(mime->urls()[1].toLocalFile()));
   }
 
   void TheViewerSwitchesBetweenItsViews() {
