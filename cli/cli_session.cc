@@ -78,11 +78,14 @@ bool CliSession::OpenRecognized() {
 
 void CliSession::FinishWrites() { ops::FinishWrites(session_, log_); }
 
-void CliSession::PrintNewLog() {
+std::vector<std::string> CliSession::PrintNewLog() {
   const auto& log = log_.lines();
   if (log.size() < log_mark_) log_mark_ = 0;
-  for (size_t i = log_mark_; i < log.size(); ++i) io_.err << TerminalLine(log[i]) << "\n";
+  std::vector<std::string> printed(log.begin() + static_cast<std::ptrdiff_t>(log_mark_),
+                                   log.end());
+  for (const std::string& line : printed) io_.err << TerminalLine(line) << "\n";
   log_mark_ = log.size();
+  return printed;
 }
 
 void CliSession::PrintLog() {

@@ -104,8 +104,8 @@ class CliSession {
   // Flushes what a use case wrote; a failure in the log.
   void FinishWrites();
   const std::vector<std::string>& log() const { return log_.lines(); }
-  // Log lines added since Open or the last call, to stderr.
-  void PrintNewLog();
+  // Log lines added since Open or the last call, to stderr; returns them.
+  std::vector<std::string> PrintNewLog();
   // The whole log, to stderr (why a medium could not be used).
   void PrintLog();
   // Exit status after a use case: 1 when a question was refused for want of

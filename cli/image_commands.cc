@@ -1,4 +1,5 @@
 // backup and restore (app/ops/image_ops.h).
+#include <algorithm>
 #include <ostream>
 
 #include "app/ops/image_ops.h"
@@ -101,13 +102,15 @@ int RunRestore(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
       run.session(), run.talk(), run.reopen(), TargetOf(args.area), file_name,
       FileOnce(args.file), !args.no_verify, events, args.write_all);
   run.FinishWrites();
-  run.PrintNewLog();
-  // The log's last line: what was written and what the medium held already
-  // (the use case empties the log when it opens the medium again).
+  const std::vector<std::string> printed = run.PrintNewLog();
+  // What was written and what the medium held already, also when the lines
+  // of the new opening were not printed.
   if (done.counts) {
-    io.err << RestoreCountsLine(done.counts->mb_written, done.counts->mb_unchanged,
-                                done.counts->mb_unread)
-           << "\n";
+    const std::string counts = RestoreCountsLine(
+        done.counts->mb_written, done.counts->mb_unchanged, done.counts->mb_unread);
+    if (std::find(printed.begin(), printed.end(), counts) == printed.end()) {
+      io.err << counts << "\n";
+    }
   }
   return done.outcome == ops::ImageOutcome::kDone ? 0 : 1;
 }
