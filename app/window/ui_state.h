@@ -168,8 +168,9 @@ struct PageState {
   std::vector<std::string> lines;
   // The line with the focus; -1 for none.
   int selected = -1;
-  // The lines selected together (Shift/Ctrl click, Ctrl+A), ascending; empty
-  // while only `selected` is (or no line is).
+  // The lines selected (Shift/Ctrl click, Ctrl+A) as the list reported them
+  // (App::SelectLines), ascending; empty since the list was filled anew,
+  // when `selected` alone is the selection.
   std::vector<int> selection;
   std::map<ButtonId, bool> button_enabled;  // absent = enabled
   bool ButtonEnabled(ButtonId id) const {
