@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/window_batch_texts.h"
+#include "app/window/batch_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
@@ -200,7 +202,19 @@ ImportWindow::ImportWindow(ImportDialog& model, QWidget* parent)
   add_->setDefault(true);
   cancel_ =
       SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
-  grid->addLayout(ButtonRow({add_, cancel_}, du), row, 0, 1, 3);
+  if (model_.in_batch()) {
+    position_ = NewLabel(Qs(model_.batch_position()), this);
+    position_->setObjectName("position");
+    all_ = SizedButton(
+        NewButton(QString::fromUtf8(kAcceptAll), this, [this] { model_.AcceptAll(); }),
+        du, 60);
+    all_->setObjectName("accept_all");
+    auto* buttons = ButtonRow({add_, all_, cancel_}, du);
+    buttons->insertWidget(0, position_);
+    grid->addLayout(buttons, row, 0, 1, 3);
+  } else {
+    grid->addLayout(ButtonRow({add_, cancel_}, du), row, 0, 1, 3);
+  }
   grid->setColumnStretch(1, 1);
   choose_->setFocus();
 }
@@ -219,6 +233,7 @@ void ImportWindow::Sync() {
   SelectIndex(type_, model_.type_index());
   SetEditText(name_, Qs(model_.name()));
   add_->setEnabled(model_.add_enabled());
+  if (all_ != nullptr) all_->setEnabled(model_.add_enabled());
 }
 
 // --- Extract dialog ----------------------------------------------------------
@@ -308,10 +323,64 @@ void ExportWindow::Sync() {
       folder, Qt::ElideMiddle, folder_->contentsRect().width() - 4));
 }
 
+// --- Extract dialog of several files ---------------------------------------------
+
+BatchExportWindow::BatchExportWindow(BatchExportDialog& model, QWidget* parent)
+    : ModelDialog(model, parent), model_(model) {
+  setObjectName("BatchExportdialog");
+  DialogUnits du(font());
+  auto* grid = new QGridLayout(this);
+  SetDialogSpacing(grid, du);
+  int row = 0;
+
+  prompt_ = NewLabel(Qs(model_.prompt()), this);
+  prompt_->setObjectName("prompt");
+  grid->addWidget(prompt_, row++, 0, 1, 3);
+  grid->setRowMinimumHeight(row++, du.Y(2));
+
+  grid->addWidget(NewLabel("Speicherformat:", this), row, 0);
+  format_ = new QComboBox(this);
+  format_->setObjectName("format");
+  FillCombo(format_, BatchExportDialog::FormatChoices());
+  grid->addWidget(format_, row, 1, 1, 2);
+  connect(format_, &QComboBox::activated, this,
+          [this](int index) { model_.SetFormatIndex(index); });
+  ++row;
+
+  grid->addWidget(NewLabel("Ablage in:", this), row, 0);
+  folder_ = NewLabel("", this);
+  folder_->setObjectName("folder");
+  folder_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  folder_->setFixedWidth(du.X(160));
+  grid->addWidget(folder_, row, 1);
+  choose_ = NewButton("...", this, [this] { model_.ChooseFolder(); });
+  choose_->setFixedSize(du.X(16), folder_->sizeHint().height() + du.Y(2));
+  grid->addWidget(choose_, row, 2);
+  ++row;
+  grid->setRowMinimumHeight(row++, du.Y(4));
+
+  extract_ =
+      SizedButton(NewButton("&extrahieren", this, [this] { model_.Extract(); }), du, 50);
+  extract_->setDefault(true);
+  cancel_ =
+      SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
+  grid->addLayout(ButtonRow({extract_, cancel_}, du), row, 0, 1, 3);
+  grid->setColumnStretch(1, 1);
+  format_->setFocus();
+}
+
+void BatchExportWindow::Sync() {
+  SelectIndex(format_, model_.format_index());
+  const QString folder = LocalText(model_.folder());
+  folder_->setToolTip(folder);
+  folder_->setText(folder_->fontMetrics().elidedText(
+      folder, Qt::ElideMiddle, folder_->contentsRect().width() - 4));
+}
+
 // --- File viewer -------------------------------------------------------------
 
 ViewerWindow::ViewerWindow(ViewerDialog& model, QWidget* parent)
-    : ModelDialog(model, parent) {
+    : ModelDialog(model, parent), model_(model) {
   setObjectName("Viewerdialog");
   // A title bar, but neither system menu nor close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -335,17 +404,41 @@ ViewerWindow::ViewerWindow(ViewerDialog& model, QWidget* parent)
                      1 + fontMetrics().horizontalAdvance("0000:   ");
   header_->setGeometry(text_x, du.Y(10), width() - text_x, du.Y(10));
 
-  QStringList lines;
-  lines.reserve(static_cast<qsizetype>(model.lines().size()));
-  for (const std::string& line : model.lines()) lines << Qs(DumpLineForWindow(line));
-  list_->addItems(lines);
-
   close_ =
       NewButton(QString::fromUtf8("&schließen"), this, [this] { this->model().Close(); });
   close_->setFont(DialogFont());
   close_->setGeometry(du.Rect(230, 280, 80, 16));
   close_->setDefault(true);
+
+  if (model_.offers_views()) {
+    auto* label = NewLabel(QString::fromUtf8(kViewChoiceLabel), this);
+    label->setFont(DialogFont());
+    label->setGeometry(du.Rect(4, 283, 36, 12));
+    view_ = new QComboBox(this);
+    view_->setObjectName("view");
+    view_->setFont(DialogFont());
+    for (const std::string& text : ViewerDialog::ViewChoices()) view_->addItem(Qs(text));
+    view_->setGeometry(du.X(40), du.Y(281), du.X(80), view_->sizeHint().height());
+    connect(view_, &QComboBox::activated, this,
+            [this](int index) { model_.SetViewIndex(index); });
+  }
+  Sync();
   close_->setFocus();
+}
+
+void ViewerWindow::Sync() {
+  if (view_ != nullptr) {
+    QSignalBlocker blocker(view_);
+    view_->setCurrentIndex(model_.view_index());
+  }
+  if (shown_view_ == model_.view_index()) return;
+  shown_view_ = model_.view_index();
+  header_->setText(Qs(model_.header()));
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(model_.shown_lines().size()));
+  for (const std::string& line : model_.shown_lines()) lines << Qs(line);
+  list_->clear();
+  list_->addItems(lines);
 }
 
 }  // namespace sektorix

@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace sektorix {
 
+class BatchExportDialog;
 class DialogModel;
 class DvhdActionDialog;
 class DvhdRenameDialog;
@@ -68,12 +69,18 @@ class ImportWindow : public ModelDialog {
   QLineEdit* name_edit() const { return name_; }
   QPushButton* add_button() const { return add_; }
   QPushButton* cancel_button() const { return cancel_; }
+  // A drop of several files: "Alle übernehmen" and "Datei 2 von 5"; null
+  // otherwise.
+  QPushButton* all_button() const { return all_; }
+  QLabel* position_label() const { return position_; }
 
  protected:
   void Sync() override;
 
  private:
   ImportDialog& model_;
+  QPushButton* all_ = nullptr;
+  QLabel* position_ = nullptr;
   QLineEdit* path_;
   QPushButton* choose_;
   QLabel* crc_;
@@ -122,6 +129,35 @@ class ExportWindow : public ModelDialog {
 
 // The file viewer: 320 x 300 dialog units of the fixed-pitch font, a title
 // bar without system menu.
+// "Extrahieren ..." of several files: the format (first "wie vorgeschlagen")
+// and the folder.
+class BatchExportWindow : public ModelDialog {
+  Q_OBJECT
+
+ public:
+  BatchExportWindow(BatchExportDialog& model, QWidget* parent);
+  QLabel* prompt_label() const { return prompt_; }
+  QComboBox* format_combo() const { return format_; }
+  QLabel* folder_label() const { return folder_; }
+  QPushButton* choose_button() const { return choose_; }
+  QPushButton* extract_button() const { return extract_; }
+  QPushButton* cancel_button() const { return cancel_; }
+
+ protected:
+  void Sync() override;
+
+ private:
+  BatchExportDialog& model_;
+  QLabel* prompt_;
+  QComboBox* format_;
+  QLabel* folder_;
+  QPushButton* choose_;
+  QPushButton* extract_;
+  QPushButton* cancel_;
+};
+
+// The view choice stands at the bottom left beside "&schließen", when the
+// model offers it.
 class ViewerWindow : public ModelDialog {
   Q_OBJECT
 
@@ -130,11 +166,18 @@ class ViewerWindow : public ModelDialog {
   QLabel* header_label() const { return header_; }
   QListWidget* list() const { return list_; }
   QPushButton* close_button() const { return close_; }
+  QComboBox* view_combo() const { return view_; }  // null without a choice
+
+ protected:
+  void Sync() override;
 
  private:
+  ViewerDialog& model_;
   QLabel* header_;
   QListWidget* list_;
   QPushButton* close_;
+  QComboBox* view_ = nullptr;
+  int shown_view_ = -1;
 };
 
 }  // namespace sektorix

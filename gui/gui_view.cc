@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/window/batch_dialogs.h"
 #include "app/window/check_dialog.h"
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
@@ -122,7 +123,17 @@ void GuiView::Repaint() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-Answer GuiView::Show(const MessageBox& box) {
+Answer GuiView::Show(const MessageBox& box) { return ShowBox(box, "", nullptr); }
+
+Answer GuiView::ShowWithAll(const MessageBox& box, const std::string& all_text,
+                            bool* for_all) {
+  *for_all = false;
+  if (box.buttons != Buttons::kYesNo) return Show(box);
+  return ShowBox(box, all_text, for_all);
+}
+
+Answer GuiView::ShowBox(const MessageBox& box, const std::string& all_text,
+                        bool* for_all) {
   QMessageBox dialog(Owner());
   dialog.setWindowTitle(QString::fromStdString(box.caption));
   dialog.setText(MessageText(box.text));
@@ -133,6 +144,7 @@ Answer GuiView::Show(const MessageBox& box) {
     buttons.emplace_back(button, answer);
     if (answer == box.default_answer) dialog.setDefaultButton(button);
   };
+  QPushButton* all_button = nullptr;
   // The buttons carry their mnemonics: Alt+J or J answers Yes, Alt+N or N
   // answers No.
   Answer fallback = Answer::kOk;
@@ -143,6 +155,10 @@ Answer GuiView::Show(const MessageBox& box) {
       break;
     case Buttons::kYesNo:
       add("&Ja", QMessageBox::YesRole, Answer::kYes);
+      if (for_all != nullptr) {
+        all_button = dialog.addButton(Qs(all_text), QMessageBox::YesRole);
+        all_button->setObjectName("accept_all");
+      }
       add("&Nein", QMessageBox::NoRole, Answer::kNo);
       fallback = Answer::kNo;
       break;
@@ -155,6 +171,10 @@ Answer GuiView::Show(const MessageBox& box) {
       break;
   }
   dialog.exec();
+  if (all_button != nullptr && dialog.clickedButton() == all_button) {
+    *for_all = true;
+    return Answer::kYes;
+  }
   for (const auto& [button, answer] : buttons) {
     if (dialog.clickedButton() == button) return answer;
   }
@@ -227,6 +247,9 @@ void GuiView::Run(CpmActionDialog& dialog) {
 }
 void GuiView::Run(CpmNameDialog& dialog) { RunWindow<CpmNameWindow>(dialog, Owner()); }
 void GuiView::Run(CheckDialog& dialog) { RunWindow<CheckWindow>(dialog, Owner()); }
+void GuiView::Run(BatchExportDialog& dialog) {
+  RunWindow<BatchExportWindow>(dialog, Owner());
+}
 
 void GuiView::ShowHelp() {
   HelpDialog dialog(&window_);

@@ -39,10 +39,16 @@ class GuiView : public View {
   void Run(CpmActionDialog& dialog) override;
   void Run(CpmNameDialog& dialog) override;
   void Run(CheckDialog& dialog) override;
+  void Run(BatchExportDialog& dialog) override;
+  // The question box with a third button, `all_text`, between "&Ja" and
+  // "&Nein".
+  Answer ShowWithAll(const MessageBox& box, const std::string& all_text,
+                     bool* for_all) override;
   void ShowHelp() override;
   void ShowAbout() override;
 
  private:
+  Answer ShowBox(const MessageBox& box, const std::string& all_text, bool* for_all);
   // The owner of a new modal window: the modal dialog on top, else the main
   // window.
   QWidget* Owner() const;

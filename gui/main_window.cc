@@ -15,6 +15,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -137,6 +139,21 @@ void SyncSelection(QListWidget* list, int selected) {
   } else {
     list->clearSelection();
     list->setCurrentRow(-1);
+  }
+}
+
+// Several selected lines; `current` keeps the focus.
+void SyncSelectedLines(QListWidget* list, const std::vector<int>& lines, int current) {
+  QItemSelection selection;
+  for (int line : lines) {
+    if (line < 0 || line >= list->count()) continue;
+    const QModelIndex index = list->model()->index(line, 0);
+    selection.select(index, index);
+  }
+  list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  if (current >= 0 && current < list->count()) {
+    list->selectionModel()->setCurrentIndex(list->model()->index(current, 0),
+                                            QItemSelectionModel::NoUpdate);
   }
 }
 
@@ -370,7 +387,8 @@ QWidget* MainWindow::BuildPage(Page which) {
   page.list = new QListWidget(page.widget);
   page.list->setFont(page_font);
   page.list->setObjectName("page_list");
-  page.list->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Several lines are selected with Shift and Ctrl, all with Ctrl+A.
+  page.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   page.list->setUniformItemSizes(true);
   // The header's columns stand over the lines' columns: the lines begin
   // behind the list's frame and the items' text margin.
@@ -384,6 +402,21 @@ QWidget* MainWindow::BuildPage(Page which) {
   page.list->setAcceptDrops(true);
   page.list->viewport()->setAcceptDrops(true);
   page.list->viewport()->installEventFilter(this);
+  connect(page.list, &QListWidget::itemSelectionChanged, this, [this, which] {
+    if (syncing_ || app_ == nullptr) return;
+    app_->SelectLines(which, SelectedRows(which), page_list(which)->currentRow());
+  });
+  // The context menu: a right click, and the menu key.
+  page.list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(page.list, &QWidget::customContextMenuRequested, this,
+          [this, which](const QPoint& pos) {
+            QListWidget* list = page_list(which);
+            QPoint at = pos;
+            // The menu key opens the menu at the line with the focus.
+            if (list->currentItem() != nullptr && !list->underMouse())
+              at = list->visualItemRect(list->currentItem()).center();
+            ShowContextMenu(which, list->viewport()->mapToGlobal(at));
+          });
   connect(page.list, &QListWidget::itemDoubleClicked, this,
           [this, which](QListWidgetItem* item) {
             if (app_ == nullptr || item == nullptr) return;
@@ -650,7 +683,11 @@ void MainWindow::SyncPage(Page which) {
   page.header->setText(FromUtf8(state.header));
   QSignalBlocker blocker(page.list);
   SyncListLines(page.list, state.lines, PageLineText);
-  SyncSelection(page.list, state.selected);
+  if (state.selection.size() > 1) {
+    SyncSelectedLines(page.list, state.selection, state.selected);
+  } else {
+    SyncSelection(page.list, state.selected);
+  }
   for (const auto& [id, button] : page.buttons)
     button->setEnabled(state.ButtonEnabled(id));
 }
@@ -697,6 +734,17 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 // --- Drag and drop -------------------------------------------------------------
 
+QStringList MainWindow::DroppedLocalFiles(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  QStringList paths;
+  for (const QUrl& url : mime->urls()) {
+    // All or nothing: a folder or a remote file among them refuses the drop.
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return {};
+    paths << url.toLocalFile();
+  }
+  return paths;
+}
+
 QString MainWindow::DroppedLocalFile(const QMimeData* mime) {
   if (mime == nullptr || !mime->hasUrls()) return {};
   const QList<QUrl> urls = mime->urls();
@@ -723,7 +771,7 @@ bool MainWindow::ListAcceptsDrop(Page page, const QDropEvent* event) const {
   // A drop adds a file as the page's add button does, and only when it can.
   const QPushButton* add = page_button(page, button::kAddFile);
   if (add == nullptr || !add->isEnabled()) return false;
-  return !DroppedLocalFile(event->mimeData()).isEmpty();
+  return !DroppedLocalFiles(event->mimeData()).isEmpty();
 }
 
 bool MainWindow::WindowAcceptsDrop(const QDropEvent* event) const {
@@ -798,12 +846,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       }
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
-      const std::string path =
-          QFile::encodeName(DroppedLocalFile(drop->mimeData())).toStdString();
+      std::vector<std::string> paths;
+      for (const QString& path : DroppedLocalFiles(drop->mimeData()))
+        paths.push_back(QFile::encodeName(path).toStdString());
       // The add dialog and questions run after the drop has ended.
-      QTimer::singleShot(0, this, [this, page, path] {
+      QTimer::singleShot(0, this, [this, page, paths] {
         if (app_ == nullptr) return;
-        app_->DropFileOnList(page, path);
+        app_->DropFilesOnList(page, paths);
         page_list(page)->setFocus();
         UpdateAll();
       });
@@ -842,6 +891,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QMimeData* MainWindow::DragData(Page page, int row) {
+  return DragData(page, std::vector<int>{row});
+}
+
+QMimeData* MainWindow::DragData(Page page, const std::vector<int>& rows) {
   if (app_ == nullptr) return nullptr;
   if (drag_dir_ == nullptr) {
     drag_dir_ = std::make_unique<QTemporaryDir>();
@@ -854,17 +907,60 @@ QMimeData* MainWindow::DragData(Page page, int row) {
   const QString folder = drag_dir_->filePath(QString::number(++drag_count_));
   if (!QDir().mkpath(folder)) return nullptr;
   const std::string folder_bytes = QFile::encodeName(folder).toStdString();
-  const std::string written = app_->DragOutLine(page, row, folder_bytes);
+  const std::vector<std::string> written = app_->DragOutLines(page, rows, folder_bytes);
   UpdateAll();  // the reason of a refusal is in the log
   if (written.empty()) return nullptr;
 
+  QList<QUrl> urls;
+  for (const std::string& path : written)
+    urls << QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
   auto* mime = new QMimeData;
-  mime->setUrls({QUrl::fromLocalFile(QString::fromStdString(written))});
+  mime->setUrls(urls);
   return mime;
 }
 
+std::vector<int> MainWindow::SelectedRows(Page page) const {
+  std::vector<int> rows;
+  const QListWidget* list = page_list(page);
+  for (const QModelIndex& index : list->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+QMenu* MainWindow::BuildContextMenu(Page page) {
+  if (app_ == nullptr) return nullptr;
+  auto* menu = new QMenu(this);
+  menu->setObjectName("context_menu");
+  for (const ContextItem& item : app_->ContextMenu(page)) {
+    // "Alle extrahieren..." stands apart from the items of the selection.
+    if (item.id == ContextId::kExtractAll) menu->addSeparator();
+    QAction* action = menu->addAction(FromUtf8(item.text));
+    action->setEnabled(item.enabled);
+    action->setData(static_cast<int>(item.id));
+    const ContextId id = item.id;
+    connect(action, &QAction::triggered, this, [this, page, id] {
+      if (app_ == nullptr) return;
+      app_->ContextAction(page, id);
+      page_list(page)->setFocus();
+      UpdateAll();
+    });
+  }
+  return menu;
+}
+
+void MainWindow::ShowContextMenu(Page page, const QPoint& global_pos) {
+  QMenu* menu = BuildContextMenu(page);
+  if (menu == nullptr) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(global_pos);
+}
+
 void MainWindow::StartDragOut(Page page, int row) {
-  QMimeData* mime = DragData(page, row);
+  // A line of several selected ones takes them all along.
+  std::vector<int> rows = SelectedRows(page);
+  if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows = {row};
+  QMimeData* mime = DragData(page, rows);
   if (mime == nullptr) return;
   auto* drag = new QDrag(page_list(page)->viewport());
   drag->setMimeData(mime);

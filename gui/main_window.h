@@ -7,9 +7,11 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/window/ui_state.h"
 
@@ -18,6 +20,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
@@ -62,8 +65,19 @@ class MainWindow : public QMainWindow {
   // written into a fresh folder under the window's temporary folder, as a
   // local file URL. Null when the row is no file line or nothing was written.
   QMimeData* DragData(Page page, int row);
+  // The same for several rows: every file written, one URL each.
+  QMimeData* DragData(Page page, const std::vector<int>& rows);
   // The one local regular file a drag carries, or empty.
   static QString DroppedLocalFile(const QMimeData* mime);
+  // The local regular files a drag carries; empty when it carries anything
+  // else too.
+  static QStringList DroppedLocalFiles(const QMimeData* mime);
+  // The rows selected in a page's list, ascending.
+  std::vector<int> SelectedRows(Page page) const;
+  // The context menu of a page's list for its selection, its items from the
+  // App (ContextMenu); choosing one runs App::ContextAction. Owned by the
+  // caller.
+  QMenu* BuildContextMenu(Page page);
 
   // Pixel right edges of the status bar parts 0 to 2.
   static constexpr std::array<int, 3> kStatusRightEdges{235, 350, 490};
@@ -109,8 +123,10 @@ class MainWindow : public QMainWindow {
   bool PageOfViewport(const QObject* viewport, Page* page) const;
   bool ListAcceptsDrop(Page page, const QDropEvent* event) const;
   bool WindowAcceptsDrop(const QDropEvent* event) const;
-  // Starts dragging the file line `row` out of the list of `page`.
+  // Starts dragging the file line `row` out of the list of `page`, with the
+  // other selected lines when it is one of them.
   void StartDragOut(Page page, int row);
+  void ShowContextMenu(Page page, const QPoint& global_pos);
 
   App* app_ = nullptr;
   bool syncing_ = false;

@@ -512,6 +512,7 @@ void App::ClearList(Page page) {
   if (page == Page::kCpm) cpm_->ForgetRows();
   ui_.page(page).lines.clear();
   ui_.page(page).selected = -1;
+  ui_.page(page).selection.clear();
   view_.Update(PagePart(page));
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/device_open.h"
+#include "app/ops/batch_ops.h"
 #include "app/ops/open_ops.h"
 #include "app/ops/talk.h"
 #include "app/session.h"
@@ -85,6 +86,47 @@ class App : public Confirmation, public MessageLog {
   // with its addresses in the name, a CP/M file as it is. The written path,
   // or "" when nothing was written (the reason is in the log).
   std::string DragOutLine(Page page, int index, const std::string& folder);
+
+  // --- Several lines at once (app/window/batch.cc) ---------------------------
+  // For the Win32 window as for the Qt one: the list reports its selection
+  // with SelectLines whenever it changes (Shift/Ctrl click, Ctrl+A; the
+  // double-click keeps calling DoubleClickLine). A right click or the menu
+  // key asks ContextMenu for the items to show (grayed when not enabled) and
+  // hands the chosen one to ContextAction. A drop of several PC files calls
+  // DropFilesOnList, a drag of several file lines DragOutLines; both take
+  // one file as the one-file calls do.
+  //
+  // The selected lines of a page (any order; lines that are no file lines
+  // are kept, the actions skip them). `current` is the line with the focus
+  // (-1: the first selected). The view is not told: it reported the change.
+  void SelectLines(Page page, std::vector<int> lines, int current = -1);
+  // The context menu of a page's list for its selection: "Anzeigen",
+  // "Extrahieren..." (DVHD) or "Speichern..." (CP/M), "Löschen (Markierung
+  // setzen)", "Wiederherstellen", "Umbenennen...", "Alle extrahieren...".
+  // Enabled: Anzeigen and Umbenennen for one file line, Extrahieren for one
+  // or more, the marks while a selected file is without (with) the mark,
+  // Alle extrahieren while the list shows files.
+  std::vector<ContextItem> ContextMenu(Page page) const;
+  // An item of the context menu on the page's selection. One file: the
+  // action of its action dialog ("Extrahieren..." the extract dialog, the
+  // marks their question). Several: "Extrahieren..." the format and folder
+  // dialog (DVHD, BatchExportDialog) or the folder chooser (CP/M); the marks
+  // one question for all; then the batch (app/ops/batch_ops.h) and a summary
+  // box. A disabled item does nothing.
+  void ContextAction(Page page, ContextId id);
+  // Several PC files dropped onto a page's list: added in turn, each through
+  // the add dialog (DVHD, with "Alle übernehmen") or the add questions
+  // (CP/M, "Alle übernehmen" beside Yes and No), the proposals of the rest
+  // taken as they are after "Alle übernehmen" where they need no question
+  // (DVHD: no notice of the analysis, a name to add under); a summary box at
+  // the end. One file: DropFileOnList.
+  void DropFilesOnList(Page page, const std::vector<std::string>& paths);
+  // Several file lines dragged out into `folder`: each as DragOutLine writes
+  // it; the paths written (the reasons of the others in the log). Of lines
+  // whose PC files would have the same name (letter case ignored) only the
+  // first is written.
+  std::vector<std::string> DragOutLines(Page page, const std::vector<int>& lines,
+                                        const std::string& folder);
 
   // --- The opening sequence ------------------------------------------------
   void RefreshDriveList();
@@ -192,6 +234,18 @@ class App : public Confirmation, public MessageLog {
   void FinishWrites();
 
  private:
+  // app/window/batch.cc
+  std::vector<DvhdRow> SelectedDvhdRows(Page page, bool all) const;
+  // The name of the PC file DragOutLine writes for a line; "" for no file.
+  std::string DragOutName(Page page, int index) const;
+  void DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows);
+  void CpmContextAction(ContextId id, const std::vector<int>& lines);
+  void DropDvhdFiles(const std::vector<std::string>& paths);
+  void DropCpmFiles(const std::vector<std::string>& paths);
+  void ShowBatchSummary(const char* caption, const ops::BatchOutcome& outcome);
+  void ShowBatchChange(const ops::BatchOutcome& outcome);
+  ops::BatchEvents BatchProgressEvents(BatchKind kind);
+
   void NavigateDvhd(ButtonId id);
   std::string SelectedDevicePath() const;
   void ShowOpenedDrive(const ops::OpenOutcome& opened);

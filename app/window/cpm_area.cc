@@ -63,6 +63,7 @@ void CpmArea::ShowListing(const ops::CpmListed& listed, bool count_only) {
     rows_ = listed.Rows();
     page.lines = CpmListLines(listed.groups);
     page.selected = 0;
+    page.selection.clear();
     if (page.lines.empty()) {
       page.lines.push_back(kCpmEmptyListText);
       page.selected = -1;

@@ -55,13 +55,15 @@ class CpmArea {
   uint32_t found_count() const { return found_; }
   // The name dialog, as the use cases ask for it.
   ops::AskCpmName NameDialog();
+  // The row behind line `index`, when the line is a file of the list.
+  std::optional<ops::CpmRow> RowAt(int index) const;
+  // The rows behind the list's lines (empty while it shows no files).
+  const std::vector<ops::CpmRow>& rows() const { return rows_; }
 
  private:
   void SelectCpmDrive();
   void ShowViewSector(bool force_ok);
   void AddFile();
-  // The row behind line `index`, when the line is a file of the list.
-  std::optional<ops::CpmRow> RowAt(int index) const;
 
   App& app_;
   int selected_ = -1;

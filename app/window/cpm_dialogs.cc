@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ops/typed_fields.h"
+#include "app/ops/viewer_ops.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/window/app.h"
@@ -28,12 +29,16 @@ std::string CpmActionDialog::display_name() const {
   return Cp1252ToUtf8(display_cp1252_);
 }
 
-void CpmActionDialog::ShowDump() {
+void CpmActionDialog::ShowDump() { ShowIn(/*first_offered=*/false); }
+void CpmActionDialog::ShowFile() { ShowIn(/*first_offered=*/true); }
+
+void CpmActionDialog::ShowIn(bool first_offered) {
   Close();
-  std::optional<std::vector<std::string>> lines =
-      ops::ViewCpmFile(app_.session(), app_.talk(), drive_, row_);
-  if (!lines) return;
-  ViewerDialog viewer(display_name(), std::move(*lines));
+  std::optional<ops::ViewedFile> file =
+      ops::ReadCpmForView(app_.session(), app_.talk(), drive_, row_);
+  if (!file) return;
+  const FileView first = first_offered ? file->choice.first : FileView::kHex;
+  ViewerDialog viewer(display_name(), std::move(*file), first);
   app_.view().RunDialog(viewer);
 }
 

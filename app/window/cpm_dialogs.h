@@ -54,6 +54,8 @@ class CpmActionDialog : public DialogModel {
 
   // "&DUMP zeigen": closes this dialog and shows the file in the viewer.
   void ShowDump();
+  // The list's "Anzeigen": the viewer in the view offered first.
+  void ShowFile();
   // "&extrahieren": folder chooser, overwrite question (Yes goes on, No
   // chooses the folder again, Cancel closes), "Speichern unter" question
   // (No keeps this dialog open), the file, " Bytes geschrieben.".
@@ -73,6 +75,7 @@ class CpmActionDialog : public DialogModel {
 
  private:
   void ChangeMark(bool set);
+  void ShowIn(bool first_offered);
 
   App& app_;
   int drive_;

@@ -20,6 +20,7 @@ class ViewerDialog;
 class CpmActionDialog;
 class CpmNameDialog;
 class CheckDialog;
+class BatchExportDialog;
 
 class DialogModel {
  public:

@@ -6,11 +6,14 @@
 #include <algorithm>
 
 #include "app/ops/typed_fields.h"
+#include "app/texts/batch_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/dvhd_texts.h"
+#include "app/texts/window_batch_texts.h"
 #include "app/window/app.h"
 #include "core/dvhd/add.h"
 #include "core/util/text.h"
+#include "core/viewer/dump.h"
 
 namespace sektorix {
 namespace {
@@ -42,12 +45,16 @@ DvhdActionDialog::DvhdActionDialog(App& app, DvhdRow row)
 
 std::string DvhdActionDialog::name() const { return NameOf(row_); }
 
-void DvhdActionDialog::ShowDump() {
+void DvhdActionDialog::ShowDump() { ShowIn(/*first_offered=*/false); }
+void DvhdActionDialog::ShowFile() { ShowIn(/*first_offered=*/true); }
+
+void DvhdActionDialog::ShowIn(bool first_offered) {
   Close();
   const FileInfo info = FileInfoOf(row_.entry, app_.geometry());
   app_.set_current_sector(info.first_data_sector);
-  ViewerDialog viewer(Cp1252ToUtf8(info.name),
-                      ops::ViewDvhdFile(app_.session(), app_, info));
+  ops::ViewedFile file = ops::ReadDvhdForView(app_.session(), app_, row_);
+  const FileView first = first_offered ? file.choice.first : FileView::kHex;
+  ViewerDialog viewer(Cp1252ToUtf8(info.name), std::move(file), first);
   app_.view().RunDialog(viewer);
 }
 
@@ -155,8 +162,11 @@ void ImportDialog::Analyse() {
   accepted_ = false;
   data_.clear();
   Changed();  // the readers' messages appear over the new path, fields empty
-  ops::DvhdAddProposal p =
-      ops::AnalyseDvhdAdd(path_, app_.session().listed_free_kbyte(), app_.talk());
+  TakeProposal(
+      ops::AnalyseDvhdAdd(path_, app_.session().listed_free_kbyte(), app_.talk()));
+}
+
+void ImportDialog::TakeProposal(ops::DvhdAddProposal p) {
   name_ = p.fields.name;
   load_text_ = p.fields.load_text;
   end_text_ = p.fields.end_text;
@@ -167,16 +177,46 @@ void ImportDialog::Analyse() {
   accepted_ = p.accepted;
 }
 
-bool ImportDialog::add_enabled() const {
-  if (!accepted_) return false;
-  const auto name = EntryNameField(Utf8ToCp1252(ops::CutTyped(name_, kDvhdNameLength)));
+ops::DvhdAddFields ImportDialog::Fields() const {
+  return {name_, load_text_, end_text_, start_text_, crc_text_, type_index_, data_};
+}
+
+void ImportDialog::SetBatchProposal(const std::string& path,
+                                    const ops::DvhdAddProposal& proposal, size_t index,
+                                    size_t total) {
+  path_ = path;
+  batch_index_ = index;
+  batch_total_ = total;
+  TakeProposal(proposal);
+  Changed();
+}
+
+std::string ImportDialog::batch_position() const {
+  return in_batch() ? BatchPositionText(batch_index_, batch_total_) : "";
+}
+
+void ImportDialog::AcceptAll() {
+  if (!in_batch() || !add_enabled()) return;
+  accept_all_ = true;
+  Add();
+}
+
+bool ImportDialog::add_enabled() const { return accepted_ && NameAddable(name_); }
+
+bool ImportDialog::NameAddable(const std::string& text) {
+  const auto name = EntryNameField(Utf8ToCp1252(ops::CutTyped(text, kDvhdNameLength)));
   return std::any_of(name.begin(), name.end(), [](uint8_t c) { return c != ' '; });
 }
 
 bool ImportDialog::Add() {
   if (!accepted_) return false;
-  ops::DvhdAddFields fields{name_,     load_text_,  end_text_, start_text_,
-                            crc_text_, type_index_, data_};
+  const ops::DvhdAddFields fields = Fields();
+  if (in_batch()) {
+    // The batch adds it, with the plan made from the directory read then.
+    batch_fields_ = fields;
+    Close();
+    return true;
+  }
   const ops::DvhdAddOutcome done =
       ops::AddDvhdFile(app_.session(), app_.talk(), app_.ReopenHere(), fields);
   if (!done.attempted) return false;
@@ -229,6 +269,47 @@ void ExportDialog::Extract() {
   if (!done.closes) return;
   written_ = done.written;
   Close();
+}
+
+// --- File viewer -------------------------------------------------------------
+
+ViewerDialog::ViewerDialog(std::string title, ops::ViewedFile file, FileView first)
+    : title_(std::move(title)) {
+  hex_lines_ = ops::ViewLines(file, FileView::kHex);
+  file_ = std::move(file);
+  Show(first);
+}
+
+std::vector<std::string> ViewerDialog::ViewChoices() {
+  std::vector<std::string> out;
+  for (FileView view : kViews) out.emplace_back(FileViewText(view));
+  return out;
+}
+
+int ViewerDialog::view_index() const {
+  for (int i = 0; i < 3; ++i) {
+    if (kViews[i] == view_) return i;
+  }
+  return 0;
+}
+
+void ViewerDialog::SetView(FileView view) {
+  if (!file_ || view == view_) return;
+  Show(view);
+  Changed();
+}
+
+void ViewerDialog::SetViewIndex(int index) { SetView(kViews[std::clamp(index, 0, 2)]); }
+
+void ViewerDialog::Show(FileView view) {
+  view_ = file_ ? view : FileView::kHex;
+  shown_.clear();
+  if (view_ == FileView::kHex) {
+    shown_.reserve(hex_lines_.size());
+    for (const std::string& line : hex_lines_) shown_.push_back(DumpLineForWindow(line));
+  } else {
+    shown_ = ops::ViewLines(*file_, view_, kTextWidth);
+  }
 }
 
 }  // namespace sektorix

@@ -5,10 +5,12 @@
 #define SEKTORIX_APP_WINDOW_DVHD_DIALOGS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ops/dvhd_ops.h"
+#include "app/ops/viewer_ops.h"
 #include "app/window/dialog.h"
 #include "app/window/view.h"
 #include "core/dvhd/dvhd_volume.h"
@@ -33,13 +35,17 @@ class DvhdActionDialog : public DialogModel {
   bool delete_enabled() const { return delete_enabled_; }
   bool undelete_enabled() const { return undelete_enabled_; }
 
-  void ShowDump();    // "&DUMP zeigen": closes this dialog, opens the viewer
+  void ShowDump();  // "&DUMP zeigen": closes this dialog, opens the viewer
+  // The list's "Anzeigen": the viewer in the view offered first.
+  void ShowFile();
   void Extract();     // "&extrahieren": stays open
   void SetMark();     // "&löschen (Markierung setzen)"
   void RemoveMark();  // "&wiederherstellen"
   void Rename();      // "&umbenennen": closes when the rename dialog returns
 
  private:
+  void ShowIn(bool first_offered);
+
   App& app_;
   DvhdRow row_;
   bool delete_enabled_ = true;
@@ -97,6 +103,8 @@ class ImportDialog : public DialogModel {
   // "&hinzufügen" is enabled once a file was accepted and while the name
   // field holds a name (not only blanks).
   bool add_enabled() const;
+  // Whether a name field's text names a file (not only blanks).
+  static bool NameAddable(const std::string& name);
   size_t data_length() const { return data_.size(); }
 
   // "&hinzufügen"; true when the file was added. Everything is planned again
@@ -105,9 +113,25 @@ class ImportDialog : public DialogModel {
   // more bytes named than stored) is refused; nothing is written then.
   bool Add();
 
+  // --- A drop of several files ---------------------------------------------
+  // The dialog of file `index` (from 0) of `total` of a drop, opened with
+  // the analysis the batch made (not made again): "&hinzufügen" hands the
+  // fields back (batch_fields()) for the batch to add instead of adding, and
+  // "Alle übernehmen" (AcceptAll()) does so too and asks for the proposals
+  // of the further files to be taken without their dialogs.
+  void SetBatchProposal(const std::string& path, const ops::DvhdAddProposal& proposal,
+                        size_t index, size_t total);
+  bool in_batch() const { return batch_total_ > 0; }
+  std::string batch_position() const;  // "Datei 2 von 5"
+  void AcceptAll();
+  bool accept_all() const { return accept_all_; }
+  const std::optional<ops::DvhdAddFields>& batch_fields() const { return batch_fields_; }
+
  private:
   static std::string Field4(const std::string& t);
   void Analyse();
+  void TakeProposal(ops::DvhdAddProposal p);
+  ops::DvhdAddFields Fields() const;
 
   App& app_;
   std::string path_;
@@ -115,6 +139,10 @@ class ImportDialog : public DialogModel {
   int type_index_ = 0;
   bool accepted_ = false;
   std::vector<uint8_t> data_;  // the file read
+  size_t batch_index_ = 0;
+  size_t batch_total_ = 0;
+  bool accept_all_ = false;
+  std::optional<ops::DvhdAddFields> batch_fields_;
 };
 
 // "Extrahieren ...": format, name and folder of the PC file for a file whose
@@ -150,20 +178,56 @@ class ExportDialog : public DialogModel {
   bool written_ = false;
 };
 
-// "LLC2-Dateibetrachter": a whole file as hex dump lines.
+// "LLC2-Dateibetrachter": a whole file as hex dump lines and, for a file
+// read with its bytes (ops::ViewedFile), the view choice beside the hex dump:
+// "Z80-Code" and "Text" (app/ops/viewer_ops.h). Opened from "&DUMP zeigen"
+// it shows the hex dump first, from the list's "Anzeigen" the view that
+// core/viewer/view_choice.h offers first for the file.
+//
+// Controls: the view choice view_index() / SetViewIndex() over
+// ViewChoices() (only when offers_views()), the header header(), the lines
+// shown_lines(), "&schließen" Close().
 class ViewerDialog : public DialogModel {
  public:
+  // The hex dump lines alone, no view choice.
   ViewerDialog(std::string title, std::vector<std::string> lines)
-      : title_(std::move(title)), lines_(std::move(lines)) {}
+      : title_(std::move(title)), hex_lines_(std::move(lines)) {
+    Show(FileView::kHex);
+  }
+  // A file with its bytes, shown first in `first`.
+  ViewerDialog(std::string title, ops::ViewedFile file, FileView first);
   std::string Caption() const override { return title_; }
   void RunIn(View& view) override { view.Run(*this); }
-  // The header above the lines.
+  // The header above the hex dump's lines.
   static constexpr const char* kHeader = "0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F";
-  const std::vector<std::string>& lines() const { return lines_; }  // Windows-1252
+  // The hex dump's lines (Windows-1252).
+  const std::vector<std::string>& lines() const { return hex_lines_; }
+
+  // The views in the choice's order: hex dump, Z80-Code, Text.
+  static std::vector<std::string> ViewChoices();
+  static constexpr FileView kViews[] = {FileView::kHex, FileView::kZ80, FileView::kText};
+  bool offers_views() const { return file_.has_value(); }
+  FileView view() const { return view_; }
+  int view_index() const;
+  // Another view: its lines are made and shown.
+  void SetView(FileView view);
+  void SetViewIndex(int index);
+  // The header of the shown view: kHeader over the hex dump, none else.
+  std::string header() const { return view_ == FileView::kHex ? kHeader : ""; }
+  // The lines of the shown view as the window draws them (UTF-8; the hex
+  // dump's as DumpLineForWindow makes them).
+  const std::vector<std::string>& shown_lines() const { return shown_; }
+  // Columns of a Text line in the viewer; a longer line wraps.
+  static constexpr size_t kTextWidth = 72;
 
  private:
+  void Show(FileView view);
+
   std::string title_;
-  std::vector<std::string> lines_;
+  std::vector<std::string> hex_lines_;
+  std::optional<ops::ViewedFile> file_;
+  FileView view_ = FileView::kHex;
+  std::vector<std::string> shown_;
 };
 
 }  // namespace sektorix

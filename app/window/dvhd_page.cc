@@ -27,6 +27,7 @@ void App::ShowDvhdListing(const ops::DvhdListed& listed) {
   dvhd_rows_.clear();
   page.lines.clear();
   page.selected = -1;
+  page.selection.clear();
   switch (listed.status) {
     case ListStatus::kDiskEnd:
       page.lines.emplace_back(kDiskEndLine);

@@ -119,6 +119,25 @@ inline std::ostream& operator<<(std::ostream& out, ButtonId id) {
   return out << static_cast<int>(id);
 }
 
+// The items of a list's context menu (right click, the menu key). What they
+// do is App::ContextAction (app/window/app.h).
+enum class ContextId : int {
+  kView = 5001,        // "Anzeigen": one file in the viewer
+  kExtract = 5002,     // "Extrahieren..." (DVHD) / "Speichern..." (CP/M)
+  kMark = 5003,        // "Löschen (Markierung setzen)"
+  kUnmark = 5004,      // "Wiederherstellen"
+  kRename = 5005,      // "Umbenennen...": one file
+  kExtractAll = 5006,  // "Alle extrahieren...": every file of the list
+};
+inline std::ostream& operator<<(std::ostream& out, ContextId id) {
+  return out << static_cast<int>(id);
+}
+struct ContextItem {
+  ContextId id;
+  std::string text;  // UTF-8
+  bool enabled = true;
+};
+
 // The drive button of CP/M drive 0..2 and the drive of a drive button.
 constexpr ButtonId CpmDriveButton(int drive) {
   return static_cast<ButtonId>(static_cast<int>(ButtonId::kDriveC) + drive);
@@ -147,11 +166,22 @@ struct PageState {
   // in them as they stand on the medium); the frontends draw them with
   // DisplayText.
   std::vector<std::string> lines;
+  // The line with the focus; -1 for none.
   int selected = -1;
+  // The lines selected (Shift/Ctrl click, Ctrl+A) as the list reported them
+  // (App::SelectLines), ascending; empty since the list was filled anew,
+  // when `selected` alone is the selection.
+  std::vector<int> selection;
   std::map<ButtonId, bool> button_enabled;  // absent = enabled
   bool ButtonEnabled(ButtonId id) const {
     auto it = button_enabled.find(id);
     return it == button_enabled.end() || it->second;
+  }
+  // The selected lines: `selection`, else `selected` alone.
+  std::vector<int> SelectedLines() const {
+    if (!selection.empty()) return selection;
+    if (selected >= 0 && selected < static_cast<int>(lines.size())) return {selected};
+    return {};
   }
 };
 

@@ -53,6 +53,19 @@ class View {
   virtual void Run(CpmActionDialog& dialog) = 0;
   virtual void Run(CpmNameDialog& dialog) = 0;
   virtual void Run(CheckDialog& dialog) = 0;
+  // The format and folder choice of an extraction of several DVHD files. A
+  // view without a window for it asks for the folder alone and extracts
+  // each file as proposed (BatchExportDialog::RunWithoutWindow).
+  virtual void Run(BatchExportDialog& dialog);
+  // A question of a batch with one button more, `all_text` ("Alle
+  // übernehmen") beside Yes and No: that button answers Yes for this file
+  // and sets *for_all. A view without that button asks as Show does.
+  virtual Answer ShowWithAll(const MessageBox& box, const std::string& all_text,
+                             bool* for_all) {
+    (void)all_text;
+    *for_all = false;
+    return Show(box);
+  }
   // The help and about dialogs (their texts are in app/texts/help_texts.h).
   virtual void ShowHelp() {}
   virtual void ShowAbout() {}

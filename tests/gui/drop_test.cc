@@ -102,11 +102,9 @@ class DropTest : public QObject {
     auto session = Start("dvhd.img", false);
     QWidget* target = session->window.page_list(Page::kDvhd)->viewport();
 
-    // Only one local regular file is taken.
-    const QString other = dir_.filePath("other.bin");
-    QVERIFY(WriteFile(other, "x"));
+    // Only local regular files are taken (several: see batch_test.cc).
     const std::pair<const char*, QList<QUrl>> refused[] = {
-        {"two files", {Local(bin_), Local(other)}},
+        {"a file and a folder", {Local(bin_), Local(dir_.path())}},
         {"a folder", {Local(dir_.path())}},
         {"a missing file", {Local(dir_.filePath("missing.bin"))}},
         {"a remote file", {QUrl("https://example.org/a.bin")}},

@@ -1,5 +1,6 @@
 #include "tests/support/app/recording_view.h"
 
+#include "app/window/batch_dialogs.h"
 #include "app/window/check_dialog.h"
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
@@ -61,6 +62,15 @@ void RecordingView::Run(ViewerDialog& dialog) { Handle(dialog); }
 void RecordingView::Run(CpmActionDialog& dialog) { Handle(dialog); }
 void RecordingView::Run(CpmNameDialog& dialog) { Handle(dialog); }
 void RecordingView::Run(CheckDialog& dialog) { Handle(dialog); }
+void RecordingView::Run(BatchExportDialog& dialog) { Handle(dialog); }
+
+Answer RecordingView::ShowWithAll(const MessageBox& box, const std::string& all_text,
+                                  bool* for_all) {
+  all_texts.push_back(all_text);
+  const Answer answer = Show(box);
+  *for_all = answer == Answer::kOk;
+  return *for_all ? Answer::kYes : answer;
+}
 
 void RecordingView::Handle(DialogModel& model) {
   dialog_captions.push_back(model.Caption());

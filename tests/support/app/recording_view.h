@@ -36,7 +36,13 @@ class RecordingView : public View {
   void Run(CpmActionDialog& dialog) override;
   void Run(CpmNameDialog& dialog) override;
   void Run(CheckDialog& dialog) override;
+  void Run(BatchExportDialog& dialog) override;
   std::function<void(DialogModel&)> on_dialog;
+  // A question with "Alle übernehmen": recorded with the boxes; the next
+  // scripted answer, where kOk stands for that button.
+  Answer ShowWithAll(const MessageBox& box, const std::string& all_text,
+                     bool* for_all) override;
+  std::vector<std::string> all_texts;  // of the boxes with that button
   std::vector<std::string> dialog_captions;
   void ShowHelp() override { ++help_shown; }
   void ShowAbout() override { ++about_shown; }
