@@ -16,6 +16,10 @@ std::string AccessDeniedHint(const std::string& path);
 // use (Windows), or another program holds it.
 std::string BusyText();
 
+// A module's name as the examples of the help show it: /dev/sdb,
+// \\.\PhysicalDrive1.
+std::string ExampleDriveName();
+
 }  // namespace sektorix
 
 #endif  // SEKTORIX_APP_TEXTS_PLATFORM_TEXTS_H_

@@ -10,4 +10,6 @@ std::string BusyText() {
   return "Das Gerät ist belegt (eingehängt oder von einem anderen Programm geöffnet).";
 }
 
+std::string ExampleDriveName() { return "/dev/sdb"; }
+
 }  // namespace sektorix

@@ -17,4 +17,6 @@ std::string BusyText() {
          "anderes Programm hat das Gerät geöffnet).";
 }
 
+std::string ExampleDriveName() { return "\\\\.\\PhysicalDrive1"; }
+
 }  // namespace sektorix
