@@ -77,7 +77,9 @@ ConsoleBuffer::~ConsoleBuffer() { WritePending(/*all=*/true); }
 
 ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
   if (!traits_type::eq_int_type(c, traits_type::eof())) {
-    pending_.push_back(traits_type::to_char_type(c));
+    const char byte = traits_type::to_char_type(c);
+    pending_.push_back(byte);
+    if (byte == '\n' || byte == '\r') WritePending(/*all=*/false);
   }
   return traits_type::not_eof(c);
 }
