@@ -156,6 +156,13 @@ void BoundWindowTest::ExpectWindowMirrorsUiState() {
   EXPECT_EQ(SendMessageW(window_.drives(), CB_GETCURSEL, 0, 0), ui.drive_selected);
   EXPECT_EQ(SendMessageW(window_.tabs(), TCM_GETCURSEL, 0, 0),
             static_cast<int>(ui.current_page));
+  EXPECT_EQ(IsWindowVisible(window_.tabs()) != 0, ui.tab_visible);
+  if (ui.tab_visible) {
+    EXPECT_TRUE(IsWindowVisible(window_.page(PageId::kDvhd)) !=
+                IsWindowVisible(window_.page(PageId::kCpm)));
+    EXPECT_TRUE(IsWindowVisible(
+        window_.page(ui.current_page == Page::kCpm ? PageId::kCpm : PageId::kDvhd)));
+  }
 }
 
 }  // namespace sektorix::win::test
