@@ -3,10 +3,25 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/texts/platform_texts.h"
 
 namespace sektorix {
 namespace {
+
+// The examples name a module as /dev/sdb; the platform's own form stands there
+// (\\.\PhysicalDrive1 on Windows).
+std::string WithExampleDrive(std::string text) {
+  static constexpr std::string_view kLinuxDrive = "/dev/sdb";
+  const std::string drive = ExampleDriveName();
+  for (size_t at = text.find(kLinuxDrive); at != std::string::npos;
+       at = text.find(kLinuxDrive, at + drive.size())) {
+    text.replace(at, kLinuxDrive.size(), drive);
+  }
+  return text;
+}
 
 // Examples and notes shown under a command's help, one entry per command.
 struct HelpText {
@@ -256,9 +271,9 @@ void AddHelpTexts(CLI::App& cli) {
       footer += "\n" + std::string(entry.text) + "\n";
       if (entry.exit_status != nullptr) exit_status = entry.exit_status;
     }
-    command->footer(footer + "\n" + exit_status);
+    command->footer(WithExampleDrive(footer + "\n" + exit_status));
   }
-  cli.footer(
+  cli.footer(WithExampleDrive(
       "Hilfe zu einem Befehl: sektorix-cli BEFEHL --help\n"
       "\n"
       "Beispiel:\n"
@@ -274,7 +289,7 @@ void AddHelpTexts(CLI::App& cli) {
       "Exit-Status:\n"
       "  0  erledigt\n"
       "  1  abgelehnt oder fehlgeschlagen (auch: Frage ohne --yes)\n"
-      "  2  falscher Aufruf");
+      "  2  falscher Aufruf"));
 }
 
 std::string UsageHint(const CLI::App& cli, const CLI::ParseError& error) {

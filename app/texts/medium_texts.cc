@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iterator>
 
+#include "app/texts/platform_texts.h"
 #include "app/texts/system_texts.h"
 #include "core/util/text.h"
 
@@ -24,7 +25,7 @@ std::string ConnectMediumLine(MachineType type) {
 std::string CannotOpenLine(const std::string& path, int error) {
   std::string line = "Kann " + (path.empty() ? std::string("Datenträger") : path) +
                      " nicht öffnen: " + SystemErrorText(error);
-  if (error == EACCES || error == EPERM) line += " (root oder Gruppe 'disk' nötig)";
+  if (error == EACCES || error == EPERM) line += AccessDeniedHint(path);
   return line;
 }
 

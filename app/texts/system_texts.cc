@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/texts/platform_texts.h"
+
 namespace sektorix {
 
 std::string SystemErrorText(int error) {
@@ -17,8 +19,7 @@ std::string SystemErrorText(int error) {
     case EWOULDBLOCK:  // the lock of an image file (core/device/lock_wait.h)
       return "Die Imagedatei ist belegt (von einem anderen Programm geöffnet).";
     case EBUSY:
-      return "Das Gerät ist belegt (eingehängt oder von einem anderen Programm "
-             "geöffnet).";
+      return BusyText();
     case EROFS:
       return "Der Datenträger ist schreibgeschützt.";
     case EIO:

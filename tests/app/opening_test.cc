@@ -2,8 +2,10 @@
 // the initialization question, driven through a recording view.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "app/texts/medium_texts.h"
 #include "app/window/app.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
@@ -446,6 +448,15 @@ TEST_F(OpeningTest, AMediumThatCannotBeOpenedIsReportedInGerman) {
   EXPECT_TRUE(ui().tab_visible);
 }
 
+// The raw drive of each platform and what a user must do to open it.
+#ifdef _WIN32
+constexpr char kRawDrive[] = "\\\\.\\PhysicalDrive9";
+constexpr char kAccessHint[] = " (Programm als Administrator ausführen)";
+#else
+constexpr char kRawDrive[] = "/dev/sdz";
+constexpr char kAccessHint[] = " (root oder Gruppe 'disk' nötig)";
+#endif
+
 TEST_F(OpeningTest, ADeviceWithoutPermissionIsExplained) {
   RecordingView view;
   App app(
@@ -454,17 +465,32 @@ TEST_F(OpeningTest, ADeviceWithoutPermissionIsExplained) {
         return OpenedDevice{nullptr, EACCES, false, false, false};
       },
       [] {
-        return std::vector<DriveEntry>{{"USB DOM", "/dev/sdz"}};
+        return std::vector<DriveEntry>{{"USB DOM", kRawDrive}};
       });
   app.Start();
   EXPECT_EQ(app.ui().log,
             (Log{"Gültige Laufwerke (128MB-512MB): 1", "LW wurde automatisch ausgewählt",
-                 "Kann /dev/sdz nicht öffnen: Zugriff verweigert (root oder Gruppe "
-                 "'disk' nötig)",
+                 "Kann " + std::string(kRawDrive) + " nicht öffnen: Zugriff verweigert" +
+                     kAccessHint,
                  "Programm neu starten!"}));
   EXPECT_TRUE(view.boxes.empty());
-  EXPECT_EQ(app.ui().drives[0].Text(), "USB DOM            /dev/sdz");
+  EXPECT_EQ(app.ui().drives[0].Text(), "USB DOM            " + std::string(kRawDrive));
 }
+
+// Windows: an image file needs no administrator, and a module whose volume
+// is in use says what holds it.
+#ifdef _WIN32
+TEST_F(OpeningTest, WindowsCausesNameWhatToDo) {
+  EXPECT_EQ(CannotOpenLine("C:\\m.img", EACCES),
+            "Kann C:\\m.img nicht öffnen: Zugriff verweigert");
+  EXPECT_EQ(
+      CannotOpenLine(kRawDrive, EBUSY),
+      "Kann " + std::string(kRawDrive) +
+          " nicht öffnen: Das Gerät ist belegt (ein Laufwerk darauf wird benutzt, z. B. "
+          "von einem Explorer-Fenster oder einem Programm mit einer geöffneten Datei, "
+          "oder ein anderes Programm hat das Gerät geöffnet).");
+}
+#endif
 
 TEST_F(OpeningTest, BackupOfAnEmptyDvhdAreaHasNothingToSave) {
   InitializeStandard(store_.Add("/m", 128000000), MachineType::kLlc2);

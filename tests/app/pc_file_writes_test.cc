@@ -141,15 +141,16 @@ TEST_F(PcFileWritesTest, ExtractFailuresKeepTheOldFileAndNameTheCause) {
 
 TEST_F(PcFileWritesTest, ADanglingLinkIsAskedAboutAsAFile) {
   const std::string link = folder_ + "/PROG_1000_11FF_1000.BIN";
-  ASSERT_EQ(symlink((folder_ + "/elsewhere").c_str(), link.c_str()), 0);
+  if (!MakeSymlink(folder_ + "/elsewhere", link)) {
+    GTEST_SKIP() << "the system makes no symbolic links here";
+  }
   view_.answers = {Answer::kNo};
   EXPECT_FALSE(Extract(0));
   ASSERT_NE(Box("Speichern?"), nullptr);
   EXPECT_EQ(Box("Speichern?")->question, Question::kReplacesFile);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/elsewhere"));
 
-  ASSERT_EQ(symlink((folder_ + "/elsewhere").c_str(), (folder_ + "/TEST.COM").c_str()),
-            0);
+  ASSERT_TRUE(MakeSymlink(folder_ + "/elsewhere", folder_ + "/TEST.COM"));
   view_.Clear();
   view_.answers = {Answer::kCancel};
   EXPECT_FALSE(SaveCpm());

@@ -2,8 +2,6 @@
 // replaced only with --yes, a link as a link, never followed; a failed write
 // (a full disk) leaves the old file, names its cause and exits 1.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -22,8 +20,8 @@ std::string Text(const std::vector<uint8_t>& bytes) {
 }
 
 bool IsLink(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  std::error_code error;
+  return std::filesystem::is_symlink(path, error);
 }
 
 std::vector<std::string> Names(const std::string& dir) {
@@ -95,7 +93,8 @@ TEST_F(PcFilesCliTest, LinksAtTheTargetAreAskedAboutAndReplacedAsNames) {
       }
       const std::string link = out + "/" + w.name;
       std::filesystem::remove(link);
-      ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+      if (!MakeSymlink(target, link))
+        GTEST_SKIP() << "the system makes no symbolic links here";
 
       CliRun r = Cli(w.args);
       EXPECT_EQ(r.status, 1) << r.err;

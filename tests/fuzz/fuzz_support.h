@@ -4,9 +4,6 @@
 #ifndef SEKTORIX_TESTS_FUZZ_FUZZ_SUPPORT_H_
 #define SEKTORIX_TESTS_FUZZ_FUZZ_SUPPORT_H_
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,9 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,41 +136,44 @@ class SparseDevice : public SectorDevice {
 class ScratchFile {
  public:
   explicit ScratchFile(const char* suffix) {
-    const char* dir = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(dir && *dir ? dir : "/tmp") + "/sektorix-fuzz-XXXXXX" + suffix;
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = mkstemps(name.data(), static_cast<int>(std::strlen(suffix)));
-    FUZZ_CHECK(fd_ >= 0);
-    path_ = name.data();
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(error);
+    FUZZ_CHECK(!error);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          dir / ("sektorix-fuzz-" + std::to_string(random()) + suffix);
+      if (std::filesystem::exists(candidate, error) || error) continue;
+      if (std::ofstream(candidate, std::ios::binary)) path_ = candidate.string();
+    }
+    FUZZ_CHECK(!path_.empty());
   }
   ~ScratchFile() {
-    close(fd_);
-    unlink(path_.c_str());
+    std::error_code error;
+    std::filesystem::remove(path_, error);
   }
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
 
   // Replaces the contents with `bytes`.
   void Write(const uint8_t* bytes, size_t count) { WriteSparse(bytes, count, 0, count); }
-  // A file of `total` bytes (zeros) with `bytes` at `offset`; holes cost nothing.
+  // A file of `total` bytes (zeros) with `bytes` at `offset`; holes cost
+  // nothing where the file system keeps them.
   void WriteSparse(const uint8_t* bytes, size_t count, uint64_t offset, uint64_t total) {
-    FUZZ_CHECK(ftruncate(fd_, 0) == 0);
-    FUZZ_CHECK(ftruncate(fd_, static_cast<off_t>(total)) == 0);
-    size_t done = 0;
-    while (done < count) {
-      const ssize_t n =
-          pwrite(fd_, bytes + done, count - done, static_cast<off_t>(offset + done));
-      FUZZ_CHECK(n > 0);
-      done += static_cast<size_t>(n);
-    }
+    std::error_code error;
+    std::filesystem::resize_file(path_, 0, error);
+    FUZZ_CHECK(!error);
+    std::filesystem::resize_file(path_, total, error);
+    FUZZ_CHECK(!error);
+    std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+    file.close();
+    FUZZ_CHECK(!file.fail());
   }
   const std::string& path() const { return path_; }
-  int fd() const { return fd_; }
 
  private:
-  int fd_ = -1;
   std::string path_;
 };
 

@@ -1,9 +1,10 @@
-// Prints its arguments (taken through the console helpers), one a line, and
-// then the code page of the narrow calls: what tests/windows/console_test.sh
-// compares.
+// Prints its arguments (taken through the console helpers), one a line, a
+// line rewritten in place as the progress line does, and then the code page
+// of the narrow calls: what tests/windows/console_test.sh compares. Writes
+// through std::cout, as sektorix-cli.exe does.
 #include <windows.h>
 
-#include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 int main() {
   sektorix::Utf8Console console;
   std::vector<std::string> arguments = sektorix::Utf8Arguments();
-  for (size_t i = 1; i < arguments.size(); ++i)
-    std::printf("[%s]\n", arguments[i].c_str());
-  std::printf("ACP %u\n", GetACP());
+  for (size_t i = 1; i < arguments.size(); ++i) std::cout << "[" << arguments[i] << "]\n";
+  // A character split between two writes, then the line rewritten.
+  std::cout << "Pr\xC3" << std::flush
+            << "\xBC"
+               "fen:1/2"
+            << std::flush << "\rPrüfen:2/2\n";
+  std::cout << "ACP " << GetACP() << "\n";
   return 0;
 }

@@ -2,8 +2,8 @@
 // device in CI) and a small tmpfs (a full disk). Each is set up when the
 // tests run as root and the system allows it; otherwise `skip_reason()`
 // says why, and the test skips with it. Both are torn down in their
-// destructors, also when the test fails. POSIX only
-// (root_fixtures_posix.cc).
+// destructors, also when the test fails (root_fixtures_posix.cc). The
+// Windows build has neither and always skips (root_fixtures_win32.cc).
 #ifndef SEKTORIX_TESTS_SUPPORT_CORE_ROOT_FIXTURES_H_
 #define SEKTORIX_TESTS_SUPPORT_CORE_ROOT_FIXTURES_H_
 
