@@ -1,5 +1,5 @@
 // Screenshots of the window over the demo model and of its dialogs and
-// questions, as the user sees them. Not part of the test run: scripts/win-shots
+// questions, as the user sees them. Not part of the test run: win/tools/shots
 // runs it (--gtest_also_run_disabled_tests) with SEKTORIX_SHOT_DIR set to
 // the folder the BMP files go to.
 #include <windows.h>
