@@ -17,8 +17,7 @@ namespace {
 std::string MakeImage(const std::string& name, uint64_t size, MachineType type,
                       uint32_t sector, LogicalGeometry geometry, bool with_id = true) {
   const std::string path = TempDir() + "/" + name;
-  { std::ofstream(path, std::ios::binary); }
-  std::filesystem::resize_file(path, size);
+  EXPECT_TRUE(WriteSparseFile(path, size));
   if (with_id) {
     SectorBytes id = ComposeDiskId(
         type, {geometry, sector, geometry.sectors_per_track == 63 ? 4096u : 2048u});

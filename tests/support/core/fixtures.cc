@@ -117,15 +117,38 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(FsPath(path), ec);
 }
 
+namespace {
+
+// Sets the length of an existing file. On Windows through SetEndOfFile: the
+// C library's resize (ftruncate64) first wants the whole growth as free disk
+// space, which under Wine fails a sparse image of 5 GiB on a fuller disk.
+bool Resize(const std::string& path, uint64_t size) {
+#ifdef _WIN32
+  HANDLE file = CreateFileW(FsPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool done =
+      SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return done;
+#else
+  std::error_code ec;
+  std::filesystem::resize_file(FsPath(path), size, ec);
+  return !ec;
+#endif
+}
+
+}  // namespace
+
 bool WriteSparseFile(const std::string& path, uint64_t size, uint64_t offset,
                      const std::vector<uint8_t>& bytes) {
   {
     std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     if (!out) return false;
   }
-  std::error_code ec;
-  std::filesystem::resize_file(FsPath(path), size, ec);
-  return !ec && (bytes.empty() || WriteFileAt(path, offset, bytes));
+  return Resize(path, size) && (bytes.empty() || WriteFileAt(path, offset, bytes));
 }
 
 bool WriteFileAt(const std::string& path, uint64_t offset,
