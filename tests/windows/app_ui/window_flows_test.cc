@@ -369,6 +369,32 @@ TEST_F(WindowFlowsTest, DropsAreTakenAsTheQtWindowTakesThem) {
         << Utf8(drop.paths[0]);
   }
   EXPECT_TRUE(questions_.asked.empty());
+
+  // An image onto the window: its restore, which asks about that file.
+  const std::string image = TempDir() + "\\c.LCI";
+  ASSERT_TRUE(WriteSparseFile(image, 16 * testing::kMiB, 16 * testing::kMiB - 5,
+                              {'R', 'W', 'T', ' ', 'C'}));
+  Drop(window_.hwnd(), {Wide(image)});
+  EXPECT_TRUE(PumpUntil([&] { return !questions_.asked.empty(); }, 5000));
+  if (!questions_.asked.empty()) {
+    EXPECT_EQ(questions_.asked[0].kind, "box");
+    EXPECT_EQ(questions_.asked[0].text.rfind(image, 0), 0u) << questions_.asked[0].text;
+  }
+}
+
+TEST_F(WindowFlowsTest, DraggedFileLinesAreWrittenAndOtherLinesNot) {
+  AddModule();
+  Start();
+  AddDvhdFile(PcFile("HALLO_1000_10FF_1000.BIN", 256));
+  const std::string folder = TempDir();
+  const std::string written = events_->DragOutLine(PageId::kDvhd, 0, folder);
+  EXPECT_EQ(FileNameOfPath(written), "HALLO_1000_10FF_1000.BIN");
+  EXPECT_EQ(ReadFile(written), PatternBytes(256, 5));
+  EXPECT_EQ(events_->DragOutLine(PageId::kDvhd, 7, folder), "");  // no such line
+  // A sector dump's lines carry no file.
+  Button(PageId::kDvhd, IDC_SECTOR_INFO);
+  ASSERT_FALSE(Lines(PageId::kDvhd).empty());
+  EXPECT_EQ(events_->DragOutLine(PageId::kDvhd, 0, TempDir()), "");
 }
 
 }  // namespace
