@@ -45,9 +45,19 @@ void PlaceDiskNameField(HWND main) {
   } else {
     place.bottom = place.top + line;
   }
+  // Where the field stood and stands now is painted anew, with the
+  // controls there. Only that: the tab control clips its pages, so that an
+  // invalidation of the whole window would reach the tab control but not
+  // its pages, and the tab control's background would cover them.
+  RECT before;
+  GetWindowRect(field, &before);
+  MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&before), 2);
   SetWindowPos(field, nullptr, place.left, place.top, width, place.bottom - place.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(main, nullptr, TRUE);
+  place.right = place.left + width;
+  RECT both;
+  UnionRect(&both, &before, &place);
+  RedrawWindow(main, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace sektorix

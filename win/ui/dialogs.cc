@@ -159,7 +159,13 @@ class Shell {
       self->Init();
       self->syncing_ = false;
       self->Refresh();
-      SetFocus(self->item(self->FocusId()));
+      HWND focus = self->item(self->FocusId());
+      SetFocus(focus);
+      // A field that starts with the focus has its text selected, as when
+      // the user tabs into it: typing replaces the proposal.
+      wchar_t kind[16] = {};
+      GetClassNameW(focus, kind, 16);
+      if (lstrcmpiW(kind, L"Edit") == 0) SendMessageW(focus, EM_SETSEL, 0, -1);
       return FALSE;  // the focus is set
     }
     auto* self = reinterpret_cast<Shell*>(GetWindowLongPtrW(dialog, DWLP_USER));

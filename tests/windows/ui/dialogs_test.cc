@@ -166,6 +166,12 @@ TEST_F(DialogShellTest, DvhdRenameTakesTypedNamesAndTypes) {
               HWND name = GetDlgItem(dialog, IDC_NAME);
               EXPECT_EQ(GetFocus(), name);
               EXPECT_EQ(Text(name), L"LIESMICH");
+              // Selected: typing replaces the name.
+              DWORD from = 99, to = 0;
+              SendMessageW(name, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                           reinterpret_cast<LPARAM>(&to));
+              EXPECT_EQ(from, 0u);
+              EXPECT_EQ(to, 8u);
               EXPECT_EQ(SendMessageW(name, EM_GETLIMITTEXT, 0, 0), 16);
               EXPECT_TRUE(GetWindowLongW(name, GWL_STYLE) & ES_UPPERCASE);
               HWND type = GetDlgItem(dialog, IDC_RENAME_TYPE);

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "win/ui/text.h"
@@ -211,6 +213,71 @@ bool ShowsAWindow(const std::function<void()>& call) {
   KillTimer(nullptr, timer);
   g_script = outer;
   return shown;
+}
+
+std::wstring ShotFolder() {
+  const wchar_t* folder = _wgetenv(L"SEKTORIX_SHOT_DIR");
+  return folder == nullptr ? std::wstring() : std::wstring(folder);
+}
+
+// Copies the window's rectangle of the screen into OUT/name.bmp (24 bits).
+void Shoot(HWND window, const std::wstring& name) {
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump(300);
+  RECT r;
+  GetWindowRect(window, &r);
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  const DWORD stride = static_cast<DWORD>((w * 3 + 3) & ~3);
+  const DWORD image_bytes = stride * static_cast<DWORD>(h);
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + image_bytes;
+  FILE* out = _wfopen((ShotFolder() + L"\\" + name + L".bmp").c_str(), L"wb");
+  ASSERT_NE(out, nullptr) << Utf8(name);
+  std::fwrite(&file, sizeof file, 1, out);
+  std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+  std::fwrite(bits, image_bytes, 1, out);
+  std::fclose(out);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+// Shoots the modal window `caption` that `open` shows, then closes it with
+// `close` (a control id posted as a click, or WM_CLOSE for 0).
+void ShootModal(const std::function<void()>& open, const std::wstring& caption,
+                const std::wstring& name, int close,
+                const std::function<void(HWND)>& fill) {
+  HWND shown = nullptr;
+  RunModal(open, {[&] { return (shown = FindDialog(caption)) != nullptr; },
+                  [&] {
+                    if (fill) fill(shown);
+                    Shoot(shown, name);
+                    if (close == 0) {
+                      PostMessageW(shown, WM_CLOSE, 0, 0);
+                    } else {
+                      PostMessageW(shown, WM_COMMAND, close, 0);
+                    }
+                    return true;
+                  }});
 }
 
 BoxAnswer ScriptedQuestions::Show(const Box& box) {

@@ -62,6 +62,20 @@ bool RunModal(const std::function<void()>& modal,
 // True when `call` showed a window of the thread (which is then closed).
 bool ShowsAWindow(const std::function<void()>& call);
 
+// Screenshots, for looking at the windows (the disabled ShotTest cases):
+// the folder the pictures go to (SEKTORIX_SHOT_DIR, a Windows path), "" when
+// none is set.
+std::wstring ShotFolder();
+// Copies the window's rectangle of the screen into SHOT_DIR/name.bmp (24
+// bits), after painting it.
+void Shoot(HWND window, const std::wstring& name);
+// Shoots the modal window `caption` that `open` shows, then closes it with
+// `close` (a control id posted as a command, or WM_CLOSE for 0); `fill` may
+// change it before.
+void ShootModal(const std::function<void()>& open, const std::wstring& caption,
+                const std::wstring& name, int close,
+                const std::function<void(HWND)>& fill = {});
+
 // Records what the main window reports.
 struct RecordingEvents : MainWindowEvents {
   struct Drop {

@@ -294,6 +294,16 @@ TEST_F(MainWindowTest, FieldsAndTheTwoLineDiskName) {
   MapDialogRect(window_.hwnd(), &lift);
   EXPECT_EQ(two.top, one.top - lift.bottom);  // two lines begin 4 units higher
   EXPECT_EQ(two.bottom - two.top, 2 * (one.bottom - one.top));
+
+  // Placing the field repaints where it stood, with the labels there, and
+  // leaves the tab control alone: its background would cover the page,
+  // which its invalidation does not reach.
+  UpdateWindow(window_.hwnd());
+  window_.SetField(IDC_FIELD_DISK_NAME, "LLC2-DISK");
+  EXPECT_TRUE(
+      GetUpdateRect(GetDlgItem(window_.hwnd(), IDC_FIELD_DISK_NAME), nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(window_.tabs(), nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(window_.page(PageId::kDvhd), nullptr, FALSE));
 }
 
 TEST_F(MainWindowTest, DriveListWithTooltipsOfLongEntries) {
