@@ -5,6 +5,8 @@
 // run the batch of app/ops/batch_ops.h.
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/ops/batch_ops.h"
 #include "app/ops/dvhd_ops.h"
@@ -15,6 +17,7 @@
 #include "cli/json_output.h"
 #include "cli/terminal_text.h"
 #include "core/device/terminal.h"
+#include "core/dvhd/entry.h"
 #include "core/dvhd/extract.h"
 #include "core/util/text.h"
 
@@ -310,7 +313,17 @@ int RunRename(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
 
 void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
   auto args = std::make_shared<DvhdArgs>();
-  const auto type_check = CLI::IsMember({"P", "B", "T", "Q", "H", "?"});
+  // The letters of the type table, so a new type is offered here too.
+  std::vector<std::string> type_letters;
+  for (int i = 0; i < kTypeCount; ++i) type_letters.emplace_back(1, TypeLetterOfIndex(i));
+  std::string letter_list;
+  for (size_t i = 0; i < type_letters.size(); ++i) {
+    letter_list += (i == 0                         ? ""
+                    : i + 1 == type_letters.size() ? " oder "
+                                                   : ", ") +
+                   type_letters[i];
+  }
+  const auto type_check = CLI::IsMember(type_letters);
   auto hex4 = [](CLI::App* c, const char* name, std::optional<std::string>* target,
                  const char* what) {
     c->add_option(name, *target, what)
@@ -337,8 +350,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
   hex4(add, "--load", &args->load, "Anfangsadresse");
   hex4(add, "--end", &args->end, "Endadresse");
   hex4(add, "--start", &args->start, "Startadresse");
-  add->add_option("--type", args->type, "Dateityp P, B, T, Q, H oder ?")
-      ->check(type_check);
+  add->add_option("--type", args->type, "Dateityp " + letter_list)->check(type_check);
   commands.emplace_back(
       add, [args](const GlobalOptions& g, CliIo io) { return RunAdd(g, io, *args); });
 
@@ -381,7 +393,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
       ->check(DecimalNumber());
   rename->add_option("NEWNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
       ->required();
-  rename->add_option("--type", args->type, "neuer Dateityp P, B, T, Q, H oder ?")
+  rename->add_option("--type", args->type, "neuer Dateityp " + letter_list)
       ->check(type_check);
   commands.emplace_back(rename, [args](const GlobalOptions& g, CliIo io) {
     return RunRename(g, io, *args);

@@ -83,6 +83,30 @@ std::vector<int> Selected(const PageState& page) {
   return lines;
 }
 
+// A context action on a single file: what its action dialog's button does.
+template <typename ActionDialog>
+void RunOneFileAction(ActionDialog& one, ContextId id) {
+  switch (id) {
+    case ContextId::kView:
+      one.ShowFile();
+      break;
+    case ContextId::kExtract:
+      one.Extract();
+      break;
+    case ContextId::kMark:
+      one.SetMark();
+      break;
+    case ContextId::kUnmark:
+      one.RemoveMark();
+      break;
+    case ContextId::kRename:
+      one.Rename();
+      break;
+    case ContextId::kExtractAll:
+      break;
+  }
+}
+
 }  // namespace
 
 void App::SelectLines(Page page, std::vector<int> lines, int current) {
@@ -196,25 +220,7 @@ void App::DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows) {
   if (rows.empty()) return;
   if (rows.size() == 1 && id != ContextId::kExtractAll) {
     DvhdActionDialog one(*this, rows.front());
-    switch (id) {
-      case ContextId::kView:
-        one.ShowFile();
-        break;
-      case ContextId::kExtract:
-        one.Extract();
-        break;
-      case ContextId::kMark:
-        one.SetMark();
-        break;
-      case ContextId::kUnmark:
-        one.RemoveMark();
-        break;
-      case ContextId::kRename:
-        one.Rename();
-        break;
-      case ContextId::kExtractAll:
-        break;
-    }
+    RunOneFileAction(one, id);
     return;
   }
   if (id == ContextId::kExtract || id == ContextId::kExtractAll) {
@@ -261,25 +267,7 @@ void App::CpmContextAction(ContextId id, const std::vector<int>& lines) {
   if (rows.empty()) return;
   if (rows.size() == 1 && id != ContextId::kExtractAll) {
     CpmActionDialog one(*this, drive, rows.front());
-    switch (id) {
-      case ContextId::kView:
-        one.ShowFile();
-        break;
-      case ContextId::kExtract:
-        one.Extract();
-        break;
-      case ContextId::kMark:
-        one.SetMark();
-        break;
-      case ContextId::kUnmark:
-        one.RemoveMark();
-        break;
-      case ContextId::kRename:
-        one.Rename();
-        break;
-      case ContextId::kExtractAll:
-        break;
-    }
+    RunOneFileAction(one, id);
     return;
   }
   if (id == ContextId::kExtract || id == ContextId::kExtractAll) {

@@ -24,7 +24,8 @@ bool Has(const std::string& text, const std::string& part) {
 
 std::set<std::string> FilesIn(const std::string& dir) {
   std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
+  for (const auto& e : fs::directory_iterator(dir))
+    names.insert(Utf8Path(e.path().filename()));
   return names;
 }
 
