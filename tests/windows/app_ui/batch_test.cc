@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <tuple>
 
@@ -391,6 +392,126 @@ TEST_F(BatchTest, TheTaskDialogOffersAcceptAllBesideYesAndNo) {
     EXPECT_EQ(got, answer) << button;
     EXPECT_EQ(for_all, all) << button;
   }
+}
+
+// Screenshots of the batches (not part of the test run: win/tools/shots
+// runs it with SEKTORIX_SHOT_DIR set): the context menu of two selected
+// files, the extract dialog of several files, the add dialog in a drop of
+// several, the task dialog with "Alle übernehmen", the viewer in its Z80 and
+// Text views.
+class BatchShotTest : public BatchTest {};
+
+TEST_F(BatchShotTest, DISABLED_Batches) {
+  if (ShotFolder().empty()) GTEST_SKIP() << "SEKTORIX_SHOT_DIR fehlt";
+  std::vector<uint8_t> text = Bytes(
+      "Sektorix liest Z80-Code und Text.\r\n\r\nZeile 3\tmit Tabulator\r\n"
+      "Zeile 4 endet mit CR\rZeile 5 endet mit LF\n\x01 ein Steuerzeichen\r\n");
+  std::vector<uint8_t> program = {0x31, 0x00, 0x20, 0x21, 0x23, 0x10, 0x7E, 0xB7, 0x28,
+                                  0x06, 0xCD, 0x18, 0x10, 0x23, 0x18, 0xF6, 0x3E, 0x0D,
+                                  0xCD, 0x18, 0x10, 0xC3, 0x00, 0x00, 0xF5, 0xDB, 0x02,
+                                  0xE6, 0x01, 0x28, 0xFA, 0xF1, 0xD3, 0x03, 0xC9};
+  for (char c : std::string("HALLO WELT")) program.push_back(static_cast<uint8_t>(c));
+  program.push_back(0);
+  char end[5];
+  std::snprintf(end, sizeof end, "%04zX", 0x1000 + program.size() - 1);
+  StartWith({PcFile(std::string("HALLO_1000_") + end + "_1000.BIN", program),
+             PcFile("B_2000_20FF_2000.BIN", std::vector<uint8_t>(256, 'b')),
+             PcFile("C_3000_30FF_3000.BIN", std::vector<uint8_t>(256, 'c'))});
+  {
+    ImportDialog add(*app_);
+    std::snprintf(end, sizeof end, "%04zX", 0x2000 + text.size() - 1);
+    add.SetPath(PcFile(std::string("LIESMICH_2000_") + end + "_2000.BIN", text));
+    add.SetTypeIndex(2);  // T
+    ASSERT_TRUE(add.Add());
+    view_.ShowAll();
+  }
+  SetWindowPos(window_.hwnd(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetForegroundWindow(window_.hwnd());
+
+  // The context menu of two selected files, opened by the menu key.
+  ClickLine(1);
+  ClickLine(2, MK_SHIFT);
+  SetFocus(List());
+  HWND popup = nullptr;
+  RunModal(
+      [&] { SendMessageW(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), -1); },
+      {[&] { return (popup = FindWindowW(L"#32768", nullptr)) != nullptr; },
+       [&] {
+         Shoot(popup, L"context-menu");
+         Shoot(window_.hwnd(), L"context-menu-window");
+         EndMenu();
+         return true;
+       }});
+
+  // "Extrahieren..." of the two: format and folder.
+  questions_.paths = {TempDir()};
+  HWND dialog = nullptr;
+  RunModal([&] { ChooseItem(ContextId::kExtract); },
+           {[&] { return (dialog = DialogWith(IDC_PROMPT)) != nullptr; },
+            [&] {
+              Click(dialog, IDC_CHOOSE);
+              return true;
+            },
+            [&] { return !ItemText(dialog, IDC_PATH).empty(); },
+            [&] {
+              Shoot(dialog, L"extract-several");
+              Click(dialog, IDC_CLOSE);
+              return true;
+            }});
+
+  // The viewer of the program (Z80-Code) and of the text (Text).
+  for (const auto& [line, name] :
+       {std::pair{0, L"viewer-z80"}, std::pair{3, L"viewer-text"}}) {
+    ClickLine(line);
+    RunModal([&] { ChooseItem(ContextId::kView); },
+             {[&] { return (dialog = DialogWith(IDC_VIEW_CHOICE)) != nullptr; },
+              [&] {
+                Shoot(dialog, name);
+                Click(dialog, IDC_CLOSE);
+                return true;
+              }});
+  }
+
+  // A drop of two files: the add dialog of the first, in the batch.
+  const std::vector<std::wstring> paths = {
+      Wide(PcFile("D_4000_40FF_4000.BIN", std::vector<uint8_t>(256, 'd'))),
+      Wide(PcFile("E_5000_50FF_5000.BIN", std::vector<uint8_t>(256, 'e')))};
+  bool done = false;
+  RunModal(
+      [&] {
+        Drop(List(), paths);
+        PumpUntil([&] { return done; }, 10000);
+      },
+      {Find(L"Hinzuf\u00fcgen ...", dialog),
+       [&] {
+         Shoot(dialog, L"add-dialog-batch");
+         Click(dialog, IDC_CLOSE);
+         return true;
+       },
+       [&] {
+         dialog = FindDialog(L"Hinzuf\u00fcgen ...");
+         return dialog != nullptr &&
+                ItemText(dialog, IDC_BATCH_POSITION) == L"Datei 2 von 2";
+       },
+       [&] {
+         Click(dialog, IDC_CLOSE);
+         done = true;
+         return true;
+       }});
+  Pump(300);
+
+  // The CP/M add question with "Alle übernehmen" (the task dialog).
+  const Box box{
+      "Hinzuf\u00fcgen ...",
+      "Soll die Datei EINS.DAT als EINS.DAT auf Laufwerk C: gespeichert werden?",
+      BoxButtons::kYesNo, BoxIcon::kQuestion, BoxAnswer::kYes};
+  bool for_all = false;
+  RunModal([&] { system_questions_.ShowWithAll(box, kAcceptAll, &for_all); },
+           {Find(L"Hinzuf\u00fcgen ...", dialog), [&] {
+              Shoot(dialog, L"task-dialog-accept-all");
+              Click(dialog, IDNO);
+              return true;
+            }});
 }
 
 }  // namespace
