@@ -15,6 +15,7 @@
 #include <functional>
 #include <tuple>
 
+#include "app/texts/cpm_texts.h"
 #include "app/texts/window_batch_texts.h"
 #include "app/window/dvhd_dialogs.h"
 #include "core/util/text.h"
@@ -368,6 +369,31 @@ TEST_F(BatchTest, TheViewerSwitchesBetweenItsViews) {
   EXPECT_NE(text, z80);
 }
 
+TEST_F(BatchTest, TheCpmAddQuestionTakesAcceptAllForTheRest) {
+  MemoryDevice& medium = AddModule();
+  EmptyCpmDirectories(medium);
+  PutCpmFile(medium, 0, {"HELLO   COM", 10, 16, 1});
+  Start();
+  SwitchTab(PageId::kCpm);
+  Button(PageId::kCpm, IDC_DRIVE_C);
+  ASSERT_EQ(Lines(PageId::kCpm).size(), 1u);
+  questions_.for_all = {true};
+  Drop(List(PageId::kCpm), {Wide(PcFile("EINS.DAT", std::vector<uint8_t>(300, '1'))),
+                            Wide(PcFile("ZWEI.DAT", std::vector<uint8_t>(200, '2')))});
+  EXPECT_TRUE(PumpUntil([&] { return questions_.asked.size() >= 2; }, 5000));
+  // One question with the button, none for ZWEI.DAT: the next box is the
+  // summary.
+  EXPECT_EQ(questions_.shown_with_all, 1);
+  ASSERT_EQ(questions_.asked.size(), 2u);
+  EXPECT_NE(questions_.asked[0].text.find("EINS    DAT"), std::string::npos)
+      << questions_.asked[0].text;
+  EXPECT_EQ(UnixLines(questions_.asked[1].text).rfind("2 Dateien hinzugef\u00fcgt\n", 0),
+            0u)
+      << questions_.asked[1].text;
+  EXPECT_EQ(Lines(PageId::kCpm).size(), 3u);
+  ExpectWindowMirrorsUiState();
+}
+
 TEST_F(BatchTest, TheTaskDialogOffersAcceptAllBesideYesAndNo) {
   AddModule();
   Start();
@@ -501,13 +527,12 @@ TEST_F(BatchShotTest, DISABLED_Batches) {
   Pump(300);
 
   // The CP/M add question with "Alle übernehmen" (the task dialog).
-  const Box box{
-      "Hinzuf\u00fcgen ...",
-      "Soll die Datei EINS.DAT als EINS.DAT auf Laufwerk C: gespeichert werden?",
-      BoxButtons::kYesNo, BoxIcon::kQuestion, BoxAnswer::kYes};
+  // Its box as the CP/M add asks it.
+  const Box box{"Anfrage", CpmAddQuestion("EINS    DAT", 'C'), BoxButtons::kYesNo,
+                BoxIcon::kQuestion, BoxAnswer::kNo};
   bool for_all = false;
   RunModal([&] { system_questions_.ShowWithAll(box, kAcceptAll, &for_all); },
-           {Find(L"Hinzuf\u00fcgen ...", dialog), [&] {
+           {Find(L"Anfrage", dialog), [&] {
               Shoot(dialog, L"task-dialog-accept-all");
               Click(dialog, IDNO);
               return true;
