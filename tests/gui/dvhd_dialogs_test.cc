@@ -546,11 +546,16 @@ class DvhdDialogsTest : public QObject {
       QSKIP("only takes the screenshot of the list");
     WindowSession session({NewMedium("shots.img")});
     session.Start();
-    const QString names[] = {"HALLO_8000_8FFF_8000.BIN", "SPIEL_1000_3A7F_1000.BIN",
-                             "EDITOR_4000_4BFF_4000.BIN"};
-    for (const QString& file : names) {
-      const QString path = dir_.filePath(file);
-      QVERIFY(WriteFile(path, QByteArray(file.startsWith("SPIEL") ? 10880 : 3072, 'x')));
+    // Each file as long as its name's addresses say, so that no box asks.
+    const struct {
+      const char* name;
+      int size;
+    } files[] = {{"HALLO_8000_8FFF_8000.BIN", 0x1000},
+                 {"SPIEL_1000_3A7F_1000.BIN", 0x2A80},
+                 {"EDITOR_4000_4BFF_4000.BIN", 0xC00}};
+    for (const auto& file : files) {
+      const QString path = dir_.filePath(file.name);
+      QVERIFY(WriteFile(path, QByteArray(file.size, 'x')));
       QVERIFY(AddFile(session.app, path));
     }
     QVERIFY(AddFile(session.app, bin_));

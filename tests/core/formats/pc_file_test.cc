@@ -46,6 +46,15 @@ TEST(SafePcFileNameTest, Cases) {
 TEST(JoinPcPathTest, OneSeparator) {
   EXPECT_EQ(JoinPcPath("/tmp/x", "A.BIN"), "/tmp/x/A.BIN");
   EXPECT_EQ(JoinPcPath("/", "A.BIN"), "/A.BIN");
+#ifdef _WIN32
+  // A folder written with backslashes goes on with one.
+  EXPECT_EQ(JoinPcPath("C:\\Daten", "A.BIN"), "C:\\Daten\\A.BIN");
+  EXPECT_EQ(JoinPcPath("C:\\", "A.BIN"), "C:\\A.BIN");
+  EXPECT_EQ(JoinPcPath("Z:/tmp\\x", "A.BIN"), "Z:/tmp\\x/A.BIN");
+#else
+  // A backslash is part of a name here.
+  EXPECT_EQ(JoinPcPath("a\\b", "A.BIN"), "a\\b/A.BIN");
+#endif
 }
 
 TEST(WritePcFileTest, ReplacesWithTheExactBytes) {
