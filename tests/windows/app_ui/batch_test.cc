@@ -196,6 +196,22 @@ TEST_F(BatchTest, SelectionReachesTheAppAndTheContextMenuFollowsIt) {
   EXPECT_EQ(Selection(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(SendMessageW(List(), LB_GETSELCOUNT, 0, 0), 3);
 
+  // A press on a line of the selection keeps it, for dragging them all out;
+  // released without a drag, it selects its line alone.
+  RECT line1;
+  SendMessageW(List(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&line1));
+  const LPARAM on1 = MAKELPARAM(line1.left + 20, (line1.top + line1.bottom) / 2);
+  SendMessageW(List(), WM_LBUTTONDOWN, MK_LBUTTON, on1);
+  EXPECT_EQ(SendMessageW(List(), LB_GETSELCOUNT, 0, 0), 3);
+  SendMessageW(List(), WM_LBUTTONUP, 0, on1);
+  EXPECT_EQ(Selection(), (std::vector<int>{1}));
+  EXPECT_EQ(SendMessageW(List(), LB_GETSELCOUNT, 0, 0), 1);
+  SendMessageW(List(), LB_SETSEL, TRUE, -1);
+  SendMessageW(window_.page(PageId::kDvhd), WM_COMMAND,
+               MAKEWPARAM(IDC_PAGE_LIST, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(List()));
+  EXPECT_EQ(Selection(), (std::vector<int>{0, 1, 2}));
+
   // A right click on a selected line keeps the selection; on one outside it
   // selects that line alone, which then may be shown and renamed.
   ClickLine(1, 0, true);
