@@ -103,25 +103,29 @@ class BatchTest : public BoundWindowTest {
   // The popup menu the list opens on WM_CONTEXTMENU at `at` (-1: the menu
   // key), read and closed.
   std::vector<MenuItemShown> ContextMenuShown(LPARAM at) {
+    return ContextMenuShownBy([&] {
+      SendMessageW(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), at);
+    });
+  }
+  // The popup menu `open` shows, read and closed.
+  std::vector<MenuItemShown> ContextMenuShownBy(const std::function<void()>& open) {
     std::vector<MenuItemShown> shown;
     HWND popup = nullptr;
     EXPECT_TRUE(RunModal(
-        [&] {
-          SendMessageW(List(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(List()), at);
-        },
-        {[&] { return (popup = FindWindowW(L"#32768", nullptr)) != nullptr; },
-         [&] {
-           auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-           for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-             wchar_t text[64] = {};
-             GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
-             shown.push_back(
-                 {text, (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) &
-                         MF_GRAYED) != 0});
-           }
-           EndMenu();
-           return true;
-         }}));
+        open, {[&] { return (popup = FindWindowW(L"#32768", nullptr)) != nullptr; },
+               [&] {
+                 auto menu =
+                     reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+                 for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                   wchar_t text[64] = {};
+                   GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+                   shown.push_back(
+                       {text, (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) &
+                               MF_GRAYED) != 0});
+                 }
+                 EndMenu();
+                 return true;
+               }}));
     return shown;
   }
   // The items the App offers, as the menu should show them.
@@ -219,11 +223,12 @@ TEST_F(BatchTest, SelectionReachesTheAppAndTheContextMenuFollowsIt) {
   ClickLine(0);
   ClickLine(2, 0, true);
   EXPECT_EQ(Selection(), (std::vector<int>{2}));
+  // The right button's release opens the menu.
   RECT rect;
   SendMessageW(List(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
-  POINT at = {rect.left + 20, rect.top + 2};
-  ClientToScreen(List(), &at);
-  const std::vector<MenuItemShown> one = ContextMenuShown(MAKELPARAM(at.x, at.y));
+  const std::vector<MenuItemShown> one = ContextMenuShownBy([&] {
+    SendMessageW(List(), WM_RBUTTONUP, 0, MAKELPARAM(rect.left + 20, rect.top + 2));
+  });
   EXPECT_EQ(one, ContextMenuOfApp());
   ASSERT_EQ(one.size(), 6u);
   EXPECT_FALSE(one[0].grayed);  // Anzeigen
