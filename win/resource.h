@@ -85,6 +85,15 @@
 #define IDC_ADD_TYPE 3022     // Importdialog: "Dateityp:"
 #define IDC_PATH 3023         // Importdialog: the file; Exportdialog: the folder
 #define IDC_RENAME_TYPE 3024  // UmbenennDialog2: "Dateityp:"
+// Importdialog in a drop of several files: "Alle übernehmen", "Datei 1 von 3".
+#define IDC_ACCEPT_ALL 3025
+#define IDC_BATCH_POSITION 3026
+// Viewerdialog: the column header, "Ansicht:" and the view choice.
+#define IDC_VIEWER_HEADER 3027
+#define IDC_VIEW_LABEL 3028
+#define IDC_VIEW_CHOICE 3029
+// BatchExportdialog: "3 Dateien extrahieren nach:".
+#define IDC_PROMPT 3030
 #define IDC_DRIVE_C 3033      // TabDialog2: "C:"
 #define IDC_DRIVE_D 3034      // "D:"
 #define IDC_DRIVE_E 3035      // "E:"
@@ -147,6 +156,7 @@ inline constexpr const wchar_t* kTemplateDvhdRename = L"UmbenennDialog2";
 inline constexpr const wchar_t* kTemplateHelp = L"INFODIALOG";
 inline constexpr const wchar_t* kTemplateAbout = L"AUTOR";
 inline constexpr const wchar_t* kTemplateCheck = L"Pruefdialog";
+inline constexpr const wchar_t* kTemplateBatchExport = L"BatchExportdialog";
 #endif
 
 #endif  // SEKTORIX_WIN_RESOURCE_H_

@@ -1,7 +1,6 @@
 #include "win/bind/shell_models.h"
 
 #include "core/util/text.h"
-#include "core/viewer/dump.h"
 
 namespace sektorix::win {
 
@@ -13,10 +12,8 @@ std::string ExportShell::StartText() const {
 std::string ExportShell::TypeText() const { return DisplayText(model_.type_text()); }
 
 std::vector<std::string> ViewerShell::Lines() const {
-  std::vector<std::string> lines;
-  lines.reserve(model_.lines().size());
-  for (const std::string& line : model_.lines()) lines.push_back(DumpLineForWindow(line));
-  return lines;
+  // The hex dump's lines as DumpLineForWindow makes them, the others as made.
+  return model_.shown_lines();
 }
 
 }  // namespace sektorix::win

@@ -13,9 +13,11 @@
 #include "win/bind/windows_first.h"
 // The app layer after windows.h and its macros.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/window/batch_dialogs.h"
 #include "app/window/check_dialog.h"
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dialog.h"
@@ -136,6 +138,10 @@ class ImportShell : public ModelShell<ImportShellModel> {
   void SetName(const std::string& text) override { model_.SetName(text); }
   bool AddEnabled() const override { return model_.add_enabled(); }
   void Add() override { model_.Add(); }
+  std::string BatchPosition() const override {
+    return model_.in_batch() ? model_.batch_position() : "";
+  }
+  void AcceptAll() override { model_.AcceptAll(); }
 
  private:
   ImportDialog& model_;
@@ -164,15 +170,41 @@ class ExportShell : public ModelShell<ExportShellModel> {
   ExportDialog& model_;
 };
 
-// The viewer's lines are dump lines (Windows-1252), shown as the main
-// window shows a sector dump.
+// The viewer's lines: those of the shown view as the model makes them for
+// the window; without a view choice the dump lines (Windows-1252), shown as
+// the main window shows a sector dump.
 class ViewerShell : public ModelShell<ViewerShellModel> {
  public:
   explicit ViewerShell(ViewerDialog& model) : ModelShell(model), model_(model) {}
   std::vector<std::string> Lines() const override;
+  std::optional<std::string> Header() const override { return model_.header(); }
+  std::vector<std::string> ViewChoices() const override {
+    return model_.offers_views() ? ViewerDialog::ViewChoices()
+                                 : std::vector<std::string>{};
+  }
+  int ViewIndex() const override { return model_.view_index(); }
+  void SetViewIndex(int index) override { model_.SetViewIndex(index); }
 
  private:
   ViewerDialog& model_;
+};
+
+class BatchExportShell : public ModelShell<BatchExportShellModel> {
+ public:
+  explicit BatchExportShell(BatchExportDialog& model)
+      : ModelShell(model), model_(model) {}
+  std::string Prompt() const override { return model_.prompt(); }
+  std::vector<std::string> FormatChoices() const override {
+    return BatchExportDialog::FormatChoices();
+  }
+  int FormatIndex() const override { return model_.format_index(); }
+  void SetFormatIndex(int index) override { model_.SetFormatIndex(index); }
+  std::string Folder() const override { return model_.folder(); }
+  void ChooseFolder() override { model_.ChooseFolder(); }
+  void Extract() override { model_.Extract(); }
+
+ private:
+  BatchExportDialog& model_;
 };
 
 class CheckShell : public ModelShell<CheckShellModel> {

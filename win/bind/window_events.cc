@@ -58,10 +58,14 @@ void WindowEvents::LineDoubleClicked(PageId page, int index) {
 
 void WindowEvents::FilesDropped(DropTarget target,
                                 const std::vector<std::string>& paths) {
-  if (!live() || paths.size() != 1 || !IsRegularFile(paths.front())) return;
-  const std::string& path = paths.front();
+  if (!live() || paths.empty()) return;
+  for (const std::string& path : paths) {
+    if (!IsRegularFile(path)) return;
+  }
   const UiState& ui = app_.ui();
   if (target == DropTarget::kWindow) {
+    if (paths.size() != 1) return;
+    const std::string& path = paths.front();
     if (!HasLciExtension(path)) return;
     bool restore_enabled = false;
     for (MenuId id : kRestoreCommands)
@@ -71,23 +75,24 @@ void WindowEvents::FilesDropped(DropTarget target,
   } else {
     const Page page = target == DropTarget::kCpmList ? Page::kCpm : Page::kDvhd;
     if (!ui.page(page).ButtonEnabled(ButtonId::kAddFile)) return;
-    app_.DropFileOnList(page, path);
+    app_.DropFilesOnList(page, paths);
   }
   view_.ShowAll();
 }
 
 std::string WindowEvents::DragOutLine(PageId page, int index, const std::string& folder) {
-  if (!live()) return "";
-  // File lines have a blank as their fourth character; a sector dump's
-  // lines carry no file.
-  const std::vector<std::string>& lines = app_.ui().page(PageOf(page)).lines;
-  if (index < 0 || static_cast<size_t>(index) >= lines.size() ||
-      lines[static_cast<size_t>(index)].size() < 4 ||
-      lines[static_cast<size_t>(index)][3] != ' ')
-    return "";
+  if (!live() || !IsFileLine(page, index)) return "";
   std::string written = app_.DragOutLine(PageOf(page), index, folder);
   view_.ShowAll();  // a refusal's reason is in the log
   return written;
+}
+
+bool WindowEvents::IsFileLine(PageId page, int index) const {
+  // File lines have a blank as their fourth character.
+  const std::vector<std::string>& lines = app_.ui().page(PageOf(page)).lines;
+  return index >= 0 && static_cast<size_t>(index) < lines.size() &&
+         lines[static_cast<size_t>(index)].size() >= 4 &&
+         lines[static_cast<size_t>(index)][3] == ' ';
 }
 
 void WindowEvents::Closing() {

@@ -33,12 +33,24 @@ class WindowEvents : public MainWindowEvents {
   void LineDoubleClicked(PageId page, int index) override;
   void FilesDropped(DropTarget target, const std::vector<std::string>& paths) override;
   std::string DragOutLine(PageId page, int index, const std::string& folder) override;
+  // Several lines at once (win/bind/batch_events.cc): the selection, the
+  // context menu from App::ContextMenu to App::ContextAction, the drag of
+  // several file lines (DragOutLines; lines that are no file lines are
+  // left out).
+  void LinesSelected(PageId page, const std::vector<int>& lines, int current) override;
+  std::vector<ContextMenuItem> ContextMenuItems(PageId page) override;
+  void ContextCommand(PageId page, int id) override;
+  std::vector<std::string> DragOutLines(PageId page, const std::vector<int>& lines,
+                                        const std::string& folder) override;
   // The drive is closed; the view shows nothing from now on.
   void Closing() override;
 
  private:
   // Whether the App is still shown (not after Closing).
   bool live() const { return view_.app() == &app_; }
+  // Whether line `index` of a page's list is a file line (a sector dump's
+  // lines carry no file).
+  bool IsFileLine(PageId page, int index) const;
 
   App& app_;
   WindowView& view_;

@@ -135,6 +135,7 @@ PageView PageViewOf(const PageState& page) {
   view.lines.reserve(page.lines.size());
   for (const std::string& line : page.lines) view.lines.push_back(PageLineText(line));
   view.selected = page.selected;
+  view.selection = page.selection;
   view.button_enabled = ById(page.button_enabled);
   return view;
 }
@@ -300,6 +301,16 @@ void WindowView::Run(CpmNameDialog& dialog) {
 void WindowView::Run(CheckDialog& dialog) {
   CheckShell shell(dialog);
   RunCheckDialog(instance_, Owner(), shell);
+}
+
+void WindowView::Run(BatchExportDialog& dialog) {
+  BatchExportShell shell(dialog);
+  RunBatchExportDialog(instance_, Owner(), shell);
+}
+
+Answer WindowView::ShowWithAll(const MessageBox& box, const std::string& all_text,
+                               bool* for_all) {
+  return AnswerOf(questions_.ShowWithAll(BoxOf(box), all_text, for_all));
 }
 
 void WindowView::ShowHelp() {

@@ -68,6 +68,11 @@ class WindowView : public View {
   void Run(CpmActionDialog& dialog) override;
   void Run(CpmNameDialog& dialog) override;
   void Run(CheckDialog& dialog) override;
+  void Run(BatchExportDialog& dialog) override;
+  // The CP/M add question of a drop of several files: Questions::ShowWithAll
+  // (a task dialog in the program).
+  Answer ShowWithAll(const MessageBox& box, const std::string& all_text,
+                     bool* for_all) override;
   // The texts of app/texts/help_texts.h.
   void ShowHelp() override;
   void ShowAbout() override;

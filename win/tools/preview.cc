@@ -874,9 +874,24 @@ void ShootDialogs() {
     SetDlgItemTextW(d, IDC_PATH,
                     L"Z:\\home\\benutzer\\Dokumente\\LLC2-Dateien\\Übertragung");
   });
+  ShootDialog(kTemplateBatchExport, L"export-several", [](HWND d) {
+    SetDlgItemTextW(d, IDC_PROMPT, L"12 Dateien extrahieren nach:");
+    const wchar_t* const choices[] = {L"wie vorgeschlagen", kFormatChoices[0],
+                                      kFormatChoices[1], kFormatChoices[2],
+                                      kFormatChoices[3]};
+    FillCombo(GetDlgItem(d, IDC_FORMAT), choices, std::size(choices), 0);
+    SetDlgItemTextW(d, IDC_PATH,
+                    L"Z:\\home\\benutzer\\Dokumente\\LLC2-Dateien\\Übertragung");
+  });
   ShootDialog(kTemplateViewer, L"viewer", [](HWND d) {
     SetWindowTextW(d, L"HALLO           ");
-    SetFont(d, IDC_CLOSE, StockButtonFont());
+    for (int id : {IDC_CLOSE, IDC_VIEW_LABEL, IDC_VIEW_CHOICE})
+      SetFont(d, id, StockButtonFont());
+    // A file's bytes: the view choice shows.
+    const wchar_t* const views[] = {L"Hex", L"Z80-Code", L"Text"};
+    FillCombo(GetDlgItem(d, IDC_VIEW_CHOICE), views, std::size(views), 0);
+    for (int id : {IDC_VIEW_LABEL, IDC_VIEW_CHOICE})
+      ShowWindow(GetDlgItem(d, id), SW_SHOW);
     const std::vector<unsigned char> block = HalloBlock();
     FillDump(GetDlgItem(d, IDC_VIEWER_LIST), block.data(), block.size(), 0x1000);
   });

@@ -319,6 +319,9 @@ class ImportShell : public Shell {
     for (int id : {IDC_LOAD, IDC_END, IDC_START})
       SendMessageW(item(id), EM_LIMITTEXT, 4, 0);
     FillCombo(item(IDC_ADD_TYPE), model_.TypeChoices());
+    const bool in_batch = !model_.BatchPosition().empty();
+    for (int id : {IDC_BATCH_POSITION, IDC_ACCEPT_ALL})
+      ShowWindow(item(id), in_batch ? SW_SHOW : SW_HIDE);
   }
   void Sync() override {
     HWND path = item(IDC_PATH);
@@ -336,6 +339,9 @@ class ImportShell : public Shell {
     SelectIndex(item(IDC_ADD_TYPE), model_.TypeIndex());
     SetEditText(item(IDC_NAME), Wide(model_.Name()));
     EnableWindow(item(IDC_ACTION), model_.AddEnabled());
+    SetText(dialog(), IDC_BATCH_POSITION, model_.BatchPosition());
+    EnableWindow(item(IDC_ACCEPT_ALL),
+                 !model_.BatchPosition().empty() && model_.AddEnabled());
   }
   bool Command(int id, int code) override {
     switch (id) {
@@ -362,6 +368,10 @@ class ImportShell : public Shell {
       case IDC_ACTION:
         if (code != BN_CLICKED) return false;
         model_.Add();
+        return true;
+      case IDC_ACCEPT_ALL:
+        if (code != BN_CLICKED) return false;
+        model_.AcceptAll();
         return true;
       default:
         return false;
@@ -420,13 +430,70 @@ class ViewerShell : public Shell {
 
  private:
   void Init() override {
-    SetFont(dialog(), IDC_CLOSE, static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)));
-    FillList(item(IDC_VIEWER_LIST), model_.Lines());
+    HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    for (int id : {IDC_CLOSE, IDC_VIEW_LABEL, IDC_VIEW_CHOICE})
+      SetFont(dialog(), id, font);
+    const std::vector<std::string> choices = model_.ViewChoices();
+    if (!choices.empty()) {
+      FillCombo(item(IDC_VIEW_CHOICE), choices);
+      for (int id : {IDC_VIEW_LABEL, IDC_VIEW_CHOICE}) ShowWindow(item(id), SW_SHOW);
+    }
   }
-  bool Command(int, int) override { return false; }
+  void Sync() override {
+    if (!model_.ViewChoices().empty())
+      SelectIndex(item(IDC_VIEW_CHOICE), model_.ViewIndex());
+    std::vector<std::string> lines = model_.Lines();
+    if (shown_ && lines == lines_) return;
+    shown_ = true;
+    if (const std::optional<std::string> header = model_.Header())
+      SetText(dialog(), IDC_VIEWER_HEADER, *header);
+    FillList(item(IDC_VIEWER_LIST), lines);
+    lines_ = std::move(lines);
+  }
+  bool Command(int id, int code) override {
+    if (id != IDC_VIEW_CHOICE || code != CBN_SELCHANGE) return false;
+    model_.SetViewIndex(SelectedIndex(item(IDC_VIEW_CHOICE)));
+    return true;
+  }
   int FocusId() const override { return IDC_CLOSE; }
 
   ViewerShellModel& model_;
+  std::vector<std::string> lines_;  // the lines shown
+  bool shown_ = false;
+};
+
+class BatchExportShell : public Shell {
+ public:
+  explicit BatchExportShell(BatchExportShellModel& model) : Shell(model), model_(model) {}
+
+ private:
+  void Init() override { FillCombo(item(IDC_FORMAT), model_.FormatChoices()); }
+  void Sync() override {
+    SetText(dialog(), IDC_PROMPT, model_.Prompt());
+    SelectIndex(item(IDC_FORMAT), model_.FormatIndex());
+    SetText(dialog(), IDC_PATH, model_.Folder());  // shortened in the middle by the field
+  }
+  bool Command(int id, int code) override {
+    switch (id) {
+      case IDC_FORMAT:
+        if (code != CBN_SELCHANGE) return false;
+        model_.SetFormatIndex(SelectedIndex(item(IDC_FORMAT)));
+        return true;
+      case IDC_CHOOSE:
+        if (code != BN_CLICKED) return false;
+        model_.ChooseFolder();
+        return true;
+      case IDC_ACTION:
+        if (code != BN_CLICKED) return false;
+        model_.Extract();
+        return true;
+      default:
+        return false;
+    }
+  }
+  int FocusId() const override { return IDC_FORMAT; }
+
+  BatchExportShellModel& model_;
 };
 
 class CheckShell : public Shell {
@@ -617,6 +684,9 @@ void RunViewerDialog(HINSTANCE instance, HWND owner, ViewerShellModel& model) {
 }
 void RunCheckDialog(HINSTANCE instance, HWND owner, CheckShellModel& model) {
   RunShell<CheckShell>(instance, owner, kTemplateCheck, model);
+}
+void RunBatchExportDialog(HINSTANCE instance, HWND owner, BatchExportShellModel& model) {
+  RunShell<BatchExportShell>(instance, owner, kTemplateBatchExport, model);
 }
 
 void ShowHelpDialog(HINSTANCE instance, HWND owner,

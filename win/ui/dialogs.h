@@ -18,6 +18,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,11 @@ class ImportShellModel : public ShellModel {
   virtual void SetName(const std::string& text) = 0;
   virtual bool AddEnabled() const = 0;
   virtual void Add() = 0;  // "&hinzufügen"
+  // In a drop of several files: where the dialog is ("Datei 2 von 5"), and
+  // "Alle übernehmen", enabled as "&hinzufügen" is. Outside a drop the
+  // position is "" and neither shows.
+  virtual std::string BatchPosition() const { return ""; }
+  virtual void AcceptAll() {}
 };
 
 // "Extrahieren ..." (Exportdialog): the addresses and the type are shown
@@ -116,10 +122,32 @@ class ExportShellModel : public ShellModel {
 };
 
 // The file viewer (Viewerdialog): its caption is the file's name; the lines
-// as shown (the header stands in the template).
+// as shown under the header. With view choices ("Hex", "Z80-Code", "Text")
+// the choice "Ansicht:" shows below the lines; another choice shows that
+// view's header and lines.
 class ViewerShellModel : public ShellModel {
  public:
   virtual std::vector<std::string> Lines() const = 0;
+  // The column header; the template's (the hex dump's) by default.
+  virtual std::optional<std::string> Header() const { return std::nullopt; }
+  // No choices: no choice shown.
+  virtual std::vector<std::string> ViewChoices() const { return {}; }
+  virtual int ViewIndex() const { return 0; }
+  virtual void SetViewIndex(int /*index*/) {}
+};
+
+// "Extrahieren ..." of several DVHD files (BatchExportdialog): the prompt,
+// the format (the first choice "wie vorgeschlagen"), the folder from "...".
+// The focus starts on the format.
+class BatchExportShellModel : public ShellModel {
+ public:
+  virtual std::string Prompt() const = 0;
+  virtual std::vector<std::string> FormatChoices() const = 0;
+  virtual int FormatIndex() const = 0;
+  virtual void SetFormatIndex(int index) = 0;
+  virtual std::string Folder() const = 0;
+  virtual void ChooseFolder() = 0;  // "..."
+  virtual void Extract() = 0;       // "&extrahieren"
 };
 
 // "Prüfen" (Pruefdialog): one line per finding, in the pages' fixed-pitch
@@ -136,6 +164,7 @@ void RunImportDialog(HINSTANCE instance, HWND owner, ImportShellModel& model);
 void RunExportDialog(HINSTANCE instance, HWND owner, ExportShellModel& model);
 void RunViewerDialog(HINSTANCE instance, HWND owner, ViewerShellModel& model);
 void RunCheckDialog(HINSTANCE instance, HWND owner, CheckShellModel& model);
+void RunBatchExportDialog(HINSTANCE instance, HWND owner, BatchExportShellModel& model);
 
 // "Kurzanleitung Sektorix" (INFODIALOG): the help lines; "ok" and the close
 // box end it, Enter and Escape do nothing.

@@ -526,7 +526,13 @@ void MainWindow::SetPage(PageId which, const PageView& view) {
   if (WindowText(header) != header_text) SetWindowTextW(header, header_text.c_str());
   HWND list = GetDlgItem(page, IDC_PAGE_LIST);
   SyncListLines(list, page_lines_[static_cast<size_t>(Index(which))], view.lines);
-  SyncSelection(list, view.selected);
+  if (view.selection.empty()) {
+    SelectLines(list,
+                view.selected >= 0 ? std::vector<int>{view.selected} : std::vector<int>{},
+                view.selected);
+  } else {
+    SelectLines(list, view.selection, view.selected);
+  }
   for (int id : kPageButtons) {
     if (HWND button = GetDlgItem(page, id))
       EnableWindow(button, FlagOf(view.button_enabled, id, true));
@@ -689,8 +695,17 @@ INT_PTR MainWindow::OnPageMessage(PageId page, UINT message, WPARAM wparam, LPAR
   const int code = HIWORD(wparam);
   if (id == IDOK || id == IDCANCEL) return TRUE;
   if (id == IDC_PAGE_LIST && code == LBN_DBLCLK) {
-    const int index = static_cast<int>(SendMessageW(page_list(page), LB_GETCURSEL, 0, 0));
-    if (index >= 0 && events_ != nullptr) events_->LineDoubleClicked(page, index);
+    // The line with the focus, which the double-click selected (none below
+    // the lines).
+    HWND list = page_list(page);
+    const int index = FocusLine(list);
+    if (index >= 0 && SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0 &&
+        events_ != nullptr)
+      events_->LineDoubleClicked(page, index);
+    return TRUE;
+  }
+  if (id == IDC_PAGE_LIST && code == LBN_SELCHANGE) {
+    ReportSelection(page, page_list(page));
     return TRUE;
   }
   if (IsPageButton(id) && code == BN_CLICKED) {
@@ -724,14 +739,84 @@ LRESULT MainWindow::OnListMessage(PageId page, HWND list, UINT message, WPARAM w
       OnDrop(page == PageId::kCpm ? DropTarget::kCpmList : DropTarget::kDvhdList,
              reinterpret_cast<HDROP>(wparam));
       return 0;
+    // The page lists select several lines; the one-line messages act on
+    // one: LB_SETCURSEL selects that line alone with the focus, LB_GETCURSEL
+    // gives the line with the focus while it is selected.
+    case LB_SETCURSEL: {
+      *handled = true;
+      const int line = static_cast<int>(wparam);
+      const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+      if (line < 0 || line >= count) {
+        SelectLines(list, {}, -1);
+        return LB_ERR;
+      }
+      SelectLines(list, {line}, line);
+      return line;
+    }
+    case LB_GETCURSEL: {
+      *handled = true;
+      const int focus = FocusLine(list);
+      return focus >= 0 &&
+                     SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(focus), 0) > 0
+                 ? focus
+                 : LB_ERR;
+    }
+    case WM_KEYDOWN:
+      if (wparam == 'A' && GetKeyState(VK_CONTROL) < 0) {  // Ctrl+A: every line
+        *handled = true;
+        const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        if (count <= 0) return 0;
+        SendMessageW(list, LB_SETSEL, TRUE, -1);
+        ReportSelection(page, list);
+      }
+      return 0;
+    case WM_RBUTTONDOWN: {
+      // A right click on a line outside the selection selects that line.
+      SetFocus(list);
+      const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, lparam);
+      const int row = HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1;
+      if (row >= 0 && SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(row), 0) <= 0) {
+        SelectLines(list, {row}, row);
+        ReportSelection(page, list);
+      }
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      *handled = true;
+      OpenContextMenu(page, list, lparam);
+      return 0;
+    case WM_COMMAND:
+      // An item of the context menu, as the menu hands it back.
+      if (lparam == 0 && HIWORD(wparam) == 0) {
+        *handled = true;
+        ChooseContextItem(page, list, LOWORD(wparam));
+      }
+      return 0;
     case WM_LBUTTONDOWN: {
       press_point_ = {static_cast<short>(LOWORD(lparam)),
                       static_cast<short>(HIWORD(lparam))};
       const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, lparam);
       press_row_ = HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1;
-      return 0;  // the list selects the line as usual
+      press_keeps_selection_ = false;
+      // A press on a line of a selection of several keeps it, for dragging
+      // them all out.
+      if (press_row_ >= 0 && (wparam & (MK_SHIFT | MK_CONTROL)) == 0 &&
+          SendMessageW(list, LB_GETSELCOUNT, 0, 0) > 1 &&
+          SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(press_row_), 0) > 0) {
+        press_keeps_selection_ = true;
+        *handled = true;
+        SetFocus(list);
+        SendMessageW(list, LB_SETCARETINDEX, static_cast<WPARAM>(press_row_), FALSE);
+      }
+      return 0;  // otherwise the list selects the line as usual
     }
     case WM_LBUTTONUP:
+      if (press_keeps_selection_ && press_row_ >= 0) {
+        // No drag: the click selects its line alone, as the list does.
+        SelectLines(list, {press_row_}, press_row_);
+        ReportSelection(page, list);
+      }
+      press_keeps_selection_ = false;
       press_row_ = -1;
       return 0;
     case WM_MOUSEMOVE: {
@@ -744,9 +829,13 @@ LRESULT MainWindow::OnListMessage(PageId page, HWND list, UINT message, WPARAM w
       }
       const int row = press_row_;
       press_row_ = -1;
+      press_keeps_selection_ = false;
       ReleaseCapture();  // the list's own tracking of the button ends here
       *handled = true;
-      StartDragOut(page, row);
+      // The selected lines go together when the pressed one is among them.
+      std::vector<int> lines = SelectedLines(list);
+      if (std::find(lines.begin(), lines.end(), row) == lines.end()) lines = {row};
+      StartDragOut(page, lines);
       return 0;
     }
     default:
@@ -775,16 +864,57 @@ void MainWindow::OnDrop(DropTarget target, HDROP drop) {
   PostMessageW(dialog_, kDeliverDrops, 0, 0);
 }
 
-void MainWindow::StartDragOut(PageId page, int index) {
-  if (events_ == nullptr) return;
+void MainWindow::StartDragOut(PageId page, const std::vector<int>& lines) {
+  if (events_ == nullptr || lines.empty()) return;
   if (drag_root_.empty()) drag_root_ = MakeTempFolder();
   if (drag_root_.empty()) return;
   // A fresh folder per drag: files of the same name never meet.
   const std::wstring folder = drag_root_ + L"\\" + std::to_wstring(++drag_count_);
   if (!CreateDirectoryW(folder.c_str(), nullptr)) return;
-  const std::string written = events_->DragOutLine(page, index, Utf8(folder));
+  std::vector<std::wstring> written;
+  if (lines.size() == 1) {
+    const std::string path = events_->DragOutLine(page, lines.front(), Utf8(folder));
+    if (!path.empty()) written.push_back(Wide(path));
+  } else {
+    for (const std::string& path : events_->DragOutLines(page, lines, Utf8(folder)))
+      written.push_back(Wide(path));
+  }
   if (written.empty()) return;
-  DragFilesOut({Wide(written)});
+  DragFilesOut(written);
+}
+
+void MainWindow::ReportSelection(PageId page, HWND list) {
+  if (events_ != nullptr)
+    events_->LinesSelected(page, SelectedLines(list), FocusLine(list));
+}
+
+void MainWindow::OpenContextMenu(PageId page, HWND list, LPARAM at) {
+  if (events_ == nullptr) return;
+  const std::vector<ContextMenuItem> items = events_->ContextMenuItems(page);
+  const int chosen = ShowContextMenu(list, ContextMenuPoint(list, at), items);
+  if (chosen != 0 && dialog_ != nullptr) events_->ContextCommand(page, chosen);
+  if (dialog_ != nullptr) SetFocus(page_list(page));
+}
+
+void MainWindow::ChooseContextItem(PageId page, HWND list, int id) {
+  if (events_ == nullptr) return;
+  for (const ContextMenuItem& item : events_->ContextMenuItems(page)) {
+    if (item.id != id) continue;
+    if (item.enabled) events_->ContextCommand(page, id);
+    break;
+  }
+  if (dialog_ != nullptr) SetFocus(list);
+}
+
+std::vector<std::string> MainWindowEvents::DragOutLines(PageId page,
+                                                        const std::vector<int>& lines,
+                                                        const std::string& folder) {
+  std::vector<std::string> written;
+  for (int line : lines) {
+    std::string path = DragOutLine(page, line, folder);
+    if (!path.empty()) written.push_back(std::move(path));
+  }
+  return written;
 }
 
 }  // namespace sektorix::win

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "win/ui/context_menu.h"
+
 namespace sektorix::win {
 
 // The main window's caption.
@@ -38,7 +40,9 @@ enum class DropTarget { kDvhdList, kCpmList, kWindow };
 struct PageView {
   std::string header;              // UTF-8
   std::vector<std::string> lines;  // UTF-8, as the list shows them
-  int selected = -1;               // -1: none
+  int selected = -1;               // the line with the focus; -1: none
+  // The selected lines (Shift/Ctrl click, Ctrl+A); empty: `selected` alone.
+  std::vector<int> selection;
   // By control id (win/resource.h: IDC_ADD_FILE ... IDC_DRIVE_E); absent =
   // enabled.
   std::map<int, bool> button_enabled;
@@ -108,6 +112,19 @@ class MainWindowEvents {
   // when nothing was written. The window then offers that file to the drop
   // target.
   virtual std::string DragOutLine(PageId page, int index, const std::string& folder) = 0;
+  // The user changed the selection of a page's list: the selected lines,
+  // ascending, and the line with the focus (-1: none).
+  virtual void LinesSelected(PageId /*page*/, const std::vector<int>& /*lines*/,
+                             int /*current*/) {}
+  // The items of a page's context menu for its selection (none: no menu).
+  virtual std::vector<ContextMenuItem> ContextMenuItems(PageId /*page*/) { return {}; }
+  // An enabled item of the context menu was chosen.
+  virtual void ContextCommand(PageId /*page*/, int /*id*/) {}
+  // Several lines dragged out together: the written paths. By default each
+  // line as DragOutLine writes it.
+  virtual std::vector<std::string> DragOutLines(PageId page,
+                                                const std::vector<int>& lines,
+                                                const std::string& folder);
   // The window closes (close box, Alt+F4, "B&eenden"); it is destroyed
   // right after.
   virtual void Closing() = 0;
@@ -185,7 +202,11 @@ class MainWindow {
   void LayoutStatusBar();
   void ShowPageOf(int index);
   void OnDrop(DropTarget target, HDROP drop);
-  void StartDragOut(PageId page, int index);
+  void StartDragOut(PageId page, const std::vector<int>& lines);
+  // The list's selection handed to the events (after the user changed it).
+  void ReportSelection(PageId page, HWND list);
+  void OpenContextMenu(PageId page, HWND list, LPARAM at);
+  void ChooseContextItem(PageId page, HWND list, int id);
   void UpdateDriveTip();
   int Dpi() const;
 
@@ -214,6 +235,9 @@ class MainWindow {
   // Dragging a line out of a list: where the button went down.
   POINT press_point_{};
   int press_row_ = -1;
+  // The press fell on a line of a selection of several, which is kept for a
+  // drag; a release without a drag selects that line alone.
+  bool press_keeps_selection_ = false;
   std::wstring drag_root_;  // the window's temporary folder, made at the first drag
   int drag_count_ = 0;
 };

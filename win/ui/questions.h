@@ -46,6 +46,15 @@ class Questions {
   // The button pressed; a box closed otherwise gives the answer of its
   // last button (OK, No, Cancel).
   virtual BoxAnswer Show(const Box& box) = 0;
+  // A Yes/No box of a batch with one button more, `all_text` ("Alle
+  // übernehmen") between Yes and No: that button answers Yes and sets
+  // *for_all. By default the box as Show asks it (*for_all stays false).
+  virtual BoxAnswer ShowWithAll(const Box& box, const std::string& all_text,
+                                bool* for_all) {
+    (void)all_text;
+    *for_all = false;
+    return Show(box);
+  }
   // The entered text, or "" when cancelled.
   virtual std::string InputBox(const std::string& caption, const std::string& prompt) = 0;
   // The chosen path (UTF-8), or nullopt when cancelled.
@@ -74,6 +83,10 @@ BoxAnswer AnswerOf(int result, const Box& box);
 // front, the dialog last active over `fallback`, else `fallback`.
 HWND ActiveOwner(HWND fallback);
 
+// The id of the "Alle übernehmen" button in the task dialog of ShowWithAll
+// (Yes and No are IDYES and IDNO).
+inline constexpr int kAcceptAllButton = 100;
+
 // The text of the folder chooser's prompt as the chooser shows it: broken at
 // blanks into lines of at most `width` pixels in the system's message font.
 std::wstring PromptLines(const std::wstring& prompt, int width);
@@ -85,6 +98,11 @@ class SystemQuestions : public Questions {
   void set_main(HWND main) { main_ = main; }
 
   BoxAnswer Show(const Box& box) override;
+  // A task dialog (win/ui/batch_question.cc): it sizes itself to the text as
+  // MessageBoxW does and takes a button of its own; where the system has
+  // none, the box of Show.
+  BoxAnswer ShowWithAll(const Box& box, const std::string& all_text,
+                        bool* for_all) override;
   std::string InputBox(const std::string& caption, const std::string& prompt) override;
   std::optional<std::string> ChooseOpenFile(const std::string& title,
                                             const std::vector<Filter>& filters) override;

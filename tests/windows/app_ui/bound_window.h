@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,10 +47,23 @@ void PutCpmFile(MemoryDevice& medium, size_t position, const CpmFile& file);
 // while `system` is set; every box is recorded.
 struct TestQuestions : ScriptedQuestions {
   SystemQuestions* system = nullptr;
+  // How the boxes of ShowWithAll are answered: true presses "Alle
+  // übernehmen", false answers from `answers` as Show does.
+  std::deque<bool> for_all;
   BoxAnswer Show(const Box& box) override {
     const BoxAnswer scripted = ScriptedQuestions::Show(box);
     return system != nullptr ? system->Show(box) : scripted;
   }
+  BoxAnswer ShowWithAll(const Box& box, const std::string& all_text, bool* all) override {
+    ++shown_with_all;
+    const bool press_all = !for_all.empty() && for_all.front();
+    if (!for_all.empty()) for_all.pop_front();
+    const BoxAnswer answer = Questions::ShowWithAll(box, all_text, all);
+    if (!press_all) return answer;
+    *all = true;
+    return BoxAnswer::kYes;
+  }
+  int shown_with_all = 0;
 };
 
 class BoundWindowTest : public ::testing::Test {

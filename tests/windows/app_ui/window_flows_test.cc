@@ -351,18 +351,20 @@ TEST_F(WindowFlowsTest, DropsAreTakenAsTheQtWindowTakesThem) {
   EXPECT_TRUE(Lines(PageId::kDvhd).empty() ||
               Lines(PageId::kDvhd)[0].find(L"HALLO") == std::wstring::npos);
 
-  // Two files, a folder, a file onto the CP/M list before a drive is chosen
-  // (its add button is off), a file that is no image onto the window: none
-  // is taken.
+  // A folder, a file beside a folder, a file onto the CP/M list before a
+  // drive is chosen (its add button is off), a file that is no image, and
+  // two files, onto the window: none is taken. (Several files onto a list
+  // are added in turn: tests/windows/app_ui/batch_test.cc.)
   const std::string folder = TempDir();
   const struct {
     HWND target;
     std::vector<std::wstring> paths;
   } refused[] = {
-      {window_.page_list(PageId::kDvhd), {Wide(file), Wide(other)}},
       {window_.page_list(PageId::kDvhd), {Wide(folder)}},
+      {window_.page_list(PageId::kDvhd), {Wide(file), Wide(folder)}},
       {window_.page_list(PageId::kCpm), {Wide(file)}},
       {window_.hwnd(), {Wide(file)}},
+      {window_.hwnd(), {Wide(other), Wide(other)}},
   };
   for (const auto& drop : refused) {
     EXPECT_FALSE(OpensADialog([&] { Drop(drop.target, drop.paths); }))
