@@ -933,8 +933,7 @@ QMenu* MainWindow::BuildContextMenu(Page page) {
   auto* menu = new QMenu(this);
   menu->setObjectName("context_menu");
   for (const ContextItem& item : app_->ContextMenu(page)) {
-    // "Alle extrahieren..." stands apart from the items of the selection.
-    if (item.id == ContextId::kExtractAll) menu->addSeparator();
+    if (item.separated) menu->addSeparator();
     QAction* action = menu->addAction(FromUtf8(item.text));
     action->setEnabled(item.enabled);
     action->setData(static_cast<int>(item.id));

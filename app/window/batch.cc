@@ -157,7 +157,8 @@ std::vector<ContextItem> App::ContextMenu(Page page) const {
           {ContextId::kMark, kContextMark, live >= 1},
           {ContextId::kUnmark, kContextUnmark, marked >= 1},
           {ContextId::kRename, kContextRename, files == 1},
-          {ContextId::kExtractAll, kContextExtractAll, listed >= 1}};
+          // "Alle extrahieren..." stands apart from the items of the selection.
+          {ContextId::kExtractAll, kContextExtractAll, listed >= 1, /*separated=*/true}};
 }
 
 void App::ContextAction(Page page, ContextId id) {

@@ -136,6 +136,7 @@ struct ContextItem {
   ContextId id;
   std::string text;  // UTF-8
   bool enabled = true;
+  bool separated = false;  // a line above it sets it apart from the items before
 };
 
 // The drive button of CP/M drive 0..2 and the drive of a drive button.

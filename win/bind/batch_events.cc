@@ -22,7 +22,7 @@ std::vector<ContextMenuItem> WindowEvents::ContextMenuItems(PageId page) {
   std::vector<ContextMenuItem> items;
   if (!live()) return items;
   for (const ContextItem& item : app_.ContextMenu(PageOf(page)))
-    items.push_back({static_cast<int>(item.id), item.text, item.enabled});
+    items.push_back({static_cast<int>(item.id), item.text, item.enabled, item.separated});
   return items;
 }
 

@@ -24,6 +24,7 @@ HMENU MakeContextMenu(const std::vector<ContextMenuItem>& items) {
   if (menu == nullptr) return nullptr;
   for (const ContextMenuItem& item : items) {
     const std::wstring text = MenuText(item.text);
+    if (item.separated) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED),
                 static_cast<UINT_PTR>(item.id), text.c_str());
   }

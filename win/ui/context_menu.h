@@ -19,6 +19,7 @@ struct ContextMenuItem {
   int id = 0;        // not 0
   std::string text;  // UTF-8; an "&" is shown as it is
   bool enabled = true;
+  bool separated = false;  // a separator line above it
 };
 
 // The popup menu of `items`, owned by the caller (DestroyMenu).

@@ -117,22 +117,28 @@ class BatchTest : public BoundWindowTest {
                  auto menu =
                      reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
                  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                   const UINT state =
+                       GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+                   if ((state & MF_SEPARATOR) != 0) {
+                     shown.push_back({L"-", false});
+                     continue;
+                   }
                    wchar_t text[64] = {};
                    GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
-                   shown.push_back(
-                       {text, (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) &
-                               MF_GRAYED) != 0});
+                   shown.push_back({text, (state & MF_GRAYED) != 0});
                  }
                  EndMenu();
                  return true;
                }}));
     return shown;
   }
-  // The items the App offers, as the menu should show them.
+  // The items the App offers, as the menu should show them ("-" a separator).
   std::vector<MenuItemShown> ContextMenuOfApp() {
     std::vector<MenuItemShown> items;
-    for (const ContextItem& item : app_->ContextMenu(Page::kDvhd))
+    for (const ContextItem& item : app_->ContextMenu(Page::kDvhd)) {
+      if (item.separated) items.push_back({L"-", false});
       items.push_back({Wide(item.text), !item.enabled});
+    }
     return items;
   }
 
@@ -184,6 +190,7 @@ TEST_F(BatchTest, SelectionReachesTheAppAndTheContextMenuFollowsIt) {
       {L"L\u00f6schen (Markierung setzen)", false},
       {L"Wiederherstellen", true},
       {L"Umbenennen...", true},
+      {L"-", false},
       {L"Alle extrahieren...", false}};
   EXPECT_EQ(ContextMenuShown(-1), several);
   // The selection stays as it was after showing it.
@@ -230,7 +237,7 @@ TEST_F(BatchTest, SelectionReachesTheAppAndTheContextMenuFollowsIt) {
     SendMessageW(List(), WM_RBUTTONUP, 0, MAKELPARAM(rect.left + 20, rect.top + 2));
   });
   EXPECT_EQ(one, ContextMenuOfApp());
-  ASSERT_EQ(one.size(), 6u);
+  ASSERT_EQ(one.size(), 7u);    // six items and the line before the last
   EXPECT_FALSE(one[0].grayed);  // Anzeigen
   EXPECT_FALSE(one[4].grayed);  // Umbenennen...
   EXPECT_TRUE(one[3].grayed);   // Wiederherstellen: no mark set
