@@ -73,22 +73,22 @@ void OpenIn(IFileDialog* dialog, const std::wstring& folder) {
 void SetFilters(IFileDialog* dialog, const std::vector<Filter>& filters) {
   if (filters.empty()) return;
   std::vector<std::wstring> names;
-  std::vector<std::wstring> specs;
+  std::vector<std::wstring> patterns;
   for (const Filter& filter : filters) {
     std::wstring name = Wide(filter.description);
-    const std::wstring spec = Wide(filter.pattern);
+    const std::wstring pattern = Wide(filter.pattern);
     if (name.find(L'(') == std::wstring::npos) {
-      std::wstring shown = spec;
+      std::wstring shown = pattern;
       for (wchar_t& c : shown)
         if (c == L';') c = L' ';
       name += L" (" + shown + L")";
     }
     names.push_back(std::move(name));
-    specs.push_back(spec);
+    patterns.push_back(pattern);
   }
   std::vector<COMDLG_FILTERSPEC> table;
   for (size_t i = 0; i < names.size(); ++i)
-    table.push_back({names[i].c_str(), specs[i].c_str()});
+    table.push_back({names[i].c_str(), patterns[i].c_str()});
   dialog->SetFileTypes(static_cast<UINT>(table.size()), table.data());
   dialog->SetFileTypeIndex(1);
 }
