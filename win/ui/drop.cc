@@ -14,16 +14,19 @@ FORMATETC HdropFormat() {
   return {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
 }
 
-class FileDataObject : public IDataObject {
+// A COM object that offers `Interface` besides IUnknown: its lookup and
+// reference count; it deletes itself with its last reference.
+template <typename Interface>
+class ComObject : public Interface {
  public:
-  explicit FileDataObject(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
-  virtual ~FileDataObject() = default;
+  explicit ComObject(const IID& iid) : iid_(iid) {}
+  virtual ~ComObject() = default;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (out == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
-      *out = static_cast<IDataObject*>(this);
-      AddRef();
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
+      *out = static_cast<Interface*>(this);
+      this->AddRef();
       return S_OK;
     }
     *out = nullptr;
@@ -37,6 +40,16 @@ class FileDataObject : public IDataObject {
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
   }
+
+ private:
+  const IID& iid_;
+  LONG references_ = 1;
+};
+
+class FileDataObject : public ComObject<IDataObject> {
+ public:
+  explicit FileDataObject(std::vector<std::wstring> paths)
+      : ComObject(IID_IDataObject), paths_(std::move(paths)) {}
 
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
     if (format == nullptr || medium == nullptr) return E_INVALIDARG;
@@ -83,32 +96,13 @@ class FileDataObject : public IDataObject {
   }
 
  private:
-  LONG references_ = 1;
   std::vector<std::wstring> paths_;
 };
 
 // The left button drags; Escape or the right button cancels.
-class DropSource : public IDropSource {
+class DropSource : public ComObject<IDropSource> {
  public:
-  virtual ~DropSource() = default;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropSource)) {
-      *out = static_cast<IDropSource*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override {
-    return static_cast<ULONG>(InterlockedIncrement(&references_));
-  }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
+  DropSource() : ComObject(IID_IDropSource) {}
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override {
     if (escape || (keys & MK_RBUTTON)) return DRAGDROP_S_CANCEL;
     if ((keys & MK_LBUTTON) == 0) return DRAGDROP_S_DROP;
@@ -117,9 +111,6 @@ class DropSource : public IDropSource {
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override {
     return DRAGDROP_S_USEDEFAULTCURSORS;
   }
-
- private:
-  LONG references_ = 1;
 };
 
 }  // namespace
