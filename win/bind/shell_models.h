@@ -59,10 +59,19 @@ class ModelShell : public Base {
   bool listening_ = false;
 };
 
-class DvhdActionShell : public ModelShell<ActionShellModel> {
+// The action dialog of either file system; only where the name comes from
+// differs.
+inline std::string ActionName(const DvhdActionDialog& model) { return model.name(); }
+inline std::string ActionName(const CpmActionDialog& model) {
+  return model.display_name();
+}
+
+template <typename Dialog>
+class ActionShell : public ModelShell<ActionShellModel> {
  public:
-  explicit DvhdActionShell(DvhdActionDialog& model) : ModelShell(model), model_(model) {}
-  std::string Name() const override { return model_.name(); }
+  explicit ActionShell(Dialog& model)
+      : ModelShell<ActionShellModel>(model), model_(model) {}
+  std::string Name() const override { return ActionName(model_); }
   bool DeleteEnabled() const override { return model_.delete_enabled(); }
   bool UndeleteEnabled() const override { return model_.undelete_enabled(); }
   void ShowDump() override { model_.ShowDump(); }
@@ -72,24 +81,10 @@ class DvhdActionShell : public ModelShell<ActionShellModel> {
   void Rename() override { model_.Rename(); }
 
  private:
-  DvhdActionDialog& model_;
+  Dialog& model_;
 };
-
-class CpmActionShell : public ModelShell<ActionShellModel> {
- public:
-  explicit CpmActionShell(CpmActionDialog& model) : ModelShell(model), model_(model) {}
-  std::string Name() const override { return model_.display_name(); }
-  bool DeleteEnabled() const override { return model_.delete_enabled(); }
-  bool UndeleteEnabled() const override { return model_.undelete_enabled(); }
-  void ShowDump() override { model_.ShowDump(); }
-  void Extract() override { model_.Extract(); }
-  void SetMark() override { model_.SetMark(); }
-  void RemoveMark() override { model_.RemoveMark(); }
-  void Rename() override { model_.Rename(); }
-
- private:
-  CpmActionDialog& model_;
-};
+using DvhdActionShell = ActionShell<DvhdActionDialog>;
+using CpmActionShell = ActionShell<CpmActionDialog>;
 
 class DvhdRenameShell : public ModelShell<DvhdRenameShellModel> {
  public:
