@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/texts/common_texts.h"
 #include "app/texts/text_lines.h"
 #include "cli/command.h"
 #include "cli/terminal_text.h"
@@ -9,9 +10,7 @@
 namespace sektorix {
 
 bool CliConfirmation::IsFailure(const MessageBox& box) {
-  if (box.buttons != Buttons::kOk) return false;
-  return box.caption == "Fehler" || box.caption == "Problem" ||
-         box.caption == "Längenfehler" || box.caption == "Eintrag nicht gefunden";
+  return box.buttons == Buttons::kOk && IsFailureCaption(box.caption);
 }
 
 void CliConfirmation::Refused() {

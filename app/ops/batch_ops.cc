@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "app/texts/common_texts.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/text_lines.h"
@@ -31,10 +32,8 @@ std::string OneLine(const std::string& text) {
 // captions of refusals, or with the stop icon. (A notice with the warning
 // icon, such as incomplete addresses proposed, refuses nothing.)
 bool IsRefusalBox(const MessageBox& box) {
-  if (box.buttons != Buttons::kOk) return false;
-  return box.caption == "Fehler" || box.caption == "Problem" ||
-         box.caption == "Längenfehler" || box.caption == "Eintrag nicht gefunden" ||
-         box.icon == Icon::kStop;
+  return box.buttons == Buttons::kOk &&
+         (IsFailureCaption(box.caption) || box.icon == Icon::kStop);
 }
 
 // What one file's use case said on the way: its first refusal box, the first
@@ -78,7 +77,7 @@ class ItemTalk : public Confirmation, public MessageLog {
       item.declined = declined_kind_;
     } else {
       item.status = BatchStatus::kRefused;
-      item.reason = last_log_.empty() ? std::string("nicht ausgeführt") : last_log_;
+      item.reason = last_log_.empty() ? std::string(kBatchNotDoneText) : last_log_;
     }
   }
 
@@ -200,10 +199,7 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, int drive,
           std::string name11 = ask_name(dir, key_text, message_state);
           if (name11.empty() && !always_ask_name) {
             const std::string message = CpmNameMessageText(message_state);
-            item.reason =
-                message.empty()
-                    ? std::string("Aus dem Dateinamen lässt sich kein CP/M-Name bilden.")
-                    : message;
+            item.reason = message.empty() ? std::string(kNoCpmNameFromFileText) : message;
           }
           return name11;
         };

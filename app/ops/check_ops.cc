@@ -1,14 +1,14 @@
 #include "app/ops/check_ops.h"
 
 #include "app/texts/check_texts.h"
+#include "app/texts/medium_texts.h"
 
 namespace sektorix::ops {
 
 std::optional<std::vector<CheckFinding>> CheckOpenMedium(Session& session,
                                                          const Talk& talk) {
   if (!session.open()) {
-    talk.Ask({"Fehler", "Kein Datenträger im Zugriff.", Buttons::kOk, Icon::kNone,
-              Answer::kOk});
+    talk.Ask(ErrorBox(kNoMediumOpenText));
     return std::nullopt;
   }
   const std::optional<uint32_t> disk_id_sector =

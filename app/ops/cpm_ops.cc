@@ -231,7 +231,7 @@ std::string ChooseAddName(const CpmDirectory& dir, const std::string& path,
       key = CpmKeyOfName11(name11);
     }
     if (FindCpmEntry(dir, key).status == CpmFindStatus::kBadKeyLength) {
-      talk.Ask({"Fehler", CpmBadKeyText(), Buttons::kOk, Icon::kNone, Answer::kOk});
+      talk.Ask({kErrorCaption, CpmBadKeyText(), Buttons::kOk, Icon::kNone, Answer::kOk});
       return "";
     }
     // A name that a file without the mark carries (anywhere in the
@@ -254,8 +254,9 @@ CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& li
       ChooseAddName(listed.directory, path, talk, ask_name, always_ask_name);
   if (key.empty()) return out;
   const std::string name11 = key.substr(0, 8) + key.substr(9, 3);
-  if (talk.Ask({"Anfrage", CpmAddQuestion(name11, listed.layout.letter), Buttons::kYesNo,
-                Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask({kRequestCaption, CpmAddQuestion(name11, listed.layout.letter),
+                Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                Question::kGuardsMedium}) != Answer::kYes) {
     return out;
   }
   // The plan is made from the directory as it is now, read after the
@@ -307,7 +308,7 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
     // Anything under the name (a link too, also a dangling one) counts.
     if (!PcPathExists(out.path)) break;
     const Answer answer =
-        talk.Ask({"Fehler", ReplaceFileQuestion(out.path), Buttons::kYesNoCancel,
+        talk.Ask({kErrorCaption, ReplaceFileQuestion(out.path), Buttons::kYesNoCancel,
                   Icon::kStop, Answer::kYes, Question::kReplacesFile});
     if (answer == Answer::kYes) break;
     if (answer != Answer::kNo) return out;

@@ -46,7 +46,7 @@ DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& re
 }
 
 MessageBox Problem(const char* text) {
-  return {"Problem", text, Buttons::kOk, Icon::kExclamation, Answer::kOk};
+  return {kProblemCaption, text, Buttons::kOk, Icon::kExclamation, Answer::kOk};
 }
 
 uint16_t HexField(const std::string& text) {

@@ -57,8 +57,8 @@ std::string ChooseBackupPath(const Talk& talk, std::string& file_name,
     // Anything under the name counts, a dangling link included.
     if (!PcPathExists(path)) return path;
     const Answer answer =
-        talk.Ask({"Fehler", ReplaceFileQuestion(path), Buttons::kYesNoCancel, Icon::kStop,
-                  Answer::kYes, Question::kReplacesFile});
+        talk.Ask({kErrorCaption, ReplaceFileQuestion(path), Buttons::kYesNoCancel,
+                  Icon::kStop, Answer::kYes, Question::kReplacesFile});
     if (answer == Answer::kYes) return path;
     if (answer != Answer::kNo) return "";
   }
@@ -104,7 +104,7 @@ ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
   if (!file.writer) {
     Status(events, StatusPart::kActivity, kReady);
     talk.Log(CannotWriteImageText(file.status.error));
-    talk.Ask({"Fehler", CannotWriteImageText(file.status.error), Buttons::kOk,
+    talk.Ask({kErrorCaption, CannotWriteImageText(file.status.error), Buttons::kOk,
               Icon::kNone, Answer::kOk});
     return ImageOutcome::kFailed;
   }
@@ -153,7 +153,7 @@ BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target
   }
   out.path = ChooseBackupPath(talk, file_name, choose);
   if (out.path.empty()) return out;
-  if (talk.Ask({"Frage", BackupQuestion(target, out.path), Buttons::kYesNo,
+  if (talk.Ask({kQuestionCaption, BackupQuestion(target, out.path), Buttons::kYesNo,
                 Icon::kQuestion, Answer::kNo, Question::kConfirmsNewFile}) !=
       Answer::kYes) {
     out.outcome = ImageOutcome::kDeclined;
@@ -316,8 +316,8 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   if (!message.ask) {
     talk.Ask(ErrorBox(text, Icon::kStop));
     out.outcome = ImageOutcome::kRefused;
-  } else if (talk.Ask({"Anfrage", text, Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
-                       question}) != Answer::kYes) {
+  } else if (talk.Ask({kRequestCaption, text, Buttons::kYesNo, Icon::kQuestion,
+                       Answer::kNo, question}) != Answer::kYes) {
     out.outcome = ImageOutcome::kDeclined;
   } else {
     if (events.writing) events.writing();

@@ -14,13 +14,14 @@ namespace sektorix::ops {
 namespace {
 
 bool AskTwice(const Talk& talk, const char* warning) {
-  if (talk.Ask({"Warnung!", EraseWarningText(warning), Buttons::kYesNo,
+  if (talk.Ask({kWarningCaption, EraseWarningText(warning), Buttons::kYesNo,
                 Icon::kExclamation, Answer::kNo, Question::kFirstOfTwo}) !=
       Answer::kYes) {
     return false;
   }
-  return talk.Ask({"Anfrage", kEraseSecondQuestion, Buttons::kYesNo, Icon::kQuestion,
-                   Answer::kNo, Question::kGuardsMedium}) == Answer::kYes;
+  return talk.Ask({kRequestCaption, kEraseSecondQuestion, Buttons::kYesNo,
+                   Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) ==
+         Answer::kYes;
 }
 
 }  // namespace
@@ -40,11 +41,7 @@ bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk) {
       return false;
     case OwnedWriteStatus::kNotReadBack:
       talk.Log(SectorIoText(SectorIo::kReadFailed));
-      talk.Ask(
-          ErrorBox("Sektor " + FormatUnsigned(write.sector) +
-                       " kann vor dem Schreiben nicht gelesen werden; es wird nichts "
-                       "geschrieben.",
-                   Icon::kStop));
+      talk.Ask(ErrorBox(UnreadableBeforeWriteText(write.sector), Icon::kStop));
       return false;
     case OwnedWriteStatus::kForeignChange:
       talk.Ask(

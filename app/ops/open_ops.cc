@@ -75,14 +75,14 @@ namespace {
 // The offer to set up a medium that is not recognized.
 void OfferInitialization(Session& session, OpenOutcome& out, const Talk& talk,
                          const OpeningEvents& events) {
-  if (talk.Ask({"Anfrage", InitializeOfferText(session.machine_type()), Buttons::kYesNo,
-                Icon::kExclamation, Answer::kNo, Question::kFirstOfTwo}) !=
-      Answer::kYes) {
+  if (talk.Ask({kRequestCaption, InitializeOfferText(session.machine_type()),
+                Buttons::kYesNo, Icon::kExclamation, Answer::kNo,
+                Question::kFirstOfTwo}) != Answer::kYes) {
     out.offer = InitOffer::kDeclined;
     return;
   }
-  if (talk.Ask({"Anfrage", kInitializeSecondQuestion, Buttons::kYesNo, Icon::kQuestion,
-                Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask({kRequestCaption, kInitializeSecondQuestion, Buttons::kYesNo,
+                Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
     out.offer = InitOffer::kDeclinedSecond;
     return;
   }

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "app/texts/common_texts.h"
 #include "app/texts/text_lines.h"
 
 namespace sektorix {
@@ -105,7 +106,8 @@ struct Talk {
 
 // The "Fehler" box of a refusal or failure.
 inline MessageBox ErrorBox(std::string text, Icon icon = Icon::kNone) {
-  return {"Fehler", std::move(text), Buttons::kOk, icon, Answer::kOk, Question::kNone};
+  return {kErrorCaption, std::move(text), Buttons::kOk,
+          icon,          Answer::kOk,     Question::kNone};
 }
 
 }  // namespace sektorix

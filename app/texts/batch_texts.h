@@ -56,6 +56,11 @@ std::string NoCpmFileText(const std::string& pattern, char drive_letter);
 inline constexpr char kAlreadyWrittenInBatch[] =
     "Eine Datei dieses Namens wurde in diesem Durchgang schon geschrieben; sie wird "
     "nicht ersetzt.";
+// A file whose use case ended without saying why.
+inline constexpr char kBatchNotDoneText[] = "nicht ausgeführt";
+// A PC file whose name gives no CP/M name (and no name dialog may ask).
+inline constexpr char kNoCpmNameFromFileText[] =
+    "Aus dem Dateinamen lässt sich kein CP/M-Name bilden.";
 inline constexpr char kAlreadyMarkedText[] = "Die Datei trägt schon die Löschmarkierung.";
 inline constexpr char kNotMarkedText[] = "Die Datei trägt keine Löschmarkierung.";
 

@@ -13,6 +13,9 @@
 
 namespace sektorix {
 
+// The caption of the check's dialog.
+inline constexpr char kCheckDialogCaption[] = "Prüfen";
+
 std::string CheckFindingText(const CheckFinding& finding);
 
 // "Prüfung beendet: keine Befunde." / "... 1 Befund." / "... 3 Befunde."

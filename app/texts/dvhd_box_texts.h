@@ -49,7 +49,15 @@ inline constexpr char kChooseFolderPrompt[] =
     "Verzeichnis zur Ablage der zu extrahierenden Datei:";
 
 // --- Adding ---------------------------------------------------------------------
+// The DVHD dialogs' captions.
+inline constexpr char kDvhdRenameCaption[] = "Umbenennen DVHD-File";
+inline constexpr char kAddDialogCaption[] = "Hinzufügen ...";
+inline constexpr char kExtractDialogCaption[] = "Extrahieren ...";
 inline constexpr char kChooseAddFileTitle[] = "Datei auswählen:";
+// The add chooser's file types.
+inline constexpr char kBinFilterText[] = "Binärdateien (*.bin)";
+inline constexpr char kHeadersaveFilterText[] = "Headersave-Dateien (*.z80)";
+inline constexpr char kPixFilterText[] = "HiRes-Bilder LLC2 (*.PIX)";
 // The message of a PC file the readers refuse; `path` for kCannotOpen.
 std::string ReadErrorText(ReadError error, const std::string& path);
 inline constexpr char kHexNotAddable[] =

@@ -50,6 +50,9 @@ inline constexpr char kSaveImageTitle[] =
     "Datei für die Ablage des Image wählen, Endung 'LCI' wird ggf. ergänzt.";
 inline constexpr char kOpenImageTitle[] = "Imagedatei auswählen:";
 inline constexpr char kLciFilterText[] = "AC1/LLC2-Imagedateien (*.LCI)";
+// The chooser that opens an image file as the medium, and its own file type.
+inline constexpr char kOpenMediumImageTitle[] = "Imagedatei öffnen";
+inline constexpr char kModuleImagesFilterText[] = "Modul-Images (*.img *.raw *.bin)";
 inline constexpr char kWaitLine[] = "Bitte warten, Inhalt wird neu geschrieben...";
 inline constexpr char kNothingToSave[] = "Nichts zum sichern da...";
 inline constexpr char kBackupDone[] = "Sicherung erfolgreich beendet";

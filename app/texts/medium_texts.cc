@@ -100,6 +100,11 @@ std::string EraseWarningText(std::string_view warning) {
   return std::string(warning) + "\r\nSoll das ausgeführt werden?";
 }
 
+std::string UnreadableBeforeWriteText(uint32_t sector) {
+  return "Sektor " + FormatUnsigned(sector) +
+         " kann vor dem Schreiben nicht gelesen werden; es wird nichts geschrieben.";
+}
+
 std::string RemainingToWriteStatus(uint32_t mb) {
   return "noch " + FormatUnsigned(mb) + " MB zu schreiben";
 }

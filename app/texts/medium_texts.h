@@ -108,6 +108,11 @@ std::string EraseFailureText(const EraseResult& result);
 // The name the command line's progress line gives an erasure.
 inline constexpr char kEraseProgressName[] = "Löschen";
 
+// No medium is open for an action that needs one.
+inline constexpr char kNoMediumOpenText[] = "Kein Datenträger im Zugriff.";
+// A sector that is to be written back cannot be read first.
+std::string UnreadableBeforeWriteText(uint32_t sector);
+
 // --- The sector view -----------------------------------------------------------
 inline constexpr char kGotoSectorCaption[] = "gehe zu Sektor:";
 inline constexpr char kGotoSectorPrompt[] = "logische Sektornummer:";

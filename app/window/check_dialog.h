@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/check_texts.h"
 #include "app/window/dialog.h"
 #include "app/window/view.h"
 #include "core/check/check.h"
@@ -17,7 +18,7 @@ namespace sektorix {
 class CheckDialog : public DialogModel {
  public:
   explicit CheckDialog(const std::vector<CheckFinding>& findings);
-  std::string Caption() const override { return "Prüfen"; }
+  std::string Caption() const override { return kCheckDialogCaption; }
   void RunIn(View& view) override { view.Run(*this); }
 
   const std::vector<std::string>& lines() const { return lines_; }  // UTF-8

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/texts/common_texts.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/medium_texts.h"
 #include "app/window/app.h"
@@ -177,7 +178,7 @@ void CpmArea::AddFile() {
   std::optional<std::string> path =
       !preset_path_.empty() ? std::optional<std::string>(preset_path_)
                             : app_.view().ChooseOpenFile(kCpmChooseFileTitle,
-                                                         {{"Alle Dateien (*.*)", "*.*"}});
+                                                         {{kAllFilesFilterText, "*.*"}});
   if (!path) return;
   const ops::CpmAddOutcome added =
       ops::AddCpmFile(app_.session(), app_.talk(), listed, *path, NameDialog(), false);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/ops/cpm_ops.h"
+#include "app/texts/common_texts.h"
 #include "app/window/dialog.h"
 #include "app/window/view.h"
 #include "core/cpm/cpm_directory.h"
@@ -41,7 +42,7 @@ class App;
 class CpmActionDialog : public DialogModel {
  public:
   CpmActionDialog(App& app, int drive, ops::CpmRow row);
-  std::string Caption() const override { return "Welche Aktion?"; }
+  std::string Caption() const override { return kActionDialogCaption; }
   void RunIn(View& view) override { view.Run(*this); }
 
   const ops::CpmRow& row() const { return row_; }

@@ -1,6 +1,8 @@
 // What the desktop adds to the window: opening image files from a chooser,
 // files dropped onto the lists or the window, file lines dragged out.
 #include "app/ops/dvhd_ops.h"
+#include "app/texts/common_texts.h"
+#include "app/texts/image_texts.h"
 #include "app/window/app.h"
 #include "app/window/cpm_area.h"
 #include "app/window/image_commands.h"
@@ -12,9 +14,9 @@ namespace sektorix {
 
 void App::OpenImageFile() {
   std::optional<std::string> path = view_.ChooseOpenFile(
-      "Imagedatei öffnen", {{"Modul-Images (*.img *.raw *.bin)", "*.img *.raw *.bin"},
-                            {"AC1/LLC2-Imagedateien (*.LCI)", "*.LCI"},
-                            {"Alle Dateien (*.*)", "*.*"}});
+      kOpenMediumImageTitle, {{kModuleImagesFilterText, "*.img *.raw *.bin"},
+                              {kLciFilterText, "*.LCI"},
+                              {kAllFilesFilterText, "*.*"}});
   if (path && !path->empty()) AddMediumAndSelect(*path);
 }
 

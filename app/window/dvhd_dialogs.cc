@@ -7,6 +7,7 @@
 
 #include "app/ops/typed_fields.h"
 #include "app/texts/batch_texts.h"
+#include "app/texts/common_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/window_batch_texts.h"
@@ -138,11 +139,11 @@ void ImportDialog::SetTypeIndex(int index) {
 }
 
 void ImportDialog::ChooseFile() {
-  std::optional<std::string> file = app_.view().ChooseOpenFile(
-      kChooseAddFileTitle, {{"Binärdateien (*.bin)", "*.bin"},
-                            {"Headersave-Dateien (*.z80)", "*.z80"},
-                            {"HiRes-Bilder LLC2 (*.PIX)", "*.PIX"},
-                            {"Alle Dateien (*.*)", "*.*"}});
+  std::optional<std::string> file =
+      app_.view().ChooseOpenFile(kChooseAddFileTitle, {{kBinFilterText, "*.bin"},
+                                                       {kHeadersaveFilterText, "*.z80"},
+                                                       {kPixFilterText, "*.PIX"},
+                                                       {kAllFilesFilterText, "*.*"}});
   if (file) SetPath(*file);
 }
 

@@ -11,6 +11,8 @@
 
 #include "app/ops/dvhd_ops.h"
 #include "app/ops/viewer_ops.h"
+#include "app/texts/common_texts.h"
+#include "app/texts/dvhd_box_texts.h"
 #include "app/window/dialog.h"
 #include "app/window/view.h"
 #include "core/dvhd/dvhd_volume.h"
@@ -27,7 +29,7 @@ std::vector<std::string> DvhdTypeChoices();
 class DvhdActionDialog : public DialogModel {
  public:
   DvhdActionDialog(App& app, DvhdRow row);
-  std::string Caption() const override { return "Welche Aktion?"; }
+  std::string Caption() const override { return kActionDialogCaption; }
   void RunIn(View& view) override { view.Run(*this); }
 
   const DvhdRow& row() const { return row_; }
@@ -56,7 +58,7 @@ class DvhdActionDialog : public DialogModel {
 class DvhdRenameDialog : public DialogModel {
  public:
   DvhdRenameDialog(App& app, DvhdRow row);
-  std::string Caption() const override { return "Umbenennen DVHD-File"; }
+  std::string Caption() const override { return kDvhdRenameCaption; }
   void RunIn(View& view) override { view.Run(*this); }
 
   const std::string& name() const { return name_; }  // at most 16 characters
@@ -79,7 +81,7 @@ class DvhdRenameDialog : public DialogModel {
 class ImportDialog : public DialogModel {
  public:
   explicit ImportDialog(App& app);
-  std::string Caption() const override { return "Hinzufügen ..."; }
+  std::string Caption() const override { return kAddDialogCaption; }
   void RunIn(View& view) override { view.Run(*this); }
 
   // "...": the file chooser; a chosen file is analysed.
@@ -150,7 +152,7 @@ class ImportDialog : public DialogModel {
 class ExportDialog : public DialogModel {
  public:
   ExportDialog(App& app, FileInfo info, std::vector<uint8_t> data);
-  std::string Caption() const override { return "Extrahieren ..."; }
+  std::string Caption() const override { return kExtractDialogCaption; }
   void RunIn(View& view) override { view.Run(*this); }
 
   static std::vector<std::string> FormatChoices();
