@@ -768,22 +768,15 @@ bool MainWindow::PageOfViewport(const QObject* viewport, Page* page) const {
 bool MainWindow::ListAcceptsDrop(Page page, const QDropEvent* event) const {
   // A line dragged out of a list comes back as a file: not taken again.
   if (app_ == nullptr || event->source() != nullptr) return false;
-  // A drop adds a file as the page's add button does, and only when it can.
-  const QPushButton* add = page_button(page, button::kAddFile);
-  if (add == nullptr || !add->isEnabled()) return false;
-  return !DroppedLocalFiles(event->mimeData()).isEmpty();
+  // A drop adds files as the page's add button does, and only when it can.
+  return app_->AcceptsDropOnList(page) && !DroppedLocalFiles(event->mimeData()).isEmpty();
 }
 
 bool MainWindow::WindowAcceptsDrop(const QDropEvent* event) const {
   if (app_ == nullptr || event->source() != nullptr) return false;
   const QString path = DroppedLocalFile(event->mimeData());
-  if (!path.endsWith(".lci", Qt::CaseInsensitive)) return false;
-  for (MenuId id : {menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD, menu::kRestoreE,
-                    menu::kRestoreFull}) {
-    const QAction* action = menu_action(id);
-    if (action != nullptr && action->isEnabled()) return true;
-  }
-  return false;
+  return !path.isEmpty() &&
+         app_->AcceptsDropOnWindow({QFile::encodeName(path).toStdString()});
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

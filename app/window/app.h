@@ -82,6 +82,12 @@ class App : public Confirmation, public MessageLog {
   void DropFileOnList(Page page, const std::string& path);
   // An LCI file dropped onto the window: the matching restore command.
   void DropFileOnWindow(const std::string& path);
+  // Whether the frontends take a drop (of regular PC files; whether a path
+  // is one is the frontend's to see): onto a page's list while its add
+  // button can add, onto the window one file named .LCI while a restore can
+  // start.
+  bool AcceptsDropOnList(Page page) const;
+  bool AcceptsDropOnWindow(const std::vector<std::string>& paths) const;
   // A file line dragged out of a list into `folder`: the DVHD file as BIN
   // with its addresses in the name, a CP/M file as it is. The written path,
   // or "" when nothing was written (the reason is in the log).

@@ -45,6 +45,22 @@ void App::DropFileOnList(Page page, const std::string& path) {
   FinishWrites();
 }
 
+bool App::AcceptsDropOnList(Page page) const {
+  return ui_.page(page).ButtonEnabled(ButtonId::kAddFile);
+}
+
+bool App::AcceptsDropOnWindow(const std::vector<std::string>& paths) const {
+  if (paths.size() != 1) return false;
+  const std::string& path = paths.front();
+  if (path.size() <= 4 || ToUpperAscii(path.substr(path.size() - 4)) != ".LCI")
+    return false;
+  for (MenuId id : {MenuId::kRestoreDvhd, MenuId::kRestoreC, MenuId::kRestoreD,
+                    MenuId::kRestoreE, MenuId::kRestoreFull}) {
+    if (ui_.MenuEnabled(id)) return true;
+  }
+  return false;
+}
+
 void App::DropFileOnWindow(const std::string& path) {
   if (!session_.recognized()) return;
   const ImageRecognition rec = RecognizeImage(path, session_.capacity_mb(),

@@ -8,10 +8,6 @@ namespace {
 
 Page PageOf(PageId page) { return page == PageId::kCpm ? Page::kCpm : Page::kDvhd; }
 
-constexpr MenuId kRestoreCommands[] = {MenuId::kRestoreDvhd, MenuId::kRestoreC,
-                                       MenuId::kRestoreD, MenuId::kRestoreE,
-                                       MenuId::kRestoreFull};
-
 }  // namespace
 
 bool IsRegularFile(const std::string& path) {
@@ -20,10 +16,6 @@ bool IsRegularFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-}
-
-bool HasLciExtension(const std::string& path) {
-  return path.size() > 4 && ToUpperAscii(path.substr(path.size() - 4)) == ".LCI";
 }
 
 void WindowEvents::MenuCommand(int id) {
@@ -62,19 +54,12 @@ void WindowEvents::FilesDropped(DropTarget target,
   for (const std::string& path : paths) {
     if (!IsRegularFile(path)) return;
   }
-  const UiState& ui = app_.ui();
   if (target == DropTarget::kWindow) {
-    if (paths.size() != 1) return;
-    const std::string& path = paths.front();
-    if (!HasLciExtension(path)) return;
-    bool restore_enabled = false;
-    for (MenuId id : kRestoreCommands)
-      restore_enabled = restore_enabled || ui.MenuEnabled(id);
-    if (!restore_enabled) return;
-    app_.DropFileOnWindow(path);
+    if (!app_.AcceptsDropOnWindow(paths)) return;
+    app_.DropFileOnWindow(paths.front());
   } else {
     const Page page = target == DropTarget::kCpmList ? Page::kCpm : Page::kDvhd;
-    if (!ui.page(page).ButtonEnabled(ButtonId::kAddFile)) return;
+    if (!app_.AcceptsDropOnList(page)) return;
     app_.DropFilesOnList(page, paths);
   }
   view_.ShowAll();
