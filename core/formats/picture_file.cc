@@ -129,33 +129,42 @@ DecodedImage DecodePictureFile(std::span<const uint8_t> file) {
   return out;
 }
 
+PictureFit FitIntoPicture(int width, int height) {
+  PictureFit fit;
+  if (width <= 0 || height <= 0) return fit;
+  // The largest size of the image's proportions inside 512 x 256.
+  if (width != kPictureWidth || height != kPictureHeight) {
+    if (static_cast<int64_t>(width) * kPictureHeight >=
+        static_cast<int64_t>(height) * kPictureWidth) {
+      fit.height = static_cast<int>(
+          std::lround(static_cast<double>(height) * kPictureWidth / width));
+    } else {
+      fit.width = static_cast<int>(
+          std::lround(static_cast<double>(width) * kPictureHeight / height));
+    }
+    fit.width = std::clamp(fit.width, 1, kPictureWidth);
+    fit.height = std::clamp(fit.height, 1, kPictureHeight);
+  }
+  fit.left = (kPictureWidth - fit.width) / 2;
+  fit.top = (kPictureHeight - fit.height) / 2;
+  return fit;
+}
+
 Picture PictureOfImage(const GrayImage& image, Dither dither) {
   Picture picture;
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
     return picture;
   }
-  // The largest size of the image's proportions inside 512 x 256.
-  int width = kPictureWidth, height = kPictureHeight;
-  if (image.width != kPictureWidth || image.height != kPictureHeight) {
-    if (static_cast<int64_t>(image.width) * kPictureHeight >=
-        static_cast<int64_t>(image.height) * kPictureWidth) {
-      height = static_cast<int>(
-          std::lround(static_cast<double>(image.height) * kPictureWidth / image.width));
-    } else {
-      width = static_cast<int>(
-          std::lround(static_cast<double>(image.width) * kPictureHeight / image.height));
-    }
-    width = std::clamp(width, 1, kPictureWidth);
-    height = std::clamp(height, 1, kPictureHeight);
-  }
+  const PictureFit fit = FitIntoPicture(image.width, image.height);
+  const int width = fit.width, height = fit.height;
   std::vector<float> v;
   if (width == image.width && height == image.height) {
     v.assign(image.pixels.begin(), image.pixels.end());
   } else {
     v = Resample(image, width, height);
   }
-  const int left = (kPictureWidth - width) / 2, top = (kPictureHeight - height) / 2;
+  const int left = fit.left, top = fit.top;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const float value = v[static_cast<size_t>(y) * width + x];
@@ -215,6 +224,7 @@ PictureFileRead ReadPictureFile(const std::string& path, Dither dither) {
   if (out.error != PictureReadError::kOk) return out;
   out.width = decoded.image.width;
   out.height = decoded.image.height;
+  out.fit = FitIntoPicture(out.width, out.height);
   out.picture = PictureOfImage(decoded.image, dither);
   return out;
 }
@@ -230,12 +240,6 @@ std::vector<uint8_t> PngOfPicture(const Picture& picture) {
       },
       &png, kPictureWidth, kPictureHeight, 1, gray.data(), kPictureWidth);
   return png;
-}
-
-bool IsPictureFileName(std::string_view file_name) {
-  if (file_name.size() < 4 || file_name[file_name.size() - 4] != '.') return false;
-  const std::string ending = ToUpperAscii(file_name.substr(file_name.size() - 3));
-  return ending == "PNG" || ending == "BMP" || ending == "GIF";
 }
 
 }  // namespace sektorix

@@ -63,6 +63,16 @@ struct DecodedImage {
 };
 DecodedImage DecodePictureFile(std::span<const uint8_t> file);
 
+// Where an image of `width` x `height` lands in the picture: its size there
+// and its top left corner (the same size for 512 x 256).
+struct PictureFit {
+  int width = kPictureWidth;
+  int height = kPictureHeight;
+  int left = 0;
+  int top = 0;
+};
+PictureFit FitIntoPicture(int width, int height);
+
 // The 512 x 256 picture of an image (the conversion above).
 Picture PictureOfImage(const GrayImage& image, Dither dither);
 
@@ -70,15 +80,13 @@ struct PictureFileRead {
   PictureReadError error = PictureReadError::kOk;
   int width = 0;  // the image's own size
   int height = 0;
+  PictureFit fit;
   Picture picture;
 };
 PictureFileRead ReadPictureFile(const std::string& path, Dither dither);
 
 // A PNG file of the picture: 512 x 256, 8-bit grey, 255 lit and 0 dark.
 std::vector<uint8_t> PngOfPicture(const Picture& picture);
-
-// Whether a file name ends in .png, .bmp or .gif (any letter case).
-bool IsPictureFileName(std::string_view file_name);
 
 }  // namespace sektorix
 

@@ -158,10 +158,6 @@ TEST(PictureFileTest, PngBmpAndGifFilesAndTheirColours) {
   ASSERT_EQ(r.error, PictureReadError::kOk);
   EXPECT_EQ(r.width, 1);
   EXPECT_EQ(LitBox(r.picture), (std::array<int, 4>{128, 0, 383, 255}));
-  EXPECT_TRUE(IsPictureFileName("Foto.JPG.png"));
-  EXPECT_TRUE(IsPictureFileName("a.Gif"));
-  EXPECT_FALSE(IsPictureFileName("png"));
-  EXPECT_FALSE(IsPictureFileName("bild.pix"));
 }
 
 TEST(PictureFileTest, DamagedAndHostileFilesAreRefused) {

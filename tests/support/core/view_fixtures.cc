@@ -1,5 +1,10 @@
 #include "tests/support/core/view_fixtures.h"
 
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
 namespace sektorix {
 
 std::vector<uint8_t> GridPix() {
@@ -12,6 +17,18 @@ std::vector<uint8_t> GridPix() {
     }
   }
   return pix;
+}
+
+std::vector<uint8_t> GreyPng(int width, int height, const std::vector<uint8_t>& pixels) {
+  std::vector<uint8_t> out;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* o = static_cast<std::vector<uint8_t>*>(context);
+        o->insert(o->end(), static_cast<uint8_t*>(data),
+                  static_cast<uint8_t*>(data) + size);
+      },
+      &out, width, height, 1, pixels.data(), width);
+  return out;
 }
 
 std::vector<uint8_t> BasicProgram(const std::vector<BasicSourceLine>& lines,

@@ -24,6 +24,10 @@ struct BasicSourceLine {
 std::vector<uint8_t> BasicProgram(const std::vector<BasicSourceLine>& lines,
                                   uint16_t load = 0x60F7, bool closed = true);
 
+// A PNG file of 8-bit grey pixels (rows from the top), written by
+// stb_image_write.
+std::vector<uint8_t> GreyPng(int width, int height, const std::vector<uint8_t>& pixels);
+
 // The fixture program of the viewer's tests (SCCH-BASIC tokens): a string
 // with token bytes inside its quotes, a keyword after a letter, the machine's
 // umlauts; lines 10 to 40.
