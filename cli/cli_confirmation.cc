@@ -4,7 +4,7 @@
 
 #include "app/texts/common_texts.h"
 #include "app/texts/text_lines.h"
-#include "cli/command.h"
+#include "cli/options.h"
 #include "cli/terminal_text.h"
 
 namespace sektorix {

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "cli/command.h"
+#include "cli/options.h"
 
 namespace sektorix {
 namespace {
