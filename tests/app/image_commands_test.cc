@@ -16,6 +16,7 @@
 #include "tests/support/app/recording_view.h"
 #include "tests/support/core/fault_device.h"
 #include "tests/support/core/fixtures.h"
+#include "tests/support/core/image_fixtures.h"
 
 namespace sektorix::testing {
 namespace {
@@ -118,13 +119,10 @@ std::string Tail(const std::string& path, size_t n) {
 
 uint64_t SizeOf(const std::string& path) { return std::filesystem::file_size(path); }
 
-// A sparse file of `size` bytes ending in `tail`.
+// A sparse file of `size` bytes ending in `tail`, holding what a trailer
+// there claims (a CP/M directory, a DiskID sector).
 std::string SparseImage(const std::string& path, uint64_t size, const std::string& tail) {
-  { std::ofstream(path, std::ios::binary); }
-  std::filesystem::resize_file(path, size);
-  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(static_cast<std::streamoff>(size - tail.size()));
-  f.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_TRUE(WriteLciFixture(path, size, tail));
   return path;
 }
 
@@ -153,8 +151,8 @@ class ImageTest : public ::testing::Test {
     return d;
   }
   // The medium filled with a pattern outside the DVHD directory and DiskID
-  // sector, the last 5 bytes of each CP/M drive's 16 MB blank (0xE5) as on
-  // a formatted drive.
+  // sector, a first directory entry at the start of each CP/M drive and the
+  // last 5 bytes of each drive's 16 MB blank (0xE5) as on a formatted drive.
   MemoryDevice& MakePatternedMedium(uint64_t size) {
     MemoryDevice& d = store_.Add("/m", size);
     d.data() = PatternBytes(static_cast<size_t>(size), 7);
@@ -162,7 +160,9 @@ class ImageTest : public ::testing::Test {
     WriteDiskId(d, MachineType::kLlc2, 1031, k32);
     for (uint32_t track : {11u, 150u, 300u}) {
       const uint64_t end = (uint64_t{track} * 512 + 32768) * 512;
-      if (end <= size) std::memset(d.data().data() + end - 5, 0xE5, 5);
+      if (end > size) continue;
+      std::memset(d.data().data() + end - 5, 0xE5, 5);
+      WriteCpmSignature(std::span<uint8_t>(d.data()).subspan(end - 16 * kMiB, 512));
     }
     const uint64_t whole = size / kMiB * kMiB;
     std::memset(d.data().data() + whole - 5, 0, 5);
@@ -695,7 +695,42 @@ TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheRestore) {
   EXPECT_EQ(LastBox("Fehler"), nullptr);
 }
 
+// The backup's check reads its file back, not the medium: a file that does
+// not hold what was copied is caught and never put under its name.
 TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheBackup) {
+  MakePatternedMedium(24 * kMiB);
+  Start();
+  const std::string path = dir_ + "/vb";
+  const uint64_t bad = 7 * kMiB + 3;  // of the file
+  // When the copy is done, one byte of the file (not yet under its name)
+  // changes on the disk.
+  app_->images().set_progress_listener(
+      [&](ImageCommands::Phase phase, uint32_t done, uint32_t total) {
+        if (phase != ImageCommands::Phase::kBackup || done != total) return;
+        for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir_))) {
+          const std::string name = Utf8Path(entry.path());
+          if (name.find("/.vb.LCI.") == std::string::npos) continue;
+          Bytes byte = ReadFileAt(name, bad, 1);
+          byte[0] ^= 0x40;
+          WriteFileAt(name, bad, byte);
+        }
+      });
+  Backup(11, 74, path);
+  EXPECT_EQ(app_->images().outcome(), ImageCommands::Outcome::kFailed);
+  EXPECT_TRUE(
+      Logged("Prüfung fehlgeschlagen: Imagedatei weicht vom Medium ab, erster "
+             "abweichender Sektor " +
+             std::to_string(5632 + bad / 512)));
+  EXPECT_NE(LastBox("Fehler"), nullptr);
+  EXPECT_EQ(LastBox(path + ".LCI"), nullptr);  // no success box
+  EXPECT_FALSE(std::filesystem::exists(path + ".LCI"));
+  EXPECT_TRUE(view_.Saw0("Prüfe Imagedatei..."));
+  EXPECT_TRUE(view_.Saw2("noch 16 MB zu prüfen"));
+}
+
+// The full check reads the medium a second time: a medium that reads back
+// otherwise than it was copied is caught too.
+TEST_F(ImageTest, TheFullCheckReadsTheMediumAgain) {
   MakePatternedMedium(24 * kMiB);
   const uint64_t bad = 5632ull * 512 + 7 * kMiB + 3;
   // The backup reads the byte cleanly, the verification's read differs.
@@ -703,18 +738,18 @@ TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheBackup) {
     return std::make_unique<CorruptingDevice>(std::move(d), bad, 1);
   };
   Start();
-  const std::string path = dir_ + "/vb";
-  Backup(11, 74, path);
-  EXPECT_EQ(app_->images().outcome(), ImageCommands::Outcome::kFailed);
+  view_.answers = {Answer::kYes};
+  std::string file_name;
+  const ops::BackupOutcome done = ops::BackupImage(
+      app_->session(), app_->talk(), ImageTarget::kDriveC, file_name,
+      [&](const std::string&) { return std::optional<std::string>(dir_ + "/full"); },
+      ops::BackupCheck::kFull, {});
+  EXPECT_EQ(done.outcome, ops::ImageOutcome::kFailed);
   EXPECT_TRUE(
       Logged("Prüfung fehlgeschlagen: Imagedatei weicht vom Medium ab, erster "
              "abweichender Sektor " +
              std::to_string(bad / 512)));
-  EXPECT_NE(LastBox("Fehler"), nullptr);
-  EXPECT_EQ(LastBox(path + ".LCI"), nullptr);  // no success box
-  EXPECT_FALSE(std::filesystem::exists(path + ".LCI"));
-  EXPECT_TRUE(view_.Saw0("Prüfe Imagedatei..."));
-  EXPECT_TRUE(view_.Saw2("noch 16 MB zu prüfen"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/full.LCI"));
 }
 
 TEST_F(ImageTest, ReadAndWriteFailuresStopTheCopy) {
