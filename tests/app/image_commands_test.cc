@@ -105,6 +105,38 @@ class CorruptingDevice : public SectorDevice {
   int clean_;
 };
 
+// Tells what is done to the medium before it is done: each read and write
+// with its offset, and each flush.
+class WatchedDevice : public SectorDevice {
+ public:
+  enum class Event { kRead, kWrite, kFlush };
+  using Watch = std::function<void(Event event, uint64_t offset)>;
+  WatchedDevice(std::unique_ptr<SectorDevice> inner, Watch watch)
+      : inner_(std::move(inner)), watch_(std::move(watch)) {}
+  IoResult Read(uint64_t offset, void* buffer, size_t length) override {
+    watch_(Event::kRead, offset);
+    return inner_->Read(offset, buffer, length);
+  }
+  IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
+    watch_(Event::kWrite, offset);
+    return inner_->Write(offset, buffer, length);
+  }
+  std::optional<uint64_t> Length() const override { return inner_->Length(); }
+  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
+  int Flush() override {
+    watch_(Event::kFlush, 0);
+    return inner_->Flush();
+  }
+  bool ReadOnly() const override { return inner_->ReadOnly(); }
+  void DropCache(uint64_t offset, uint64_t length) override {
+    inner_->DropCache(offset, length);
+  }
+
+ private:
+  std::unique_ptr<SectorDevice> inner_;
+  Watch watch_;
+};
+
 // `n` bytes of the file from `offset` (from the end when `offset` < 0).
 std::string Range(const std::string& path, long offset, size_t n) {
   std::ifstream f(path, std::ios::binary);
@@ -632,6 +664,123 @@ TEST_F(ImageTest, UnknownImagesMayBeTriedAnyway) {
                                  : Bytes(2 * kMiB, 0);
         EXPECT_EQ(0, std::memcmp(m.data().data() + 1024 * 512, expect.data(), 2 * kMiB));
         EXPECT_EQ(app_->images().outcome(), ImageCommands::Outcome::kDone);
+      }
+    }
+  }
+}
+
+// The length found when the image was recognized is what a restore writes.
+// The image file shrinks or grows at each moment of the restore, with and
+// without the comparison and the check: a file that shrank stops the
+// restore before the pass it can no longer give (nothing is written from
+// there on, no fill byte where the file was cut), one that grew changes
+// nothing, and once every pass is written the file no longer matters.
+TEST_F(ImageTest, AnImageThatChangesDuringTheRestoreNeverWritesWhatItDidNotHold) {
+  const uint64_t c = 5632ull * 512;  // drive C:, 16 MB
+  MemoryDevice& source = MakePatternedMedium(24 * kMiB);
+  const Bytes original = source.data();
+  Start();
+  const std::string image = dir_ + "/c.LCI";
+  Backup(11, 74, dir_ + "/c");
+  ASSERT_EQ(app_->images().outcome(), ImageCommands::Outcome::kDone);
+  const Bytes lci = ReadFile(image);
+  // The medium differs from the image in the odd megabytes of C:.
+  Bytes start = original;
+  for (uint64_t mb = 1; mb < 16; mb += 2) start[c + mb * kMiB + 99] ^= 0x5A;
+
+  enum Moment {
+    kBeforeCompare,
+    kDuringCompare,
+    kBeforeAWrite,
+    kDuringWrite,
+    kDuringCheck
+  };
+  const char* kMoments[] = {"before the comparison", "during the comparison",
+                            "between a comparison and its write", "during the writes",
+                            "during the check"};
+  const uint64_t cut = 5 * kMiB + 700;  // inside the 6th megabyte
+  for (int moment = kBeforeCompare; moment <= kDuringCheck; ++moment) {
+    for (bool shrinks : {true, false}) {
+      for (bool write_all : {false, true}) {
+        for (bool verify : {true, false}) {
+          SCOPED_TRACE(
+              std::string(kMoments[moment]) + (shrinks ? ", shrinks" : ", grows") +
+              (write_all ? ", --write-all" : "") + (verify ? "" : ", --no-verify"));
+          WriteFile(image, lci);
+          store_.Add("/m", start.size()).data() = start;
+          bool armed = false;  // from the restore's start on
+          bool changed = false;
+          const auto change = [&] {
+            if (!armed || changed) return;
+            changed = true;
+            if (shrinks) {
+              std::filesystem::resize_file(FsPath(image), cut);
+            } else {
+              std::ofstream(FsPath(image), std::ios::binary | std::ios::app)
+                  << std::string(3 * kMiB, '\x77');
+            }
+          };
+          int flushes = 0;
+          store_.wrap =
+              [&](std::unique_ptr<SectorDevice> d) -> std::unique_ptr<SectorDevice> {
+            return std::make_unique<WatchedDevice>(
+                std::move(d), [&](WatchedDevice::Event event, uint64_t offset) {
+                  using E = WatchedDevice::Event;
+                  if (event == E::kFlush && ++flushes == 1 && moment == kDuringCheck) {
+                    change();  // every pass written, the check to come
+                  }
+                  if (event == E::kFlush || offset < c || offset >= c + 16 * kMiB) return;
+                  const uint64_t mb = (offset - c) / kMiB;
+                  const bool write = event == E::kWrite;
+                  if ((moment == kBeforeCompare) ||
+                      (moment == kDuringCompare && mb == 2 && write == write_all) ||
+                      (moment == kBeforeAWrite && mb == 3 && write) ||
+                      (moment == kDuringWrite && mb == 4)) {
+                    change();
+                  }
+                });
+          };
+          Start();
+          store_.wrap = nullptr;
+          app_->images().set_verify(verify);
+          view_.Clear();
+          view_.chosen_files.push_back(image);
+          view_.answers.push_back(Answer::kYes);
+          ops::RestoreOutcome done;
+          armed = true;
+          {
+            // The menu's flow, with --write-all as the command line gives it.
+            std::string file_name;
+            done = ops::RestoreImage(
+                app_->session(), app_->talk(), app_->ReopenHere(), ImageTarget::kDriveC,
+                file_name, [&](const std::string&) { return std::optional(image); },
+                verify, {}, write_all);
+          }
+          EXPECT_TRUE(changed);
+          const Bytes& now = medium().data();
+          if (shrinks && moment != kDuringCheck) {
+            EXPECT_EQ(done.outcome, ops::ImageOutcome::kFailed);
+            const std::string why =
+                "Rückschreiben abgebrochen: Die Imagedatei ist kürzer geworden, seit sie "
+                "erkannt wurde nach 5 von 16 MB";
+            ASSERT_NE(LastBox("Fehler"), nullptr);
+            EXPECT_EQ(LastBox("Fehler")->text, why);
+            // The first five megabytes came from the image, the rest is as
+            // it was: nothing from the 6th megabyte on was written.
+            EXPECT_TRUE(
+                std::equal(now.begin(), now.begin() + c + 5 * kMiB, original.begin()));
+            EXPECT_TRUE(std::equal(now.begin() + c + 5 * kMiB, now.end(),
+                                   start.begin() + c + 5 * kMiB));
+            ASSERT_TRUE(done.counts);
+            EXPECT_EQ(done.counts->mb_done, 5u);
+          } else {
+            EXPECT_EQ(done.outcome, ops::ImageOutcome::kDone);
+            EXPECT_EQ(LastBox("Fehler"), nullptr);
+            EXPECT_TRUE(now == original);
+            ASSERT_TRUE(done.counts);
+            EXPECT_EQ(done.counts->mb_written, write_all ? 16u : 8u);
+          }
+        }
       }
     }
   }

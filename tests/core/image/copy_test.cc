@@ -251,11 +251,13 @@ TEST_F(CopyTest, ShortImagesAreFilledWithTheFillByte) {
   MemoryDevice medium(PatternBytes(12 * kMb, 6));
   const std::vector<uint8_t> before = medium.data();
 
-  // 1.5 MB into the 4 MB DVHD area: the rest is 0xE5, not stale bytes.
+  // 1.5 MB into the 4 MB DVHD area: the rest is 0xE5, not stale bytes, and
+  // not what the file gained since it was recognized.
   std::string dvhd = dir_ + "/short.LCI";
   std::vector<uint8_t> data = PatternBytes(3 * kMb / 2, 21);
   ASSERT_TRUE(WriteFile(dvhd, data));
   ImageSpan span = RestoreSpan(ImageTarget::kDvhd, kGeo63, data.size(), false);
+  ASSERT_TRUE(WriteFileAt(dvhd, data.size(), std::vector<uint8_t>(kMb, 0x77)));
   ASSERT_TRUE(RestoreFromFile(medium, span, dvhd, bulk_).ok());
   const uint8_t* area = medium.data().data() + span.DeviceOffset();
   EXPECT_TRUE(std::equal(data.begin(), data.end(), area));
