@@ -847,6 +847,9 @@ TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheRestore) {
 // The backup's check reads its file back, not the medium: a file that does
 // not hold what was copied is caught and never put under its name.
 TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheBackup) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows lets no other writer at the file while it is written";
+#endif
   MakePatternedMedium(24 * kMiB);
   Start();
   const std::string path = dir_ + "/vb";

@@ -312,6 +312,10 @@ TEST_F(CopyTest, BackupCheckReadsTheFileBackNotTheMedium) {
     EXPECT_EQ(counts->read.bytes, 40 * kMb);
     ASSERT_EQ(digests.digest.size(), 40u);
     const std::string temp = file.writer->temp_path();
+#ifdef _WIN32
+    // Windows lets no other writer at the file while it is written.
+    if (c.at != 0 || c.cut != 0) continue;
+#endif
     if (c.at != 0) {
       std::vector<uint8_t> byte = ReadFileAt(temp, c.at, 1);
       byte[0] ^= 0x10;
