@@ -54,7 +54,7 @@ std::optional<ViewedFile> ReadCpmForView(Session& session, const Talk& talk, int
   if (!found) return std::nullopt;
   CpmFileData file = found->volume.ReadFile(found->group, kCpmViewRead);
   if (file.status != CpmReadStatus::kOk) {
-    talk.Ask(ErrorBox(CpmReadText(file.status)));
+    talk.Ask(FailureBox(CpmReadText(file.status)));
     return std::nullopt;
   }
   ViewedFile out;
@@ -154,15 +154,16 @@ std::string PcTextOfLines(const std::vector<std::string>& lines) {
 std::optional<std::string> SaveViewFile(const Talk& talk, const std::string& path,
                                         const std::vector<uint8_t>& bytes) {
   const bool exists = PcPathExists(path);
-  if (talk.Ask({kSaveQuestionCaption, path, Buttons::kYesNo, Icon::kNone, Answer::kYes,
-                exists ? Question::kReplacesFile : Question::kConfirmsNewFile}) !=
+  if (talk.Ask(QuestionBox(
+          kSaveQuestionCaption, path, Buttons::kYesNo, Icon::kNone, Answer::kYes,
+          exists ? Question::kReplacesFile : Question::kConfirmsNewFile)) !=
       Answer::kYes) {
     return std::nullopt;
   }
   int error = 0;
   const WriteResult result = WritePcFile(path, bytes.data(), bytes.size(), &error);
   if (result != WriteResult::kOk) {
-    talk.Ask(ErrorBox(PcWriteFailureText(path, result, error)));
+    talk.Ask(FailureBox(PcWriteFailureText(path, result, error)));
     return std::nullopt;
   }
   return path;
