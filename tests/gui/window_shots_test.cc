@@ -177,7 +177,8 @@ class WindowShotsTest : public QObject {
     // The add dialog, empty and over a chosen file, and in a drop of two.
     OnNext("dvhd-add-empty", [](QWidget* add) {
       OnNext("", [](QWidget* chooser) {
-        AcceptPath(qobject_cast<QFileDialog*>(chooser), kFiles + "/BILD_8000_812B_8000.BIN");
+        AcceptPath(qobject_cast<QFileDialog*>(chooser),
+                   kFiles + "/BILD_8000_812B_8000.BIN");
       });
       Click(add, "...");
       QTimer::singleShot(300, [add] {
