@@ -59,6 +59,13 @@ inline constexpr char kCpmTabText[] = " CP/M-Bereich  ";
 
 // --- The tab pages ("TabDialog1", "TabDialog2") -----------------------------
 
+// The lists' column headers as the templates show them; the window sets
+// them at start and after each listing (kListingHeading, CpmListHeader()).
+inline constexpr char kDvhdPageHeading[] =
+    "Nr.   Dateiname        von  bis  Start CRC  Typ         Blöcke+Lage";
+inline constexpr char kCpmPageHeading[] =
+    "Nr.   Filename Typ   Größe            Lage           Records a 128 Byte";
+
 inline constexpr char kDvhdAddButton[] = "Neue Datei hinzufügen";
 inline constexpr char kCpmAddButton[] = "neue Datei hinzufügen";
 inline constexpr char kShowFilesButton[] = "Zeige Dateien";

@@ -90,10 +90,10 @@ constexpr ControlRow kMainRows[] = {
 
 // --- Tab pages ----------------------------------------------------------------------
 
-// In units of Courier New 10 (2 pixels wide at 96 dpi). The header is set at
-// start; its columns stand over the lines' columns.
+// In units of Courier New 10 (2 pixels wide at 96 dpi). The header's
+// columns stand over the lines' columns.
 constexpr ControlRow kDvhdPageRows[] = {
-    {ctl::kPageHeader, K::kField, kPageHeaderStyle, kNoText, {5, 4, 316, 9}},
+    {ctl::kPageHeader, K::kField, kPageHeaderStyle, kDvhdPageHeading, {5, 4, 316, 9}},
     {ctl::kPageList, K::kList, kPageListStyle, kNoText, {3, 14, 318, 198}},
     {Id(ButtonId::kAddFile), K::kButton, kButtonFont, kDvhdAddButton, {4, 222, 74, 12}},
     {Id(ButtonId::kShowFiles),
@@ -132,7 +132,7 @@ constexpr ControlRow kDvhdPageRows[] = {
 // The drive buttons and the buttons that need a drive start disabled: the
 // CP/M detection enables what applies.
 constexpr ControlRow kCpmPageRows[] = {
-    {ctl::kPageHeader, K::kField, kPageHeaderStyle, kNoText, {5, 4, 316, 9}},
+    {ctl::kPageHeader, K::kField, kPageHeaderStyle, kCpmPageHeading, {5, 4, 316, 9}},
     {ctl::kPageList, K::kList, kPageListStyle, kNoText, {3, 14, 318, 198}},
     {Id(ButtonId::kAddFile), K::kButton, kButtonFont, kCpmAddButton, {4, 222, 74, 12}},
     {ctl::kNone, K::kGroup, kGroupStart, kShowFilesGroup, {84, 214, 70, 30}},

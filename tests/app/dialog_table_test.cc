@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/texts/cpm_texts.h"
+#include "app/texts/dvhd_texts.h"
+#include "core/util/text.h"
+
 namespace sektorix {
 namespace {
 
@@ -126,9 +130,10 @@ TEST(DialogTableTest, TabPagesHoldTheirControls) {
   }
   EXPECT_EQ(Dialog(DialogId::kDvhdPage).name, "TabDialog1");
   EXPECT_EQ(Dialog(DialogId::kCpmPage).name, "TabDialog2");
-  // The header is set at start.
   ExpectRows(DialogId::kDvhdPage,
-             {{3013, K::kField, "", kAny, kAny},
+             {{3013, K::kField,
+               "Nr.   Dateiname        von  bis  Start CRC  Typ         Blöcke+Lage",
+               kAny, kAny},
               {3008, K::kList, "", kAny, kAny},
               {3018, K::kButton, "Neue Datei hinzufügen", kAny, kAny},
               {3005, K::kButton, "Zeige Dateien", kAny, kAny},
@@ -138,7 +143,10 @@ TEST(DialogTableTest, TabPagesHoldTheirControls) {
               {3011, K::kButton, "< Sektor", kAny, kAny},
               {3014, K::kButton, "gehe zu...", kAny, kAny},
               {3012, K::kButton, "Sektor >", kAny, kAny}});
-  ExpectRows(DialogId::kCpmPage, {{3013, K::kField, "", kAny, kAny},
+  ExpectRows(DialogId::kCpmPage, {{3013, K::kField,
+                                   "Nr.   Filename Typ   Größe            Lage           "
+                                   "Records a 128 Byte",
+                                   kAny, kAny},
                                   {3008, K::kList, "", kAny, kAny},
                                   {3018, K::kButton, "neue Datei hinzufügen", kAny, kAny},
                                   {ctl::kNone, K::kGroup, "Zeige Dateien:", kAny, kAny},
@@ -151,6 +159,11 @@ TEST(DialogTableTest, TabPagesHoldTheirControls) {
                                   {3011, K::kButton, "< Sektor", kAny, kAny},
                                   {3014, K::kButton, "gehe zu...", kAny, kAny},
                                   {3012, K::kButton, "Sektor >", kAny, kAny}});
+  // The headers the window sets after each listing read the same.
+  EXPECT_EQ(Cp1252ToUtf8(std::string(kListingHeading)),
+            FindControl(Dialog(DialogId::kDvhdPage), 3013)->text);
+  EXPECT_EQ(Cp1252ToUtf8(CpmListHeader()),
+            FindControl(Dialog(DialogId::kCpmPage), 3013)->text);
   // The drive buttons are one group.
   EXPECT_TRUE(FindControl(Dialog(DialogId::kCpmPage), 3033)->Has(kGroupStart));
   EXPECT_FALSE(FindControl(Dialog(DialogId::kCpmPage), 3034)->Has(kGroupStart));
