@@ -129,12 +129,16 @@ constexpr ControlRow kDvhdPageRows[] = {
      {268, 243, 47, 12}},
 };
 
-// The drive buttons and the buttons that need a drive start disabled: the
-// CP/M detection enables what applies.
+// The buttons that need a drive start disabled: the CP/M detection enables
+// what applies.
 constexpr ControlRow kCpmPageRows[] = {
     {ctl::kPageHeader, K::kField, kPageHeaderStyle, kCpmPageHeading, {5, 4, 316, 9}},
     {ctl::kPageList, K::kList, kPageListStyle, kNoText, {3, 14, 318, 198}},
-    {Id(ButtonId::kAddFile), K::kButton, kButtonFont, kCpmAddButton, {4, 222, 74, 12}},
+    {Id(ButtonId::kAddFile),
+     K::kButton,
+     kButtonFont | kDisabled,
+     kCpmAddButton,
+     {4, 222, 74, 12}},
     {ctl::kNone, K::kGroup, kGroupStart, kShowFilesGroup, {84, 214, 70, 30}},
     {Id(ButtonId::kDriveC),
      K::kDriveButton,
@@ -154,27 +158,27 @@ constexpr ControlRow kCpmPageRows[] = {
     {ctl::kNone, K::kGroup, kGroupStart, kHexDumpGroup, {160, 214, 161, 47}},
     {Id(ButtonId::kSectorDir),
      K::kButton,
-     kButtonFont | kGroupStart | kTabStop,
+     kButtonFont | kGroupStart | kTabStop | kDisabled,
      kSectorDirButton,
      {166, 226, 73, 12}},
     {Id(ButtonId::kSectorInfo),
      K::kButton,
-     kButtonFont,
+     kButtonFont | kDisabled,
      kSectorDataBlockButton,
      {243, 226, 72, 12}},
     {Id(ButtonId::kPrevSector),
      K::kButton,
-     kButtonFont,
+     kButtonFont | kDisabled,
      kPrevSectorButton,
      {166, 243, 47, 12}},
     {Id(ButtonId::kGotoSector),
      K::kButton,
-     kButtonFont,
+     kButtonFont | kDisabled,
      kGotoSectorButton,
      {217, 243, 47, 12}},
     {Id(ButtonId::kNextSector),
      K::kButton,
-     kButtonFont,
+     kButtonFont | kDisabled,
      kNextSectorButton,
      {268, 243, 47, 12}},
 };
