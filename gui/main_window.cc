@@ -55,6 +55,9 @@ namespace sektorix {
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+// The property of a context menu that is shown to the user (not only built).
+constexpr char kShownMenu[] = "sektorix_shown";
+
 // A line of a page's list: a listing line or a line of a sector dump.
 QString PageLineText(const std::string& line) {
   return FromUtf8(IsDumpLine(line) ? DumpLineForWindow(line) : DisplayText(line));
@@ -730,11 +733,21 @@ QMenu* MainWindow::BuildContextMenu(Page page) {
     action->setEnabled(item.enabled);
     action->setData(static_cast<int>(item.id));
     const ContextId id = item.id;
-    connect(action, &QAction::triggered, this, [this, page, id] {
-      if (app_ == nullptr) return;
-      app_->ContextAction(page, id);
-      page_list(page)->setFocus();
-      UpdateAll();
+    connect(action, &QAction::triggered, this, [this, page, id, menu] {
+      auto run = [this, page, id] {
+        if (app_ == nullptr) return;
+        app_->ContextAction(page, id);
+        page_list(page)->setFocus();
+        UpdateAll();
+      };
+      // A menu the user chose from is still inside its own mouse handler,
+      // and is deleted once closed: its action, with the dialogs and boxes
+      // it opens, runs after the menu has closed.
+      if (menu->property(kShownMenu).toBool()) {
+        QTimer::singleShot(0, this, run);
+      } else {
+        run();
+      }
     });
   }
   return menu;
@@ -743,6 +756,7 @@ QMenu* MainWindow::BuildContextMenu(Page page) {
 void MainWindow::ShowContextMenu(Page page, const QPoint& global_pos) {
   QMenu* menu = BuildContextMenu(page);
   if (menu == nullptr) return;
+  menu->setProperty(kShownMenu, true);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(global_pos);
 }

@@ -74,8 +74,8 @@ class MainWindow : public QMainWindow {
   // The rows selected in a page's list, ascending.
   std::vector<int> SelectedRows(Page page) const;
   // The context menu of a page's list for its selection, its items from the
-  // App (ContextMenu); choosing one runs App::ContextAction. Owned by the
-  // caller.
+  // App (ContextMenu); choosing one runs App::ContextAction (once the menu
+  // has closed, when it was shown to the user). Owned by the caller.
   QMenu* BuildContextMenu(Page page);
 
  protected:
