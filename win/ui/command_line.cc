@@ -20,7 +20,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments,
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string argument = Utf8(arguments[i]);
     if (i == 0 && !exists(arguments[i])) {
-      if (SelectsAc1(argument)) line.machine = Machine::kAc1;
+      if (SelectsAc1(argument)) line.machine = MachineType::kAc1;
       continue;
     }
     line.media.push_back(argument);
