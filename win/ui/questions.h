@@ -7,8 +7,8 @@
 // file types its FileFilter (app/window/view.h).
 //
 //   SystemQuestions questions(main_window);
-//   MessageBox box{"Achtung", "Wirklich löschen?", Buttons::kYesNo, Icon::kQuestion,
-//                  Answer::kNo};
+//   MessageBox box = QuestionBox("Achtung", "Wirklich löschen?", Buttons::kYesNo,
+//                                Icon::kQuestion, Answer::kNo, Question::kGuardsMedium);
 //   if (questions.Show(box) == Answer::kYes) ...
 #ifndef SEKTORIX_WIN_UI_QUESTIONS_H_
 #define SEKTORIX_WIN_UI_QUESTIONS_H_

@@ -425,8 +425,9 @@ TEST_F(BatchTest, TheCpmAddQuestionTakesAcceptAllForTheRest) {
 TEST_F(BatchTest, TheTaskDialogOffersAcceptAllBesideYesAndNo) {
   AddModule();
   Start();
-  const MessageBox box{"Achtung", "Datei EINS.DAT hinzuf\u00fcgen?\r\nZweite Zeile",
-                       Buttons::kYesNo, Icon::kQuestion, Answer::kNo};
+  const MessageBox box =
+      QuestionBox("Achtung", "Datei EINS.DAT hinzuf\u00fcgen?\r\nZweite Zeile",
+                  Buttons::kYesNo, Icon::kQuestion, Answer::kNo, Question::kGuardsMedium);
   for (const auto& [button, answer, all] :
        {std::tuple{kAcceptAllButton, Answer::kYes, true},
         std::tuple{static_cast<int>(IDNO), Answer::kNo, false},
@@ -556,8 +557,9 @@ TEST_F(BatchShotTest, DISABLED_Batches) {
 
   // The CP/M add question with "Alle übernehmen" (the task dialog).
   // Its box as the CP/M add asks it.
-  const MessageBox box{"Anfrage", CpmAddQuestion("EINS    DAT", 'C'), Buttons::kYesNo,
-                       Icon::kQuestion, Answer::kNo};
+  const MessageBox box =
+      QuestionBox("Anfrage", CpmAddQuestion("EINS    DAT", 'C'), Buttons::kYesNo,
+                  Icon::kQuestion, Answer::kNo, Question::kGuardsMedium);
   bool for_all = false;
   RunModal([&] { system_questions_.ShowWithAll(box, kAcceptAll, &for_all); },
            {Find(L"Anfrage", dialog), [&] {

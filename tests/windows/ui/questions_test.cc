@@ -34,14 +34,18 @@ TEST(MessageBoxFlagsTest, ButtonsIconAndDefaultButton) {
        MB_YESNOCANCEL | MB_DEFBUTTON3},
   };
   for (const Case& c : cases) {
-    const MessageBox box{"c", "t", c.buttons, c.icon, c.default_answer};
+    const MessageBox box =
+        QuestionBox("c", "t", c.buttons, c.icon, c.default_answer, Question::kNone);
     EXPECT_EQ(MessageBoxFlags(box), c.flags);
   }
   // A box that failed or was closed otherwise: its last button.
-  EXPECT_EQ(AnswerOf(0, {"c", "t", Buttons::kOk}), Answer::kOk);
-  EXPECT_EQ(AnswerOf(0, {"c", "t", Buttons::kYesNo}), Answer::kNo);
-  EXPECT_EQ(AnswerOf(IDCANCEL, {"c", "t", Buttons::kYesNoCancel}), Answer::kCancel);
-  EXPECT_EQ(AnswerOf(IDYES, {"c", "t", Buttons::kYesNoCancel}), Answer::kYes);
+  auto box = [](Buttons buttons) {
+    return QuestionBox("c", "t", buttons, Icon::kNone, Answer::kNo, Question::kNone);
+  };
+  EXPECT_EQ(AnswerOf(0, NoticeBox("c", "t")), Answer::kOk);
+  EXPECT_EQ(AnswerOf(0, box(Buttons::kYesNo)), Answer::kNo);
+  EXPECT_EQ(AnswerOf(IDCANCEL, box(Buttons::kYesNoCancel)), Answer::kCancel);
+  EXPECT_EQ(AnswerOf(IDYES, box(Buttons::kYesNoCancel)), Answer::kYes);
 }
 
 class QuestionsTest : public BoundWindowTest {
@@ -64,8 +68,9 @@ class QuestionsTest : public BoundWindowTest {
 };
 
 TEST_F(QuestionsTest, MessageBoxShowsTheBoxAndAnswers) {
-  const MessageBox box{"Achtung", "Zeile eins\n\rZeile zwei\rZeile drei", Buttons::kYesNo,
-                       Icon::kQuestion, Answer::kNo};
+  const MessageBox box =
+      QuestionBox("Achtung", "Zeile eins\n\rZeile zwei\rZeile drei", Buttons::kYesNo,
+                  Icon::kQuestion, Answer::kNo, Question::kNone);
   HWND shown = nullptr;
   Answer answer = Answer::kOk;
   RunModal([&] { answer = system_questions_.Show(box); },
@@ -89,8 +94,8 @@ TEST_F(QuestionsTest, MessageBoxShowsTheBoxAndAnswers) {
   EXPECT_EQ(answer, Answer::kYes);
 
   // Yes/No/Cancel with Cancel as default, answered by Escape.
-  const MessageBox three{"Frage", "Speichern?", Buttons::kYesNoCancel, Icon::kNone,
-                         Answer::kCancel};
+  const MessageBox three = QuestionBox("Frage", "Speichern?", Buttons::kYesNoCancel,
+                                       Icon::kNone, Answer::kCancel, Question::kNone);
   RunModal([&] { answer = system_questions_.Show(three); },
            {[&] { return (shown = FindDialog(L"Frage")) != nullptr; },
             [&] {
