@@ -157,6 +157,28 @@ TEST(CliTest, WrongUsageExitsTwo) {
   EXPECT_NE(r.err.find("Falscher Aufruf"), std::string::npos);
 }
 
+// A path that begins with a slash ("/Module/m.img", root-relative on
+// Windows) is an argument, never an option: on Windows too, options are
+// only the ones with - and --. The medium lies below the current folder, so
+// that the path without its drive names it on Windows (and under Wine, which
+// reads such a path as one of the host's).
+TEST(CliTest, APathThatStartsWithASlashIsAnArgument) {
+  const std::filesystem::path folder = std::filesystem::absolute("cli_slash_test");
+  std::filesystem::create_directories(folder);
+  const std::string rooted = "/" + folder.relative_path().generic_string();
+  ASSERT_TRUE(WriteSparseFile(folder.string() + "/m.img", 128000000));
+  WriteFile(folder.string() + "/TEST_1000_1FFF_1000.BIN",
+            std::vector<uint8_t>(0x1000, 0x55));
+  const CliRun init = Cli({"init", rooted + "/m.img", "--yes"});
+  const CliRun added =
+      Cli({"add", rooted + "/m.img", rooted + "/TEST_1000_1FFF_1000.BIN", "--yes"});
+  const CliRun listed = Cli({"dir", rooted + "/m.img"});
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(init.status, 0) << init.err;
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(listed.out.substr(0, 22), "001   TEST            ") << listed.err;
+}
+
 TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
   const std::string image =
       MakeImage("m.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
