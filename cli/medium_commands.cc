@@ -27,10 +27,19 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
     io.out << EscapeJsonControls(InfoJson(run).dump(2)) << "\n";
     return run.recognized() ? 0 : 1;
   }
+  // A medium that does not open has nothing to show: why, on stderr.
+  if (!opened.opening.opened) {
+    run.PrintLog();
+    return 1;
+  }
   for (const std::string& line : run.log()) io.out << TerminalLine(line) << "\n";
   io.out << "\n";
+  // The program's own texts keep their tabs (the CP/M lines); only text from
+  // the medium is made safe for the terminal.
   for (const InfoField& field : InfoFields(run.session(), opened)) {
-    io.out << field.label << " " << TerminalLine(TrimRight(field.text)) << "\n";
+    const std::string text = TrimRight(field.text);
+    io.out << field.label << " " << (field.from_medium ? TerminalLine(text) : text)
+           << "\n";
   }
   if (opened.recognized) {
     io.out << TerminalLine(DiskIdSectorStatus(run.session().disk_id_sector())) << "\n";
@@ -84,6 +93,10 @@ int RunInit(const GlobalOptions& global, CliIo io, const std::string& medium) {
     // of the DVHD area, with its two questions.
     ops::EraseDvhdArea(run.session(), run.talk(), run.reopen());
     run.FinishWrites();
+  }
+  if (!run.session().open()) {
+    run.PrintLog();
+    return 1;
   }
   for (const std::string& line : run.log()) io.out << TerminalLine(line) << "\n";
   return run.Status(run.recognized());

@@ -49,6 +49,7 @@ class ItemTalk : public Confirmation, public MessageLog {
     outer_.log.Log(line);
     if (!line.empty()) last_log_ = line;
   }
+  void Advise(const std::string& line) override { outer_.log.Advise(line); }
   void Clear() override { outer_.log.Clear(); }
 
   // The item as it ended: done, or why not.

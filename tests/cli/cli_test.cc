@@ -95,10 +95,15 @@ TEST(CliTest, BadMediaAreReportedNotCrashedOn) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("kein gültiges LLC2-Medium"), std::string::npos);
 
-  r = Cli({"info", dir});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("nicht öffnen: Der Pfad ist ein Ordner."), std::string::npos);
-  EXPECT_NE(r.out.find("Programm neu starten!"), std::string::npos);
+  // A medium that does not open: why, on stderr, without the window's
+  // advice to start the program again.
+  for (const char* command : {"info", "init"}) {
+    r = Cli({command, dir});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("nicht öffnen: Der Pfad ist ein Ordner."), std::string::npos);
+    EXPECT_EQ(r.err.find("Programm neu starten!"), std::string::npos) << r.err;
+  }
 
   const std::string huge =
       MakeImage("huge.img", uint64_t{5} << 30, MachineType::kLlc2, 0, {},
@@ -125,6 +130,7 @@ TEST(CliTest, DumpPrintsSectorsUpToTheEnd) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 33 + 1);
 }
 
+// Without --yes the first question is refused and the second never asked.
 TEST(CliTest, InitAsksBothQuestionsAndWritesOnlyWithYes) {
   const std::string image = MakeImage("blank.img", 128000000, MachineType::kLlc2, 0, {},
                                       /*with_id=*/false);
@@ -132,14 +138,14 @@ TEST(CliTest, InitAsksBothQuestionsAndWritesOnlyWithYes) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "Anfrage: Der Datenträger ist nicht für LLC2 eingerichtet/formatiert.\n"
-            "Soll dies jetzt erfolgen?\n"
-            "Anfrage: Wirklich einrichten?\n");
+            "Soll dies jetzt erfolgen?\n");
   const std::vector<uint8_t> bytes = Bytes(image);
   EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
 
   r = Cli({"init", image, "--yes"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Daten ok."), std::string::npos);
+  EXPECT_NE(r.err.find("Anfrage: Wirklich einrichten?"), std::string::npos);
   EXPECT_EQ(Cli({"info", image}).status, 0);
   // An AC1 medium needs --ac1 to be set up again as AC1.
   EXPECT_EQ(Cli({"--ac1", "init", image, "-y"}).status, 0);
@@ -248,8 +254,7 @@ TEST(CliTest, EraseNeedsYes) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "Warnung!: Diese Funktion löscht den Datenträger komplett.\n"
-            "Soll das ausgeführt werden?\n"
-            "Anfrage: Wirklich löschen?\n");
+            "Soll das ausgeführt werden?\n");
   EXPECT_EQ(Bytes(image), before);
   r = Cli({"erase", image, "all", "--yes"});
   EXPECT_EQ(r.status, 0) << r.err;
