@@ -28,7 +28,7 @@ namespace {
 struct DvhdArgs {
   std::string medium, file, nr, new_name, format, output_dir = ".";
   std::optional<std::string> name, load, end, start, type;
-  std::vector<std::string> files, nrs;  // FILE... and NR...
+  std::vector<std::string> files, nrs;  // DATEI... and NR...
 };
 
 constexpr int kUsage = 2;
@@ -344,7 +344,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* add =
       AddCommand(cli, "add", "PC-Datei dem DVHD-Bereich hinzufügen", &args->medium);
-  add->add_option("FILE", args->files,
+  add->add_option("DATEI", args->files,
                   "PC-Datei(en) (.z80, .bin, .PIX oder andere), in dieser Reihenfolge")
       ->required();
   add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)");
@@ -392,7 +392,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
   rename->add_option("NR", args->nr, "laufende Nummer der Datei")
       ->required()
       ->check(DecimalNumber());
-  rename->add_option("NEWNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
+  rename->add_option("NEUNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
       ->required();
   rename->add_option("--type", args->type, "neuer Dateityp " + letter_list)
       ->check(type_check);

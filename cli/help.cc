@@ -51,7 +51,7 @@ constexpr HelpText kHelpTexts[] = {
     {"erase",
      "Beispiel:\n"
      "  sektorix-cli erase modul.img cpm --yes\n"
-     "AREA: dvhd (DVHD-Bereich), cpm (CP/M-Bereich) oder all (alles).\n"
+     "BEREICH: dvhd (DVHD-Bereich), cpm (CP/M-Bereich) oder all (alles).\n"
      "Ohne --yes wird nichts gelöscht.",
      nullptr},
     {"rename-disk",
@@ -137,7 +137,7 @@ constexpr HelpText kHelpTexts[] = {
      "Beispiele:\n"
      "  sektorix-cli backup /dev/sdb full sicherung\n"
      "  sektorix-cli backup /dev/sdb C laufwerk-c.LCI --no-verify\n"
-     "AREA: dvhd, C, D, E oder full; \".LCI\" wird bei Bedarf angehängt.\n"
+     "BEREICH: dvhd, C, D, E oder full; \".LCI\" wird bei Bedarf angehängt.\n"
      "Eine vorhandene Imagedatei wird nur mit --yes ersetzt. Die Kopie wird\n"
      "danach mit dem Datenträger verglichen (außer mit --no-verify).",
      nullptr},

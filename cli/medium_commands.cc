@@ -173,10 +173,10 @@ void AddMediumCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* dump =
       AddCommand(cli, "dump", "Sektoren als HEX-DUMP ausgeben", &args->medium);
-  dump->add_option("SECTOR", args->first, "logische Sektornummer")
+  dump->add_option("SEKTOR", args->first, "logische Sektornummer")
       ->required()
       ->check(DecimalNumber());
-  dump->add_option("COUNT", args->count, "Anzahl Sektoren (1)")->check(DecimalNumber());
+  dump->add_option("ANZAHL", args->count, "Anzahl Sektoren (1)")->check(DecimalNumber());
   commands.emplace_back(dump, [args](const GlobalOptions& g, CliIo io) {
     return RunDump(g, io, args->medium, args->first, args->count);
   });
@@ -187,7 +187,7 @@ void AddMediumCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* erase = AddCommand(
       cli, "erase", "DVHD-Bereich, CP/M-Bereich oder alles löschen", &args->medium);
-  erase->add_option("AREA", args->area, "dvhd, cpm oder all")
+  erase->add_option("BEREICH", args->area, "dvhd, cpm oder all")
       ->required()
       ->check(CLI::IsMember({"dvhd", "cpm", "all"}));
   commands.emplace_back(erase, [args](const GlobalOptions& g, CliIo io) {

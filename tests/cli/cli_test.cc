@@ -185,6 +185,20 @@ TEST(CliTest, APathThatStartsWithASlashIsAnArgument) {
   EXPECT_EQ(listed.out.substr(0, 22), "001   TEST            ") << listed.err;
 }
 
+TEST(CliTest, APcFileThatCannotBeReadIsReportedWithItsCause) {
+  const std::string image =
+      MakeImage("m.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
+  const std::string dir = TempDir();
+  const std::string missing = dir + "/fehlt_1000_1FFF_1000.bin";
+  CliRun r = Cli({"add", image, missing, "--yes"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Fehler: " + missing + "\nDie Datei oder das Gerät wurde nicht gefunden.\n");
+  r = Cli({"add", image, dir, "--yes"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Fehler: Lesefehler: Der Pfad ist ein Ordner.\n");
+}
+
 TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
   const std::string image =
       MakeImage("m.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
