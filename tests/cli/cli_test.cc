@@ -197,6 +197,12 @@ TEST(CliTest, APcFileThatCannotBeReadIsReportedWithItsCause) {
   r = Cli({"add", image, dir, "--yes"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Fehler: Lesefehler: Der Pfad ist ein Ordner.\n");
+  // Not "too long" for want of a size: CP/M names the cause too.
+  ASSERT_EQ(Cli({"erase", image, "cpm", "--yes"}).status, 0);
+  r = Cli({"cpm-put", image, "C", missing, "--yes"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Fehler: Die Datei kann nicht gelesen werden: " + missing +
+                       "\nDie Datei oder das Gerät wurde nicht gefunden.\n");
 }
 
 TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
