@@ -207,7 +207,7 @@ int RunGetBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   ops::BatchOutcome done =
       ops::SaveCpmFiles(run.session(), run.talk(), listed->drive, chosen.rows,
                         args.output_dir, print.Events(run.confirm()));
-  return print.Finish(done, chosen.refused);
+  return print.Finish(done);
 }
 
 int RunGet(const GlobalOptions& global, CliIo io, CpmArgs args) {
@@ -249,7 +249,7 @@ int RunPutBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
       [](const CpmDirectory&, const std::string&, int) { return std::string(); },
       /*always_ask_name=*/false, print.Events(run.confirm()));
   run.FinishWrites();
-  return print.Finish(done, {});
+  return print.Finish(done);
 }
 
 int RunPut(const GlobalOptions& global, CliIo io, CpmArgs args) {
@@ -299,7 +299,7 @@ int RunMarkBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args, boo
       ops::MarkCpmFiles(run.session(), run.talk(), listed->drive, chosen.rows, set,
                         print.Events(run.confirm()));
   run.FinishWrites();
-  return print.Finish(done, chosen.refused);
+  return print.Finish(done);
 }
 
 int RunMark(const GlobalOptions& global, CliIo io, CpmArgs args, bool set) {

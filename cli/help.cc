@@ -110,7 +110,8 @@ constexpr HelpText kHelpTexts[] = {
      "Der Name ist unabhängig von Groß- und Kleinschreibung; eine vorhandene\n"
      "PC-Datei wird nur mit --yes ersetzt. * und ? wie bei CP/M: ? steht für\n"
      "ein Zeichen (auch das Leerzeichen dahinter), * für den Rest von Name oder\n"
-     "Typ; ohne Punkt ist der Typ leer. In Anführungszeichen setzen.",
+     "Typ; ohne Punkt ist der Typ leer, nur * allein steht für alle Dateien\n"
+     "(wie *.*). In Anführungszeichen setzen.",
      nullptr},
     {"cpm-put",
      "Beispiele:\n"

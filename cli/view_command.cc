@@ -94,7 +94,7 @@ int RunView(const GlobalOptions& global, CliIo io, const ViewArgs& args) {
     if (chosen.rows.empty()) {
       io.err << "Fehler: "
              << TerminalLine(chosen.refused.empty() ? NoCpmFileText(name, letter)
-                                                    : chosen.refused.front().reason)
+                                                    : chosen.refused.front().item.reason)
              << "\n";
       return 1;
     }
