@@ -145,6 +145,9 @@ class PcFileWriter {
   PcFileStatus WriteAt(uint64_t offset, const void* data, size_t length);
   // Reads back what was written (to verify before Commit).
   IoResult ReadAt(uint64_t offset, void* buffer, size_t length);
+  // Puts what was written on the disk and makes the reads that follow come
+  // from there: fdatasync and the cached pages dropped (POSIX), a flush and
+  // from then on an unbuffered handle (Windows).
   void DropCache(uint64_t offset, uint64_t length);
 
   // Flushes and closes the file, then renames it over the final name and
