@@ -82,6 +82,7 @@ DvhdChangeOutcome MarkDvhdFile(Session& session, const Talk& talk, const Reopen&
       Answer::kYes) {
     return {};
   }
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change = dvhd.Mark(row.key);
   LogRead(change.read, talk.log);
@@ -98,6 +99,7 @@ DvhdChangeOutcome UnmarkDvhdFile(Session& session, const Talk& talk, const Reope
   if (RefuseDvhdChange(session, talk.confirm)) return {};
   // The whole directory, read now: the entry comes back only while no live
   // entry uses its sectors (an add may have placed a file over them).
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change = dvhd.Unmark(row.key);
   LogRead(change.read, talk.log);
@@ -122,6 +124,7 @@ DvhdChangeOutcome RenameDvhdFile(Session& session, const Talk& talk, const Reope
                                  char type_letter) {
   // The entry is found again now rather than kept from the opening, so that
   // nothing read meanwhile can stand in what is written back.
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change =
       dvhd.Rename(row.key, EntryNameField(Utf8ToCp1252(name)), type_letter);
@@ -287,7 +290,8 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
   DvhdAddRequest request;
   if (!MakeRequest(fields, talk, request)) return out;
   if (RefuseOverlappingArea(session, talk.confirm, Area::kDvhdDirectory) ||
-      RefuseOverlappingArea(session, talk.confirm, Area::kDvhdData)) {
+      RefuseOverlappingArea(session, talk.confirm, Area::kDvhdData) ||
+      RefuseWithoutWriteAccess(session, talk.confirm)) {
     return out;
   }
   DvhdVolume dvhd = session.Dvhd();
