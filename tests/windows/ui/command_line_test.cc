@@ -19,9 +19,10 @@ TEST(CommandLineTest, MachineOptionAndMedia) {
   } cases[] = {
       {{}, MachineType::kLlc2, {}},
       {{L"/A"}, MachineType::kAc1, {}},
-      {{L"/a"}, MachineType::kLlc2, {}},    // the second character must be a capital A
-      {{L"-A"}, MachineType::kLlc2, {}},    // an option needs its slash
-      {{L"x/Ab"}, MachineType::kLlc2, {}},  // a slash anywhere, "A" second: not here
+      {{L"/a"}, MachineType::kLlc2, {}},  // the second character must be a capital A
+      {{L"-A"}, MachineType::kLlc2, {}},  // an option needs its slash
+      {{L"x/Ab"}, MachineType::kLlc2, {"x/Ab"}},  // a separator inside: a path
+      {{L"/Archiv/m.img"}, MachineType::kLlc2, {"/Archiv/m.img"}},  // root-relative
       {{L"/A", L"b.lci"}, MachineType::kAc1, {"b.lci"}},
       {{L"/A", L"fehlt.img"},
        MachineType::kAc1,
