@@ -4,7 +4,7 @@
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/medium_texts.h"
-#include "cli/command.h"
+#include "cli/cli_session.h"
 #include "core/medium/module_class.h"
 #include "core/util/text.h"
 
@@ -55,7 +55,7 @@ std::vector<InfoField> InfoFields(const Session& session, const ops::OpenOutcome
        text(drive.has_value(), [&] { return FormatUnsigned(drive->bytes_per_sector); })},
       {"Kapazität:", text(drive.has_value(), [&] { return CapacityText(o.length); })},
       {"Kennung:", text(recognized, [&] { return KennungText(session.machine_type()); })},
-      {"Disk-Name:", DiskNameText(o)},
+      {"Disk-Name:", DiskNameText(o), true},
       {"Startspur:",
        text(recognized, [&] { return FormatUnsigned(session.start_track()); })},
       {"Dateien:",

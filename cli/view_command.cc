@@ -8,7 +8,8 @@
 #include "app/ops/batch_ops.h"
 #include "app/ops/viewer_ops.h"
 #include "app/texts/batch_texts.h"
-#include "cli/command.h"
+#include "cli/cli_session.h"
+#include "cli/registration.h"
 #include "cli/terminal_text.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
@@ -93,7 +94,7 @@ int RunView(const GlobalOptions& global, CliIo io, const ViewArgs& args) {
     if (chosen.rows.empty()) {
       io.err << "Fehler: "
              << TerminalLine(chosen.refused.empty() ? NoCpmFileText(name, letter)
-                                                    : chosen.refused.front().reason)
+                                                    : chosen.refused.front().item.reason)
              << "\n";
       return 1;
     }
@@ -121,7 +122,7 @@ void AddViewCommand(CLI::App& cli, CommandList& commands) {
   auto args = std::make_shared<ViewArgs>();
   CLI::App* view = AddCommand(
       cli, "view", "Datei als Hex-Dump, Z80-Code oder Text zeigen", &args->medium);
-  view->add_option("FILE", args->file,
+  view->add_option("DATEI", args->file,
                    "laufende Nummer einer DVHD-Datei oder LAUFWERK:NAME.TYP (C:WS.COM)")
       ->required();
   view->add_option("--as", args->as,

@@ -46,7 +46,7 @@ DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& re
 }
 
 MessageBox Problem(const char* text) {
-  return {kProblemCaption, text, Buttons::kOk, Icon::kExclamation, Answer::kOk};
+  return RefusalBox(kProblemCaption, text, Icon::kExclamation);
 }
 
 uint16_t HexField(const std::string& text) {
@@ -77,10 +77,12 @@ DvhdChangeOutcome MarkDvhdFile(Session& session, const Talk& talk, const Reopen&
                                const DvhdRow& row) {
   if (RefuseDvhdChange(session, talk.confirm)) return {};
   const std::string question = Cp1252ToUtf8(DvhdListLine(row).substr(0, 22));
-  if (talk.Ask({kSetMarkQuestionCaption, question, Buttons::kYesNo, Icon::kNone,
-                Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kSetMarkQuestionCaption, question, Buttons::kYesNo,
+                           Icon::kNone, Answer::kNo, Question::kGuardsMedium)) !=
+      Answer::kYes) {
     return {};
   }
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change = dvhd.Mark(row.key);
   LogRead(change.read, talk.log);
@@ -97,12 +99,13 @@ DvhdChangeOutcome UnmarkDvhdFile(Session& session, const Talk& talk, const Reope
   if (RefuseDvhdChange(session, talk.confirm)) return {};
   // The whole directory, read now: the entry comes back only while no live
   // entry uses its sectors (an add may have placed a file over them).
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change = dvhd.Unmark(row.key);
   LogRead(change.read, talk.log);
   switch (change.status) {
     case DvhdChangeStatus::kUnreadable:
-      talk.Ask(ErrorBox(kDirectoryUnreadableNothingWritten));
+      talk.Ask(FailureBox(kDirectoryUnreadableNothingWritten));
       return {};
     case DvhdChangeStatus::kNotFound:
       talk.Log(kNotFoundLine);
@@ -121,6 +124,7 @@ DvhdChangeOutcome RenameDvhdFile(Session& session, const Talk& talk, const Reope
                                  char type_letter) {
   // The entry is found again now rather than kept from the opening, so that
   // nothing read meanwhile can stand in what is written back.
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change =
       dvhd.Rename(row.key, EntryNameField(Utf8ToCp1252(name)), type_letter);
@@ -138,9 +142,9 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
                                const Talk& talk) {
   DvhdAddProposal out;
   DvhdAddFields& f = out.fields;
-  auto refused = [&](ReadError error) {
+  auto refused = [&](ReadError error, int os_error) {
     if (error == ReadError::kOk) return false;
-    talk.Ask(ErrorBox(ReadErrorText(error, path)));
+    talk.Ask(FailureBox(ReadErrorText(error, path, os_error)));
     return true;
   };
   auto take = [&](std::vector<uint8_t> data, const std::string& crc_text) {
@@ -151,7 +155,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
   switch (KindOfAddFile(file_name)) {
     case AddFileKind::kHeadersave: {
       HeadersaveFile h = ReadHeadersave(path);
-      if (refused(h.error)) return out;
+      if (refused(h.error, h.os_error)) return out;
       take(std::move(h.data), h.crc_text);
       f.name = Cp1252ToUtf8(h.name);
       f.load_text = h.load_text;
@@ -166,15 +170,15 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     case AddFileKind::kBin: {
       const AddProposal p = ProposeFromBinName(file_name);
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
       f.name = Cp1252ToUtf8(p.name);
       f.load_text = Cp1252ToUtf8(p.load_text);
       f.end_text = Cp1252ToUtf8(p.end_text);
       f.start_text = Cp1252ToUtf8(p.start_text);
       if (!p.complete) {
-        talk.Ask({kAddressesIncompleteCaption, kAddressesIncompleteText, Buttons::kOk,
-                  Icon::kExclamation, Answer::kOk});
+        talk.Ask(NoticeBox(kAddressesIncompleteCaption, kAddressesIncompleteText,
+                           Icon::kExclamation));
       }
       break;
     }
@@ -182,12 +186,11 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
       const uint64_t size = PcFileSize(path).value_or(0);
       const PixProposal x = ProposeForPix(file_name, size);
       if (!x.size_ok) {
-        talk.Ask(
-            {kPixSizeCaption, PixSizeText(size), Buttons::kOk, Icon::kStop, Answer::kOk});
+        talk.Ask(RefusalBox(kPixSizeCaption, PixSizeText(size), Icon::kStop));
         return out;
       }
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
       f.name = Cp1252ToUtf8(x.proposal.name);
       f.load_text = x.proposal.load_text;
@@ -198,10 +201,9 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     }
     case AddFileKind::kOther: {
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
-      talk.Ask({kNoAddressesCaption, kNoAddressesText, Buttons::kOk, Icon::kExclamation,
-                Answer::kOk});
+      talk.Ask(NoticeBox(kNoAddressesCaption, kNoAddressesText, Icon::kExclamation));
       break;
     }
   }
@@ -235,7 +237,7 @@ void RefusePlan(AddError error, const Talk& talk) {
     case AddError::kOk:
       break;
     case AddError::kDirectoryUnreadable:
-      talk.Ask(ErrorBox(kDirectoryUnreadableNothingWritten));
+      talk.Ask(FailureBox(kDirectoryUnreadableNothingWritten));
       break;
     case AddError::kDirectoryFull:
       talk.Ask(ErrorBox(kFullDirectory, Icon::kExclamation));
@@ -288,7 +290,8 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
   DvhdAddRequest request;
   if (!MakeRequest(fields, talk, request)) return out;
   if (RefuseOverlappingArea(session, talk.confirm, Area::kDvhdDirectory) ||
-      RefuseOverlappingArea(session, talk.confirm, Area::kDvhdData)) {
+      RefuseOverlappingArea(session, talk.confirm, Area::kDvhdData) ||
+      RefuseWithoutWriteAccess(session, talk.confirm)) {
     return out;
   }
   DvhdVolume dvhd = session.Dvhd();
@@ -313,12 +316,12 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       return out;
     case DvhdAddStatus::kDataWriteFailed:
       LogFailures({result.data_failure}, talk.log);
-      talk.Ask(ErrorBox(kAddDataNotWritten));
+      talk.Ask(FailureBox(kAddDataNotWritten));
       FinishWrites(session, talk.log);
       return out;
     case DvhdAddStatus::kSlotUnreadable:
       LogFailures({result.slot_read}, talk.log);
-      talk.Ask(ErrorBox(kAddEntryUnreadable));
+      talk.Ask(FailureBox(kAddEntryUnreadable));
       return out;
   }
   const bool failed = ReportOwnedWrite(result.entry, talk);
@@ -338,7 +341,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     } else {
       ReportOwnedWrite(stored.write, talk);
       FinishWrites(session, talk.log);
-      if (!stored.write.written()) talk.Ask(ErrorBox(kAddFigureNotStored));
+      if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
   }
   out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
@@ -358,7 +361,7 @@ std::optional<std::vector<uint8_t>> ReadDvhdFile(Session& session, const Talk& t
   DvhdFileData data = dvhd.ReadData(file);
   LogFailures(data.failures, talk.log);
   if (!data.complete) {
-    talk.Ask(ErrorBox(kExtractIncomplete));
+    talk.Ask(FailureBox(kExtractIncomplete));
     return std::nullopt;
   }
   return std::move(data.bytes);
@@ -408,9 +411,9 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   // Anything under the name (a link too, also a dangling one) is replaced,
   // so it is asked about as an existing file.
   const bool exists = PcPathExists(out.path);
-  if (talk.Ask({kSaveQuestionCaption, out.path, Buttons::kYesNo, Icon::kNone,
-                Answer::kYes,
-                exists ? Question::kReplacesFile : Question::kConfirmsNewFile}) !=
+  if (talk.Ask(QuestionBox(
+          kSaveQuestionCaption, out.path, Buttons::kYesNo, Icon::kNone, Answer::kYes,
+          exists ? Question::kReplacesFile : Question::kConfirmsNewFile)) !=
       Answer::kYes) {
     return out;
   }
@@ -431,11 +434,11 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   switch (result) {
     case WriteResult::kOk:
       out.written = true;
-      talk.Ask({"OK", kExtracted, Buttons::kOk, Icon::kNone, Answer::kOk});
+      talk.Ask(NoticeBox("OK", kExtracted));
       break;
     case WriteResult::kShortWrite:
     case WriteResult::kCannotCreate:
-      talk.Ask(ErrorBox(PcWriteFailureText(out.path, result, error)));
+      talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error)));
       break;
     case WriteResult::kBadAddresses:
       talk.Ask(ErrorBox(ExtractRefusalText(ExtractCheck::kEndBeforeLoad)));

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/ops/guard.h"
 #include "app/texts/area_texts.h"
 #include "app/texts/medium_texts.h"
 #include "app/texts/sector_texts.h"
@@ -75,14 +76,15 @@ namespace {
 // The offer to set up a medium that is not recognized.
 void OfferInitialization(Session& session, OpenOutcome& out, const Talk& talk,
                          const OpeningEvents& events) {
-  if (talk.Ask({kRequestCaption, InitializeOfferText(session.machine_type()),
-                Buttons::kYesNo, Icon::kExclamation, Answer::kNo,
-                Question::kFirstOfTwo}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kRequestCaption, InitializeOfferText(session.machine_type()),
+                           Buttons::kYesNo, Icon::kExclamation, Answer::kNo,
+                           Question::kFirstOfTwo)) != Answer::kYes) {
     out.offer = InitOffer::kDeclined;
     return;
   }
-  if (talk.Ask({kRequestCaption, kInitializeSecondQuestion, Buttons::kYesNo,
-                Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kRequestCaption, kInitializeSecondQuestion, Buttons::kYesNo,
+                           Icon::kQuestion, Answer::kNo, Question::kGuardsMedium)) !=
+      Answer::kYes) {
     out.offer = InitOffer::kDeclinedSecond;
     return;
   }
@@ -135,7 +137,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   out.opening = session.Open(path);
   if (!out.opening.opened) {
     talk.Log(CannotOpenLine(path, out.opening.error));
-    talk.Log(kRestartLine);
+    talk.Advise(kRestartLine);
     return out;
   }
   talk.Log(kDriveFoundLine);
@@ -162,6 +164,10 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
 
 InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& reopen) {
   InitOutcome out;
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) {
+    out.written.status = InitializeStatus::kRefused;  // nothing written
+    return out;
+  }
   out.written = sektorix::InitializeMedium(session.device(), session.machine_type(),
                                            session.capacity_mb());
   if (out.refused()) {
@@ -174,7 +180,7 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
     talk.Log(SectorIoText(failed.status));
   }
   out.failed = out.written.status == InitializeStatus::kWriteFailed;
-  if (out.failed) talk.Ask(ErrorBox(kWriteFailureBox, Icon::kStop));
+  if (out.failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
   FinishWrites(session, talk.log);
   talk.log.Clear();
   if (out.failed) talk.Log(kWriteFailureLine);
@@ -185,7 +191,7 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
 
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
                               bool failed) {
-  if (failed) talk.Ask(ErrorBox(kWriteFailureBox, Icon::kStop));
+  if (failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
   talk.log.Clear();
   if (failed) talk.Log(kWriteFailureLine);
   return OpenMedium(session, reopen.path, talk, reopen.events,
