@@ -144,9 +144,9 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
                                const Talk& talk, Dither dither) {
   DvhdAddProposal out;
   DvhdAddFields& f = out.fields;
-  auto refused = [&](ReadError error) {
+  auto refused = [&](ReadError error, int os_error) {
     if (error == ReadError::kOk) return false;
-    talk.Ask(FailureBox(ReadErrorText(error, path)));
+    talk.Ask(FailureBox(ReadErrorText(error, path, os_error)));
     return true;
   };
   auto take = [&](std::vector<uint8_t> data, const std::string& crc_text) {
@@ -157,7 +157,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
   switch (KindOfAddFile(file_name)) {
     case AddFileKind::kHeadersave: {
       HeadersaveFile h = ReadHeadersave(path);
-      if (refused(h.error)) return out;
+      if (refused(h.error, h.os_error)) return out;
       take(std::move(h.data), h.crc_text);
       f.name = Cp1252ToUtf8(h.name);
       f.load_text = h.load_text;
@@ -172,7 +172,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     case AddFileKind::kBin: {
       const AddProposal p = ProposeFromBinName(file_name);
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
       f.name = Cp1252ToUtf8(p.name);
       f.load_text = Cp1252ToUtf8(p.load_text);
@@ -192,7 +192,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
         return out;
       }
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
       f.name = Cp1252ToUtf8(x.proposal.name);
       f.load_text = x.proposal.load_text;
@@ -226,7 +226,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     }
     case AddFileKind::kOther: {
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
       talk.Ask(NoticeBox(kNoAddressesCaption, kNoAddressesText, Icon::kExclamation));
       break;

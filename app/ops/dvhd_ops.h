@@ -73,7 +73,7 @@ struct DvhdAddProposal {
   DvhdAddFields fields;
   // A PIX file, or a picture from the PC as it becomes one: for the dialog's
   // preview.
-  std::optional<Picture> preview;
+  std::optional<HiresPicture> preview;
 };
 // The reader by the file name's ending, the proposals (name, addresses,
 // type), the notices of the readers and the space check against the free

@@ -87,8 +87,8 @@ BasicListing ViewBasic(const ViewedFile& file, const ViewSettings& settings) {
                    settings.basic, settings.charset);
 }
 
-Picture ViewPicture(const ViewedFile& file, bool inverted) {
-  const Picture p = PictureOfPix(file.choice.Shown(file.bytes));
+HiresPicture ViewPicture(const ViewedFile& file, bool inverted) {
+  const HiresPicture p = PictureOfPix(file.choice.Shown(file.bytes));
   return inverted ? Inverted(p) : p;
 }
 

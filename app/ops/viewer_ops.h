@@ -11,7 +11,7 @@
 //   if (f) {
 //     ops::ViewSettings s = ops::OfferedSettings(*f);  // or the user's choices
 //     std::vector<std::string> lines = ops::ViewLines(*f, FileView::kBasic, s);
-//     Picture p = ops::ViewPicture(*f, s.inverted);
+//     HiresPicture p = ops::ViewPicture(*f, s.inverted);
 //     ops::SaveViewFile(talk, path, PngOfPicture(p));   // "Speichern?" first
 //   }
 #ifndef SEKTORIX_APP_OPS_VIEWER_OPS_H_
@@ -86,7 +86,7 @@ bool ViewIsCut(const ViewedFile& file, FileView view);
 // The listing of the shown bytes from choice.basic_address.
 BasicListing ViewBasic(const ViewedFile& file, const ViewSettings& settings);
 // The picture of the shown bytes (their first 16384).
-Picture ViewPicture(const ViewedFile& file, bool inverted);
+HiresPicture ViewPicture(const ViewedFile& file, bool inverted);
 
 // Lines as a PC text file: UTF-8, each line ended as the PC's text files
 // end theirs (CR LF on Windows, LF elsewhere).

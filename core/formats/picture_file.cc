@@ -150,8 +150,8 @@ PictureFit FitIntoPicture(int width, int height) {
   return fit;
 }
 
-Picture PictureOfImage(const GrayImage& image, Dither dither) {
-  Picture picture;
+HiresPicture PictureOfImage(const GrayImage& image, Dither dither) {
+  HiresPicture picture;
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
     return picture;
@@ -229,7 +229,7 @@ PictureFileRead ReadPictureFile(const std::string& path, Dither dither) {
   return out;
 }
 
-std::vector<uint8_t> PngOfPicture(const Picture& picture) {
+std::vector<uint8_t> PngOfPicture(const HiresPicture& picture) {
   const std::vector<uint8_t> gray = GrayPixels(picture);
   std::vector<uint8_t> png;
   stbi_write_png_to_func(

@@ -74,19 +74,19 @@ struct PictureFit {
 PictureFit FitIntoPicture(int width, int height);
 
 // The 512 x 256 picture of an image (the conversion above).
-Picture PictureOfImage(const GrayImage& image, Dither dither);
+HiresPicture PictureOfImage(const GrayImage& image, Dither dither);
 
 struct PictureFileRead {
   PictureReadError error = PictureReadError::kOk;
   int width = 0;  // the image's own size
   int height = 0;
   PictureFit fit;
-  Picture picture;
+  HiresPicture picture;
 };
 PictureFileRead ReadPictureFile(const std::string& path, Dither dither);
 
 // A PNG file of the picture: 512 x 256, 8-bit grey, 255 lit and 0 dark.
-std::vector<uint8_t> PngOfPicture(const Picture& picture);
+std::vector<uint8_t> PngOfPicture(const HiresPicture& picture);
 
 }  // namespace sektorix
 

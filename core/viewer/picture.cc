@@ -4,7 +4,7 @@
 
 namespace sektorix {
 
-void Picture::Set(int x, int y, bool lit) {
+void HiresPicture::Set(int x, int y, bool lit) {
   uint8_t& byte =
       bits[static_cast<size_t>(y) * kPictureRowBytes + static_cast<size_t>(x / 8)];
   const auto mask = static_cast<uint8_t>(0x80 >> (x % 8));
@@ -12,8 +12,8 @@ void Picture::Set(int x, int y, bool lit) {
 }
 
 // A row of the bitmap is 64 consecutive bytes of one plane.
-Picture PictureOfPix(std::span<const uint8_t> pix) {
-  Picture p;
+HiresPicture PictureOfPix(std::span<const uint8_t> pix) {
+  HiresPicture p;
   for (int y = 0; y < kPictureHeight; ++y) {
     const size_t from = PixOffset(0, y);
     if (from >= pix.size()) continue;
@@ -24,7 +24,7 @@ Picture PictureOfPix(std::span<const uint8_t> pix) {
   return p;
 }
 
-std::vector<uint8_t> PixOfPicture(const Picture& picture) {
+std::vector<uint8_t> PixOfPicture(const HiresPicture& picture) {
   std::vector<uint8_t> pix(kPixBytes);
   for (int y = 0; y < kPictureHeight; ++y) {
     std::copy_n(picture.Row(y), kPictureRowBytes,
@@ -33,13 +33,13 @@ std::vector<uint8_t> PixOfPicture(const Picture& picture) {
   return pix;
 }
 
-Picture Inverted(const Picture& picture) {
-  Picture out = picture;
+HiresPicture Inverted(const HiresPicture& picture) {
+  HiresPicture out = picture;
   for (uint8_t& b : out.bits) b = static_cast<uint8_t>(~b);
   return out;
 }
 
-std::vector<uint8_t> GrayPixels(const Picture& picture) {
+std::vector<uint8_t> GrayPixels(const HiresPicture& picture) {
   std::vector<uint8_t> out(static_cast<size_t>(kPictureWidth) * kPictureHeight);
   size_t i = 0;
   for (int y = 0; y < kPictureHeight; ++y) {
@@ -52,7 +52,7 @@ int PictureFitScale(int width, int height) {
   return std::max(1, std::min(width / kPictureWidth, height / kPictureHeight));
 }
 
-std::vector<std::string> PictureTextLines(const Picture& picture) {
+std::vector<std::string> PictureTextLines(const HiresPicture& picture) {
   constexpr int kCellWidth = 4, kCellHeight = 4, kEnough = 4;
   auto cell = [&](int cx, int cy) {
     int lit = 0;

@@ -3,7 +3,7 @@
 // back.
 //
 // Usage:
-//   Picture p = PictureOfPix(bytes);          // any bytes: the first 16384
+//   HiresPicture p = PictureOfPix(bytes);          // any bytes: the first 16384
 //   bool lit = p.Lit(x, y);
 //   std::vector<uint8_t> pix = PixOfPicture(p);  // 16384 bytes again
 //   int scale = PictureFitScale(width, height);  // the window's "fit" step
@@ -39,7 +39,7 @@ constexpr size_t PixOffset(int x, int y) {
 // Rows from the top, kPictureRowBytes a row, bit 7 the leftmost pixel: the
 // order a 1-bit image of Qt (Format_Mono) and a top-down DIB of Windows
 // take as they are.
-struct Picture {
+struct HiresPicture {
   std::array<uint8_t, kPixBytes> bits{};
 
   bool Lit(int x, int y) const {
@@ -52,17 +52,17 @@ struct Picture {
   const uint8_t* Row(int y) const {
     return bits.data() + static_cast<size_t>(y) * kPictureRowBytes;
   }
-  bool operator==(const Picture&) const = default;
+  bool operator==(const HiresPicture&) const = default;
 };
 
-Picture PictureOfPix(std::span<const uint8_t> pix);
-std::vector<uint8_t> PixOfPicture(const Picture& picture);
+HiresPicture PictureOfPix(std::span<const uint8_t> pix);
+std::vector<uint8_t> PixOfPicture(const HiresPicture& picture);
 
 // The picture with every pixel swapped (the screen's inverted mode).
-Picture Inverted(const Picture& picture);
+HiresPicture Inverted(const HiresPicture& picture);
 
 // One byte a pixel, rows from the top: 255 lit, 0 dark.
-std::vector<uint8_t> GrayPixels(const Picture& picture);
+std::vector<uint8_t> GrayPixels(const HiresPicture& picture);
 
 // The largest whole factor (at least 1) at which the picture fits into
 // `width` x `height` pixels.
@@ -71,7 +71,7 @@ int PictureFitScale(int width, int height);
 // The picture for a terminal: 128 columns of 32 lines, each character four
 // pixels wide and eight high, its upper and lower half drawn (U+2580,
 // U+2584, U+2588 or a blank) when at least 4 of their 16 pixels are lit.
-std::vector<std::string> PictureTextLines(const Picture& picture);
+std::vector<std::string> PictureTextLines(const HiresPicture& picture);
 
 }  // namespace sektorix
 

@@ -74,7 +74,7 @@ TEST(PictureAddTest, APictureFromThePcIsProposedAsAPix) {
 TEST(PictureAddTest, AScaledPictureSaysSoInTheLog) {
   const std::string dir = TempDir();
   // The grid twice as large as the picture: its 2 x 2 blocks average back.
-  const Picture grid = PictureOfPix(GridPix());
+  const HiresPicture grid = PictureOfPix(GridPix());
   std::vector<uint8_t> big(1024 * 512);
   for (size_t y = 0; y < 512; ++y) {
     for (size_t x = 0; x < 1024; ++x) {

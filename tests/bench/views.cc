@@ -105,7 +105,7 @@ void BM_PictureOfPix(benchmark::State& state) {
 BENCHMARK(BM_PictureOfPix)->Unit(benchmark::kMicrosecond);
 
 void BM_PngOfPicture(benchmark::State& state) {
-  const Picture p = PictureOfPix(GridPix());
+  const HiresPicture p = PictureOfPix(GridPix());
   for (auto _ : state) benchmark::DoNotOptimize(PngOfPicture(p));
 }
 BENCHMARK(BM_PngOfPicture)->Unit(benchmark::kMillisecond);

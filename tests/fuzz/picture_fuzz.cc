@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              fit.height <= kPictureHeight && fit.left >= 0 && fit.top >= 0 &&
              fit.left + fit.width <= kPictureWidth &&
              fit.top + fit.height <= kPictureHeight);
-  const Picture picture = PictureOfImage(image, dither);
+  const HiresPicture picture = PictureOfImage(image, dither);
   // Nothing lit outside the image's place.
   for (int y = 0; y < kPictureHeight; ++y) {
     for (int x = 0; x < kPictureWidth; ++x) {

@@ -38,7 +38,7 @@ GrayImage Flat(int width, int height, uint8_t value) {
           std::vector<uint8_t>(static_cast<size_t>(width) * height, value)};
 }
 
-int LitCount(const Picture& p) {
+int LitCount(const HiresPicture& p) {
   int n = 0;
   for (int y = 0; y < kPictureHeight; ++y) {
     for (int x = 0; x < kPictureWidth; ++x) n += p.Lit(x, y);
@@ -47,7 +47,7 @@ int LitCount(const Picture& p) {
 }
 
 // The lit pixels' bounding box: left, top, right, bottom (inclusive).
-std::array<int, 4> LitBox(const Picture& p) {
+std::array<int, 4> LitBox(const HiresPicture& p) {
   std::array<int, 4> box = {kPictureWidth, kPictureHeight, -1, -1};
   for (int y = 0; y < kPictureHeight; ++y) {
     for (int x = 0; x < kPictureWidth; ++x) {
@@ -68,7 +68,7 @@ TEST(PictureFileTest, PixToPngToPixIsByteForByte) {
   ASSERT_EQ(decoded.error, PictureReadError::kOk);
   EXPECT_EQ(decoded.image.width, 512);
   EXPECT_EQ(decoded.image.height, 256);
-  const Picture back = PictureOfImage(decoded.image, Dither::kThreshold);
+  const HiresPicture back = PictureOfImage(decoded.image, Dither::kThreshold);
   EXPECT_EQ(PixOfPicture(back), pix);
   EXPECT_EQ(PngOfPicture(back), png);
 }
@@ -85,14 +85,15 @@ TEST(PictureFileTest, OtherSizesFitCentredOnBlack) {
            Case{1, 1, {128, 0, 383, 255}},      // one pixel fills a square
            Case{5000, 1, {0, 127, 511, 127}},   // at least one line
        }) {
-    const Picture p = PictureOfImage(Flat(c.width, c.height, 255), Dither::kThreshold);
+    const HiresPicture p =
+        PictureOfImage(Flat(c.width, c.height, 255), Dither::kThreshold);
     EXPECT_EQ(LitBox(p), c.box) << c.width << "x" << c.height;
     EXPECT_EQ(LitCount(p), (c.box[2] - c.box[0] + 1) * (c.box[3] - c.box[1] + 1));
   }
   // Exactly 512 x 256: pixel for pixel, lit from 50 % on.
   GrayImage exact = Flat(512, 256, 127);
   exact.pixels[5] = 128;
-  const Picture p = PictureOfImage(exact, Dither::kThreshold);
+  const HiresPicture p = PictureOfImage(exact, Dither::kThreshold);
   EXPECT_EQ(LitCount(p), 1);
   EXPECT_TRUE(p.Lit(5, 0));
   // An area average keeps a fine pattern's grey.
@@ -139,7 +140,7 @@ TEST(PictureFileTest, PngBmpAndGifFilesAndTheirColours) {
   for (bool bmp : {false, true}) {
     const DecodedImage d = DecodePictureFile(Encode(bmp, 512, 256, 3, rgb));
     ASSERT_EQ(d.error, PictureReadError::kOk) << bmp;
-    const Picture p = PictureOfImage(d.image, Dither::kThreshold);
+    const HiresPicture p = PictureOfImage(d.image, Dither::kThreshold);
     EXPECT_EQ(LitBox(p), (std::array<int, 4>{0, 0, 511, 127})) << bmp;
   }
   // Transparent white is black.

@@ -10,7 +10,7 @@ namespace sektorix {
 namespace {
 
 TEST(PictureTest, TheGridLandsOnEveryEighthLineAndColumn) {
-  const Picture p = PictureOfPix(GridPix());
+  const HiresPicture p = PictureOfPix(GridPix());
   int lit = 0;
   for (int y = 0; y < kPictureHeight; ++y) {
     for (int x = 0; x < kPictureWidth; ++x) {
@@ -27,7 +27,7 @@ TEST(PictureTest, TheGridLandsOnEveryEighthLineAndColumn) {
   pix[2048] = 0x40;
   pix[64] = 0x20;
   pix[63] = 0x01;
-  const Picture q = PictureOfPix(pix);
+  const HiresPicture q = PictureOfPix(pix);
   EXPECT_TRUE(q.Lit(0, 0));
   EXPECT_TRUE(q.Lit(1, 1));
   EXPECT_TRUE(q.Lit(2, 8));
@@ -45,12 +45,12 @@ TEST(PictureTest, PixComesBackByteForByteAndShortFilesStayDark) {
   EXPECT_EQ(PixOfPicture(Inverted(Inverted(PictureOfPix(pattern)))), pattern);
 
   // 2049 bytes: plane 0 and the first byte of plane 1; the rest is dark.
-  const Picture part = PictureOfPix(std::span(grid).first(2049));
+  const HiresPicture part = PictureOfPix(std::span(grid).first(2049));
   EXPECT_TRUE(part.Lit(0, 1));
   EXPECT_FALSE(part.Lit(8, 1));
   EXPECT_FALSE(part.Lit(0, 2));
   EXPECT_TRUE(part.Lit(8, 0));
-  EXPECT_EQ(PictureOfPix({}), Picture{});
+  EXPECT_EQ(PictureOfPix({}), HiresPicture{});
   // A longer file: its first 16384 bytes.
   std::vector<uint8_t> longer = grid;
   longer.resize(20000, 0xFF);
@@ -58,7 +58,7 @@ TEST(PictureTest, PixComesBackByteForByteAndShortFilesStayDark) {
 }
 
 TEST(PictureTest, GrayPixelsTheFitScaleAndTheTerminalRows) {
-  const Picture p = PictureOfPix(GridPix());
+  const HiresPicture p = PictureOfPix(GridPix());
   const std::vector<uint8_t> gray = GrayPixels(p);
   ASSERT_EQ(gray.size(), 512u * 256u);
   EXPECT_EQ(gray[0], 255);
