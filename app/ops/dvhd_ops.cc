@@ -389,7 +389,7 @@ DvhdExportProposal ProposeDvhdExport(const FileInfo& file) {
 std::string ExportPath(const std::string& folder, ExportFormat format,
                        const std::string& name, const FileInfo& file) {
   return JoinPcPath(TrimInPlace(std::string_view(folder)),
-                    Cp1252ToUtf8(ExportFileName(format, Utf8ToCp1252(name), file)));
+                    TypedExportFileName(format, name, file));
 }
 
 DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
