@@ -105,6 +105,21 @@ TEST(CliTest, BadMediaAreReportedNotCrashedOn) {
     EXPECT_EQ(r.err.find("Programm neu starten!"), std::string::npos) << r.err;
   }
 
+  // A device or console is no medium, whatever it lets itself be opened for.
+#ifdef _WIN32
+  const std::vector<std::string> devices = {"NUL", "CONIN$", "conout$",
+                                            "CON", "COM1",   dir + "\\nul.img"};
+#else
+  const std::vector<std::string> devices = {"/dev/null", "/dev/zero"};
+#endif
+  for (const std::string& device : devices) {
+    r = Cli({"info", device});
+    EXPECT_EQ(r.status, 1) << device;
+    EXPECT_NE(r.err.find("Kann " + device + " nicht öffnen: Ungültiger Parameter."),
+              std::string::npos)
+        << r.err;
+  }
+
   const std::string huge =
       MakeImage("huge.img", uint64_t{5} << 30, MachineType::kLlc2, 0, {},
                 /*with_id=*/false);
