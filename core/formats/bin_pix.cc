@@ -23,6 +23,7 @@ AddFileKind KindOfAddFile(std::string_view file_name) {
   if (last == "HEX") return AddFileKind::kHex;
   if (last == "BIN") return AddFileKind::kBin;
   if (last == "PIX") return AddFileKind::kPix;
+  if (last == "PNG" || last == "BMP" || last == "GIF") return AddFileKind::kPicture;
   return AddFileKind::kOther;
 }
 
@@ -108,6 +109,9 @@ std::string ExportFileName(ExportFormat format, std::string_view name,
       break;
     case ExportFormat::kPix:
       file += ".PIX";
+      break;
+    case ExportFormat::kPng:
+      file += ".png";
       break;
   }
   return file;

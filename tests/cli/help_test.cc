@@ -50,7 +50,7 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"add",
        {"--name TEXT", "--load HHHH", "--end HHHH", "--start HHHH",
         "--type {P,B,T,Q,H,?}"}},
-      {"extract", {"--format {bin,hex,z80,pix}", "-o,--output TEXT"}},
+      {"extract", {"--format {bin,hex,z80,pix,png}", "-o,--output TEXT"}},
       {"delete", {}},
       {"undelete", {}},
       {"rename", {"NEUNAME (Pflicht)", "--type"}},
@@ -63,7 +63,9 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"backup", {"BEREICH {dvhd,C,D,E,full} (Pflicht)", "--no-verify"}},
       {"restore", {"BEREICH {dvhd,C,D,E,full} (Pflicht)", "--no-verify"}},
       {"check", {"Exit-Status: 0 keine Befunde"}},
-      {"view", {"DATEI (Pflicht)", "--as {hex,z80,text}"}},
+      {"view",
+       {"DATEI (Pflicht)", "--as {hex,z80,text,basic,picture}",
+        "--charset {llc2,ac1,ascii}"}},
   };
   for (const Case& c : cases) {
     CliRun r = Cli({c.command, "--help"});
