@@ -355,7 +355,8 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
          "PC-Datei(en) (.z80, .bin, .PIX, Bilder .png, .bmp, .gif oder andere), in "
          "dieser Reihenfolge")
       ->required();
-  add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)");
+  add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)")
+      ->check(AtMostCharacters(kDvhdNameLength));
   hex4(add, "--load", &args->load, "Anfangsadresse");
   hex4(add, "--end", &args->end, "Endadresse");
   hex4(add, "--start", &args->start, "Startadresse");
@@ -405,6 +406,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
       ->required()
       ->check(DecimalNumber());
   rename->add_option("NEUNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
+      ->check(AtMostCharacters(kDvhdNameLength))
       ->required();
   rename->add_option("--type", args->type, "neuer Dateityp " + letter_list)
       ->check(type_check);

@@ -320,7 +320,20 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     return out;
   }
   DvhdVolume dvhd = session.Dvhd();
-  const DvhdAddResult result = dvhd.Add(request);
+  // A second file of the same name is added only when the user wants it.
+  request.refuse_same_name = true;
+  DvhdAddResult result = dvhd.Add(request);
+  if (result.status == DvhdAddStatus::kSameName) {
+    if (talk.Ask(QuestionBox(kRequestCaption,
+                             SameNameQuestion(Cp1252ToUtf8(TrimInPlace(
+                                 std::string(request.name.begin(), request.name.end())))),
+                             Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                             Question::kGuardsMedium)) != Answer::kYes) {
+      return out;
+    }
+    request.refuse_same_name = false;
+    result = dvhd.Add(request);
+  }
   LogRead(result.read, talk.log);
   const AddPlan& plan = result.plan;
   switch (result.status) {
@@ -335,6 +348,8 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       return out;
     case DvhdAddStatus::kPlanRefused:
       RefusePlan(plan.error, talk);
+      return out;
+    case DvhdAddStatus::kSameName:  // asked above; not met again
       return out;
     case DvhdAddStatus::kGuardRefused:
       ShowWriteRefusal(talk.confirm, result.refusal);
@@ -414,7 +429,7 @@ DvhdExportProposal ProposeDvhdExport(const FileInfo& file) {
 std::string ExportPath(const std::string& folder, ExportFormat format,
                        const std::string& name, const FileInfo& file) {
   return JoinPcPath(TrimInPlace(std::string_view(folder)),
-                    Cp1252ToUtf8(ExportFileName(format, Utf8ToCp1252(name), file)));
+                    TypedExportFileName(format, name, file));
 }
 
 DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,

@@ -76,6 +76,11 @@ PlainFile ReadPlainFile(const std::string& path) {
   return f;
 }
 
+std::string TypedExportFileName(ExportFormat format, std::string_view utf8_name,
+                                const FileInfo& info) {
+  return SafeTypedPcFileName(utf8_name) + Cp1252ToUtf8(ExportFileName(format, "", info));
+}
+
 std::optional<ExportFormat> ExportFormatOfText(std::string_view text) {
   const std::string_view key = text.substr(0, std::min<size_t>(text.size(), 3));
   if (key == "BIN") return ExportFormat::kBin;

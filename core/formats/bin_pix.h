@@ -87,6 +87,10 @@ std::optional<ExportFormat> ExportFormatOfText(std::string_view text);
 // An empty name gives "_1000_1FFF_1000.BIN" or ".HEX" and so on.
 std::string ExportFileName(ExportFormat format, std::string_view name,
                            const FileInfo& info);
+// The same for a name as the user typed or took it (UTF-8; the proposal
+// converted), by SafeTypedPcFileName: the result is UTF-8.
+std::string TypedExportFileName(ExportFormat format, std::string_view utf8_name,
+                                const FileInfo& info);
 
 }  // namespace sektorix
 

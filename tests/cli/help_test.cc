@@ -117,6 +117,19 @@ TEST(HelpTest, WrongUsageGivesAGermanHintAndStatusTwo) {
       {{"add", "x", "f", "--name"},
        "Falsche Anzahl von Werten für --name.",
        "sektorix-cli add --help"},
+      // Names longer than their field are refused, never cut (umlauts are
+      // one character each).
+      {{"add", "x", "f", "--name", "ABCDEFGHIJKLMNOPQ"},
+       "Ungültiger Wert für --name. Erwartet: höchstens 16 Zeichen.",
+       "sektorix-cli add --help"},
+      {{"rename", "x", "1",
+        "\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4"
+        "\u00D6\u00DC\u00C4\u00D6"},
+       "Ungültiger Wert für NEUNAME. Erwartet: höchstens 16 Zeichen.",
+       "sektorix-cli rename --help"},
+      {{"rename-disk", "x", std::string(25, 'N')},
+       "Ungültiger Wert für NAME. Erwartet: höchstens 24 Zeichen.",
+       "sektorix-cli rename-disk --help"},
       {{"--yes=maybe", "info", "x"},
        "Ungültiger Wert für --yes.",
        "sektorix-cli info --help"},
