@@ -195,11 +195,10 @@ void ImportDialog::SetDitherIndex(int index) {
   const auto dither = static_cast<Dither>(std::clamp(index, 0, 2));
   if (dither == dither_) return;
   dither_ = dither;
-  // A picture from the PC is made again; the fields typed since go with it,
-  // as with every new analysis.
-  if (!in_batch() && KindOfAddFile(FileNameOfPath(path_)) == AddFileKind::kPicture) {
-    Analyse();
-  }
+  // A picture from the PC is made again (in a drop too: the batch adds
+  // what the dialog hands back); the fields typed since go with it, as with
+  // every new analysis.
+  if (KindOfAddFile(FileNameOfPath(path_)) == AddFileKind::kPicture) Analyse();
   Changed();
 }
 
