@@ -82,7 +82,10 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
   if (!result.ok()) return BackupFailureText(result);
   if (check != BackupCheck::kNone) {
     Status(events, StatusPart::kActivity, kCheckImageStatus);
-    Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
+    // The copy may have read back a part already: the check shows what is left.
+    const uint32_t left =
+        check == BackupCheck::kFull ? span.mb_count : span.mb_count - digests.checked;
+    Progress shown(events, ImagePhase::kVerify, left, kToCheck);
     const CopyResult checked =
         check == BackupCheck::kFull
             ? VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback())

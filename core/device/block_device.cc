@@ -91,4 +91,8 @@ void BlockDevice::DropCache(uint64_t offset, uint64_t length) {
   DropFdCache(fd_, offset, length);
 }
 
+void BlockDevice::Prefetch(uint64_t offset, uint64_t length) {
+  PrefetchFd(fd_, offset, length);
+}
+
 }  // namespace sektorix

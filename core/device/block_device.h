@@ -34,6 +34,7 @@ class BlockDevice : public SectorDevice {
   int Flush() override;
   bool ReadOnly() const override { return read_only_; }
   void DropCache(uint64_t offset, uint64_t length) override;
+  void Prefetch(uint64_t offset, uint64_t length) override;
 
  private:
   BlockDevice(int fd, bool read_only, uint32_t media_type)

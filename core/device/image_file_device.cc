@@ -132,4 +132,8 @@ void ImageFileDevice::DropCache(uint64_t offset, uint64_t length) {
   DropFdCache(Fd(handle_), offset, length);
 }
 
+void ImageFileDevice::Prefetch(uint64_t offset, uint64_t length) {
+  PrefetchFd(Fd(handle_), offset, length);
+}
+
 }  // namespace sektorix

@@ -40,6 +40,7 @@ class ImageFileDevice : public SectorDevice {
   int Flush() override;
   bool ReadOnly() const override { return read_only_; }
   void DropCache(uint64_t offset, uint64_t length) override;
+  void Prefetch(uint64_t offset, uint64_t length) override;
 
  private:
   ImageFileDevice(intptr_t handle, uint64_t length, bool read_only)

@@ -146,4 +146,8 @@ void ImageFileDevice::DropCache(uint64_t /*offset*/, uint64_t /*length*/) {
   Flush();
 }
 
+void ImageFileDevice::Prefetch(uint64_t /*offset*/, uint64_t /*length*/) {
+  // The system's own read-ahead follows the sequential reads.
+}
+
 }  // namespace sektorix

@@ -195,6 +195,14 @@ void PcFileWriter::DropCache(uint64_t offset, uint64_t length) {
   if (!closed_) DropFdCache(handle_->fd, offset, length);
 }
 
+bool PcFileWriter::StartWriteback(uint64_t offset, uint64_t length) {
+  return !closed_ && StartFdWriteback(handle_->fd, offset, length);
+}
+
+bool PcFileWriter::RefetchFromDisk(uint64_t offset, uint64_t length) {
+  return !closed_ && RefetchFdRange(handle_->fd, offset, length);
+}
+
 PcFileStatus PcFileWriter::Commit() {
   if (closed_) return Status(committed_ ? 0 : EBADF, PcFileStep::kRename);
   auto fail = [this](PcFileStatus status) {

@@ -330,6 +330,14 @@ void PcFileWriter::DropCache(uint64_t /*offset*/, uint64_t /*length*/) {
   }
 }
 
+bool PcFileWriter::StartWriteback(uint64_t /*offset*/, uint64_t /*length*/) {
+  return false;
+}
+
+bool PcFileWriter::RefetchFromDisk(uint64_t /*offset*/, uint64_t /*length*/) {
+  return false;
+}
+
 PcFileStatus PcFileWriter::Commit() {
   if (closed_) return Status(committed_ ? 0 : EBADF, PcFileStep::kRename);
   CloseUnbuffered(handle_->unbuffered);

@@ -57,6 +57,10 @@ class SectorDevice {
   // Drops cached pages of the range so that following reads come from the
   // medium itself where the backend allows it (verification after writing).
   virtual void DropCache(uint64_t /*offset*/, uint64_t /*length*/) {}
+  // Starts reading the range into the system's cache ahead of the reads
+  // that follow, where the backend allows it (a hint: it changes nothing
+  // and reports nothing), so that a copy's work overlaps the medium's.
+  virtual void Prefetch(uint64_t /*offset*/, uint64_t /*length*/) {}
 };
 
 }  // namespace sektorix

@@ -24,6 +24,9 @@ class WindowDevice : public SectorDevice {
   int Flush() override { return inner_->Flush(); }
   bool ReadOnly() const override { return read_only_ || inner_->ReadOnly(); }
   void DropCache(uint64_t offset, uint64_t length) override;
+  void Prefetch(uint64_t offset, uint64_t length) override {
+    inner_->Prefetch(offset_ + offset, length);
+  }
 
  private:
   size_t Clamp(uint64_t offset, size_t length) const;

@@ -17,6 +17,12 @@ namespace {
 
 constexpr size_t kPass = static_cast<size_t>(kMegabyte);
 constexpr size_t kPage = 4096;
+// A backup's read-back behind the copy: a pass's pages are refetched from
+// the disk this many passes after it was written (its writeback has had that
+// long), and checked this many passes after that (the disk has had that long
+// to bring them).
+constexpr uint32_t kRefetchLag = 4;
+constexpr uint32_t kCheckLag = 4;
 
 uint64_t Digest(const uint8_t* data, size_t length) { return XXH3_64bits(data, length); }
 
@@ -170,9 +176,16 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
                         std::span<uint8_t> bulk, const CopyProgress& progress,
                         PassDigests* digests) {
   const uint32_t total = span.mb_count;
-  uint8_t* buffer = AlignedRegion(bulk, kPass);
+  uint8_t* buffer = AlignedRegion(bulk, digests != nullptr ? 2 * kPass : kPass);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
+  uint8_t* check = buffer + kPass;  // with digests
   if (digests != nullptr) *digests = PassDigests{std::vector<uint64_t>(total, 0), {}};
+  // Reading back behind the copy, while the system allows it and what comes
+  // back is what was written.
+  bool behind = digests != nullptr;
+  const auto file_offset = [&span](uint32_t pass) {
+    return span.file_offset + uint64_t{pass} * kPass;
+  };
 
   if (span.file_offset > 0) {
     std::array<uint8_t, kCompleteImageHeader> zeros{};
@@ -184,6 +197,7 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
   CopyResult ok;
   for (uint32_t i = 0; i < total; ++i) {
     const uint64_t pos = uint64_t{i} * kPass;
+    if (i + 1 < total) device.Prefetch(span.DeviceOffset() + pos + kPass, kPass);
     IoResult r = ReadDeviceFull(device, span.DeviceOffset() + pos, buffer, kPass);
     if (!r.ok() || r.bytes < kPass) {
       return Failure(CopyStatus::kMediumReadFailed, r.error, i, total);
@@ -200,6 +214,20 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
     if (digests != nullptr) digests->digest[i] = Digest(buffer, kPass);
     PcFileStatus w = file.WriteAt(span.file_offset + pos, buffer, kPass);
     if (!w.ok()) return Failure(CopyStatus::kFileWriteFailed, w.error, i, total);
+    if (behind) behind = file.StartWriteback(file_offset(i), kPass);
+    if (behind && i >= kRefetchLag) {
+      // Every pass up to i is written, so the page pass i - kRefetchLag shares
+      // with the next one is whole.
+      const uint32_t j = i - kRefetchLag;
+      behind = file.RefetchFromDisk(file_offset(j), kPass);
+      if (behind) digests->refetched_below = file_offset(j + 1);
+    }
+    if (behind && i >= kRefetchLag + kCheckLag) {
+      const uint32_t k = i - kRefetchLag - kCheckLag;
+      IoResult f = file.ReadAt(file_offset(k), check, kPass);
+      behind = f.ok() && f.bytes == kPass && Digest(check, kPass) == digests->digest[k];
+      if (behind) digests->checked = k + 1;  // else VerifyBackupFile names it
+    }
     Report(progress, i + 1, total);
   }
   ok.mb_done = total;
@@ -220,7 +248,16 @@ CopyResult VerifyBackupFile(SectorDevice& device, const ImageSpan& span,
     m.sector = sector;
     return m;
   };
-  file.DropCache(0, span.FileSize());
+  // What the copy refetched from the disk stays; the rest is put there and
+  // read from there now.
+  const uint64_t from = digests.refetched_below;
+  if (from == 0 || !file.RefetchFromDisk(from, span.FileSize() - from)) {
+    file.DropCache(0, span.FileSize());
+  }
+  const uint32_t first = std::min(digests.checked, total);
+  const auto report = [&](uint32_t done) {
+    Report(progress, done - first, total - first);
+  };
   if (span.file_offset > 0) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kPass, span.file_offset));
     IoResult h = file.ReadAt(0, in_file, n);
@@ -230,12 +267,12 @@ CopyResult VerifyBackupFile(SectorDevice& device, const ImageSpan& span,
       return mismatch(0, span.first_sector);
     }
   }
-  for (uint32_t i = 0; i < total; ++i) {
+  for (uint32_t i = first; i < total; ++i) {
     IoResult f = file.ReadAt(span.file_offset + uint64_t{i} * kPass, in_file, kPass);
     if (!f.ok()) return Failure(CopyStatus::kFileReadFailed, f.error, i, total);
     if (f.bytes == kPass && i < digests.digest.size() &&
         Digest(in_file, kPass) == digests.digest[i]) {
-      Report(progress, i + 1, total);
+      report(i + 1);
       continue;
     }
     // The medium names the first differing sector (it is read only here).
@@ -299,6 +336,7 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     bool write = true;
     bool unread = false;  // what the medium holds is not known: written
     if (compare) {
+      if (i + 1 < total) device.Prefetch(offset + kPass, kPass);
       IoResult r = ReadDeviceFull(device, offset, medium, kPass);
       unread = !r.ok() || r.bytes < kPass;
       write = unread || std::memcmp(medium, buffer, kPass) != 0;
@@ -361,8 +399,15 @@ CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
   uint32_t done = 0;
   const uint32_t passes =
       std::min<uint32_t>(span.mb_count, static_cast<uint32_t>(digests.written.size()));
-  for (uint32_t i = 0; i < passes; ++i) {
-    if (!digests.written[i]) continue;
+  // The next pass to read back, read ahead.
+  const auto next_written = [&](uint32_t from) {
+    while (from < passes && !digests.written[from]) ++from;
+    return from;
+  };
+  for (uint32_t i = next_written(0); i < passes; i = next_written(i + 1)) {
+    if (const uint32_t next = next_written(i + 1); next < passes) {
+      device.Prefetch(span.DeviceOffset() + uint64_t{next} * kPass, kPass);
+    }
     IoResult r =
         ReadDeviceFull(device, span.DeviceOffset() + uint64_t{i} * kPass, medium, kPass);
     if (!r.ok() || r.bytes < kPass) {

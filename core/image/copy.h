@@ -77,6 +77,12 @@ enum class CopyStatus : uint8_t {
 struct PassDigests {
   std::vector<uint64_t> digest;
   std::vector<bool> written;
+  // Backup: the passes at the front that the copy has read back from the
+  // disk and found as written already, and the file offset below which the
+  // file's pages were dropped and read from the disk again (see
+  // BackupToFile). VerifyBackupFile checks the rest.
+  uint32_t checked = 0;
+  uint64_t refetched_below = 0;
   // The passes marked written.
   uint32_t Count() const;
 };
@@ -105,18 +111,26 @@ struct CopyResult {
 // then mb_count megabytes from the medium, the trailer over the last 5
 // bytes; with `digests`, the digest of every pass as written. The file is
 // neither committed nor removed here: without its Commit (after the
-// verification) it never appears under its name.
+// verification) it never appears under its name. The medium is read a pass
+// ahead (SectorDevice::Prefetch). With `digests`, and where the system
+// allows it (PcFileWriter::RefetchFromDisk), the file is read back behind
+// the copy: each pass put on the disk as soon as it is written, its pages
+// dropped and read from the disk again a few passes later, and checked
+// against its digest a few passes after that, so that reading it back
+// overlaps the copy; VerifyBackupFile checks what is left. Needs 2 MB of
+// bulk buffer with `digests`, else 1 MB.
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
                         std::span<uint8_t> bulk, const CopyProgress& progress = {},
                         PassDigests* digests = nullptr);
 
 // The check of a backup that does not read the medium again: the file's
 // data are flushed and their cached pages dropped (PcFileWriter::DropCache;
-// on Windows the file is read through an unbuffered handle), then every
-// pass is read back and compared with its digest, and the 256 leading bytes
-// of a complete image with zeros. Only where a pass differs is the medium
-// read, to name the first differing sector (kMismatch). Needs 2 MB of bulk
-// buffer.
+// on Windows the file is read through an unbuffered handle; only the part
+// the copy did not refetch from the disk), then every pass the copy did not
+// check yet is read back and compared with its digest, and the 256 leading
+// bytes of a complete image with zeros. Progress counts the passes left. Only where a
+// pass differs is the medium read, to name the first differing sector (kMismatch). Needs
+// 2 MB of bulk buffer.
 CopyResult VerifyBackupFile(SectorDevice& device, const ImageSpan& span,
                             PcFileWriter& file, const PassDigests& digests,
                             std::span<uint8_t> bulk, const CopyProgress& progress = {});

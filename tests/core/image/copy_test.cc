@@ -284,6 +284,11 @@ TEST_F(CopyTest, ShortImagesAreFilledWithTheFillByte) {
 
 // A backup reads the medium once: its check reads the file back against the
 // digests of the copy and touches the medium only to name a difference.
+// A backup reads the medium once: its check reads the file back against the
+// digests of the copy (behind the copy where the system allows it, the rest
+// afterwards) and touches the medium only to name a difference. The file
+// changes on the disk while the copy goes on (before the copy has read that
+// pass back) or after it (before the check).
 TEST_F(CopyTest, BackupCheckReadsTheFileBackNotTheMedium) {
   MemoryDevice inner(PatternBytes(40 * kMb, 9));
   ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo32, 40);
@@ -291,45 +296,65 @@ TEST_F(CopyTest, BackupCheckReadsTheFileBackNotTheMedium) {
   CountingDevice medium(&inner, counts);
   struct Case {
     const char* what;
-    uint64_t at;       // file offset changed (0: nothing)
-    uint64_t cut = 0;  // the file cut to this size (0: not)
-    uint32_t sector = 0;
+    uint64_t at;          // file offset changed (0: nothing)
+    uint64_t cut = 0;     // the file cut to this size (0: not)
+    uint32_t sector = 0;  // the first differing sector named
+    bool during = false;  // changed while the copy goes on (after pass 3)
   };
   const uint32_t bad = 5000;  // a sector of the medium, at file offset 256 + bad * 512
   const Case cases[] = {
       {"intact", 0},
-      {"a byte of sector 5000", 256 + uint64_t{bad} * 512 + 17, 0, bad},
+      {"a byte of sector 5000, during the copy", 256 + uint64_t{bad} * 512 + 17, 0, bad,
+       true},
+      {"a byte of sector 5000, afterwards", 256 + uint64_t{bad} * 512 + 17, 0, bad},
       {"a byte of the 256 leading zeros", 100, 0, 0},
+      {"a byte of the last MB", 256 + 39 * kMb + 1000, 0, 39 * 2048 + 1},
       {"cut inside MB 10", 0, 256 + 10 * kMb + 700, 10 * 2048 + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    counts->Reset();
-    PcWriterCreate file = PcFileWriter::Create(dir_ + "/check.LCI");
-    ASSERT_TRUE(file.writer);
-    PassDigests digests;
-    ASSERT_TRUE(BackupToFile(medium, span, *file.writer, bulk_, {}, &digests).ok());
-    EXPECT_EQ(counts->read.bytes, 40 * kMb);
-    ASSERT_EQ(digests.digest.size(), 40u);
-    const std::string temp = file.writer->temp_path();
 #ifdef _WIN32
     // Windows lets no other writer at the file while it is written.
     if (c.at != 0 || c.cut != 0) continue;
 #endif
-    if (c.at != 0) {
-      std::vector<uint8_t> byte = ReadFileAt(temp, c.at, 1);
-      byte[0] ^= 0x10;
-      ASSERT_TRUE(WriteFileAt(temp, c.at, byte));
-    }
-    if (c.cut != 0) std::filesystem::resize_file(FsPath(temp), c.cut);
     counts->Reset();
-    std::vector<uint32_t> steps;
-    CopyResult r =
-        VerifyBackupFile(medium, span, *file.writer, digests, bulk_,
-                         [&](uint32_t done, uint32_t) { steps.push_back(done); });
+    PcWriterCreate file = PcFileWriter::Create(dir_ + "/check.LCI");
+    ASSERT_TRUE(file.writer);
+    const std::string temp = file.writer->temp_path();
+    const auto change = [&] {
+      if (c.at != 0) {
+        std::vector<uint8_t> byte = ReadFileAt(temp, c.at, 1);
+        byte[0] ^= 0x10;
+        ASSERT_TRUE(WriteFileAt(temp, c.at, byte));
+      }
+      if (c.cut != 0) std::filesystem::resize_file(FsPath(temp), c.cut);
+    };
+    PassDigests digests;
+    ASSERT_TRUE(BackupToFile(
+                    medium, span, *file.writer, bulk_,
+                    [&](uint32_t done, uint32_t) {
+                      if (c.during && done == 3) change();
+                    },
+                    &digests)
+                    .ok());
+    EXPECT_EQ(counts->read.bytes, 40 * kMb);
+    ASSERT_EQ(digests.digest.size(), 40u);
+    if (!c.during) {
+      // Changed after the copy read it back: as if the system had let it
+      // read nothing back behind the copy.
+      if (c.at != 0 || c.cut != 0) digests.checked = 0, digests.refetched_below = 0;
+      change();
+    }
+    counts->Reset();
+    uint32_t steps = 0;
+    CopyResult r = VerifyBackupFile(medium, span, *file.writer, digests, bulk_,
+                                    [&](uint32_t, uint32_t) { ++steps; });
     if (c.at == 0 && c.cut == 0) {
       EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
-      EXPECT_EQ(steps.size(), 40u);
+      EXPECT_EQ(steps, 40u - digests.checked);
+#ifndef _WIN32
+      EXPECT_GT(digests.checked, 30u);  // read back behind the copy
+#endif
       EXPECT_EQ(counts->read.calls, 0u);  // the medium is not read again
       EXPECT_TRUE(file.writer->Commit().ok());
     } else {
