@@ -7,10 +7,7 @@
 #include <functional>
 #include <optional>
 
-// Header-only: the whole hash is compiled into this file (also in the
-// Windows build, which has no libxxhash of its own).
-#define XXH_INLINE_ALL
-#include <xxhash.h>
+#include "core/image/pass_digest.h"
 
 namespace sektorix {
 namespace {
@@ -24,7 +21,7 @@ constexpr size_t kPage = 4096;
 constexpr uint32_t kRefetchLag = 4;
 constexpr uint32_t kCheckLag = 4;
 
-uint64_t Digest(const uint8_t* data, size_t length) { return XXH3_64bits(data, length); }
+uint64_t Digest(const uint8_t* data, size_t length) { return PassDigest(data, length); }
 
 // The first sector of the span's pass `index` with the byte `at` of it.
 uint32_t SectorOf(const ImageSpan& span, uint32_t index, size_t at) {
