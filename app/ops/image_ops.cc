@@ -245,7 +245,9 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   // written is read back.
   if (!verify || written.Count() == 0) return "";
   Status(events, StatusPart::kActivity, kCheckMediumStatus);
-  Progress shown(events, ImagePhase::kVerify, written.Count(), kToCheck);
+  // The copy may have read back a part already: the check shows what is left.
+  Progress shown(events, ImagePhase::kVerify, written.CountFrom(written.checked),
+                 kToCheck);
   const CopyResult check = VerifyWrittenPasses(*session.device(), span, written, &image,
                                                bulk.span(), shown.Callback());
   return check.ok() ? "" : VerifyFailureText(check, /*backup=*/false);

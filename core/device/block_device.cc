@@ -95,4 +95,12 @@ void BlockDevice::Prefetch(uint64_t offset, uint64_t length) {
   PrefetchFd(fd_, offset, length);
 }
 
+bool BlockDevice::StartWriteback(uint64_t offset, uint64_t length) {
+  return StartFdWriteback(fd_, offset, length);
+}
+
+bool BlockDevice::RefetchFromMedium(uint64_t offset, uint64_t length) {
+  return RefetchFdRange(fd_, offset, length);
+}
+
 }  // namespace sektorix

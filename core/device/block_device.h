@@ -35,6 +35,8 @@ class BlockDevice : public SectorDevice {
   bool ReadOnly() const override { return read_only_; }
   void DropCache(uint64_t offset, uint64_t length) override;
   void Prefetch(uint64_t offset, uint64_t length) override;
+  bool StartWriteback(uint64_t offset, uint64_t length) override;
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override;
 
  private:
   BlockDevice(int fd, bool read_only, uint32_t media_type)

@@ -136,4 +136,12 @@ void ImageFileDevice::Prefetch(uint64_t offset, uint64_t length) {
   PrefetchFd(Fd(handle_), offset, length);
 }
 
+bool ImageFileDevice::StartWriteback(uint64_t offset, uint64_t length) {
+  return !read_only_ && StartFdWriteback(Fd(handle_), offset, length);
+}
+
+bool ImageFileDevice::RefetchFromMedium(uint64_t offset, uint64_t length) {
+  return !read_only_ && RefetchFdRange(Fd(handle_), offset, length);
+}
+
 }  // namespace sektorix

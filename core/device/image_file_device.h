@@ -41,6 +41,8 @@ class ImageFileDevice : public SectorDevice {
   bool ReadOnly() const override { return read_only_; }
   void DropCache(uint64_t offset, uint64_t length) override;
   void Prefetch(uint64_t offset, uint64_t length) override;
+  bool StartWriteback(uint64_t offset, uint64_t length) override;
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override;
 
  private:
   ImageFileDevice(intptr_t handle, uint64_t length, bool read_only)

@@ -150,4 +150,12 @@ void ImageFileDevice::Prefetch(uint64_t /*offset*/, uint64_t /*length*/) {
   // The system's own read-ahead follows the sequential reads.
 }
 
+bool ImageFileDevice::StartWriteback(uint64_t /*offset*/, uint64_t /*length*/) {
+  return false;
+}
+
+bool ImageFileDevice::RefetchFromMedium(uint64_t /*offset*/, uint64_t /*length*/) {
+  return false;
+}
+
 }  // namespace sektorix

@@ -27,6 +27,12 @@ class WindowDevice : public SectorDevice {
   void Prefetch(uint64_t offset, uint64_t length) override {
     inner_->Prefetch(offset_ + offset, length);
   }
+  bool StartWriteback(uint64_t offset, uint64_t length) override {
+    return !ReadOnly() && inner_->StartWriteback(offset_ + offset, length);
+  }
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
+    return !ReadOnly() && inner_->RefetchFromMedium(offset_ + offset, length);
+  }
 
  private:
   size_t Clamp(uint64_t offset, size_t length) const;

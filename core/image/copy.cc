@@ -165,8 +165,11 @@ CopyResult Compare(SectorDevice& device, const ImageSpan& span, uint8_t* region,
 
 }  // namespace
 
-uint32_t PassDigests::Count() const {
-  return static_cast<uint32_t>(std::count(written.begin(), written.end(), true));
+uint32_t PassDigests::Count() const { return CountFrom(0); }
+
+uint32_t PassDigests::CountFrom(uint32_t first) const {
+  if (first >= written.size()) return 0;
+  return static_cast<uint32_t>(std::count(written.begin() + first, written.end(), true));
 }
 
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
@@ -298,9 +301,10 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const RestoreOptions& options, PassDigests* digests) {
   const uint32_t total = span.mb_count;
   const bool compare = !options.write_all;
-  uint8_t* buffer = AlignedRegion(bulk, compare ? 2 * kPass : kPass);
+  uint8_t* buffer =
+      AlignedRegion(bulk, compare || digests != nullptr ? 2 * kPass : kPass);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
-  uint8_t* medium = buffer + kPass;  // only when comparing
+  uint8_t* medium = buffer + kPass;  // when comparing or reading back
   std::optional<uint64_t> length = device.Length();
   if (!length || span.DeviceOffset() > *length ||
       span.DataBytes() > *length - span.DeviceOffset()) {
@@ -310,6 +314,36 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
   if (digests != nullptr) {
     *digests = PassDigests{std::vector<uint64_t>(total, 0), std::vector<bool>(total)};
   }
+  // Reading back behind the writes, while the device allows it and what
+  // comes back is what was written: `behind` holds the passes written and
+  // not yet checked, in order; the first `refetched` of them have been
+  // refetched from the medium.
+  bool reading_back = digests != nullptr;
+  std::vector<uint32_t> behind;
+  size_t refetched = 0;
+  size_t next = 0;          // the first of `behind` not checked
+  uint8_t* check = medium;  // the comparison's buffer is free again by then
+  const auto read_back = [&](uint32_t i) {
+    if (!reading_back) return;
+    while (refetched < behind.size() && behind[refetched] + kRefetchLag <= i) {
+      const uint32_t j = behind[refetched++];
+      reading_back =
+          device.RefetchFromMedium(span.DeviceOffset() + uint64_t{j} * kPass, kPass);
+      if (!reading_back) return;
+    }
+    while (next < refetched && behind[next] + kRefetchLag + kCheckLag <= i) {
+      const uint32_t k = behind[next];
+      IoResult r =
+          ReadDeviceFull(device, span.DeviceOffset() + uint64_t{k} * kPass, check, kPass);
+      reading_back =
+          r.ok() && r.bytes == kPass && Digest(check, kPass) == digests->digest[k];
+      if (!reading_back) return;  // the check after the copy names it
+      ++next;
+      digests->checked = k + 1;
+    }
+    // Every pass written before the next unchecked one is checked.
+    digests->checked = next < behind.size() ? behind[next] : i + 1;
+  };
   // A page cached before (by this program or through another path to the
   // same medium) must not pass for the medium's content.
   if (compare) device.DropCache(span.DeviceOffset(), span.DataBytes());
@@ -346,9 +380,14 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
       }
       ++tally.mb_written;
       if (unread) ++tally.mb_unread;
+      if (reading_back) {
+        reading_back = device.StartWriteback(offset, kPass);
+        behind.push_back(i);
+      }
     } else {
       ++tally.mb_unchanged;
     }
+    read_back(i);
     tally.mb_done = i + 1;
     if (options.progress) options.progress(tally);
   }
@@ -384,7 +423,7 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
 CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
                                const PassDigests& digests, PcFileReader* image,
                                std::span<uint8_t> bulk, const CopyProgress& progress) {
-  const uint32_t total = digests.Count();
+  const uint32_t total = digests.CountFrom(digests.checked);
   uint8_t* region = AlignedRegion(bulk, 2 * kPass);
   if (region == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
   uint8_t* medium = region;
@@ -401,7 +440,7 @@ CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
     while (from < passes && !digests.written[from]) ++from;
     return from;
   };
-  for (uint32_t i = next_written(0); i < passes; i = next_written(i + 1)) {
+  for (uint32_t i = next_written(digests.checked); i < passes; i = next_written(i + 1)) {
     if (const uint32_t next = next_written(i + 1); next < passes) {
       device.Prefetch(span.DeviceOffset() + uint64_t{next} * kPass, kPass);
     }

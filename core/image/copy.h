@@ -77,14 +77,15 @@ enum class CopyStatus : uint8_t {
 struct PassDigests {
   std::vector<uint64_t> digest;
   std::vector<bool> written;
-  // Backup: the passes at the front that the copy has read back from the
-  // disk and found as written already, and the file offset below which the
-  // file's pages were dropped and read from the disk again (see
-  // BackupToFile). VerifyBackupFile checks the rest.
+  // The pass below which the copy has read back from the disk (the medium)
+  // every pass it wrote and found it as written, behind its writes; the
+  // check after the copy reads the rest. Backup: the file offset below which
+  // the file's pages were dropped and read from the disk again.
   uint32_t checked = 0;
   uint64_t refetched_below = 0;
-  // The passes marked written.
+  // The passes marked written, in all and from `first` on.
   uint32_t Count() const;
+  uint32_t CountFrom(uint32_t first) const;
 };
 
 struct CopyResult {
@@ -164,7 +165,10 @@ struct RestoreOptions {
 // kFileReadFailed, before that pass is written. Nothing is written when the
 // span does not lie inside the medium (kDoesNotFit). The device is flushed at
 // the end. With `digests`, the digest of every pass read and which passes
-// were written (for VerifyWrittenPasses).
+// were written (for VerifyWrittenPasses); and where the device allows it
+// (SectorDevice::RefetchFromMedium) the passes written are read back behind
+// the writes, as a backup reads its file back (BackupToFile), so that the
+// check after the copy has only the last few left (PassDigests::checked).
 //
 // Unless options.write_all, each pass is first read from the medium and
 // written only when it differs from the pass as it would be written (file
@@ -198,8 +202,9 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const CopyProgress& progress = {});
 
 // The check of a restore: flushes the device, drops its cached pages of the
-// span, reads back the passes `digests` marks written and compares each with
-// its digest; progress counts those passes (mb_total = their number). Where
+// span, reads back the passes `digests` marks written that the copy has not
+// checked yet (from PassDigests::checked on) and compares each with its
+// digest; progress counts those passes (mb_total = their number). Where
 // a pass differs, the image's pass is read again (when `image` is given and
 // still gives its digest) to name the first differing sector; otherwise the
 // pass's first sector is named. Needs 2 MB of bulk buffer.

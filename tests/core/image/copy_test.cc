@@ -367,6 +367,57 @@ TEST_F(CopyTest, BackupCheckReadsTheFileBackNotTheMedium) {
   EXPECT_TRUE(VerifyBackup(inner, span, dir_ + "/check.LCI", bulk_).ok());
 }
 
+// On a medium that lets it (an image file; a block device), the restore reads
+// back what it wrote behind its writes; the check after the copy reads only
+// the rest. A pass that reads back otherwise is left to that check, which
+// names its sector.
+TEST_F(CopyTest, RestoreReadsBackBehindItsWrites) {
+  const std::vector<uint8_t> image = PatternBytes(16 * kMb, 12);
+  const std::string path = dir_ + "/behind.LCI";
+  ASSERT_TRUE(WriteFile(path, image));
+  const ImageSpan span = RestoreSpan(ImageTarget::kDriveC, kGeo32, image.size(), false);
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "a written pass changes behind the device" : "intact");
+    const std::string medium_path = dir_ + "/medium" + std::to_string(media_) + ".img";
+    auto medium = SparseMedium(40 * kMb, 0, {});
+    CountingDevice counted(medium.get());
+    PcReaderOpen file = PcFileReader::Open(path);
+    ASSERT_TRUE(file.reader);
+    const uint64_t bad = span.DeviceOffset() + 1 * kMb + 4321;
+    RestoreOptions write_all;
+    write_all.write_all = true;
+    write_all.progress = [&](const RestoreTally& t) {
+      if (changed && t.mb_done == 2) {
+        std::vector<uint8_t> byte = ReadFileAt(medium_path, bad, 1);
+        byte[0] ^= 0x01;
+        ASSERT_TRUE(WriteFileAt(medium_path, bad, byte));
+      }
+    };
+    PassDigests written;
+    ASSERT_TRUE(
+        RestoreFromFile(counted, span, *file.reader, bulk_, write_all, &written).ok());
+    EXPECT_EQ(written.Count(), 16u);
+#ifndef _WIN32
+    if (!changed) {
+      EXPECT_GE(written.checked, 8u);  // all but the last few
+    }
+#endif
+    if (changed) {
+      EXPECT_LE(written.checked, 1u);
+    }
+    counted.counts().Reset();
+    CopyResult r = VerifyWrittenPasses(counted, span, written, file.reader.get(), bulk_);
+    EXPECT_EQ(r.mb_total, written.CountFrom(written.checked));
+    EXPECT_EQ(counted.counts().read.bytes / kMb, changed ? 1u : r.mb_total);
+    if (changed) {
+      EXPECT_EQ(r.status, CopyStatus::kMismatch);
+      EXPECT_EQ(r.sector, bad / 512);
+    } else {
+      EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
+    }
+  }
+}
+
 TEST_F(CopyTest, VerificationFindsTheFirstDifferingSector) {
   MemoryDevice medium(PatternBytes(40 * kMb, 9));
   ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo32, 40);
