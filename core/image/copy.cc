@@ -19,6 +19,8 @@ constexpr size_t kPage = 4096;
 // long), and checked this many passes after that (the disk has had that long
 // to bring them).
 constexpr uint32_t kRefetchLag = 4;
+// What a restore's comparison reads of a pass first.
+constexpr size_t kProbe = 4096;
 constexpr uint32_t kCheckLag = 4;
 
 uint64_t Digest(const uint8_t* data, size_t length) { return PassDigest(data, length); }
@@ -367,10 +369,20 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     bool write = true;
     bool unread = false;  // what the medium holds is not known: written
     if (compare) {
-      if (i + 1 < total) device.Prefetch(offset + kPass, kPass);
-      IoResult r = ReadDeviceFull(device, offset, medium, kPass);
-      unread = !r.ok() || r.bytes < kPass;
-      write = unread || std::memcmp(medium, buffer, kPass) != 0;
+      // The pass's first 4 KB first: where they differ, the pass is written
+      // without reading the rest (an image wholly unlike the medium costs
+      // 4 KB of reading per MB, not 1 MB); where they agree, the rest is read
+      // and compared.
+      if (i + 1 < total) device.Prefetch(offset + kPass, kProbe);
+      IoResult r = ReadDeviceFull(device, offset, medium, kProbe);
+      unread = !r.ok() || r.bytes < kProbe;
+      write = unread || std::memcmp(medium, buffer, kProbe) != 0;
+      if (!write) {
+        r = ReadDeviceFull(device, offset + kProbe, medium + kProbe, kPass - kProbe);
+        unread = !r.ok() || r.bytes < kPass - kProbe;
+        write =
+            unread || std::memcmp(medium + kProbe, buffer + kProbe, kPass - kProbe) != 0;
+      }
     }
     if (write) {
       IoResult w = WriteDeviceFull(device, offset, buffer, kPass);

@@ -174,9 +174,10 @@ struct RestoreOptions {
 // written only when it differs from the pass as it would be written (file
 // bytes, fill, fill for the trailer): the medium ends up byte for byte as
 // after writing everything, and a restore of what the medium holds writes
-// nothing. A pass whose read fails or brings less than 1 MB is written as
-// ever (counted in mb_unread). The comparison costs one read of the span
-// besides the writes.
+// nothing. A pass whose read fails or brings less than asked is written as
+// ever (counted in mb_unread). The comparison reads a pass's first 4 KB and
+// only where they agree the rest: at most one read of the span, and 4 KB per
+// MB where the medium differs from the start of each MB.
 //
 // Before the first read the device's cached pages of the span are dropped
 // (DropCache: fdatasync and posix_fadvise DONTNEED on Linux), so that the

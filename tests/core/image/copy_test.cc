@@ -643,8 +643,10 @@ TEST_F(ComparingRestoreTest, WritesOnlyWhatDiffersAndEndsAsWritingAll) {
     CopyResult r = RestoreFromFile(counted, span, *image.reader, bulk_,
                                    Comparing(&tallies), &written);
     ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
-    // The span read once to compare, only the differing passes written.
-    EXPECT_EQ(counts.read.bytes, span.DataBytes());
+    // The span read once at most to compare (4 KB of a pass that differs
+    // there), only the differing passes written.
+    EXPECT_LE(counts.read.bytes, span.DataBytes());
+    EXPECT_GE(counts.read.bytes, (span.mb_count - k.written) * kMb + k.written * 4096);
     EXPECT_EQ(counts.written.bytes, uint64_t{k.written} * kMb);
     EXPECT_EQ(written.Count(), k.written);
     EXPECT_TRUE(medium.data() == all.data());
@@ -686,7 +688,10 @@ TEST_F(ComparingRestoreTest, AFailedComparisonReadIsWrittenAnyway) {
   inner.data()[c + 3 * kMb + 700] ^= 1;  // differs where the read fails
   FaultDevice fault(&inner);
   fault.FailRange(c + 3 * kMb + 512, 512, FaultDevice::kReads);
-  fault.ShortNthRead(10, 0);  // the read of MB 9 brings no bytes
+  // The comparison reads 4 KB of a pass, then the rest: reads 1 to 6 are MBs 0
+  // to 2, 7 the failing one of MB 3, 8 to 17 MBs 4 to 8; the first read of MB
+  // 9 brings no bytes.
+  fault.ShortNthRead(18, 0);
   CopyResult r = RestoreFromFile(fault, c_span_, c_path_, bulk_, Comparing());
   ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
   EXPECT_EQ(r.mb_written, 2u);
@@ -700,7 +705,7 @@ TEST_F(ComparingRestoreTest, AFailedComparisonReadIsWrittenAnyway) {
   EXPECT_TRUE(inner.data() == restored_);
   // Cached pages are dropped once, before the first comparison.
   EXPECT_EQ(fault.drop_caches(), 1);
-  EXPECT_EQ(fault.transfers().size(), 18u);  // 16 reads, 2 writes
+  EXPECT_EQ(fault.transfers().size(), 32u);  // 14 x 2 + 2 reads, 2 writes
 
   fault.ClearFaults();
   inner.data()[c + 5 * kMb] ^= 1;
