@@ -274,7 +274,7 @@ void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
     case ImageState::kUnrecognized:
       log_counts();
       talk.Log(kNotAnImageLine);
-      talk.Log(kRestartLine);
+      talk.Advise(kRestartLine);
       break;
     case ImageState::kDoesNotFit:
       talk.Log(kImageDoesNotFitLine);
@@ -339,6 +339,8 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   } else if (talk.Ask(QuestionBox(kRequestCaption, text, Buttons::kYesNo, Icon::kQuestion,
                                   Answer::kNo, question)) != Answer::kYes) {
     out.outcome = ImageOutcome::kDeclined;
+  } else if (RefuseWithoutWriteAccess(session, talk.confirm)) {
+    out.outcome = ImageOutcome::kRefused;
   } else {
     if (events.writing) events.writing();
     bool does_not_fit = false;

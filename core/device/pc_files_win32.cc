@@ -190,6 +190,22 @@ PcPathInfo PcPathStatus(const std::string& path) { return Examine(path, false).i
 
 PcPathInfo PcPathTarget(const std::string& path) { return Examine(path, true).info; }
 
+std::optional<PcFileId> PcFileIdOf(const std::string& path) {
+  std::optional<std::wstring> wide = WidePath(path);
+  if (!wide || IsDevicePath(path) || IsPcDeviceName(path.substr(FolderLength(path)))) {
+    return std::nullopt;
+  }
+  HANDLE file = ::CreateFileW(
+      wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  PcFileId id;
+  const bool known = RealWin32Api().FileId(file, &id.volume, &id.file);
+  ::CloseHandle(file);
+  if (!known) return std::nullopt;
+  return id;
+}
+
 // --- Reader -------------------------------------------------------------------
 
 PcFileReader::PcFileReader(std::unique_ptr<Handle> handle, uint64_t size)
@@ -277,6 +293,10 @@ PcWriterCreate PcFileWriter::Create(const std::string& final_path) {
     result.status = Status(error, PcFileStep::kCreate);
     return result;
   }
+  if (IsOpenMediumFile(final_path)) {
+    result.status = MediumRefusal(PcFileStep::kCreate);
+    return result;
+  }
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::string temp = final_path.substr(0, folder) +
                        TempNameFor(final_path.substr(folder), ::GetCurrentProcessId());
@@ -358,6 +378,7 @@ PcFileStatus PcFileWriter::Commit() {
   if (int error = Unreplaceable(final_path_); error != 0) {
     return fail(Status(error, PcFileStep::kRename));
   }
+  if (IsOpenMediumFile(final_path_)) return fail(MediumRefusal(PcFileStep::kRename));
   // Replaces a file or a link under the name as a name; a link's target is
   // never touched.
   if (!::MoveFileExW(handle_->temp.c_str(), handle_->final.c_str(),

@@ -4,6 +4,7 @@
 #ifndef SEKTORIX_CORE_DEVICE_WINDOW_DEVICE_H_
 #define SEKTORIX_CORE_DEVICE_WINDOW_DEVICE_H_
 
+#include <cerrno>
 #include <memory>
 
 #include "core/device/sector_device.h"
@@ -33,6 +34,10 @@ class WindowDevice : public SectorDevice {
   bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
     return !ReadOnly() && inner_->RefetchFromMedium(offset_ + offset, length);
   }
+  int AcquireWrite(const LockWait& wait) override {
+    return read_only_ ? EBADF : inner_->AcquireWrite(wait);
+  }
+  void ReleaseWrite() override { inner_->ReleaseWrite(); }
 
  private:
   size_t Clamp(uint64_t offset, size_t length) const;
