@@ -408,7 +408,9 @@ TEST_F(CopyTest, RestoreReadsBackBehindItsWrites) {
     counted.counts().Reset();
     CopyResult r = VerifyWrittenPasses(counted, span, written, file.reader.get(), bulk_);
     EXPECT_EQ(r.mb_total, written.CountFrom(written.checked));
-    EXPECT_EQ(counted.counts().read.bytes / kMb, changed ? 1u : r.mb_total);
+    // Changed: from the first pass not read back yet up to the one that differs.
+    EXPECT_EQ(counted.counts().read.bytes / kMb,
+              changed ? 2u - written.checked : r.mb_total);
     if (changed) {
       EXPECT_EQ(r.status, CopyStatus::kMismatch);
       EXPECT_EQ(r.sector, bad / 512);
