@@ -7,7 +7,6 @@
 
 #include "app/ops/file_actions.h"
 #include "app/ops/guard.h"
-#include "app/texts/common_texts.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/medium_texts.h"
@@ -31,14 +30,6 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-// A box that refuses or reports a failure: an OK box with one of the
-// captions of refusals, or with the stop icon. (A notice with the warning
-// icon, such as incomplete addresses proposed, refuses nothing.)
-bool IsRefusalBox(const MessageBox& box) {
-  return box.buttons == Buttons::kOk &&
-         (IsFailureCaption(box.caption) || box.icon == Icon::kStop);
-}
-
 // What one file's use case said on the way: its first refusal box, the first
 // question answered other than Yes, its last log line. Everything is passed
 // on to the batch's own Talk.
@@ -50,7 +41,7 @@ class ItemTalk : public Confirmation, public MessageLog {
   Answer Confirm(const MessageBox& box) override {
     const Answer answer = outer_.confirm.Confirm(box);
     if (box.buttons == Buttons::kOk) {
-      if (refusal_.empty() && IsRefusalBox(box)) refusal_ = OneLine(box.text);
+      if (refusal_.empty() && box.NotDone()) refusal_ = OneLine(box.text);
     } else if (answer != Answer::kYes && !declined_) {
       declined_ = true;
       declined_kind_ = box.question;

@@ -22,8 +22,8 @@ MessageBox Error(const std::string& text, Icon icon = Icon::kExclamation) {
 
 MessageBox NotFound(const CpmRow& row) {
   const std::string key = row.Key();
-  return {kCpmNotFoundCaption, Cp1252ToUtf8(key.substr(0, 8) + key.substr(9, 3)),
-          Buttons::kOk, Icon::kNone, Answer::kOk};
+  return RefusalBox(kCpmNotFoundCaption,
+                    Cp1252ToUtf8(key.substr(0, 8) + key.substr(9, 3)));
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void ReportCpmChange(const Talk& talk, const CpmChange& change, char drive_lette
       ShowWriteRefusal(talk.confirm, change.refusal);
       return;
     case CpmChangeStatus::kDataNotWritten:
-      talk.Ask(Error(kCpmAddDataNotWritten, Icon::kStop));
+      talk.Ask(FailureBox(kCpmAddDataNotWritten, Icon::kStop));
       return;
     case CpmChangeStatus::kNotWritten: {
       const std::optional<OwnedWrite>& failed = change.commit.failed;
@@ -115,9 +115,9 @@ void ReportCpmChange(const Talk& talk, const CpmChange& change, char drive_lette
         return;
       }
       if (failed) ReportOwnedWrite(*failed, talk);
-      talk.Ask(Error(row != nullptr ? CpmDirectoryNotWritten(drive_letter)
-                                    : std::string(kCpmAddDirectoryNotWritten),
-                     Icon::kStop));
+      talk.Ask(FailureBox(row != nullptr ? CpmDirectoryNotWritten(drive_letter)
+                                         : std::string(kCpmAddDirectoryNotWritten),
+                          Icon::kStop));
       return;
     }
   }
@@ -136,9 +136,10 @@ bool Attempted(const CpmChange& change) {
 }  // namespace
 
 bool AskCpmMark(const Talk& talk, const CpmRow& row, bool set) {
-  return talk.Ask({set ? kSetMarkCaption : kRemoveMarkCaption,
-                   Cp1252ToUtf8(row.DisplayName()), Buttons::kYesNo, Icon::kNone,
-                   Answer::kNo, Question::kGuardsMedium}) == Answer::kYes;
+  return talk.Ask(QuestionBox(set ? kSetMarkCaption : kRemoveMarkCaption,
+                              Cp1252ToUtf8(row.DisplayName()), Buttons::kYesNo,
+                              Icon::kNone, Answer::kNo, Question::kGuardsMedium)) ==
+         Answer::kYes;
 }
 
 CpmChangeOutcome MarkCpmFile(Session& session, const Talk& talk, int drive,
@@ -216,7 +217,7 @@ std::optional<std::vector<uint8_t>> ReadAddFile(const std::string& path,
     return std::nullopt;
   }
   if (file.error != ReadError::kOk) {
-    talk.Ask(Error(CpmPcFileUnreadable(path)));
+    talk.Ask(FailureBox(CpmPcFileUnreadable(path), Icon::kExclamation));
     return std::nullopt;
   }
   if (file.data.empty()) {
@@ -243,7 +244,7 @@ std::string ChooseAddName(const CpmDirectory& dir, const std::string& path,
       key = CpmKeyOfName11(name11);
     }
     if (FindCpmEntry(dir, key).status == CpmFindStatus::kBadKeyLength) {
-      talk.Ask({kErrorCaption, CpmBadKeyText(), Buttons::kOk, Icon::kNone, Answer::kOk});
+      talk.Ask(ErrorBox(CpmBadKeyText()));
       return "";
     }
     // A name that a file without the mark carries (anywhere in the
@@ -264,9 +265,9 @@ std::optional<CpmAddItem> PrepareCpmAdd(const Talk& talk, const CpmDirectory& di
   const std::string key = ChooseAddName(dir, path, talk, ask_name, always_ask_name);
   if (key.empty()) return std::nullopt;
   CpmAddItem item{std::move(*data), key.substr(0, 8) + key.substr(9, 3)};
-  if (talk.Ask({kRequestCaption, CpmAddQuestion(item.name11, drive_letter),
-                Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
-                Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kRequestCaption, CpmAddQuestion(item.name11, drive_letter),
+                           Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                           Question::kGuardsMedium)) != Answer::kYes) {
     return std::nullopt;
   }
   return item;
@@ -304,14 +305,14 @@ bool AskSavePath(const Talk& talk, const CpmRow& row, const ChooseFolder& choose
     out.path = JoinPcPath(*folder, file_name);
     // Anything under the name (a link too, also a dangling one) counts.
     if (!PcPathExists(out.path)) break;
-    const Answer answer =
-        talk.Ask({kErrorCaption, ReplaceFileQuestion(out.path), Buttons::kYesNoCancel,
-                  Icon::kStop, Answer::kYes, Question::kReplacesFile});
+    const Answer answer = talk.Ask(
+        QuestionBox(kErrorCaption, ReplaceFileQuestion(out.path), Buttons::kYesNoCancel,
+                    Icon::kStop, Answer::kYes, Question::kReplacesFile));
     if (answer == Answer::kYes) break;
     if (answer != Answer::kNo) return false;
   }
-  if (talk.Ask({kSaveAsCaption, out.path, Buttons::kYesNo, Icon::kQuestion, Answer::kYes,
-                Question::kConfirmsNewFile}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kSaveAsCaption, out.path, Buttons::kYesNo, Icon::kQuestion,
+                           Answer::kYes, Question::kConfirmsNewFile)) != Answer::kYes) {
     out.closes = false;  // the dialog stays open for another choice
     return false;
   }
@@ -330,13 +331,13 @@ void SaveRead(const Talk& talk, const CpmRow& row, const CpmFileData& file,
   const WriteResult result =
       WritePcFile(out.path, file.bytes.data(), file.bytes.size(), &error);
   if (result == WriteResult::kOk) {
-    talk.Ask({Cp1252ToUtf8(row.DisplayName()), BytesWrittenText(file.bytes.size()),
-              Buttons::kOk, Icon::kNone, Answer::kOk});
+    talk.Ask(
+        NoticeBox(Cp1252ToUtf8(row.DisplayName()), BytesWrittenText(file.bytes.size())));
     out.written = true;
   } else {
     // Nothing was written (a file of that name is as it was): no report of
     // bytes written, but the cause.
-    talk.Ask(Error(PcWriteFailureText(out.path, result, error), Icon::kStop));
+    talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error), Icon::kStop));
   }
 }
 
