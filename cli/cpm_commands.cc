@@ -56,8 +56,12 @@ std::optional<ops::CpmListed> OpenDrive(CliSession& run, const CpmArgs& args,
   } else if (!run.OpenRecognized()) {
     return std::nullopt;
   }
+  // The opening has read the directory of a drive it detected a moment ago.
+  const int drive = DriveIndex(args.drive);
+  const std::shared_ptr<const CpmDirectory>& read_now =
+      run.opened().cpm.directories[static_cast<size_t>(drive)];
   ops::CpmListed listed =
-      ops::ListCpmDrive(run.session(), run.talk().log, DriveIndex(args.drive));
+      ops::ListCpmDrive(run.session(), run.talk().log, drive, read_now.get());
   run.FinishWrites();
   run.PrintNewLog();
   if (!listed.read_ok) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -129,16 +130,15 @@ std::string FileNumber(const DvhdRow& row) {
   return text;
 }
 
-// The line (UTF-8) of the file whose entries include directory position
-// `pos` in a drive listed after a batch; "" when none does.
-std::string LineOfPosition(const CpmListed& listed, size_t pos) {
+// The lines (UTF-8) of a drive listed after a batch, by the directory
+// positions of their files' entries.
+std::map<size_t, std::string> LinesByPosition(const CpmListed& listed) {
+  std::map<size_t, std::string> lines;
   for (const CpmRow& row : listed.Rows()) {
-    const std::vector<size_t>& entries = row.group.entries;
-    if (std::find(entries.begin(), entries.end(), pos) != entries.end()) {
-      return Cp1252ToUtf8(CpmListLine(row));
-    }
+    const std::string line = Cp1252ToUtf8(CpmListLine(row));
+    for (size_t pos : row.group.entries) lines.emplace(pos, line);
   }
-  return "";
+  return lines;
 }
 
 // The refusal of a whole CP/M batch before its first file: the text of the
@@ -295,10 +295,11 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
       [&](BatchOutcome& out) {
         CommitCpmBatch(session, talk, volume, positions, out);
         if (!out.relisted) return;
+        const std::map<size_t, std::string> lines = LinesByPosition(*out.relisted);
         for (size_t i = 0; i < out.items.size(); ++i) {
-          if (out.items[i].status == BatchStatus::kDone && !positions[i].empty()) {
-            out.items[i].line = LineOfPosition(*out.relisted, positions[i].front());
-          }
+          if (out.items[i].status != BatchStatus::kDone || positions[i].empty()) continue;
+          const auto it = lines.find(positions[i].front());
+          if (it != lines.end()) out.items[i].line = it->second;
         }
       });
 }

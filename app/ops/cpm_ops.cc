@@ -41,11 +41,16 @@ CpmListed ListedOf(Session& session, const CpmVolume& volume) {
   return listed;
 }
 
-CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive) {
+CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
+                       const CpmDirectory* read_now) {
   CpmVolume volume = session.Cpm(drive);
-  // What was not read stays zero and lists as an empty drive; nothing is
-  // ever written from such an image (the volume refuses it).
-  if (!volume.Read()) log.Log(CpmDirectoryUnreadableLine(volume.layout().letter));
+  if (read_now != nullptr) {
+    volume.Adopt(*read_now);
+  } else if (!volume.Read()) {
+    // What was not read stays zero and lists as an empty drive; nothing is
+    // ever written from such an image (the volume refuses it).
+    log.Log(CpmDirectoryUnreadableLine(volume.layout().letter));
+  }
   return ListedOf(session, volume);
 }
 

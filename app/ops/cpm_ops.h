@@ -41,8 +41,11 @@ struct CpmListed {
   std::vector<CpmRow> Rows() const { return CpmRowsOf(groups); }
 };
 // Reads the drive's directory (a failure in the log; the drive then lists as
-// empty) and keeps its summary in the session.
-CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive);
+// empty) and keeps its summary in the session. `read_now`: the image the
+// opening read a moment ago under the same lock, with nothing written since
+// (CpmDetection::directories); it is taken instead of a second read.
+CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
+                       const CpmDirectory* read_now = nullptr);
 // The listing of a volume read already (no transfer); its summary into the
 // session.
 CpmListed ListedOf(Session& session, const CpmVolume& volume);

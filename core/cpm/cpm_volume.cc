@@ -20,6 +20,29 @@ std::vector<CpmRow> CpmRowsOf(const std::vector<CpmFileGroup>& groups) {
   return rows;
 }
 
+std::optional<CpmFileGroup> CpmRow::FindIn(const CpmDirectory& dir) const {
+  const auto& name = group.name;
+  const bool plain_name = std::find(name.begin(), name.end(), 0) == name.end();
+  if (!group.entries.empty() && plain_name) {
+    const size_t pos = group.entries.front();
+    if (pos < dir.size() && dir[pos].listed() && dir[pos].user() == group.user &&
+        dir[pos].name11() == name) {
+      // Without a 0 byte the key stands for these 11 bytes alone: another
+      // group of that key and mark differs only in its user byte.
+      bool alone = true;
+      for (const CpmDirEntry& entry : dir) {
+        if (entry.listed() && entry.user() != group.user &&
+            (entry.user() != 0) == group.marked() && entry.name11() == name) {
+          alone = false;
+          break;
+        }
+      }
+      if (alone) return CpmGroupAt(dir, pos);
+    }
+  }
+  return FindCpmGroup(dir, group.Key(), group.marked(), number);
+}
+
 bool CpmDirectoryUnformatted(const CpmDirectory& dir) {
   for (const CpmDirEntry& entry : dir) {
     if (!entry.live()) return false;                         // a free entry

@@ -56,10 +56,10 @@ struct CpmRow {
   std::string DisplayName() const { return CpmDisplayName(group.Key()); }
   bool marked() const { return group.marked(); }
   // The file in a directory read again: the group of that key and mark, the
-  // one with this running number when several match (FindCpmGroup).
-  std::optional<CpmFileGroup> FindIn(const CpmDirectory& dir) const {
-    return FindCpmGroup(dir, group.Key(), group.marked(), number);
-  }
+  // one with this running number when several match (FindCpmGroup). One
+  // pass when the group's first entry still stands where it stood and no
+  // other group carries its key and mark; a batch finds each of its files so.
+  std::optional<CpmFileGroup> FindIn(const CpmDirectory& dir) const;
 };
 // The rows of a listing, numbered in list order.
 std::vector<CpmRow> CpmRowsOf(const std::vector<CpmFileGroup>& groups);
