@@ -222,5 +222,32 @@ TEST_F(BatchOpsTest, CpmBatchesReadTheDirectoryOnceAndWriteEachSectorOnce) {
   EXPECT_EQ(counts->written.calls, 0u);
 }
 
+// A DVHD add writes its data, the one directory sector of its entry and the
+// DiskID sector's figures: nothing else.
+TEST_F(BatchOpsTest, ADvhdAddWritesItsDataItsEntrysSectorAndTheDiskIdSector) {
+  auto counts = std::make_shared<DeviceCounts>();
+  store_.wrap = [counts](std::unique_ptr<SectorDevice> device) {
+    return std::make_unique<CountingDevice>(std::move(device), counts);
+  };
+  ASSERT_TRUE(Open().recognized);
+  const std::string path =
+      PcFile("PROG_1000_13FF_1000.bin", std::vector<uint8_t>(1024, 7));
+  counts->Reset();
+  const ops::BatchOutcome o =
+      ops::AddDvhdFiles(session_, talk(), reopen(), {path},
+                        [](const std::string&, const ops::DvhdAddProposal& p) {
+                          return std::optional(p.fields);
+                        });
+  ASSERT_TRUE(o.all_done());
+  std::vector<uint64_t> sectors;
+  for (const DeviceCounts::Transfer& t : counts->transfers) {
+    if (!t.write) continue;
+    EXPECT_EQ(t.length, 512u);
+    sectors.push_back(t.offset / 512);
+  }
+  // Directory 1024-1030, DiskID 1031, the data from sector 1032.
+  EXPECT_EQ(sectors, (std::vector<uint64_t>{1032, 1033, 1024, 1031}));
+}
+
 }  // namespace
 }  // namespace sektorix::testing
