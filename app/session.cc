@@ -15,6 +15,7 @@ class Session::CountingDevice : public SectorDevice {
     return inner_->Read(offset, buffer, length);
   }
   IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
+    if (int error = session_.TakeWriteAccess(); error != 0) return {0, error};
     session_.dirty_ = true;
     const IoResult r = inner_->Write(offset, buffer, length);
     if (r.bytes > 0) ++session_.writes_;
@@ -30,6 +31,11 @@ class Session::CountingDevice : public SectorDevice {
   void DropCache(uint64_t offset, uint64_t length) override {
     inner_->DropCache(offset, length);
   }
+  // Taken and given back by the session alone.
+  int AcquireWrite(const LockWait&) override { return session_.TakeWriteAccess(); }
+  void ReleaseWrite() override {}
+
+  SectorDevice& inner() { return *inner_; }
 
  private:
   std::unique_ptr<SectorDevice> inner_;
@@ -79,12 +85,33 @@ void Session::Close() {
   read_only_ = false;
   write_refused_ = false;
   lci_backup_ = false;
+  write_access_ = WriteAccess::kNone;
   path_.clear();
 }
 
 int Session::FinishWrites() {
-  if (!device_ || !dirty_) return 0;
-  return device_->Flush();
+  if (!device_) return 0;
+  const int error = dirty_ ? device_->Flush() : 0;
+  if (write_access_ == WriteAccess::kHeld)
+    static_cast<CountingDevice&>(*device_).inner().ReleaseWrite();
+  write_access_ = WriteAccess::kNone;
+  return error;
+}
+
+int Session::TakeWriteAccess() {
+  if (!device_) return ENOENT;
+  switch (write_access_) {
+    case WriteAccess::kHeld:
+      return 0;
+    case WriteAccess::kRefused:
+      return write_refusal_;
+    case WriteAccess::kNone:
+      break;
+  }
+  write_refusal_ =
+      static_cast<CountingDevice&>(*device_).inner().AcquireWrite(write_wait_);
+  write_access_ = write_refusal_ == 0 ? WriteAccess::kHeld : WriteAccess::kRefused;
+  return write_refusal_;
 }
 
 AreaMap Session::area_map() const {

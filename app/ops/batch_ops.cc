@@ -53,6 +53,7 @@ class ItemTalk : public Confirmation, public MessageLog {
     outer_.log.Log(line);
     if (!line.empty()) last_log_ = line;
   }
+  void Advise(const std::string& line) override { outer_.log.Advise(line); }
   void Clear() override { outer_.log.Clear(); }
   // The first refusal box's text on one line; "" when none came.
   const std::string& refusal() const { return refusal_; }
@@ -159,6 +160,17 @@ void CommitCpmBatch(Session& session, const Talk& talk, CpmVolume& volume,
                     BatchOutcome& out) {
   if (!volume.pending()) return;
   CpmChange change;
+  ItemTalk access(talk);
+  if (RefuseWithoutWriteAccess(session, access.talk().confirm)) {
+    // Nothing of the directory is written: no file is done.
+    for (BatchItem& item : out.items) {
+      if (item.status != BatchStatus::kDone) continue;
+      item.status = BatchStatus::kRefused;
+      item.reason = access.refusal();
+      item.bytes = 0;
+    }
+    return;
+  }
   change.commit = volume.Commit();
   if (!change.commit.written()) {
     change.status = change.commit.data_flush.error != 0 ? CpmChangeStatus::kDataNotWritten
@@ -283,6 +295,8 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
             t, volume.directory(), letter, paths[i], asked, always_ask_name);
         if (!ready) return false;
         item.reason.clear();
+        // Its data are written now: write access from the first file on.
+        if (RefuseWithoutWriteAccess(session, t.confirm)) return false;
         const CpmChange change = volume.StageAdd(ready->name11, ready->data);
         if (!change.done()) {
           ReportCpmChange(t, change, letter, nullptr);
@@ -444,11 +458,12 @@ CpmSelection SelectCpmFiles(const CpmListed& listed,
   const std::vector<CpmRow> rows = listed.Rows();
   std::vector<bool> chosen(rows.size(), false);
   auto refuse = [&](const std::string& pattern, std::string reason) {
-    BatchItem item;
-    item.name = pattern;
-    item.status = BatchStatus::kRefused;
-    item.reason = std::move(reason);
-    selection.refused.push_back(std::move(item));
+    Refusal refusal;
+    refusal.item.name = pattern;
+    refusal.item.status = BatchStatus::kRefused;
+    refusal.item.reason = std::move(reason);
+    refusal.before = selection.rows.size();
+    selection.refused.push_back(std::move(refusal));
   };
   for (const std::string& typed : patterns) {
     const std::string text = Utf8ToCp1252(typed);
@@ -480,16 +495,27 @@ CpmSelection SelectCpmFiles(const CpmListed& listed,
       }
       continue;
     }
-    for (size_t i : picked) chosen[i] = true;
-  }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (chosen[i]) selection.rows.push_back(rows[i]);
+    for (size_t i : picked) {
+      if (!chosen[i]) selection.rows.push_back(rows[i]);
+      chosen[i] = true;
+    }
   }
   return selection;
 }
 
-void PrependRefusals(BatchOutcome& outcome, const std::vector<BatchItem>& refused) {
-  outcome.items.insert(outcome.items.begin(), refused.begin(), refused.end());
+void MergeRefusals(BatchOutcome& outcome, const std::vector<Refusal>& refused) {
+  std::vector<BatchItem> items;
+  items.reserve(outcome.items.size() + refused.size());
+  size_t next = 0;
+  for (size_t i = 0; i <= outcome.items.size(); ++i) {
+    for (; next < refused.size() &&
+           (refused[next].before <= i || i == outcome.items.size());
+         ++next) {
+      items.push_back(refused[next].item);
+    }
+    if (i < outcome.items.size()) items.push_back(std::move(outcome.items[i]));
+  }
+  outcome.items = std::move(items);
 }
 
 std::string ItemLine(BatchKind kind, const BatchItem& item) {

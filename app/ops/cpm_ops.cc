@@ -152,6 +152,7 @@ CpmChangeOutcome MarkCpmFile(Session& session, const Talk& talk, int drive,
   CpmChangeOutcome out;
   if (RefuseCpmChange(session, talk.confirm, drive)) return out;
   if (!AskCpmMark(talk, row, set)) return out;
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
   if (RefuseUnlessRecognized(session, talk.confirm)) return out;
   CpmVolume volume = session.Cpm(drive);
   const CpmChange change = set ? volume.Mark(row) : volume.Unmark(row);
@@ -172,6 +173,7 @@ CpmChangeOutcome RenameCpmFile(Session& session, const Talk& talk, int drive,
     if (!row.FindIn(volume->directory())) talk.Ask(NotFound(row));
     return out;
   }
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
   if (RefuseUnlessRecognized(session, talk.confirm)) return out;
   // The file and the new name are judged in the directory as it is now: it
   // may have changed while the name dialog was open.
@@ -207,12 +209,14 @@ std::optional<std::vector<uint8_t>> ReadAddFile(const std::string& path,
                                                 const Talk& talk) {
   const std::string too_long = CpmAddText(CpmAddStatus::kTooLong);
   const std::string empty = CpmAddText(CpmAddStatus::kEmpty);
+  // A file whose size cannot be found is not too long: the read below says
+  // why it cannot be read.
   const std::optional<uint64_t> size = PcFileSize(path);
-  if (!size || *size > kCpmMaxAddSize) {
+  if (size && *size > kCpmMaxAddSize) {
     talk.Ask(Error(too_long));
     return std::nullopt;
   }
-  if (*size == 0) {
+  if (size && *size == 0) {
     talk.Ask(Error(empty));
     return std::nullopt;
   }
@@ -222,7 +226,7 @@ std::optional<std::vector<uint8_t>> ReadAddFile(const std::string& path,
     return std::nullopt;
   }
   if (file.error != ReadError::kOk) {
-    talk.Ask(FailureBox(CpmPcFileUnreadable(path), Icon::kExclamation));
+    talk.Ask(FailureBox(CpmPcFileUnreadable(path, file.os_error), Icon::kExclamation));
     return std::nullopt;
   }
   if (file.data.empty()) {
@@ -285,6 +289,7 @@ CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& li
   const std::optional<CpmAddItem> item = PrepareCpmAdd(
       talk, listed.directory, listed.layout.letter, path, ask_name, always_ask_name);
   if (!item) return out;
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
   if (RefuseUnlessRecognized(session, talk.confirm)) return out;
   // The plan is made from the directory as it is now, read after the
   // question: another writer may have added files since the list was made.

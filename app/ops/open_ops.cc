@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/ops/guard.h"
 #include "app/texts/area_texts.h"
 #include "app/texts/medium_texts.h"
 #include "app/texts/sector_texts.h"
@@ -141,7 +142,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   out.opening = session.Open(path);
   if (!out.opening.opened) {
     talk.Log(CannotOpenLine(path, out.opening.error));
-    talk.Log(kRestartLine);
+    talk.Advise(kRestartLine);
     return out;
   }
   talk.Log(kDriveFoundLine);
@@ -168,6 +169,10 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
 
 InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& reopen) {
   InitOutcome out;
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) {
+    out.written.status = InitializeStatus::kRefused;  // nothing written
+    return out;
+  }
   out.written = sektorix::InitializeMedium(session.device(), session.machine_type(),
                                            session.capacity_mb());
   if (out.refused()) {

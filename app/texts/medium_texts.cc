@@ -29,6 +29,22 @@ std::string CannotOpenLine(const std::string& path, int error) {
   return line;
 }
 
+std::string WriteAccessRefusal(int error) {
+  std::string text =
+      "Der Datenträger kann jetzt nicht beschrieben werden: " + SystemErrorText(error);
+  if (error == EWOULDBLOCK || error == EBUSY) {
+    text +=
+        "\r\nEin anderes Programm liest oder beschreibt ihn gerade; es wird nichts "
+        "geschrieben.";
+  }
+  return text;
+}
+
+std::string WriteAccessWaitLine(int seconds) {
+  return "Der Datenträger wird von einem anderen Programm benutzt; warte bis zu " +
+         std::to_string(seconds) + " Sekunden, um ihn zu beschreiben...";
+}
+
 std::string NoValidMediumLine(MachineType type) {
   return type == MachineType::kAc1 ? "kein gültiges AC1-Medium"
                                    : "kein gültiges LLC2-Medium";

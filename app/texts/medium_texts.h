@@ -25,6 +25,13 @@ inline constexpr char kReadOnlyRefusal[] =
 inline constexpr char kNoMediumOpen[] = "Kein Datenträger geöffnet.";
 inline constexpr char kNotRecognizedRefusal[] =
     "Kein erkanntes Medium im Zugriff; es wird nichts geschrieben.";
+// Write access could not be had (Session::TakeWriteAccess): "Der Datenträger
+// kann jetzt nicht beschrieben werden: CAUSE\r\nEin anderes Programm liest
+// oder beschreibt ihn gerade; es wird nichts geschrieben." (the second
+// sentence where another program holds it).
+std::string WriteAccessRefusal(int error);
+// The window's log line while it waits for write access.
+std::string WriteAccessWaitLine(int seconds);
 
 // --- The drive list ----------------------------------------------------------
 // "Gültige Laufwerke (128MB-512MB): N" and what follows for 1, 2 or more.

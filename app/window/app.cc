@@ -1,6 +1,7 @@
 #include "app/window/app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "app/ops/check_ops.h"
@@ -55,6 +56,15 @@ App::App(View& view, DeviceOpener opener, DriveLister lister)
     ui_.fields[f] = "-";
   }
   for (Field f : {Field::kCpmC, Field::kCpmD, Field::kCpmE}) ui_.fields[f] = "---";
+  // A flow that writes waits a few seconds for another program's reading.
+  LockWait wait;
+  const auto seconds = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(wait.timeout).count());
+  wait.on_wait = [this, seconds] {
+    LogLine(WriteAccessWaitLine(seconds));
+    Repaint();
+  };
+  session_.set_write_wait(std::move(wait));
 }
 
 App::~App() { CloseDrive(); }

@@ -46,7 +46,9 @@ using DriveLister = std::function<std::vector<DriveEntry>()>;
 
 class App : public Confirmation, public MessageLog {
  public:
-  App(View& view, DeviceOpener opener = OpenMediumPath,
+  // The window holds its medium on demand (OpenMediumPathOnDemand): as a
+  // reader while it shows it, as the writer while a flow writes.
+  App(View& view, DeviceOpener opener = OpenMediumPathOnDemand,
       DriveLister lister = ListRemovableDrives);
   ~App() override;
   App(const App&) = delete;

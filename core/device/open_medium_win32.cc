@@ -12,8 +12,10 @@ namespace sektorix {
 
 MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error) {
   if (PhysicalDriveNumber(path)) {
-    return [path](bool read_only) -> OpenResult<SectorDevice> {
-      auto result = PhysicalDrive::Open(RealWin32Api(), path, read_only);
+    // The drive holds write access from the open on (also on demand).
+    return [path](MediumAccess access) -> OpenResult<SectorDevice> {
+      auto result =
+          PhysicalDrive::Open(RealWin32Api(), path, access == MediumAccess::kRead);
       return {std::move(result.device), result.error};
     };
   }
@@ -32,8 +34,8 @@ MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int&
     error = EISDIR;
     return nullptr;
   }
-  return [path, wait](bool read_only) -> OpenResult<SectorDevice> {
-    auto result = ImageFileDevice::Open(path, read_only, wait);
+  return [path, wait](MediumAccess access) -> OpenResult<SectorDevice> {
+    auto result = ImageFileDevice::Open(path, access, wait);
     return {std::move(result.device), result.error};
   };
 }

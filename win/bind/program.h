@@ -18,7 +18,7 @@
 namespace sektorix::win {
 
 struct ProgramParts {
-  DeviceOpener opener = OpenMediumPath;
+  DeviceOpener opener = OpenMediumPathOnDemand;
   DriveLister lister = ListRemovableDrives;
   Questions* questions = nullptr;  // nullptr: the system's boxes and choosers
 };

@@ -1,7 +1,7 @@
 // The window program's command line: the machine type ("/A" for the AC1)
-// and the media to list first. The first argument is the machine-type
-// option unless it names an existing file or a device; every other argument
-// is a medium. Arguments arrive as UTF-16 and leave as UTF-8.
+// and the media to list first, by the rule of both windows
+// (core/util/start_arguments.h). Arguments arrive as UTF-16 and leave as
+// UTF-8.
 //
 //   CommandLine line = ParseCommandLine(ProgramArguments());
 //   if (line.machine == Machine::kAc1) ...

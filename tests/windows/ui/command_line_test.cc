@@ -19,9 +19,10 @@ TEST(CommandLineTest, MachineOptionAndMedia) {
   } cases[] = {
       {{}, Machine::kLlc2, {}},
       {{L"/A"}, Machine::kAc1, {}},
-      {{L"/a"}, Machine::kLlc2, {}},    // the second character must be a capital A
-      {{L"-A"}, Machine::kLlc2, {}},    // an option needs its slash
-      {{L"x/Ab"}, Machine::kLlc2, {}},  // a slash anywhere, "A" second: not here
+      {{L"/a"}, Machine::kLlc2, {}},          // the second character must be a capital A
+      {{L"-A"}, Machine::kLlc2, {}},          // an option needs its slash
+      {{L"x/Ab"}, Machine::kLlc2, {"x/Ab"}},  // a separator inside: a path
+      {{L"/Archiv/m.img"}, Machine::kLlc2, {"/Archiv/m.img"}},  // root-relative
       {{L"/A", L"b.lci"}, Machine::kAc1, {"b.lci"}},
       {{L"/A", L"fehlt.img"},
        Machine::kAc1,
