@@ -21,7 +21,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments,
   StartArguments start = SplitStartArguments(
       words, [&](const std::string& word) { return exists(Wide(word)); });
   CommandLine line;
-  line.machine = start.ac1 ? Machine::kAc1 : Machine::kLlc2;
+  line.machine = start.ac1 ? MachineType::kAc1 : MachineType::kLlc2;
   line.media = std::move(start.media);
   return line;
 }

@@ -4,7 +4,7 @@
 // UTF-8.
 //
 //   CommandLine line = ParseCommandLine(ProgramArguments());
-//   if (line.machine == Machine::kAc1) ...
+//   if (line.machine == MachineType::kAc1) ...
 #ifndef SEKTORIX_WIN_UI_COMMAND_LINE_H_
 #define SEKTORIX_WIN_UI_COMMAND_LINE_H_
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "win/ui/main_window.h"
+#include "core/medium/disk_id.h"
 
 namespace sektorix::win {
 
 struct CommandLine {
-  Machine machine = Machine::kLlc2;
+  MachineType machine = MachineType::kLlc2;
   std::vector<std::string> media;  // UTF-8
 };
 
