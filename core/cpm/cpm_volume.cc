@@ -260,9 +260,9 @@ CpmChange CpmVolume::Add(std::string_view name11, std::span<const uint8_t> data)
   return Commit(StageAdd(name11, data));
 }
 
-CpmFileData CpmVolume::ReadFile(const CpmFileGroup& group) const {
+CpmFileData CpmVolume::ReadFile(const CpmFileGroup& group, uint64_t limit) const {
   if (device_ == nullptr) return {CpmReadStatus::kIoError, IoResult{0, EBADF}, {}};
-  return ReadCpmFile(*device_, layout_, dir_, group);
+  return ReadCpmFile(*device_, layout_, dir_, group, limit);
 }
 
 }  // namespace sektorix

@@ -162,8 +162,8 @@ class CpmVolume {
   // the image is then read again, so that it shows the medium.
   CpmCommit Commit();
 
-  // The file's data (ReadCpmFile).
-  CpmFileData ReadFile(const CpmFileGroup& group) const;
+  // The file's bytes (ReadCpmFile), at most `limit` of them.
+  CpmFileData ReadFile(const CpmFileGroup& group, uint64_t limit = UINT64_MAX) const;
 
  private:
   // The group of the row in the image; kUnreadable or kNotFound otherwise.
