@@ -308,6 +308,7 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
     std::optional<std::string> folder = choose_folder();
     if (!folder || TrimInPlace(std::string_view(*folder)).empty()) return out;
     out.path = JoinPcPath(*folder, file_name);
+    if (RefusePcTargetIsMedium(talk.confirm, out.path)) return out;
     // Anything under the name (a link too, also a dangling one) counts.
     if (!PcPathExists(out.path)) break;
     const Answer answer = talk.Ask(

@@ -408,6 +408,7 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   }
   const auto format = static_cast<ExportFormat>(format_index);
   out.path = ExportPath(folder, format, name, file);
+  if (RefusePcTargetIsMedium(talk.confirm, out.path)) return out;
   // Anything under the name (a link too, also a dangling one) is replaced,
   // so it is asked about as an existing file.
   const bool exists = PcPathExists(out.path);
@@ -438,7 +439,11 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
       break;
     case WriteResult::kShortWrite:
     case WriteResult::kCannotCreate:
+    case WriteResult::kProtectedFolder:
       talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error)));
+      break;
+    case WriteResult::kTargetIsMedium:
+      talk.Ask(ErrorBox(PcWriteFailureText(out.path, result, error), Icon::kStop));
       break;
     case WriteResult::kBadAddresses:
       talk.Ask(ErrorBox(ExtractRefusalText(ExtractCheck::kEndBeforeLoad)));

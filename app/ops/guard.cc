@@ -2,6 +2,8 @@
 
 #include "app/texts/area_texts.h"
 #include "app/texts/medium_texts.h"
+#include "app/texts/pc_file_texts.h"
+#include "core/device/pc_files.h"
 
 namespace sektorix::ops {
 
@@ -9,6 +11,12 @@ bool RefuseIfReadOnly(Session& session, Confirmation& confirm) {
   if (session.open() && !session.read_only()) return false;
   confirm.Confirm(
       ErrorBox(session.open() ? kReadOnlyRefusal : kNoMediumOpen, Icon::kStop));
+  return true;
+}
+
+bool RefusePcTargetIsMedium(Confirmation& confirm, const std::string& path) {
+  if (!IsOpenMediumFile(path)) return false;
+  confirm.Confirm(ErrorBox(PcTargetIsMediumText(path), Icon::kStop));
   return true;
 }
 

@@ -39,6 +39,14 @@ WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t siz
                         int* error) {
   auto failed = [error](WriteResult result, const PcFileStatus& status) {
     if (error != nullptr) *error = status.error;
+    switch (status.cause) {
+      case PcFileCause::kIsMedium:
+        return WriteResult::kTargetIsMedium;
+      case PcFileCause::kProtectedFolder:
+        return WriteResult::kProtectedFolder;
+      case PcFileCause::kSystem:
+        break;
+    }
     return result;
   };
   PcWriterCreate created = PcFileWriter::Create(path);

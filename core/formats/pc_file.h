@@ -40,6 +40,12 @@ enum class WriteResult {
   kCannotCreate,  // the file could not be created or put under its name
   kShortWrite,    // "Scheibfehler": its bytes could not all be written
   kBadAddresses,  // end below load or more bytes than given: nothing created
+  // The name is a file of the medium this program has open
+  // (MediumFileClaim of core/device/pc_files.h): nothing created.
+  kTargetIsMedium,
+  // Windows refused the file in a folder its Controlled Folder Access
+  // guards: nothing created.
+  kProtectedFolder,
 };
 
 struct PcFileRead {
