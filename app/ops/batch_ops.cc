@@ -9,6 +9,7 @@
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/text_lines.h"
 #include "core/cpm/cpm_pattern.h"
+#include "core/device/pc_files.h"
 #include "core/dvhd/listing.h"
 #include "core/formats/pc_file.h"
 #include "core/util/text.h"
@@ -213,7 +214,7 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
                               const std::vector<DvhdRow>& rows, const std::string& folder,
                               std::optional<int> format_index,
                               const BatchEvents& events) {
-  std::set<std::string> written;
+  std::set<std::string> written;  // PcNameKey: as the folder's file system compares
   uint64_t total = 0;
   for (const DvhdRow& row : rows) {
     total += ExtractDataLength(FileInfoOf(row.entry, session.geometry()));
@@ -229,7 +230,7 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
         if (format < 0 || format > 3) return false;
         item.path =
             ExportPath(folder, static_cast<ExportFormat>(format), proposal.name, info);
-        if (written.count(item.path) > 0) {
+        if (written.count(PcNameKey(item.path)) > 0) {
           item.reason = kAlreadyWrittenInBatch;
           return false;
         }
@@ -239,7 +240,7 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
             WriteDvhdExport(t, folder, format, proposal.name, info, *data);
         if (!done.written) return false;
         item.path = done.path;
-        written.insert(done.path);
+        written.insert(PcNameKey(done.path));
         item.bytes = PcFileSize(done.path).value_or(0);
         return true;
       });
@@ -248,7 +249,7 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
 BatchOutcome SaveCpmFiles(Session& session, const Talk& talk, int drive,
                           const std::vector<CpmRow>& rows, const std::string& folder,
                           const BatchEvents& events) {
-  std::set<std::string> written;
+  std::set<std::string> written;  // PcNameKey: as the folder's file system compares
   uint64_t total = 0;
   for (const CpmRow& row : rows) total += row.group.size();
   return RunBatch(
@@ -257,7 +258,7 @@ BatchOutcome SaveCpmFiles(Session& session, const Talk& talk, int drive,
       [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
         item.path =
             JoinPcPath(folder, Cp1252ToUtf8(CpmPcFileName(rows[i].DisplayName())));
-        if (written.count(item.path) > 0) {
+        if (written.count(PcNameKey(item.path)) > 0) {
           item.reason = kAlreadyWrittenInBatch;
           return false;
         }
@@ -270,7 +271,7 @@ BatchOutcome SaveCpmFiles(Session& session, const Talk& talk, int drive,
             });
         if (!done.written) return false;
         item.path = done.path;
-        written.insert(done.path);
+        written.insert(PcNameKey(done.path));
         item.bytes = PcFileSize(done.path).value_or(0);
         return true;
       });

@@ -78,6 +78,73 @@ bool IsOpenMediumFile(const std::string& path) {
   return false;
 }
 
+namespace {
+
+// The capital of a lower-case letter of Windows-1252 (code points as in
+// Unicode); any other code point as it is.
+char32_t CapitalOf(char32_t c) {
+  if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+  switch (c) {
+    case 0xFF:  // ÿ
+      return 0x178;
+    case 0x161:  // š
+    case 0x153:  // œ
+    case 0x17E:  // ž
+      return c - 1;
+    default:
+      return c;
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string PcNameKey(std::string_view path, PcNameRule rule) {
+  if (rule == PcNameRule::kExact) return std::string(path);
+  std::string key;
+  key.reserve(path.size());
+  for (size_t i = 0; i < path.size();) {
+    const auto lead = static_cast<unsigned char>(path[i]);
+    // Two-byte sequences hold every letter that changes (up to U+017E);
+    // anything else is copied byte by byte.
+    if ((lead & 0xE0) == 0xC0 && i + 1 < path.size() &&
+        (static_cast<unsigned char>(path[i + 1]) & 0xC0) == 0x80) {
+      const char32_t c = (char32_t{lead & 0x1Fu} << 6) |
+                         (static_cast<unsigned char>(path[i + 1]) & 0x3Fu);
+      if (c >= 0x80) {
+        AppendUtf8(key, CapitalOf(c));
+      } else {
+        key.append(path.substr(i, 2));  // not well-formed: as it is
+      }
+      i += 2;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(path[i++]);
+    if (byte == '/') {
+      key += '\\';
+    } else {
+      key += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 0x20 : byte);
+    }
+  }
+  const size_t name = key.find_last_of('\\') + 1;  // 0 without a separator
+  size_t end = key.size();
+  while (end > name && (key[end - 1] == '.' || key[end - 1] == ' ')) --end;
+  key.resize(end);
+  return key;
+}
+
 bool IsPcDeviceName(std::string_view file_name) {
   std::string_view base = file_name.substr(0, file_name.find_first_of(".:"));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);

@@ -65,6 +65,22 @@ PcPathInfo PcPathTarget(const std::string& path);
 // reaches a file, on any drive and in any folder.
 bool IsPcDeviceName(std::string_view file_name);
 
+// How a file system compares names: Windows takes the letters of either
+// case alike, '/' and '\\' alike, and drops trailing dots and blanks of a
+// name ("abc." and "ABC" name one file); Linux compares the bytes.
+enum class PcNameRule : uint8_t { kExact, kWindows };
+#ifdef _WIN32
+inline constexpr PcNameRule kPcNameRule = PcNameRule::kWindows;
+#else
+inline constexpr PcNameRule kPcNameRule = PcNameRule::kExact;
+#endif
+// A path (UTF-8) as `rule` compares it: two paths with the same key name one
+// file. Under kWindows every letter of Windows-1252 (the names that come
+// from the medium) is taken in capitals, the separators become '\\', and the
+// trailing dots and blanks of the last name are dropped; kExact keeps the
+// path as it is.
+std::string PcNameKey(std::string_view path, PcNameRule rule = kPcNameRule);
+
 // The identity of a file on the PC: its file system and its number there
 // (st_dev and st_ino; on Windows the volume serial number and the file
 // index). Two names of one file (hard links) have the same identity.

@@ -217,6 +217,32 @@ TEST_F(PcFilesTest, ReaderOpensRegularFilesOnly) {
   EXPECT_FALSE(missing.not_regular);
 }
 
+// Paths that name one file under a rule have one key.
+TEST(PcNameKeyTest, WindowsFoldsCaseSeparatorsAndTrailingDotsLinuxKeepsBytes) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool one_file_on_windows;
+  };
+  for (const Case& c : {
+           Case{"out/hallo.HEX", "out/HALLO.HEX", true},
+           Case{"out/ABC.", "out/ABC..", true}, Case{"out/ABC. .", "out\\abc", true},
+           Case{"out/Grüße", "OUT/GRÜßE", true},              // ß has no capital
+           Case{"o/\u00E9t\u00E9", "o/\u00C9T\u00C9", true},  // é É
+           Case{"o/\u00FF\u0161\u0153\u017E", "o/\u0178\u0160\u0152\u017D", true},
+           Case{"out/A.B", "out/A.B.", true}, Case{"out/A B", "out/AB", false},
+           Case{"out./A", "out/A", false},  // only the last name loses its dots
+           Case{"out/ABC", "out/ABD", false},
+           Case{"o/\u00F7", "o/\u00D7", false},  // ÷ is no letter
+       }) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(
+        PcNameKey(c.a, PcNameRule::kWindows) == PcNameKey(c.b, PcNameRule::kWindows),
+        c.one_file_on_windows);
+    EXPECT_EQ(PcNameKey(c.a, PcNameRule::kExact), c.a);
+  }
+}
+
 TEST(PcDeviceNameTest, TheNamesWindowsTakesForDevices) {
   for (const char* name :
        {"CON", "con", "Prn", "AUX", "NUL", "CON.BIN", "nul.tar.gz", "NUL .txt", "COM1",
