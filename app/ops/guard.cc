@@ -20,6 +20,17 @@ bool RefusePcTargetIsMedium(Confirmation& confirm, const std::string& path) {
   return true;
 }
 
+bool RefuseOutputFolder(const Talk& talk, const std::string& folder) {
+  bool created = false;
+  const int error = CreatePcFolders(folder, &created);
+  if (error != 0) {
+    talk.Ask(ErrorBox(CannotCreateFolderText(folder, error), Icon::kStop));
+    return true;
+  }
+  if (created) talk.Log(FolderCreatedLine(folder));
+  return false;
+}
+
 bool RefuseWithoutWriteAccess(Session& session, Confirmation& confirm) {
   const int error = session.TakeWriteAccess();
   if (error == 0) return false;

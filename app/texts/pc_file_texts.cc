@@ -57,6 +57,14 @@ std::string PcFileFailureText(const std::string& what, const std::string& path,
   return status.error != 0 ? what + " (" + PcFileErrorText(status.error) + ")" : what;
 }
 
+std::string FolderCreatedLine(const std::string& path) {
+  return "Ordner angelegt: " + path;
+}
+
+std::string CannotCreateFolderText(const std::string& path, int error) {
+  return "Kann Ordner nicht anlegen: " + path + " (" + PcFileErrorText(error) + ")";
+}
+
 std::string PcTargetIsMediumText(const std::string& path) {
   return "Die Datei " + path +
          " ist der geöffnete Datenträger selbst; er wird nicht überschrieben. Bitte "

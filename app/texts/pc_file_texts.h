@@ -27,6 +27,12 @@ std::string PcWriteFailureText(const std::string& path, WriteResult result, int 
 std::string PcFileFailureText(const std::string& what, const std::string& path,
                               const PcFileStatus& status);
 
+// The folder the command line writes into was missing and was made (as
+// mkdir -p): "Ordner angelegt: PATH".
+std::string FolderCreatedLine(const std::string& path);
+// It could not be made: "Kann Ordner nicht anlegen: PATH (CAUSE)".
+std::string CannotCreateFolderText(const std::string& path, int error);
+
 // A PC file the program would write is the medium it has open (the same
 // file, also under another name): "Die Datei PATH ist der geöffnete
 // Datenträger selbst; er wird nicht überschrieben. Bitte einen anderen

@@ -58,6 +58,12 @@ PcPathInfo PcPathStatus(const std::string& path);
 // The entry the path leads to, links followed (a dangling link gives kNone).
 PcPathInfo PcPathTarget(const std::string& path);
 
+// Makes the folder `path` and every missing folder above it, as mkdir -p
+// does; a folder that is there already (also through a link) is fine.
+// Returns 0 or the errno (ENOTDIR when a part of the path is no folder);
+// `created` tells whether any folder was made.
+int CreatePcFolders(const std::string& path, bool* created = nullptr);
+
 // Whether Windows takes a file name (UTF-8, no folder) for a device rather
 // than a file: CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also with the
 // superscript digits ¹ ² ³) in any case, also followed by blanks, an

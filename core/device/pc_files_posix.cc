@@ -81,6 +81,26 @@ std::optional<PcFileId> PcFileIdOf(const std::string& path) {
   return PcFileId{st.st_dev, st.st_ino};
 }
 
+int CreatePcFolders(const std::string& path, bool* created) {
+  if (created != nullptr) *created = false;
+  if (path.empty()) return ENOENT;
+  // Each folder from the top down: every prefix that ends before a '/',
+  // then the whole path.
+  for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (!folder.empty() && folder.back() != '/') {
+      if (mkdir(folder.c_str(), 0777) == 0) {
+        if (created != nullptr) *created = true;
+      } else if (errno != EEXIST) {
+        return errno;
+      } else if (PcPathTarget(folder).kind != PcPathKind::kFolder) {
+        return ENOTDIR;
+      }
+    }
+    if (end == std::string::npos) return 0;
+  }
+}
+
 PcPathInfo PcPathTarget(const std::string& path) {
   struct stat st {};
   const int result = stat(path.c_str(), &st);

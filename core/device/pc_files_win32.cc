@@ -190,6 +190,42 @@ PcPathInfo PcPathStatus(const std::string& path) { return Examine(path, false).i
 
 PcPathInfo PcPathTarget(const std::string& path) { return Examine(path, true).info; }
 
+int CreatePcFolders(const std::string& path, bool* created) {
+  if (created != nullptr) *created = false;
+  if (path.empty()) return ENOENT;
+  // Where the folders to make begin: behind a drive ("C:", "C:\\") or the
+  // share of a UNC path ("\\\\server\\share\\"), which are never made.
+  size_t start = 0;
+  auto separator = [](char c) { return c == '/' || c == '\\'; };
+  if (path.size() >= 2 && path[1] == ':') {
+    start = 2;
+  } else if (path.size() >= 2 && separator(path[0]) && separator(path[1])) {
+    start = path.find_first_of("/\\", 2);
+    start =
+        start == std::string::npos ? path.size() : path.find_first_of("/\\", start + 1);
+    if (start == std::string::npos) return 0;
+  }
+  for (size_t end = path.find_first_of("/\\", start + 1);;
+       end = path.find_first_of("/\\", end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (folder.size() > start && !separator(folder.back())) {
+      std::optional<std::wstring> wide = WidePath(folder);
+      if (!wide) return EINVAL;
+      if (::CreateDirectoryW(wide->c_str(), nullptr)) {
+        if (created != nullptr) *created = true;
+      } else {
+        // Not made: fine when a folder stands there (some refuse to be made
+        // again with another error than "exists").
+        const DWORD error = ::GetLastError();
+        if (PcPathTarget(folder).kind != PcPathKind::kFolder) {
+          return error == ERROR_ALREADY_EXISTS ? ENOTDIR : ErrnoFromWin32(error);
+        }
+      }
+    }
+    if (end == std::string::npos) return 0;
+  }
+}
+
 std::optional<PcFileId> PcFileIdOf(const std::string& path) {
   std::optional<std::wstring> wide = WidePath(path);
   if (!wide || IsDevicePath(path) || IsPcDeviceName(path.substr(FolderLength(path)))) {

@@ -187,6 +187,41 @@ TEST_F(PcFilesCliTest, NoWriterReplacesTheMediumItWorksOn) {
   EXPECT_EQ(Cli({"dir", image_}).status, 0);
 }
 
+// -o names a folder that is not there yet: it is made with the folders
+// above it, as mkdir -p makes them, and a line says so; one that cannot be
+// made (a file stands in the way) refuses the command before anything is
+// written.
+TEST_F(PcFilesCliTest, AMissingOutputFolderIsMade) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"extract", image_, "1", "--format", "bin"},
+      {"extract", image_, "all"},
+      {"cpm-get", image_, "C", "PROG.BIN"},
+      {"cpm-get", image_, "C", "*.BIN"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[command.size() - 1]);
+    const std::string base = TempDir();
+    const std::string out = base + "/neu/unter/";
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"-o", out, "--yes"});
+    CliRun r = Cli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(FolderCreatedLine(out) + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(Names(out).size(), 1u);
+    r = Cli(args);  // there now: made no more
+    EXPECT_EQ(r.err.find(FolderCreatedLine(out)), std::string::npos) << r.err;
+
+    ASSERT_TRUE(WriteFile(base + "/datei", std::string("x")));
+    args[args.size() - 2] = base + "/datei/neu";
+    r = Cli(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(CannotCreateFolderText(base + "/datei/neu", ENOTDIR)),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Names(base), (std::vector<std::string>{"datei", "neu"}));
+  }
+}
+
 TEST_F(PcFilesCliTest, AFullDiskIsReportedAndLeavesNothingBehind) {
   SmallTmpfs disk(64 * 1024);
   if (!disk.ok()) GTEST_SKIP() << disk.skip_reason();
