@@ -301,7 +301,8 @@ CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& li
 }
 
 CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
-                           const CpmRow& row, const ChooseFolder& choose_folder) {
+                           const CpmRow& row, const ChooseFolder& choose_folder,
+                           PcFileBatch* batch) {
   CpmSaveOutcome out;
   const std::string file_name = Cp1252ToUtf8(CpmPcFileName(row.DisplayName()));
   for (;;) {
@@ -333,7 +334,7 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
   }
   int error = 0;
   const WriteResult result =
-      WritePcFile(out.path, file.bytes.data(), file.bytes.size(), &error);
+      WritePcFile(out.path, file.bytes.data(), file.bytes.size(), &error, batch);
   if (result == WriteResult::kOk) {
     talk.Ask(
         NoticeBox(Cp1252ToUtf8(row.DisplayName()), BytesWrittenText(file.bytes.size())));

@@ -22,6 +22,7 @@
 #include "app/session.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_volume.h"
+#include "core/device/pc_files.h"
 
 namespace sektorix::ops {
 
@@ -121,9 +122,12 @@ struct CpmSaveOutcome {
   std::string path;
 };
 // The folder (again after No to replacing a file there), "Speichern unter",
-// the file found again and read, the PC file, " Bytes geschrieben.".
+// the file found again and read, the PC file, " Bytes geschrieben.". With
+// `batch` (several files) the PC file is staged there and goes under its
+// name with the batch's Commit (core/device/pc_files.h).
 CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
-                           const CpmRow& row, const ChooseFolder& choose_folder);
+                           const CpmRow& row, const ChooseFolder& choose_folder,
+                           PcFileBatch* batch = nullptr);
 // The viewer's lines of the file found again; nullopt (and the box) when it
 // cannot be read.
 std::optional<std::vector<std::string>> ViewCpmFile(Session& session, const Talk& talk,

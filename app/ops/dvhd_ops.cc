@@ -394,8 +394,8 @@ std::string ExportPath(const std::string& folder, ExportFormat format,
 
 DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
                                   int format_index, const std::string& name,
-                                  const FileInfo& file,
-                                  const std::vector<uint8_t>& data) {
+                                  const FileInfo& file, const std::vector<uint8_t>& data,
+                                  PcFileBatch* batch) {
   DvhdExportOutcome out;
   if (TrimInPlace(std::string_view(folder)).empty()) {
     talk.Ask(ErrorBox(kNoFolder));
@@ -423,13 +423,13 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   switch (format) {
     case ExportFormat::kBin:
     case ExportFormat::kPix:
-      result = WritePcFile(out.path, data.data(), ExtractDataLength(file), &error);
+      result = WritePcFile(out.path, data.data(), ExtractDataLength(file), &error, batch);
       break;
     case ExportFormat::kHex:
-      result = WriteIntelHex(out.path, file, data.data(), data.size(), &error);
+      result = WriteIntelHex(out.path, file, data.data(), data.size(), &error, batch);
       break;
     case ExportFormat::kZ80:
-      result = WriteHeadersave(out.path, file, data.data(), data.size(), &error);
+      result = WriteHeadersave(out.path, file, data.data(), data.size(), &error, batch);
       break;
   }
   switch (result) {
