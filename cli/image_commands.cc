@@ -130,10 +130,10 @@ void AddImageCommands(CLI::App& cli, CommandList& commands) {
       AddCommand(cli, "backup",
                  "DVHD-Bereich, CP/M-Laufwerk oder ganzes Medium als LCI-Datei sichern",
                  &args->medium);
-  backup->add_option("AREA", args->area, "dvhd, C, D, E oder full")
+  backup->add_option("BEREICH", args->area, "dvhd, C, D, E oder full")
       ->required()
       ->check(areas);
-  backup->add_option("FILE", args->file, "Imagedatei (.LCI wird ggf. ergänzt)")
+  backup->add_option("DATEI", args->file, "Imagedatei (.LCI wird ggf. ergänzt)")
       ->required();
   backup->add_flag("--no-verify", args->no_verify, "Imagedatei nicht nachprüfen");
   backup
@@ -151,10 +151,10 @@ void AddImageCommands(CLI::App& cli, CommandList& commands) {
       AddCommand(cli, "restore",
                  "LCI-Datei auf DVHD-Bereich, CP/M-Laufwerk oder ganzes Medium schreiben",
                  &args->medium);
-  restore->add_option("AREA", args->area, "dvhd, C, D, E oder full")
+  restore->add_option("BEREICH", args->area, "dvhd, C, D, E oder full")
       ->required()
       ->check(areas);
-  restore->add_option("FILE", args->file, "Imagedatei")->required();
+  restore->add_option("DATEI", args->file, "Imagedatei")->required();
   restore->add_flag("--no-verify", args->no_verify,
                     "Medium nach dem Schreiben nicht prüfen");
   restore->add_flag("--write-all", args->write_all,

@@ -55,7 +55,7 @@ std::vector<InfoField> InfoFields(const Session& session, const ops::OpenOutcome
        text(drive.has_value(), [&] { return FormatUnsigned(drive->bytes_per_sector); })},
       {"Kapazität:", text(drive.has_value(), [&] { return CapacityText(o.length); })},
       {"Kennung:", text(recognized, [&] { return KennungText(session.machine_type()); })},
-      {"Disk-Name:", DiskNameText(o)},
+      {"Disk-Name:", DiskNameText(o), true},
       {"Startspur:",
        text(recognized, [&] { return FormatUnsigned(session.start_track()); })},
       {"Dateien:",
@@ -206,12 +206,14 @@ json CpmDirJson(const ops::CpmListed& listed) {
 json CheckJson(const std::vector<CheckFinding>& findings) {
   json list = json::array();
   for (const CheckFinding& finding : findings) {
-    list.push_back({{"kind", std::string(CheckKindName(finding.kind))},
-                    {"text", CheckFindingText(finding)}});
+    json entry = {{"kind", std::string(CheckKindName(finding.kind))},
+                  {"text", CheckFindingText(finding)}};
+    if (IsCheckNote(finding.kind)) entry["note"] = true;
+    list.push_back(std::move(entry));
   }
-  return {{"clean", findings.empty()},
+  return {{"clean", CountFindings(findings) == 0},
           {"findings", list},
-          {"summary", CheckSummaryLine(findings.size())}};
+          {"summary", CheckSummaryLine(findings)}};
 }
 
 }  // namespace sektorix

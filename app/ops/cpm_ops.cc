@@ -191,12 +191,14 @@ std::optional<std::vector<uint8_t>> ReadAddFile(const std::string& path,
                                                 const Talk& talk) {
   const std::string too_long = CpmAddText(CpmAddStatus::kTooLong);
   const std::string empty = CpmAddText(CpmAddStatus::kEmpty);
+  // A file whose size cannot be found is not too long: the read below says
+  // why it cannot be read.
   const std::optional<uint64_t> size = PcFileSize(path);
-  if (!size || *size > kCpmMaxAddSize) {
+  if (size && *size > kCpmMaxAddSize) {
     talk.Ask(Error(too_long));
     return std::nullopt;
   }
-  if (*size == 0) {
+  if (size && *size == 0) {
     talk.Ask(Error(empty));
     return std::nullopt;
   }
@@ -206,7 +208,7 @@ std::optional<std::vector<uint8_t>> ReadAddFile(const std::string& path,
     return std::nullopt;
   }
   if (file.error != ReadError::kOk) {
-    talk.Ask(FailureBox(CpmPcFileUnreadable(path), Icon::kExclamation));
+    talk.Ask(FailureBox(CpmPcFileUnreadable(path, file.os_error), Icon::kExclamation));
     return std::nullopt;
   }
   if (file.data.empty()) {

@@ -277,7 +277,7 @@ void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
     case ImageState::kUnrecognized:
       log_counts();
       talk.Log(kNotAnImageLine);
-      talk.Log(kRestartLine);
+      talk.Advise(kRestartLine);
       break;
     case ImageState::kDoesNotFit:
       talk.Log(kImageDoesNotFitLine);

@@ -137,7 +137,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   out.opening = session.Open(path);
   if (!out.opening.opened) {
     talk.Log(CannotOpenLine(path, out.opening.error));
-    talk.Log(kRestartLine);
+    talk.Advise(kRestartLine);
     return out;
   }
   talk.Log(kDriveFoundLine);

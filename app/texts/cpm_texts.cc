@@ -2,14 +2,13 @@
 
 #include <cstdio>
 
+#include "app/texts/system_texts.h"
+#include "app/texts/window_texts.h"
 #include "core/util/text.h"
 
 namespace sektorix {
 
-std::string CpmListHeader() {
-  return Utf8ToCp1252(
-      "Nr.   Filename Typ   Größe            Lage           Records a 128 Byte");
-}
+std::string CpmListHeader() { return Utf8ToCp1252(kCpmPageHeading); }
 
 std::string CpmListLine(int number, const CpmFileGroup& group) {
   char buffer[64];
@@ -163,8 +162,9 @@ std::string CpmDirectoryNotWritten(char drive_letter) {
          ": konnte nicht geschrieben werden.";
 }
 
-std::string CpmPcFileUnreadable(const std::string& path) {
-  return "Die Datei kann nicht gelesen werden: " + path;
+std::string CpmPcFileUnreadable(const std::string& path, int os_error) {
+  const std::string text = "Die Datei kann nicht gelesen werden: " + path;
+  return os_error == 0 ? text : text + "\r\n" + SystemErrorText(os_error);
 }
 
 std::string CpmAddQuestion(const std::string& name11, char drive_letter) {

@@ -23,6 +23,7 @@ AddFileKind KindOfAddFile(std::string_view file_name) {
   if (last == "HEX") return AddFileKind::kHex;
   if (last == "BIN") return AddFileKind::kBin;
   if (last == "PIX") return AddFileKind::kPix;
+  if (last == "PNG" || last == "BMP" || last == "GIF") return AddFileKind::kPicture;
   return AddFileKind::kOther;
 }
 
@@ -62,6 +63,7 @@ PlainFile ReadPlainFile(const std::string& path) {
   PcFileRead file = ReadPcFile(path, kPcFileLimit);
   if (file.error != ReadError::kOk) {
     f.error = file.error;
+    f.os_error = file.os_error;
     return f;
   }
   if (file.data.empty()) {
@@ -72,6 +74,11 @@ PlainFile ReadPlainFile(const std::string& path) {
   f.crc = Crc16(f.data.data(), f.data.size());
   f.crc_text = FormatHex(f.crc, 4);
   return f;
+}
+
+std::string TypedExportFileName(ExportFormat format, std::string_view utf8_name,
+                                const FileInfo& info) {
+  return SafeTypedPcFileName(utf8_name) + Cp1252ToUtf8(ExportFileName(format, "", info));
 }
 
 std::optional<ExportFormat> ExportFormatOfText(std::string_view text) {
@@ -102,6 +109,9 @@ std::string ExportFileName(ExportFormat format, std::string_view name,
       break;
     case ExportFormat::kPix:
       file += ".PIX";
+      break;
+    case ExportFormat::kPng:
+      file += ".png";
       break;
   }
   return file;
