@@ -305,19 +305,29 @@ void PrepareHelp(CLI::App& cli) {
                        "Versionsnummer anzeigen");
 }
 
+std::string CommandHelpText(std::string_view command) {
+  for (const HelpText& entry : kHelpTexts) {
+    if (command == entry.name) return WithExampleDrive(entry.text);
+  }
+  return "";
+}
+
+std::string CommandExitStatus(std::string_view command) {
+  for (const HelpText& entry : kHelpTexts) {
+    if (command == entry.name && entry.exit_status != nullptr) return entry.exit_status;
+  }
+  return kCommonExitStatus;
+}
+
 void AddHelpTexts(CLI::App& cli) {
   const std::string common = CommonOptions(cli);
   for (CLI::App* command : cli.get_subcommands({})) {
     // A subcommand's help flag is made before it takes over the group name.
     command->get_help_ptr()->group("Optionen");
     std::string footer = common;
-    const char* exit_status = kCommonExitStatus;
-    for (const HelpText& entry : kHelpTexts) {
-      if (command->get_name() != entry.name) continue;
-      footer += "\n" + std::string(entry.text) + "\n";
-      if (entry.exit_status != nullptr) exit_status = entry.exit_status;
-    }
-    command->footer(WithExampleDrive(footer + "\n" + exit_status));
+    const std::string text = CommandHelpText(command->get_name());
+    if (!text.empty()) footer += "\n" + text + "\n";
+    command->footer(footer + "\n" + CommandExitStatus(command->get_name()));
   }
   cli.footer(WithExampleDrive(
       "Hilfe zu einem Befehl: sektorix-cli BEFEHL --help\n"
