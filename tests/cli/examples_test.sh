@@ -73,8 +73,7 @@ prepare() {  # FOLDER TEXT-OF-THE-EXAMPLES
   fi
   [[ $text == *ac1-modul.img* ]] && cp --sparse=always "$ac1" "$folder/ac1-modul.img"
   [[ $text == *neu.img* ]] && truncate -s 128000000 "$folder/neu.img"
-  # The folders the examples write into.
-  mkdir -p "$folder/out" "$folder/home/bilder"
+  return 0
 }
 
 # Runs the examples (one per line) in FOLDER one after the other.
