@@ -75,6 +75,14 @@ class Win32Api {
   // management, "\??\" removed), e.g. "C:\pagefile.sys".
   virtual std::vector<std::wstring> PageFiles() = 0;
 
+  // MoveFileExW (the PC files' final rename).
+  virtual bool MoveFile(const std::wstring& from, const std::wstring& to,
+                        DWORD flags) = 0;
+  // The folders Controlled Folder Access guards for this user (Documents,
+  // Desktop, Pictures, Music, Videos, Favorites: SHGetKnownFolderPath), as
+  // full paths; none when the registry says it is switched off.
+  virtual std::vector<std::wstring> ProtectedFolders() = 0;
+
   // GetTickCount64 and Sleep, for waiting on a lock.
   virtual uint64_t TickCount() = 0;
   virtual void Sleep(DWORD milliseconds) = 0;

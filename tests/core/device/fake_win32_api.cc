@@ -324,4 +324,16 @@ std::wstring FakeWin32Api::VolumeOfPath(const std::wstring& path) {
   return it == drive_letters.end() ? std::wstring() : volumes[it->second].name;
 }
 
+bool FakeWin32Api::MoveFile(const std::wstring& from, const std::wstring& to,
+                            DWORD flags) {
+  ++move_calls;
+  if (!move_errors.empty()) {
+    const DWORD error = move_errors.front();
+    move_errors.erase(move_errors.begin());
+    return Fail(error);
+  }
+  if (::MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+  return Fail(::GetLastError());
+}
+
 }  // namespace sektorix
