@@ -56,8 +56,10 @@ enum class CopyStatus : uint8_t {
 
 struct CopyResult {
   CopyStatus status = CopyStatus::kOk;
-  int error = 0;         // errno of the failing call; 0 for a short transfer
-  uint32_t mb_done = 0;  // whole megabytes finished; a failure lies in MB mb_done
+  int error = 0;  // errno of the failing call; 0 for a short transfer
+  // Whole megabytes finished; a failure lies in MB mb_done (in a restore from
+  // sector 0 on, which writes its first MB last, in MB (mb_done + 1) % mb_total).
+  uint32_t mb_done = 0;
   uint32_t mb_total = 0;
   uint32_t sector = 0;  // kMismatch: the first differing sector of the medium
   // Restore: the passes written, and those not written because the medium
@@ -101,7 +103,8 @@ struct RestoreOptions {
 };
 
 // Writes mb_count megabytes from the file (from span.file_offset) onto the
-// medium at span.first_sector. Where the file ends early the rest of a pass
+// medium at span.first_sector; a span from sector 0 on writes its first MB
+// last (where a partition table would be). Where the file ends early the rest of a pass
 // is span.fill; so are the 5 trailer bytes of a file with a trailer. Nothing is written
 // when the span does not lie inside the medium (kDoesNotFit). The device is flushed at
 // the end.
