@@ -14,13 +14,22 @@ bool IsWriteRefusal(int error) {
 
 OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open) {
   OpenResult<SectorDevice> result = open(false);
-  bool read_only = false;
-  if (!result.device && IsWriteRefusal(result.error)) {
+  OpenedMedium opened;
+  if (!result.device && (IsWriteRefusal(result.error) || result.only_writing_refused)) {
+    opened.read_only = true;
+    opened.write_refused = true;
+    opened.refusal = result.error;
+    opened.refusal_native = result.native;
     result = open(true);
-    read_only = true;
   }
-  if (!result.device) return {nullptr, result.error != 0 ? result.error : EIO};
-  return {std::move(result.device), 0, read_only, read_only};
+  if (!result.device) {
+    OpenedMedium failed;
+    failed.error = result.error != 0 ? result.error : EIO;
+    failed.native = result.native;
+    return failed;
+  }
+  opened.device = std::move(result.device);
+  return opened;
 }
 
 OpenedMedium OpenMedium(const std::string& path, const LockWait& wait) {
@@ -35,8 +44,15 @@ OpenedMedium OpenMediumReadOnly(const std::string& path, const LockWait& wait) {
   MediumOpener open = MediumOpenerFor(path, wait, error);
   if (!open) return {nullptr, error};
   OpenResult<SectorDevice> result = open(true);
-  if (!result.device) return {nullptr, result.error != 0 ? result.error : EIO};
-  return {std::move(result.device), 0, true, false};
+  OpenedMedium opened;
+  if (!result.device) {
+    opened.error = result.error != 0 ? result.error : EIO;
+    opened.native = result.native;
+    return opened;
+  }
+  opened.device = std::move(result.device);
+  opened.read_only = true;
+  return opened;
 }
 
 }  // namespace sektorix

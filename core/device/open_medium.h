@@ -19,10 +19,15 @@ struct OpenedMedium {
   bool read_only = false;                // opened for reading only
   // Writing was refused, so the medium was opened for reading only.
   bool write_refused = false;
+  uint32_t native = 0;  // the system's own code of the failure (Win32), 0 if none
+  // Why writing was refused: the errno (EACCES, EPERM, EROFS, or EBUSY for a
+  // medium in use that may be read) and the system's own code.
+  int refusal = 0;
+  uint32_t refusal_native = 0;
 };
 
 // The refusals after which opening for reading only is worth a try: EACCES,
-// EPERM, EROFS.
+// EPERM, EROFS, and any failure the backend marked only_writing_refused.
 bool IsWriteRefusal(int error);
 
 // Opens one backend's device for reading and writing (false) or for
@@ -30,7 +35,8 @@ bool IsWriteRefusal(int error);
 using MediumOpener = std::function<OpenResult<SectorDevice>(bool read_only)>;
 
 // Calls open(false); on a write refusal calls open(true) and marks the
-// result read-only and write-refused. Other errors are returned as they are.
+// result read-only and write-refused, with the refusal's error. Other errors
+// are returned as they are.
 OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open);
 
 // The opener of the backend for what stands at `path` (one per platform);

@@ -1,5 +1,6 @@
 // The backend for a path on Windows: "\\.\PhysicalDriveN" becomes a
-// PhysicalDrive, a regular file an ImageFileDevice.
+// PhysicalDrive (waiting for busy volumes as DriveWait says, with the
+// notice of `wait`), a regular file an ImageFileDevice.
 #include <cerrno>
 #include <utility>
 
@@ -12,9 +13,12 @@ namespace sektorix {
 
 MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error) {
   if (PhysicalDriveNumber(path)) {
-    return [path](bool read_only) -> OpenResult<SectorDevice> {
-      auto result = PhysicalDrive::Open(RealWin32Api(), path, read_only);
-      return {std::move(result.device), result.error};
+    DriveWait drive_wait;
+    drive_wait.on_wait = wait.on_wait;
+    return [path, drive_wait](bool read_only) -> OpenResult<SectorDevice> {
+      auto result = PhysicalDrive::Open(RealWin32Api(), path, read_only, drive_wait);
+      return {std::move(result.device), result.error, result.native,
+              result.only_writing_refused};
     };
   }
   std::optional<std::wstring> wide = WidePath(path);
@@ -34,7 +38,16 @@ MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int&
   }
   return [path, wait](bool read_only) -> OpenResult<SectorDevice> {
     auto result = ImageFileDevice::Open(path, read_only, wait);
-    return {std::move(result.device), result.error};
+    OpenResult<SectorDevice> opened{std::move(result.device), result.error};
+    if (opened.error == EBUSY) {
+      // Another program has the file open without letting others write it
+      // (a sharing violation): the file is busy, as when another copy of
+      // this program holds its lock; reading may still be allowed.
+      opened.error = EWOULDBLOCK;
+      opened.native = ERROR_SHARING_VIOLATION;
+      opened.only_writing_refused = !read_only;
+    }
+    return opened;
   };
 }
 

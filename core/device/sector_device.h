@@ -17,6 +17,9 @@ inline constexpr uint32_t kSectorSize = 512;
 struct IoResult {
   size_t bytes = 0;
   int error = 0;  // errno value; 0 = the call itself succeeded
+  // The system's own code of the failure where it has one besides errno
+  // (the Win32 error on Windows); 0 where none is known.
+  uint32_t native = 0;
   bool ok() const { return error == 0; }
 };
 
