@@ -12,12 +12,22 @@ class Session::CountingDevice : public SectorDevice {
   CountingDevice(std::unique_ptr<SectorDevice> inner, Session& session)
       : inner_(std::move(inner)), session_(session) {}
   IoResult Read(uint64_t offset, void* buffer, size_t length) override {
-    return inner_->Read(offset, buffer, length);
+    session_.last_transfer_ = inner_->Read(offset, buffer, length);
+    return session_.last_transfer_;
   }
   IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
     session_.dirty_ = true;
     const IoResult r = inner_->Write(offset, buffer, length);
+    session_.last_transfer_ = r;
     if (r.bytes > 0) ++session_.writes_;
+    if (r.error == EROFS && !session_.read_only_) {
+      // Write protection that showed only now (a switch on the adapter, a
+      // policy): nothing more is offered for writing.
+      session_.read_only_ = true;
+      session_.write_refused_ = true;
+      session_.refusal_ = EROFS;
+      session_.refusal_native_ = r.native;
+    }
     return r;
   }
   std::optional<uint64_t> Length() const override { return inner_->Length(); }
@@ -60,10 +70,14 @@ Session::Opening Session::Open(const std::string& path) {
   }
   if (!opened.device) {
     result.error = opened.error;
+    result.native = opened.native;
     return result;
   }
   read_only_ = opened.read_only || opened.device->ReadOnly();
   write_refused_ = opened.write_refused;
+  refusal_ = opened.refusal;
+  refusal_native_ = opened.refusal_native;
+  last_transfer_ = IoResult{};
   lci_backup_ = opened.lci_backup;
   device_ = std::make_unique<CountingDevice>(std::move(opened.device), *this);
   path_ = path;
@@ -78,6 +92,8 @@ void Session::Close() {
   }
   read_only_ = false;
   write_refused_ = false;
+  refusal_ = 0;
+  refusal_native_ = 0;
   lci_backup_ = false;
   path_.clear();
 }

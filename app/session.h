@@ -37,10 +37,16 @@ struct OpenedDevice {
   int error = 0;           // errno when the device could not be opened
   bool read_only = false;  // opened for reading only
   // Writing was refused (a write-protected card, a read-only file, no write
-  // permission), so the medium was opened for reading only.
+  // permission, a medium in use by another program), so the medium was
+  // opened for reading only.
   bool write_refused = false;
   // A complete LCI backup opened as a medium (for reading only).
   bool lci_backup = false;
+  uint32_t native = 0;  // the system's own code of the failure (Win32), 0 if none
+  // Why writing was refused: errno (EACCES, EPERM, EROFS, EBUSY, EWOULDBLOCK)
+  // and the system's own code.
+  int refusal = 0;
+  uint32_t refusal_native = 0;
 };
 // Opens a device path or an image file for reading and writing.
 using DeviceOpener = std::function<OpenedDevice(const std::string& path)>;
@@ -65,7 +71,8 @@ class Session {
   struct Opening {
     bool opened = false;
     int error = 0;
-    bool kept = false;  // the device open already was kept
+    bool kept = false;    // the device open already was kept
+    uint32_t native = 0;  // the system's own code of the failure, 0 if none
   };
   Opening Open(const std::string& path);
   // Flushes and closes the device.
@@ -76,6 +83,14 @@ class Session {
   const std::string& path() const { return path_; }
   bool read_only() const { return read_only_; }
   bool write_refused() const { return write_refused_; }
+  // Why writing was refused (OpenedDevice::refusal): errno and native code.
+  // A write that fails because the medium is write-protected (EROFS) makes
+  // the session read-only with this refusal from then on.
+  int refusal() const { return refusal_; }
+  uint32_t refusal_native() const { return refusal_native_; }
+  // The outcome of the last read or write through the device (its errno and
+  // the system's own code of a failure), for the texts that name the cause.
+  const IoResult& last_transfer() const { return last_transfer_; }
   bool lci_backup() const { return lci_backup_; }
   // Writes that moved bytes since the session began.
   uint64_t writes() const { return writes_; }
@@ -139,6 +154,9 @@ class Session {
   std::string path_;
   bool read_only_ = false;
   bool write_refused_ = false;
+  int refusal_ = 0;
+  uint32_t refusal_native_ = 0;
+  IoResult last_transfer_;
   bool lci_backup_ = false;
   bool dirty_ = false;
   uint64_t writes_ = 0;

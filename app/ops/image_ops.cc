@@ -15,6 +15,13 @@
 namespace sektorix::ops {
 namespace {
 
+// The system's own code of a failed copy's medium transfer: that of the
+// session's last transfer when it failed with the copy's errno.
+uint32_t MediumNative(const Session& session, const CopyResult& result) {
+  const IoResult& last = session.last_transfer();
+  return last.error != 0 && last.error == result.error ? last.native : 0;
+}
+
 void Status(const ImageEvents& events, StatusPart part, const std::string& text) {
   if (events.status) events.status(part, text);
 }
@@ -77,13 +84,15 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
                    complete ? kToWrite : nullptr);
     result = BackupToFile(*session.device(), span, file, bulk.span(), shown.Callback());
   }
-  if (!result.ok()) return BackupFailureText(result);
+  if (!result.ok()) return BackupFailureText(result, MediumNative(session, result));
   if (verify) {
     Status(events, StatusPart::kActivity, kCheckImageStatus);
     Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
     const CopyResult check =
         VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback());
-    if (!check.ok()) return VerifyFailureText(check, /*backup=*/true);
+    if (!check.ok()) {
+      return VerifyFailureText(check, /*backup=*/true, MediumNative(session, check));
+    }
   }
   const PcFileStatus committed = file.Commit();
   if (!committed.ok()) return BackupNotCommittedText(committed.error);
@@ -231,13 +240,15 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   if (does_not_fit) return "";
   counts = RestoreTally{result.mb_done, result.mb_total, result.mb_written,
                         result.mb_unchanged, result.mb_unread};
-  if (!result.ok()) return RestoreFailureText(result);
+  if (!result.ok()) return RestoreFailureText(result, MediumNative(session, result));
   if (!verify) return "";
   Status(events, StatusPart::kActivity, kCheckMediumStatus);
   Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
   const CopyResult check =
       VerifyRestore(*session.device(), span, path, bulk.span(), shown.Callback());
-  return check.ok() ? "" : VerifyFailureText(check, /*backup=*/false);
+  return check.ok()
+             ? ""
+             : VerifyFailureText(check, /*backup=*/false, MediumNative(session, check));
 }
 
 // After the question: what the image's state asks for.

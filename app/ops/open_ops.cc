@@ -134,7 +134,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   session.set_recognized(false);
   out.opening = session.Open(path);
   if (!out.opening.opened) {
-    talk.Log(CannotOpenLine(path, out.opening.error));
+    talk.Log(CannotOpenLine(path, out.opening.error, out.opening.native));
     talk.Log(kRestartLine);
     return out;
   }
@@ -142,7 +142,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   if (session.lci_backup()) {
     talk.Log(kLciBackupLine);
   } else if (session.write_refused()) {
-    talk.Log(kWriteProtectedLine);
+    talk.Log(WriteRefusedLine(session.refusal(), session.refusal_native()));
   }
   out.drive = session.device()->Geometry();
   if (!out.drive) {

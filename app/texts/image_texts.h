@@ -80,10 +80,12 @@ std::string BackupRangeStatus(uint32_t first, uint32_t end);
 std::string RestoreRangeStatus(uint32_t first, uint32_t end);
 // "Kann Image-Datei nicht schreiben (CAUSE)"
 std::string CannotWriteImageText(int error);
-std::string BackupFailureText(const CopyResult& r);
-std::string RestoreFailureText(const CopyResult& r);
+// `native`: the system's own code of a failed transfer on the medium (the
+// session's last transfer), named beside the cause; 0 for none.
+std::string BackupFailureText(const CopyResult& r, uint32_t native = 0);
+std::string RestoreFailureText(const CopyResult& r, uint32_t native = 0);
 // A failed verification; `backup` names what differs from what.
-std::string VerifyFailureText(const CopyResult& r, bool backup);
+std::string VerifyFailureText(const CopyResult& r, bool backup, uint32_t native = 0);
 // "Sicherung abgebrochen: Imagedatei nicht abgeschlossen (CAUSE)"
 std::string BackupNotCommittedText(int error);
 // "Imagedatei nicht geschrieben: PATH"

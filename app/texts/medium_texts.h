@@ -35,13 +35,21 @@ std::string ConnectMediumLine(MachineType type);
 inline constexpr char kChooseDriveFirst[] = "Zuerst ein Laufwerk auswählen!";
 
 // --- The opening sequence ----------------------------------------------------
-// "Kann PATH nicht öffnen: CAUSE", with a hint for missing permission.
-std::string CannotOpenLine(const std::string& path, int error);
+// "Kann PATH nicht öffnen: CAUSE", with a hint for missing permission and,
+// where the system gave one, its own code (`native`).
+std::string CannotOpenLine(const std::string& path, int error, uint32_t native = 0);
 inline constexpr char kRestartLine[] = "Programm neu starten!";
 inline constexpr char kDriveFoundLine[] = "Laufwerk erkannt";
 inline constexpr char kLciBackupLine[] = "Komplett-Image (LCI): nur zum Lesen geöffnet.";
 inline constexpr char kWriteProtectedLine[] =
     "Datenträger ist schreibgeschützt und nur zum Lesen geöffnet.";
+// The line shown while taking write access on a drive waits for a volume in
+// use or another program writing the drive.
+std::string DriveBusyWaitLine();
+// The line for a medium whose writing was refused (Session::refusal): in use
+// by another program ("belegt") or write-protected; with the system's own
+// code where it gave one.
+std::string WriteRefusedLine(int refusal, uint32_t native);
 inline constexpr char kNoMediumLine[] = "kein Datenträger vorhanden";
 inline constexpr char kGeometryLine[] = "Geometrie erkannt";
 inline constexpr char kSearchingLine[] = "suchen...";
