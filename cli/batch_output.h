@@ -20,7 +20,7 @@
 
 #include "app/ops/batch_ops.h"
 #include "cli/cli_confirmation.h"
-#include "cli/command.h"
+#include "cli/options.h"
 
 namespace sektorix {
 

@@ -4,8 +4,9 @@
 
 #include "app/ops/check_ops.h"
 #include "app/texts/check_texts.h"
-#include "cli/command.h"
+#include "cli/cli_session.h"
 #include "cli/json_output.h"
+#include "cli/registration.h"
 #include "cli/terminal_text.h"
 
 namespace sektorix {

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "cli/command.h"
 #include "cli/help.h"
+#include "cli/registration.h"
 #include "cli/terminal_text.h"
 
 namespace sektorix {

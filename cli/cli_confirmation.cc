@@ -2,16 +2,11 @@
 
 #include <ostream>
 
-#include "app/texts/common_texts.h"
 #include "app/texts/text_lines.h"
-#include "cli/command.h"
+#include "cli/options.h"
 #include "cli/terminal_text.h"
 
 namespace sektorix {
-
-bool CliConfirmation::IsFailure(const MessageBox& box) {
-  return box.buttons == Buttons::kOk && IsFailureCaption(box.caption);
-}
 
 void CliConfirmation::Refused() {
   refused_ = true;
@@ -25,7 +20,7 @@ Answer CliConfirmation::Confirm(const MessageBox& box) {
     err_ << TerminalLine(box.caption) << ": " << TerminalText(PlainLines(box.text))
          << "\n";
   }
-  if (IsFailure(box)) report_.failure_shown = true;
+  if (box.NotDone()) report_.failure_shown = true;
   if (!yes_no) return Answer::kOk;
   const Answer no = box.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
   switch (box.question) {

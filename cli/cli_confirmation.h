@@ -38,10 +38,6 @@ class CliConfirmation : public Confirmation {
   // prints one line per file instead, with the reason of a refusal).
   void set_quiet(bool quiet) { quiet_ = quiet; }
 
-  // A box that reports a failure or a refusal: an OK box captioned "Fehler",
-  // "Problem", "Längenfehler" or "Eintrag nicht gefunden".
-  static bool IsFailure(const MessageBox& box);
-
   Answer Confirm(const MessageBox& box) override;
 
   // --yes answers each guarding question once; asked again (a medium that

@@ -1,13 +1,12 @@
+#include "cli/cli_session.h"
+
 #include <chrono>
-#include <limits>
 #include <ostream>
 
 #include "app/device_open.h"
 #include "app/texts/medium_texts.h"
-#include "cli/command.h"
 #include "cli/terminal_text.h"
 #include "core/device/terminal.h"
-#include "core/util/text.h"
 
 namespace sektorix {
 
@@ -96,45 +95,6 @@ std::vector<std::string> CliSession::PrintNewLog() {
 void CliSession::PrintLog() {
   for (const std::string& line : log_.lines()) io_.err << TerminalLine(line) << "\n";
   log_mark_ = log_.lines().size();
-}
-
-std::optional<uint32_t> RunningNumber(const std::string& nr) {
-  if (nr.empty() || nr.size() > 9 ||
-      nr.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  return ParseDecimal(nr);
-}
-
-CLI::App* AddCommand(CLI::App& cli, const char* name, const char* description,
-                     std::string* medium) {
-  CLI::App* command = cli.add_subcommand(name, description);
-  command->fallthrough();
-  command->add_option("MEDIUM", *medium, "Gerät oder Imagedatei")->required();
-  return command;
-}
-
-CLI::Validator DecimalNumber() {
-  return CLI::Validator(
-      [](std::string& v) {
-        return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos
-                   ? std::string()
-                   : std::string(
-                         "Erwartet: eine nicht-negative ganze Dezimalzahl "
-                         "(z. B. 1031)");
-      },
-      "ZAHL");
-}
-
-uint64_t DecimalValue(const std::string& digits) {
-  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-  uint64_t value = 0;
-  for (char c : digits) {
-    const auto digit = static_cast<uint64_t>(c - '0');
-    if (value > (kMax - digit) / 10) return kMax;
-    value = value * 10 + digit;
-  }
-  return value;
 }
 
 }  // namespace sektorix

@@ -4,8 +4,9 @@
 
 #include "app/ops/image_ops.h"
 #include "app/texts/image_texts.h"
-#include "cli/command.h"
+#include "cli/cli_session.h"
 #include "cli/progress_line.h"
+#include "cli/registration.h"
 #include "cli/terminal_text.h"
 #include "core/device/terminal.h"
 

@@ -4,7 +4,7 @@
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/medium_texts.h"
-#include "cli/command.h"
+#include "cli/cli_session.h"
 #include "core/medium/module_class.h"
 #include "core/util/text.h"
 

@@ -3,9 +3,10 @@
 
 #include "app/ops/medium_ops.h"
 #include "app/texts/medium_texts.h"
-#include "cli/command.h"
+#include "cli/cli_session.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
+#include "cli/registration.h"
 #include "cli/terminal_text.h"
 #include "core/device/terminal.h"
 #include "core/util/text.h"

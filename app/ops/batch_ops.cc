@@ -5,7 +5,6 @@
 #include <set>
 #include <utility>
 
-#include "app/texts/common_texts.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/text_lines.h"
@@ -28,14 +27,6 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-// A box that refuses or reports a failure: an OK box with one of the
-// captions of refusals, or with the stop icon. (A notice with the warning
-// icon, such as incomplete addresses proposed, refuses nothing.)
-bool IsRefusalBox(const MessageBox& box) {
-  return box.buttons == Buttons::kOk &&
-         (IsFailureCaption(box.caption) || box.icon == Icon::kStop);
-}
-
 // What one file's use case said on the way: its first refusal box, the first
 // question answered other than Yes, its last log line. Everything is passed
 // on to the batch's own Talk.
@@ -47,7 +38,7 @@ class ItemTalk : public Confirmation, public MessageLog {
   Answer Confirm(const MessageBox& box) override {
     const Answer answer = outer_.confirm.Confirm(box);
     if (box.buttons == Buttons::kOk) {
-      if (refusal_.empty() && IsRefusalBox(box)) refusal_ = OneLine(box.text);
+      if (refusal_.empty() && box.NotDone()) refusal_ = OneLine(box.text);
     } else if (answer != Answer::kYes && !declined_) {
       declined_ = true;
       declined_kind_ = box.question;

@@ -21,8 +21,8 @@ MessageBox Error(const std::string& text, Icon icon = Icon::kExclamation) {
 
 MessageBox NotFound(const CpmRow& row) {
   const std::string key = row.Key();
-  return {kCpmNotFoundCaption, Cp1252ToUtf8(key.substr(0, 8) + key.substr(9, 3)),
-          Buttons::kOk, Icon::kNone, Answer::kOk};
+  return RefusalBox(kCpmNotFoundCaption,
+                    Cp1252ToUtf8(key.substr(0, 8) + key.substr(9, 3)));
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ CpmWriteOutcome WriteCpmDrive(Session& session, const Talk& talk, CpmVolume& vol
   out.relisted = ListCpmDrive(session, talk.log, drive);
   out.written = write.written();
   if (!out.written) {
-    talk.Ask(Error(CpmDirectoryNotWritten(volume.layout().letter), Icon::kStop));
+    talk.Ask(FailureBox(CpmDirectoryNotWritten(volume.layout().letter), Icon::kStop));
   }
   return out;
 }
@@ -118,9 +118,9 @@ CpmChangeOutcome MarkCpmFile(Session& session, const Talk& talk, int drive,
                              const CpmRow& row, bool set) {
   CpmChangeOutcome out;
   if (RefuseCpmChange(session, talk.confirm, drive)) return out;
-  if (talk.Ask({set ? kSetMarkCaption : kRemoveMarkCaption,
-                Cp1252ToUtf8(row.DisplayName()), Buttons::kYesNo, Icon::kNone,
-                Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(set ? kSetMarkCaption : kRemoveMarkCaption,
+                           Cp1252ToUtf8(row.DisplayName()), Buttons::kYesNo, Icon::kNone,
+                           Answer::kNo, Question::kGuardsMedium)) != Answer::kYes) {
     return out;
   }
   std::optional<CpmFound> found = FindCpmFile(session, talk.confirm, drive, row);
@@ -204,7 +204,7 @@ std::optional<std::vector<uint8_t>> ReadAddFile(const std::string& path,
     return std::nullopt;
   }
   if (file.error != ReadError::kOk) {
-    talk.Ask(Error(CpmPcFileUnreadable(path)));
+    talk.Ask(FailureBox(CpmPcFileUnreadable(path), Icon::kExclamation));
     return std::nullopt;
   }
   if (file.data.empty()) {
@@ -231,7 +231,7 @@ std::string ChooseAddName(const CpmDirectory& dir, const std::string& path,
       key = CpmKeyOfName11(name11);
     }
     if (FindCpmEntry(dir, key).status == CpmFindStatus::kBadKeyLength) {
-      talk.Ask({kErrorCaption, CpmBadKeyText(), Buttons::kOk, Icon::kNone, Answer::kOk});
+      talk.Ask(ErrorBox(CpmBadKeyText()));
       return "";
     }
     // A name that a file without the mark carries (anywhere in the
@@ -254,9 +254,9 @@ CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& li
       ChooseAddName(listed.directory, path, talk, ask_name, always_ask_name);
   if (key.empty()) return out;
   const std::string name11 = key.substr(0, 8) + key.substr(9, 3);
-  if (talk.Ask({kRequestCaption, CpmAddQuestion(name11, listed.layout.letter),
-                Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
-                Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kRequestCaption, CpmAddQuestion(name11, listed.layout.letter),
+                           Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                           Question::kGuardsMedium)) != Answer::kYes) {
     return out;
   }
   // The plan is made from the directory as it is now, read after the
@@ -288,10 +288,10 @@ CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& li
       talk.Ask(Error(kCpmAddNothingWritten));
       break;
     case CpmAddWriteStatus::kDataWriteFailed:
-      talk.Ask(Error(kCpmAddDataNotWritten, Icon::kStop));
+      talk.Ask(FailureBox(kCpmAddDataNotWritten, Icon::kStop));
       break;
     case CpmAddWriteStatus::kDirectoryWriteFailed:
-      talk.Ask(Error(kCpmAddDirectoryNotWritten, Icon::kStop));
+      talk.Ask(FailureBox(kCpmAddDirectoryNotWritten, Icon::kStop));
       break;
   }
   return out;
@@ -307,14 +307,14 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
     out.path = JoinPcPath(*folder, file_name);
     // Anything under the name (a link too, also a dangling one) counts.
     if (!PcPathExists(out.path)) break;
-    const Answer answer =
-        talk.Ask({kErrorCaption, ReplaceFileQuestion(out.path), Buttons::kYesNoCancel,
-                  Icon::kStop, Answer::kYes, Question::kReplacesFile});
+    const Answer answer = talk.Ask(
+        QuestionBox(kErrorCaption, ReplaceFileQuestion(out.path), Buttons::kYesNoCancel,
+                    Icon::kStop, Answer::kYes, Question::kReplacesFile));
     if (answer == Answer::kYes) break;
     if (answer != Answer::kNo) return out;
   }
-  if (talk.Ask({kSaveAsCaption, out.path, Buttons::kYesNo, Icon::kQuestion, Answer::kYes,
-                Question::kConfirmsNewFile}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kSaveAsCaption, out.path, Buttons::kYesNo, Icon::kQuestion,
+                           Answer::kYes, Question::kConfirmsNewFile)) != Answer::kYes) {
     out.closes = false;  // the dialog stays open for another choice
     return out;
   }
@@ -331,13 +331,13 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
   const WriteResult result =
       WritePcFile(out.path, file.bytes.data(), file.bytes.size(), &error);
   if (result == WriteResult::kOk) {
-    talk.Ask({Cp1252ToUtf8(row.DisplayName()), BytesWrittenText(file.bytes.size()),
-              Buttons::kOk, Icon::kNone, Answer::kOk});
+    talk.Ask(
+        NoticeBox(Cp1252ToUtf8(row.DisplayName()), BytesWrittenText(file.bytes.size())));
     out.written = true;
   } else {
     // Nothing was written (a file of that name is as it was): no report of
     // bytes written, but the cause.
-    talk.Ask(Error(PcWriteFailureText(out.path, result, error), Icon::kStop));
+    talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error), Icon::kStop));
   }
   return out;
 }

@@ -46,7 +46,7 @@ DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& re
 }
 
 MessageBox Problem(const char* text) {
-  return {kProblemCaption, text, Buttons::kOk, Icon::kExclamation, Answer::kOk};
+  return RefusalBox(kProblemCaption, text, Icon::kExclamation);
 }
 
 uint16_t HexField(const std::string& text) {
@@ -77,8 +77,9 @@ DvhdChangeOutcome MarkDvhdFile(Session& session, const Talk& talk, const Reopen&
                                const DvhdRow& row) {
   if (RefuseDvhdChange(session, talk.confirm)) return {};
   const std::string question = Cp1252ToUtf8(DvhdListLine(row).substr(0, 22));
-  if (talk.Ask({kSetMarkQuestionCaption, question, Buttons::kYesNo, Icon::kNone,
-                Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kSetMarkQuestionCaption, question, Buttons::kYesNo,
+                           Icon::kNone, Answer::kNo, Question::kGuardsMedium)) !=
+      Answer::kYes) {
     return {};
   }
   DvhdVolume dvhd = session.Dvhd();
@@ -102,7 +103,7 @@ DvhdChangeOutcome UnmarkDvhdFile(Session& session, const Talk& talk, const Reope
   LogRead(change.read, talk.log);
   switch (change.status) {
     case DvhdChangeStatus::kUnreadable:
-      talk.Ask(ErrorBox(kDirectoryUnreadableNothingWritten));
+      talk.Ask(FailureBox(kDirectoryUnreadableNothingWritten));
       return {};
     case DvhdChangeStatus::kNotFound:
       talk.Log(kNotFoundLine);
@@ -140,7 +141,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
   DvhdAddFields& f = out.fields;
   auto refused = [&](ReadError error) {
     if (error == ReadError::kOk) return false;
-    talk.Ask(ErrorBox(ReadErrorText(error, path)));
+    talk.Ask(FailureBox(ReadErrorText(error, path)));
     return true;
   };
   auto take = [&](std::vector<uint8_t> data, const std::string& crc_text) {
@@ -173,8 +174,8 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
       f.end_text = Cp1252ToUtf8(p.end_text);
       f.start_text = Cp1252ToUtf8(p.start_text);
       if (!p.complete) {
-        talk.Ask({kAddressesIncompleteCaption, kAddressesIncompleteText, Buttons::kOk,
-                  Icon::kExclamation, Answer::kOk});
+        talk.Ask(NoticeBox(kAddressesIncompleteCaption, kAddressesIncompleteText,
+                           Icon::kExclamation));
       }
       break;
     }
@@ -182,8 +183,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
       const uint64_t size = PcFileSize(path).value_or(0);
       const PixProposal x = ProposeForPix(file_name, size);
       if (!x.size_ok) {
-        talk.Ask(
-            {kPixSizeCaption, PixSizeText(size), Buttons::kOk, Icon::kStop, Answer::kOk});
+        talk.Ask(RefusalBox(kPixSizeCaption, PixSizeText(size), Icon::kStop));
         return out;
       }
       PlainFile plain = ReadPlainFile(path);
@@ -200,8 +200,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
       PlainFile plain = ReadPlainFile(path);
       if (refused(plain.error)) return out;
       take(std::move(plain.data), plain.crc_text);
-      talk.Ask({kNoAddressesCaption, kNoAddressesText, Buttons::kOk, Icon::kExclamation,
-                Answer::kOk});
+      talk.Ask(NoticeBox(kNoAddressesCaption, kNoAddressesText, Icon::kExclamation));
       break;
     }
   }
@@ -235,7 +234,7 @@ void RefusePlan(AddError error, const Talk& talk) {
     case AddError::kOk:
       break;
     case AddError::kDirectoryUnreadable:
-      talk.Ask(ErrorBox(kDirectoryUnreadableNothingWritten));
+      talk.Ask(FailureBox(kDirectoryUnreadableNothingWritten));
       break;
     case AddError::kDirectoryFull:
       talk.Ask(ErrorBox(kFullDirectory, Icon::kExclamation));
@@ -313,12 +312,12 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       return out;
     case DvhdAddStatus::kDataWriteFailed:
       LogFailures({result.data_failure}, talk.log);
-      talk.Ask(ErrorBox(kAddDataNotWritten));
+      talk.Ask(FailureBox(kAddDataNotWritten));
       FinishWrites(session, talk.log);
       return out;
     case DvhdAddStatus::kSlotUnreadable:
       LogFailures({result.slot_read}, talk.log);
-      talk.Ask(ErrorBox(kAddEntryUnreadable));
+      talk.Ask(FailureBox(kAddEntryUnreadable));
       return out;
   }
   const bool failed = ReportOwnedWrite(result.entry, talk, session.last_transfer());
@@ -338,7 +337,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     } else {
       ReportOwnedWrite(stored.write, talk, session.last_transfer());
       FinishWrites(session, talk.log);
-      if (!stored.write.written()) talk.Ask(ErrorBox(kAddFigureNotStored));
+      if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
   }
   out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
@@ -358,7 +357,7 @@ std::optional<std::vector<uint8_t>> ReadDvhdFile(Session& session, const Talk& t
   DvhdFileData data = dvhd.ReadData(file);
   LogFailures(data.failures, talk.log);
   if (!data.complete) {
-    talk.Ask(ErrorBox(kExtractIncomplete));
+    talk.Ask(FailureBox(kExtractIncomplete));
     return std::nullopt;
   }
   return std::move(data.bytes);
@@ -408,9 +407,9 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   // Anything under the name (a link too, also a dangling one) is replaced,
   // so it is asked about as an existing file.
   const bool exists = PcPathExists(out.path);
-  if (talk.Ask({kSaveQuestionCaption, out.path, Buttons::kYesNo, Icon::kNone,
-                Answer::kYes,
-                exists ? Question::kReplacesFile : Question::kConfirmsNewFile}) !=
+  if (talk.Ask(QuestionBox(
+          kSaveQuestionCaption, out.path, Buttons::kYesNo, Icon::kNone, Answer::kYes,
+          exists ? Question::kReplacesFile : Question::kConfirmsNewFile)) !=
       Answer::kYes) {
     return out;
   }
@@ -431,11 +430,11 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   switch (result) {
     case WriteResult::kOk:
       out.written = true;
-      talk.Ask({"OK", kExtracted, Buttons::kOk, Icon::kNone, Answer::kOk});
+      talk.Ask(NoticeBox("OK", kExtracted));
       break;
     case WriteResult::kShortWrite:
     case WriteResult::kCannotCreate:
-      talk.Ask(ErrorBox(PcWriteFailureText(out.path, result, error)));
+      talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error)));
       break;
     case WriteResult::kBadAddresses:
       talk.Ask(ErrorBox(ExtractRefusalText(ExtractCheck::kEndBeforeLoad)));

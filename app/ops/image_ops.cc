@@ -63,9 +63,9 @@ std::string ChooseBackupPath(const Talk& talk, std::string& file_name,
     const std::string path = LciFileName(*chosen);
     // Anything under the name counts, a dangling link included.
     if (!PcPathExists(path)) return path;
-    const Answer answer =
-        talk.Ask({kErrorCaption, ReplaceFileQuestion(path), Buttons::kYesNoCancel,
-                  Icon::kStop, Answer::kYes, Question::kReplacesFile});
+    const Answer answer = talk.Ask(QuestionBox(kErrorCaption, ReplaceFileQuestion(path),
+                                               Buttons::kYesNoCancel, Icon::kStop,
+                                               Answer::kYes, Question::kReplacesFile));
     if (answer == Answer::kYes) return path;
     if (answer != Answer::kNo) return "";
   }
@@ -113,8 +113,7 @@ ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
   if (!file.writer) {
     Status(events, StatusPart::kActivity, kReady);
     talk.Log(CannotWriteImageText(file.status.error));
-    talk.Ask({kErrorCaption, CannotWriteImageText(file.status.error), Buttons::kOk,
-              Icon::kNone, Answer::kOk});
+    talk.Ask(FailureBox(CannotWriteImageText(file.status.error)));
     return ImageOutcome::kFailed;
   }
   CopyResult result;
@@ -126,13 +125,13 @@ ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
     // A file that is incomplete or differs from the medium is no backup.
     talk.Log(failure);
     talk.Log(ImageNotWrittenLine(path));
-    talk.Ask(ErrorBox(BackupFailureBox(failure), Icon::kStop));
+    talk.Ask(FailureBox(BackupFailureBox(failure), Icon::kStop));
     return ImageOutcome::kFailed;
   }
   if (result.trailer_over_data) {
     talk.Log(TrailerOverDataLine(span.first_sector + span.mb_count * 2048u - 1u));
   }
-  talk.Ask({path, kBackupDone, Buttons::kOk, Icon::kNone, Answer::kOk});
+  talk.Ask(NoticeBox(path, kBackupDone));
   return ImageOutcome::kDone;
 }
 
@@ -162,9 +161,9 @@ BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target
   }
   out.path = ChooseBackupPath(talk, file_name, choose);
   if (out.path.empty()) return out;
-  if (talk.Ask({kQuestionCaption, BackupQuestion(target, out.path), Buttons::kYesNo,
-                Icon::kQuestion, Answer::kNo, Question::kConfirmsNewFile}) !=
-      Answer::kYes) {
+  if (talk.Ask(QuestionBox(kQuestionCaption, BackupQuestion(target, out.path),
+                           Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                           Question::kConfirmsNewFile)) != Answer::kYes) {
     out.outcome = ImageOutcome::kDeclined;
     return out;
   }
@@ -284,7 +283,7 @@ void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
   }
   if (!failure.empty()) {
     talk.Log(failure);
-    talk.Ask(ErrorBox(failure, Icon::kStop));
+    talk.Ask(FailureBox(failure, Icon::kStop));
   }
 }
 
@@ -327,8 +326,8 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   if (!message.ask) {
     talk.Ask(ErrorBox(text, Icon::kStop));
     out.outcome = ImageOutcome::kRefused;
-  } else if (talk.Ask({kRequestCaption, text, Buttons::kYesNo, Icon::kQuestion,
-                       Answer::kNo, question}) != Answer::kYes) {
+  } else if (talk.Ask(QuestionBox(kRequestCaption, text, Buttons::kYesNo, Icon::kQuestion,
+                                  Answer::kNo, question)) != Answer::kYes) {
     out.outcome = ImageOutcome::kDeclined;
   } else {
     if (events.writing) events.writing();

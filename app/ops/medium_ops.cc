@@ -14,13 +14,13 @@ namespace sektorix::ops {
 namespace {
 
 bool AskTwice(const Talk& talk, const char* warning) {
-  if (talk.Ask({kWarningCaption, EraseWarningText(warning), Buttons::kYesNo,
-                Icon::kExclamation, Answer::kNo, Question::kFirstOfTwo}) !=
+  if (talk.Ask(QuestionBox(kWarningCaption, EraseWarningText(warning), Buttons::kYesNo,
+                           Icon::kExclamation, Answer::kNo, Question::kFirstOfTwo)) !=
       Answer::kYes) {
     return false;
   }
-  return talk.Ask({kRequestCaption, kEraseSecondQuestion, Buttons::kYesNo,
-                   Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) ==
+  return talk.Ask(QuestionBox(kRequestCaption, kEraseSecondQuestion, Buttons::kYesNo,
+                              Icon::kQuestion, Answer::kNo, Question::kGuardsMedium)) ==
          Answer::kYes;
 }
 
@@ -29,7 +29,7 @@ bool AskTwice(const Talk& talk, const char* warning) {
 void ReportEraseFailure(const EraseResult& result, const Talk& talk) {
   if (result.ok()) return;
   talk.Log(EraseFailureText(result));
-  talk.Ask(ErrorBox(EraseFailureText(result), Icon::kStop));
+  talk.Ask(FailureBox(EraseFailureText(result), Icon::kStop));
 }
 
 bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk, const IoResult& cause) {
@@ -41,7 +41,7 @@ bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk, const IoResult&
       return false;
     case OwnedWriteStatus::kNotReadBack:
       talk.Log(SectorIoText(SectorIo::kReadFailed, cause));
-      talk.Ask(ErrorBox(UnreadableBeforeWriteText(write.sector), Icon::kStop));
+      talk.Ask(FailureBox(UnreadableBeforeWriteText(write.sector), Icon::kStop));
       return false;
     case OwnedWriteStatus::kForeignChange:
       talk.Ask(

@@ -75,14 +75,15 @@ namespace {
 // The offer to set up a medium that is not recognized.
 void OfferInitialization(Session& session, OpenOutcome& out, const Talk& talk,
                          const OpeningEvents& events) {
-  if (talk.Ask({kRequestCaption, InitializeOfferText(session.machine_type()),
-                Buttons::kYesNo, Icon::kExclamation, Answer::kNo,
-                Question::kFirstOfTwo}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kRequestCaption, InitializeOfferText(session.machine_type()),
+                           Buttons::kYesNo, Icon::kExclamation, Answer::kNo,
+                           Question::kFirstOfTwo)) != Answer::kYes) {
     out.offer = InitOffer::kDeclined;
     return;
   }
-  if (talk.Ask({kRequestCaption, kInitializeSecondQuestion, Buttons::kYesNo,
-                Icon::kQuestion, Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (talk.Ask(QuestionBox(kRequestCaption, kInitializeSecondQuestion, Buttons::kYesNo,
+                           Icon::kQuestion, Answer::kNo, Question::kGuardsMedium)) !=
+      Answer::kYes) {
     out.offer = InitOffer::kDeclinedSecond;
     return;
   }
@@ -174,7 +175,7 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
     talk.Log(SectorIoText(failed.status));
   }
   out.failed = out.written.status == InitializeStatus::kWriteFailed;
-  if (out.failed) talk.Ask(ErrorBox(kWriteFailureBox, Icon::kStop));
+  if (out.failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
   FinishWrites(session, talk.log);
   talk.log.Clear();
   if (out.failed) talk.Log(kWriteFailureLine);
@@ -185,7 +186,7 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
 
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
                               bool failed) {
-  if (failed) talk.Ask(ErrorBox(kWriteFailureBox, Icon::kStop));
+  if (failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
   talk.log.Clear();
   if (failed) talk.Log(kWriteFailureLine);
   return OpenMedium(session, reopen.path, talk, reopen.events,

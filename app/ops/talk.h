@@ -5,9 +5,10 @@
 // --force and prints the log.
 //
 // Usage (a use case):
-//   if (talk.confirm.Confirm({"Frage", text, Buttons::kYesNo, Icon::kQuestion,
-//                             Answer::kNo, Question::kGuardsMedium}) != Answer::kYes)
+//   if (talk.Ask(QuestionBox("Frage", text, Buttons::kYesNo, Icon::kQuestion,
+//                            Answer::kNo, Question::kGuardsMedium)) != Answer::kYes)
 //     return declined;
+//   if (!written) talk.Ask(FailureBox("Daten nicht geschrieben!", Icon::kStop));
 //   talk.log.Log("Daten ok.");
 #ifndef SEKTORIX_APP_OPS_TALK_H_
 #define SEKTORIX_APP_OPS_TALK_H_
@@ -44,14 +45,67 @@ enum class Question {
 // DiskID sector, the current sector and progress, hints.
 enum class StatusPart : int { kActivity = 0, kDiskId = 1, kSector = 2, kHint = 3 };
 
+// What a box is, for those who answer it without reading it: a notice tells
+// and refuses nothing (a file written, addresses proposed); a refusal says
+// why something is not done (wrong input, a guard before a write, nothing
+// found); a failure says that an attempt went wrong (a read or a write of
+// the medium or of a PC file); a question asks (it has Yes and No). After a
+// refusal or a failure the command line ends with exit status 1 and a batch
+// counts the file as refused.
+enum class MessageKind { kNotice, kRefusal, kFailure, kQuestion };
+
+// Made by the constructors below, which set the kind where the box is made.
 struct MessageBox {
+  MessageKind kind = MessageKind::kNotice;
   std::string caption;  // UTF-8
   std::string text;     // UTF-8; line breaks "\r\n", "\n\r" or "\r" as the box shows them
   Buttons buttons = Buttons::kOk;
   Icon icon = Icon::kNone;
   Answer default_answer = Answer::kOk;
   Question question = Question::kNone;
+
+  // A refusal or a failure: the command is not done.
+  bool NotDone() const {
+    return kind == MessageKind::kRefusal || kind == MessageKind::kFailure;
+  }
 };
+
+// An OK box that only tells.
+inline MessageBox NoticeBox(std::string caption, std::string text,
+                            Icon icon = Icon::kNone) {
+  return {MessageKind::kNotice, std::move(caption), std::move(text), Buttons::kOk, icon,
+          Answer::kOk,          Question::kNone};
+}
+
+// An OK box that refuses, under its own caption.
+inline MessageBox RefusalBox(std::string caption, std::string text,
+                             Icon icon = Icon::kNone) {
+  return {MessageKind::kRefusal, std::move(caption), std::move(text), Buttons::kOk, icon,
+          Answer::kOk,           Question::kNone};
+}
+
+// The "Fehler" box of a refusal.
+inline MessageBox ErrorBox(std::string text, Icon icon = Icon::kNone) {
+  return RefusalBox(kErrorCaption, std::move(text), icon);
+}
+
+// The "Fehler" box of a failure.
+inline MessageBox FailureBox(std::string text, Icon icon = Icon::kNone) {
+  return {MessageKind::kFailure, kErrorCaption,  std::move(text), Buttons::kOk, icon,
+          Answer::kOk,           Question::kNone};
+}
+
+// A box with Yes and No (and Cancel); `question` says what Yes decides.
+inline MessageBox QuestionBox(std::string caption, std::string text, Buttons buttons,
+                              Icon icon, Answer default_answer, Question question) {
+  return {MessageKind::kQuestion,
+          std::move(caption),
+          std::move(text),
+          buttons,
+          icon,
+          default_answer,
+          question};
+}
 
 // The questions of a use case, and the notices and refusals between them
 // (an OK box, answered kOk).
@@ -103,12 +157,6 @@ struct Talk {
   Answer Ask(const MessageBox& box) const { return confirm.Confirm(box); }
   void Log(const std::string& line) const { log.Log(line); }
 };
-
-// The "Fehler" box of a refusal or failure.
-inline MessageBox ErrorBox(std::string text, Icon icon = Icon::kNone) {
-  return {kErrorCaption, std::move(text), Buttons::kOk,
-          icon,          Answer::kOk,     Question::kNone};
-}
 
 }  // namespace sektorix
 

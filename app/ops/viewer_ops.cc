@@ -37,7 +37,7 @@ std::optional<ViewedFile> ReadCpmForView(Session& session, const Talk& talk, int
   if (!found) return std::nullopt;
   CpmFileData file = found->volume.ReadFile(found->group);
   if (file.status != CpmReadStatus::kOk) {
-    talk.Ask(ErrorBox(CpmReadText(file.status)));
+    talk.Ask(FailureBox(CpmReadText(file.status)));
     return std::nullopt;
   }
   ViewedFile out;

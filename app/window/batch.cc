@@ -212,9 +212,8 @@ void App::ShowBatchSummary(const char* caption, const ops::BatchOutcome& outcome
   }
   const std::string summary = ops::SummaryText(outcome);
   LogLine(summary);
-  view_.Show({caption, BatchSummaryBoxText(summary, not_done, done), Buttons::kOk,
-              outcome.all_done() ? Icon::kInformation : Icon::kExclamation, Answer::kOk,
-              Question::kNone});
+  view_.Show(NoticeBox(caption, BatchSummaryBoxText(summary, not_done, done),
+                       outcome.all_done() ? Icon::kInformation : Icon::kExclamation));
 }
 
 void App::DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows) {
@@ -244,9 +243,10 @@ void App::DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows) {
     if (row.entry.IsMarked() != set) chosen.push_back(row);
   }
   if (chosen.empty() || ops::RefuseDvhdChange(session_, *this)) return;
-  if (Ask({set ? kSetMarkQuestionCaption : kRemoveMarkCaption,
-           BatchMarkQuestion(chosen.size(), set), Buttons::kYesNo, Icon::kQuestion,
-           Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (Ask(QuestionBox(set ? kSetMarkQuestionCaption : kRemoveMarkCaption,
+                      BatchMarkQuestion(chosen.size(), set), Buttons::kYesNo,
+                      Icon::kQuestion, Answer::kNo, Question::kGuardsMedium)) !=
+      Answer::kYes) {
     return;
   }
   BatchTalk quiet(view_, /*quiet=*/true, /*offer_all=*/false);
@@ -287,9 +287,10 @@ void App::CpmContextAction(ContextId id, const std::vector<int>& lines) {
   const bool set = id == ContextId::kMark;
   std::erase_if(rows, [set](const ops::CpmRow& row) { return row.marked() == set; });
   if (rows.empty() || ops::RefuseCpmChange(session_, *this, drive)) return;
-  if (Ask({set ? kSetMarkCaption : kRemoveMarkCaption,
-           BatchMarkQuestion(rows.size(), set), Buttons::kYesNo, Icon::kQuestion,
-           Answer::kNo, Question::kGuardsMedium}) != Answer::kYes) {
+  if (Ask(QuestionBox(set ? kSetMarkCaption : kRemoveMarkCaption,
+                      BatchMarkQuestion(rows.size(), set), Buttons::kYesNo,
+                      Icon::kQuestion, Answer::kNo, Question::kGuardsMedium)) !=
+      Answer::kYes) {
     return;
   }
   BatchTalk quiet(view_, /*quiet=*/true, /*offer_all=*/false);

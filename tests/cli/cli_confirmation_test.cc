@@ -7,14 +7,14 @@
 
 #include <sstream>
 
-#include "cli/command.h"
+#include "cli/options.h"
 
 namespace sektorix {
 namespace {
 
 MessageBox Guard(const std::string& text) {
-  return {"Frage",         text,        Buttons::kYesNo,
-          Icon::kQuestion, Answer::kNo, Question::kGuardsMedium};
+  return QuestionBox("Frage", text, Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                     Question::kGuardsMedium);
 }
 
 TEST(CliConfirmationTest, YesAnswersEachGuardOncePerItem) {
@@ -52,12 +52,33 @@ TEST(CliConfirmationTest, AnUnrecognizedImageNeedsForce) {
   EXPECT_EQ(confirm.Confirm(box), Answer::kYes);
 }
 
-TEST(CliConfirmationTest, FailureBoxesAreReported) {
+// The box's kind decides, not its caption.
+TEST(CliConfirmationTest, RefusalsAndFailuresAreReported) {
+  const struct {
+    MessageBox box;
+    bool reported;
+  } cases[] = {
+      {ErrorBox("Zu groß"), true},
+      {FailureBox("Daten nicht geschrieben!", Icon::kStop), true},
+      {RefusalBox("Längenfehler", "Die Datei ist zu groß."), true},
+      {NoticeBox("Fehler", "Eine Nachricht unter dieser Überschrift"), false},
+      {NoticeBox("OK", "Datei extrahiert."), false},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream err;
+    CommandReport report;
+    CliConfirmation confirm(err, /*yes=*/false, report);
+    EXPECT_EQ(confirm.Confirm(c.box), Answer::kOk);
+    EXPECT_EQ(report.failure_shown, c.reported) << c.box.text;
+    EXPECT_EQ(err.str(), c.box.caption + ": " + c.box.text + "\n");
+  }
+}
+
+TEST(CliConfirmationTest, SilentPrintsNothing) {
   std::ostringstream err;
   CommandReport report;
   CliConfirmation confirm(err, /*yes=*/false, report);
   EXPECT_EQ(confirm.Confirm(ErrorBox("Zu groß")), Answer::kOk);
-  EXPECT_TRUE(report.failure_shown);
   confirm.set_silent(true);
   const std::string printed = err.str();
   EXPECT_EQ(confirm.Confirm(Guard("x")), Answer::kNo);

@@ -172,8 +172,9 @@ class ChoosersTest : public QObject {
   void MessageBoxButtonsAnswerToTheirMnemonics() {
     MainWindow window;
     GuiView view(window);
-    const MessageBox question{"Frage", "?", Buttons::kYesNo, Icon::kQuestion,
-                              Answer::kNo};
+    const MessageBox question =
+        QuestionBox("Frage", "?", Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                    Question::kGuardsMedium);
     QStringList texts;
     bool stuck = false;
     OnModalOf<QMessageBox>([&](QMessageBox* box) {
@@ -195,9 +196,9 @@ class ChoosersTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(box));
         QTest::keyClick(box, key, Qt::AltModifier);
       });
-      QCOMPARE(
-          view.Show({"Fehler", "?", Buttons::kYesNoCancel, Icon::kStop, Answer::kYes}),
-          answer);
+      QCOMPARE(view.Show(QuestionBox("Fehler", "?", Buttons::kYesNoCancel, Icon::kStop,
+                                     Answer::kYes, Question::kReplacesFile)),
+               answer);
       texts.sort();
       QCOMPARE(texts, (QStringList{"&Abbrechen", "&Ja", "&Nein"}));
     }

@@ -125,8 +125,8 @@ class DialogsTest : public QObject {
       }
     });
     const Answer answer =
-        view.Show({"Warnung!", "Erste Zeile\n\rzweite Zeile", Buttons::kYesNo,
-                   Icon::kExclamation, Answer::kNo, Question::kGuardsMedium});
+        view.Show(QuestionBox("Warnung!", "Erste Zeile\n\rzweite Zeile", Buttons::kYesNo,
+                              Icon::kExclamation, Answer::kNo, Question::kGuardsMedium));
     QCOMPARE(answer, Answer::kYes);
     QCOMPARE(caption, QString("Warnung!"));
     QCOMPARE(text, QString("Erste Zeile\nzweite Zeile"));
@@ -137,9 +137,9 @@ class DialogsTest : public QObject {
 
     // Escape in a Yes/No/Cancel box answers Cancel.
     OnNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-    QCOMPARE(
-        view.Show({"Frage", "?", Buttons::kYesNoCancel, Icon::kQuestion, Answer::kYes}),
-        Answer::kCancel);
+    QCOMPARE(view.Show(QuestionBox("Frage", "?", Buttons::kYesNoCancel, Icon::kQuestion,
+                                   Answer::kYes, Question::kGuardsMedium)),
+             Answer::kCancel);
   }
 
   void FilterText() {

@@ -59,7 +59,7 @@ bool Overlaps(const FaultDevice::Transfer& a, const FaultDevice::Transfer& b) {
 
 bool FailureReported(const App& app, const RecordingView& view) {
   for (const MessageBox& box : view.boxes) {
-    if (box.caption == "Fehler" || box.caption == "Problem") return true;
+    if (box.NotDone()) return true;
   }
   static const char* kLines[] = {
       "Kann Sektor nicht", "Falsche Byteanzahl", "Scheibfehler",  "nicht gefunden",

@@ -18,26 +18,17 @@ TEST(MappingsTest, MessageBoxesKeepEveryField) {
     BoxIcon icon;
     BoxAnswer default_answer;
   } cases[] = {
-      {{"Fehler", "a\r\nb", Buttons::kOk, Icon::kStop, Answer::kOk},
-       BoxButtons::kOk,
-       BoxIcon::kStop,
-       BoxAnswer::kOk},
-      {{"Anfrage", "x", Buttons::kYesNo, Icon::kExclamation, Answer::kNo},
-       BoxButtons::kYesNo,
-       BoxIcon::kExclamation,
-       BoxAnswer::kNo},
-      {{"Achtung", "y", Buttons::kYesNoCancel, Icon::kQuestion, Answer::kCancel},
-       BoxButtons::kYesNoCancel,
-       BoxIcon::kQuestion,
-       BoxAnswer::kCancel},
-      {{"Info", "z", Buttons::kYesNo, Icon::kInformation, Answer::kYes},
-       BoxButtons::kYesNo,
-       BoxIcon::kInformation,
-       BoxAnswer::kYes},
-      {{"", "", Buttons::kOk, Icon::kNone, Answer::kOk},
-       BoxButtons::kOk,
-       BoxIcon::kNone,
-       BoxAnswer::kOk},
+      {ErrorBox("a\r\nb", Icon::kStop), BoxButtons::kOk, BoxIcon::kStop, BoxAnswer::kOk},
+      {QuestionBox("Anfrage", "x", Buttons::kYesNo, Icon::kExclamation, Answer::kNo,
+                   Question::kGuardsMedium),
+       BoxButtons::kYesNo, BoxIcon::kExclamation, BoxAnswer::kNo},
+      {QuestionBox("Achtung", "y", Buttons::kYesNoCancel, Icon::kQuestion,
+                   Answer::kCancel, Question::kReplacesFile),
+       BoxButtons::kYesNoCancel, BoxIcon::kQuestion, BoxAnswer::kCancel},
+      {QuestionBox("Info", "z", Buttons::kYesNo, Icon::kInformation, Answer::kYes,
+                   Question::kConfirmsNewFile),
+       BoxButtons::kYesNo, BoxIcon::kInformation, BoxAnswer::kYes},
+      {NoticeBox("", ""), BoxButtons::kOk, BoxIcon::kNone, BoxAnswer::kOk},
   };
   for (const auto& c : cases) {
     const Box box = BoxOf(c.box);

@@ -1,47 +1,19 @@
-// What the command files of sektorix-cli share: the options every command
-// has, the run of the use cases on the medium, and the registration of
-// subcommands.
-#ifndef SEKTORIX_CLI_COMMAND_H_
-#define SEKTORIX_CLI_COMMAND_H_
+// The run of the use cases on the medium named on the command line: the
+// session, the confirmation policy and the message log of one command.
+#ifndef SEKTORIX_CLI_CLI_SESSION_H_
+#define SEKTORIX_CLI_CLI_SESSION_H_
 
-#include <CLI/CLI.hpp>
-#include <functional>
-#include <iosfwd>
-#include <memory>
-#include <optional>
+#include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/ops/open_ops.h"
 #include "app/ops/talk.h"
 #include "app/session.h"
 #include "cli/cli_confirmation.h"
+#include "cli/options.h"
 
 namespace sektorix {
-
-struct GlobalOptions {
-  bool ac1 = false;
-  bool yes = false;
-  bool json = false;  // info, dir, cpm-dir, check: one JSON document on stdout
-};
-
-// What a command's run showed besides its own exit status. RunCli makes the
-// status 1 when any of it happened: no command exits 0 after a failure or a
-// refusal was shown, a question was refused, or a write left the medium
-// unrecognized.
-struct CommandReport {
-  bool failure_shown = false;  // a "Fehler" box (or another refusal box)
-  bool refused = false;        // a question refused for want of --yes/--force
-  bool medium_lost = false;    // written, and no longer recognized afterwards
-  bool any() const { return failure_shown || refused || medium_lost; }
-};
-
-struct CliIo {
-  std::ostream& out;
-  std::ostream& err;
-  CommandReport& report;
-};
 
 // The message log of a run: the lines the use cases write, printed when a
 // command wants them (a use case empties it before it opens the medium
@@ -125,31 +97,6 @@ class CliSession {
   bool expects_unrecognized_ = false;
 };
 
-// A non-negative decimal integer (digits only): the check of sector numbers,
-// counts and file numbers on the command line.
-CLI::Validator DecimalNumber();
-// The value of a text DecimalNumber accepted; values beyond 64 bits stay at
-// the largest one (they are refused as past the 32-bit limit anyway).
-uint64_t DecimalValue(const std::string& digits);
-
-// A running number as typed ("1" or "001"): at most 9 digits; nullopt
-// otherwise.
-std::optional<uint32_t> RunningNumber(const std::string& nr);
-
-using Runner = std::function<int(const GlobalOptions&, CliIo)>;
-using CommandList = std::vector<std::pair<CLI::App*, Runner>>;
-
-// Adds a subcommand with the MEDIUM argument (stored in *medium).
-CLI::App* AddCommand(CLI::App& cli, const char* name, const char* description,
-                     std::string* medium);
-
-void AddMediumCommands(CLI::App& cli, CommandList& commands);
-void AddDvhdCommands(CLI::App& cli, CommandList& commands);
-void AddCpmCommands(CLI::App& cli, CommandList& commands);
-void AddImageCommands(CLI::App& cli, CommandList& commands);
-void AddCheckCommand(CLI::App& cli, CommandList& commands);
-void AddViewCommand(CLI::App& cli, CommandList& commands);
-
 }  // namespace sektorix
 
-#endif  // SEKTORIX_CLI_COMMAND_H_
+#endif  // SEKTORIX_CLI_CLI_SESSION_H_
