@@ -17,8 +17,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   cli.add_flag("--ac1", options.ac1, "AC1-Modus statt LLC2");
   cli.add_flag("--yes,-y", options.yes, "jede Frage mit Ja beantworten");
   cli.add_flag("--json", options.json,
-               "Ausgabe als ein JSON-Dokument (info, dir, cpm-dir, check, view und "
-               "die Befehle mit mehreren Dateien)");
+               "Ausgabe als ein JSON-Dokument (info, dir, cpm-dir, check, view, "
+               "diagnose und die Befehle mit mehreren Dateien)");
 
   CommandList commands;
   AddMediumCommands(cli, commands);
@@ -27,6 +27,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   AddImageCommands(cli, commands);
   AddCheckCommand(cli, commands);
   AddViewCommand(cli, commands);
+  AddDiagnoseCommand(cli, commands);
   AddHelpTexts(cli);
 
   try {

@@ -13,6 +13,7 @@ constexpr uint32_t kSharingViolation = 32;
 constexpr uint32_t kDevNotExist = 55;
 constexpr uint32_t kSemTimeout = 121;
 constexpr uint32_t kDeviceNotConnected = 1167;
+constexpr uint32_t kUnrecognizedVolume = 1005;
 
 }  // namespace
 
@@ -56,6 +57,8 @@ std::string NativeErrorText(int error, uint32_t native) {
                "sperrt das Schreiben auf Datenträger.";
       }
       break;
+    case kUnrecognizedVolume:
+      return "Kein Dateisystem erkannt (RAW).";
     default:
       break;
   }

@@ -40,7 +40,7 @@ void Query(Win32Api& api, HANDLE handle, DriveFacts& facts) {
   if (!api.Ioctl(handle, IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof(query), buffer,
                  sizeof(buffer), &returned) ||
       returned < offsetof(STORAGE_DEVICE_DESCRIPTOR, RawPropertiesLength)) {
-    facts.verdict = DriveVerdict::kNoDescriptor;
+    facts.verdict = DiskVerdict::kNoDescriptor;
     facts.native = api.LastError();
     return;
   }
@@ -48,7 +48,8 @@ void Query(Win32Api& api, HANDLE handle, DriveFacts& facts) {
   STORAGE_DEVICE_DESCRIPTOR descriptor;
   std::memcpy(&descriptor, buffer, std::min(size, sizeof(descriptor)));
   facts.bus = descriptor.BusType;
-  facts.removable_media = descriptor.RemovableMedia != 0;
+  facts.usb = descriptor.BusType == BusTypeUsb;
+  facts.removable = descriptor.RemovableMedia != 0;
   std::string vendor = DescriptorText(buffer, size, descriptor.VendorIdOffset);
   std::string product = DescriptorText(buffer, size, descriptor.ProductIdOffset);
   facts.friendly_name = vendor;
@@ -60,25 +61,25 @@ void Query(Win32Api& api, HANDLE handle, DriveFacts& facts) {
   if (api.Ioctl(handle, IOCTL_DISK_GET_LENGTH_INFO, nullptr, 0, &length, sizeof(length),
                 &returned) &&
       returned >= sizeof(length) && length.Length.QuadPart >= 0) {
-    facts.size = static_cast<uint64_t>(length.Length.QuadPart);
+    facts.size_bytes = static_cast<uint64_t>(length.Length.QuadPart);
   } else if (api.Ioctl(handle, IOCTL_DISK_GET_DRIVE_GEOMETRY_EX, nullptr, 0, &geometry,
                        sizeof(geometry), &returned) &&
              returned >= offsetof(DISK_GEOMETRY_EX, Data) &&
              geometry.DiskSize.QuadPart >= 0) {
-    facts.size = static_cast<uint64_t>(geometry.DiskSize.QuadPart);
+    facts.size_bytes = static_cast<uint64_t>(geometry.DiskSize.QuadPart);
   }
-  if (!facts.size) facts.native = api.LastError();
+  if (!facts.size_bytes) facts.native = api.LastError();
 
-  if (facts.bus != BusTypeUsb && !facts.removable_media) {
-    facts.verdict = DriveVerdict::kNotRemovable;
+  if (!facts.usb && !facts.removable) {
+    facts.verdict = DiskVerdict::kNotRemovable;
   } else if (facts.friendly_name.empty()) {
-    facts.verdict = DriveVerdict::kNoName;
-  } else if (!facts.size) {
-    facts.verdict = DriveVerdict::kNoSize;
-  } else if (!IsModuleSize(*facts.size)) {
-    facts.verdict = DriveVerdict::kNotModuleSize;
+    facts.verdict = DiskVerdict::kNoName;
+  } else if (!facts.size_bytes) {
+    facts.verdict = DiskVerdict::kNoSize;
+  } else if (!IsModuleSize(*facts.size_bytes)) {
+    facts.verdict = DiskVerdict::kNotModuleSize;
   } else {
-    facts.verdict = DriveVerdict::kOffered;
+    facts.verdict = DiskVerdict::kOffered;
   }
 }
 
@@ -86,14 +87,14 @@ void Query(Win32Api& api, HANDLE handle, DriveFacts& facts) {
 std::optional<DriveFacts> Ask(Win32Api& api, uint32_t number) {
   DriveFacts facts;
   facts.number = number;
-  facts.path = PhysicalDrivePath(number);
-  HANDLE handle = api.Open(*WidePath(facts.path), 0, kShareAll, OPEN_EXISTING, 0);
+  facts.device_path = PhysicalDrivePath(number);
+  HANDLE handle = api.Open(*WidePath(facts.device_path), 0, kShareAll, OPEN_EXISTING, 0);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = api.LastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
       return std::nullopt;
     }
-    facts.verdict = DriveVerdict::kNoAnswer;
+    facts.verdict = DiskVerdict::kNoAnswer;
     facts.native = error;
     return facts;
   }
@@ -179,20 +180,21 @@ DriveDiscovery ExamineDrives(Win32Api& api, std::chrono::milliseconds limit) {
     pass->left = true;
     DriveFacts late;
     late.number = pass->current;
-    late.path = PhysicalDrivePath(pass->current);
-    late.verdict = DriveVerdict::kTimedOut;
+    late.device_path = PhysicalDrivePath(pass->current);
+    late.verdict = DiskVerdict::kTimedOut;
     discovery.drives.push_back(late);
     first = pass->current + 1;
   }
 
   for (DriveFacts& facts : discovery.drives) {
     if (discovery.system_disks.count(facts.number) != 0) {
-      facts.verdict = DriveVerdict::kSystemDisk;
-    } else if (facts.verdict == DriveVerdict::kOffered && !discovery.system_known) {
-      facts.verdict = DriveVerdict::kSystemUnknown;
+      facts.verdict = DiskVerdict::kSystemDisk;
+    } else if (facts.verdict == DiskVerdict::kOffered && !discovery.system_known) {
+      facts.verdict = DiskVerdict::kSystemUnknown;
     }
-    if (facts.verdict == DriveVerdict::kOffered) {
-      discovery.offered.push_back({facts.friendly_name, facts.path, *facts.size});
+    if (facts.verdict == DiskVerdict::kOffered) {
+      discovery.offered.push_back(
+          {facts.friendly_name, facts.device_path, *facts.size_bytes});
     }
   }
   return discovery;

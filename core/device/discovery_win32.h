@@ -30,30 +30,13 @@ inline constexpr std::chrono::milliseconds kDriveAnswerLimit{3000};
 // them cannot be told (then no disk is safe to offer).
 std::optional<std::set<uint32_t>> SystemDisks(Win32Api& api);
 
-// Why a drive is offered or not.
-enum class DriveVerdict : uint8_t {
-  kOffered,
-  kSystemDisk,        // holds Windows or a page file
-  kSystemUnknown,     // the system's disks cannot be told: nothing is offered
-  kNoAnswer,          // the open with no data access failed (native)
-  kTimedOut,          // no answer within kDriveAnswerLimit
-  kNoDescriptor,      // IOCTL_STORAGE_QUERY_PROPERTY failed (native)
-  kNotRemovable,      // neither on USB nor removable media
-  kNoName,            // neither vendor nor product
-  kNoSize,            // neither the length nor the geometry answered (native)
-  kNotModuleSize,     // not 101 to 599 MiB
-};
-
-// What discovery learned of one drive.
-struct DriveFacts {
+// What discovery learned of one drive: DiskFacts (device_path
+// "\\.\PhysicalDriveN", usb is the bus type USB, removable the removable
+// media flag, native the Win32 error of the call the verdict rests on) and
+// the drive's number and bus type.
+struct DriveFacts : DiskFacts {
   uint32_t number = 0;
-  std::string path;  // "\\.\PhysicalDriveN"
-  DriveVerdict verdict = DriveVerdict::kNoAnswer;
-  uint32_t native = 0;  // the Win32 error of the call the verdict rests on
   STORAGE_BUS_TYPE bus = BusTypeUnknown;
-  bool removable_media = false;
-  std::string friendly_name;
-  std::optional<uint64_t> size;
 };
 
 // Every drive that is there (an open that fails with "not found" means no

@@ -70,15 +70,6 @@ bool Transient(DWORD error) {
          error == ERROR_LOCK_VIOLATION || error == ERROR_DEVICE_NOT_CONNECTED;
 }
 
-// The errno of a Win32 error on the drive. Access denied to a process that
-// runs elevated is no want of rights but a refusal by policy or security
-// software (EPERM); a lock conflict is a busy drive, not a locked image file.
-int DriveErrno(Win32Api& api, DWORD error) {
-  if (error == ERROR_ACCESS_DENIED && api.IsElevated()) return EPERM;
-  if (error == ERROR_LOCK_VIOLATION) return EBUSY;
-  return ErrnoFromWin32(error);
-}
-
 // Whether a volume (opened as `handle`) has a file system mounted, which
 // Windows guards against direct writes unless it is locked. Not mounted, or
 // mounted by no file system (RAW): writes pass.
@@ -167,6 +158,12 @@ WriteAccess LockVolumesOfDisk(Win32Api& api, uint32_t number, const DriveWait& w
 }
 
 }  // namespace
+
+int DriveErrno(Win32Api& api, DWORD error) {
+  if (error == ERROR_ACCESS_DENIED && api.IsElevated()) return EPERM;
+  if (error == ERROR_LOCK_VIOLATION) return EBUSY;
+  return ErrnoFromWin32(error);
+}
 
 std::optional<uint32_t> PhysicalDriveNumber(std::string_view path) {
   size_t prefix = NamespacePrefix(path, '.');

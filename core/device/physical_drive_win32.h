@@ -157,6 +157,12 @@ class PhysicalDrive : public SectorDevice {
   uint8_t* bounce_ = nullptr;  // aligned to the sector size inside bounce_storage_
 };
 
+// The errno of a Win32 error on a drive. Access denied to a process that
+// runs elevated is no want of rights but a refusal by policy or security
+// software (EPERM); a lock conflict is a busy drive, not a locked image file
+// (EBUSY); else ErrnoFromWin32.
+int DriveErrno(Win32Api& api, DWORD error);
+
 // The N of "\\.\PhysicalDriveN" (letters in any case, '/' for '\'); nullopt
 // for every other path.
 std::optional<uint32_t> PhysicalDriveNumber(std::string_view path);

@@ -206,18 +206,18 @@ TEST(DiscoveryWin32Test, EveryDriveLeftOutSaysWhy) {
   const DriveDiscovery found = ExamineDrives(api);
   struct Expected {
     uint32_t number;
-    DriveVerdict verdict;
+    DiskVerdict verdict;
     uint32_t native;
   };
   const Expected expected[] = {
-      {0, DriveVerdict::kSystemDisk, 0},
-      {1, DriveVerdict::kNotRemovable, 0},
-      {2, DriveVerdict::kNoName, 0},
-      {3, DriveVerdict::kNoDescriptor, ERROR_INVALID_FUNCTION},
-      {4, DriveVerdict::kNoSize, ERROR_NOT_READY},
-      {5, DriveVerdict::kNotModuleSize, 0},
-      {6, DriveVerdict::kOffered, 0},
-      {100, DriveVerdict::kOffered, 0},
+      {0, DiskVerdict::kSystemDisk, 0},
+      {1, DiskVerdict::kNotRemovable, 0},
+      {2, DiskVerdict::kNoName, 0},
+      {3, DiskVerdict::kNoDescriptor, ERROR_INVALID_FUNCTION},
+      {4, DiskVerdict::kNoSize, ERROR_NOT_READY},
+      {5, DiskVerdict::kNotModuleSize, 0},
+      {6, DiskVerdict::kOffered, 0},
+      {100, DiskVerdict::kOffered, 0},
   };
   ASSERT_EQ(found.drives.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -226,7 +226,7 @@ TEST(DiscoveryWin32Test, EveryDriveLeftOutSaysWhy) {
     EXPECT_EQ(found.drives[i].verdict, expected[i].verdict);
     EXPECT_EQ(found.drives[i].native, expected[i].native);
   }
-  EXPECT_EQ(found.drives[5].size, 1000000000u);
+  EXPECT_EQ(found.drives[5].size_bytes, 1000000000u);
   EXPECT_EQ(Paths(found.offered), (std::vector<std::string>{"\\\\.\\PhysicalDrive6",
                                                             "\\\\.\\PhysicalDrive100"}));
 
@@ -234,8 +234,8 @@ TEST(DiscoveryWin32Test, EveryDriveLeftOutSaysWhy) {
   api.windows_directory.clear();
   const DriveDiscovery blind = ExamineDrives(api);
   EXPECT_TRUE(blind.offered.empty());
-  EXPECT_EQ(blind.drives[6].verdict, DriveVerdict::kSystemUnknown);
-  EXPECT_EQ(blind.drives[1].verdict, DriveVerdict::kNotRemovable);
+  EXPECT_EQ(blind.drives[6].verdict, DiskVerdict::kSystemUnknown);
+  EXPECT_EQ(blind.drives[1].verdict, DiskVerdict::kNotRemovable);
 }
 
 // A drive that does not answer (a dying USB device) is left behind after
@@ -252,7 +252,7 @@ TEST(DiscoveryWin32Test, ADriveThatDoesNotAnswerIsLeftBehind) {
             (std::vector<std::string>{"\\\\.\\PhysicalDrive1", "\\\\.\\PhysicalDrive3"}));
   ASSERT_EQ(found.drives.size(), 4u);
   EXPECT_EQ(found.drives[2].number, 2u);
-  EXPECT_EQ(found.drives[2].verdict, DriveVerdict::kTimedOut);
+  EXPECT_EQ(found.drives[2].verdict, DiskVerdict::kTimedOut);
   api.ReleaseHangs();
   EXPECT_EQ(api.open_handles(), 0u);
 }
