@@ -170,7 +170,8 @@ constexpr HelpText kHelpTexts[] = {
      "Was System und Laufwerke auf die Fragen des Programms antworten, jeder\n"
      "fehlgeschlagene Aufruf mit seinem Fehler, und wie das Programm MEDIUM\n"
      "zum Lesen öffnet und erkennt: für eine Fehlermeldung. Schreibt, sperrt\n"
-     "und trennt nichts; ohne Administratorrechte mit weniger Angaben.",
+     "und trennt nichts; ohne Administratorrechte mit weniger Angaben. Mit\n"
+     "einer Imagedatei als MEDIUM werden keine Laufwerke gefragt.",
      "Exit-Status: 0 Bericht ausgegeben, 2 falscher Aufruf."},
 };
 

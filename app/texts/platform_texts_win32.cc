@@ -14,6 +14,8 @@ constexpr uint32_t kDevNotExist = 55;
 constexpr uint32_t kSemTimeout = 121;
 constexpr uint32_t kDeviceNotConnected = 1167;
 constexpr uint32_t kUnrecognizedVolume = 1005;
+constexpr uint32_t kInvalidFunction = 1;
+constexpr uint32_t kNotSupported = 50;
 
 }  // namespace
 
@@ -59,6 +61,9 @@ std::string NativeErrorText(int error, uint32_t native) {
       break;
     case kUnrecognizedVolume:
       return "Kein Dateisystem erkannt (RAW).";
+    case kInvalidFunction:
+    case kNotSupported:
+      return "Vom Gerät oder von Windows nicht unterstützt.";
     default:
       break;
   }

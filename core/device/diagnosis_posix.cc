@@ -250,12 +250,15 @@ Diagnosis DiagnosePosix(const std::string& sysfs_root, const std::string& dev_ro
                         const std::string& mounts, const std::string& medium) {
   Diagnosis diagnosis;
   System(diagnosis);
-  Disks(sysfs_root, dev_root, diagnosis);
+  struct stat st;
+  const bool found = !medium.empty() && stat(medium.c_str(), &st) == 0;
+  const int error = errno;
+  // An image file is looked at alone.
+  if (!found || !S_ISREG(st.st_mode)) Disks(sysfs_root, dev_root, diagnosis);
   if (medium.empty()) return diagnosis;
   DiagnosisGroup& group = diagnosis.Add("medium", medium);
-  struct stat st;
-  if (stat(medium.c_str(), &st) != 0) {
-    group.Failed("stat", errno, 0);
+  if (!found) {
+    group.Failed("stat", error, 0);
     return diagnosis;
   }
   if (S_ISBLK(st.st_mode)) {

@@ -3,7 +3,8 @@
 // kernel and the process's rights, every block device of sysfs with
 // discovery's verdict, and for `medium` (a block device or an image file)
 // what sysfs, stat and the block ioctls say, its mounted partitions and a
-// read of it. Opens for reading only, never exclusively.
+// read of it; an image file as `medium` is looked at alone (no disk is
+// listed then). Opens for reading only, never exclusively.
 #ifndef SEKTORIX_CORE_DEVICE_DIAGNOSIS_POSIX_H_
 #define SEKTORIX_CORE_DEVICE_DIAGNOSIS_POSIX_H_
 

@@ -423,8 +423,20 @@ Diagnosis DiagnoseWin32(Win32Api& api, const std::string& medium,
   Policies(api, diagnosis);
   SystemDisksOf(api, diagnosis);
 
-  const DriveDiscovery discovery = ExamineDrives(api, limit);
   std::optional<uint32_t> named = PhysicalDriveNumber(medium);
+  if (!medium.empty() && !named) {
+    // An image file: no drive is asked.
+    DiagnosisGroup& file = diagnosis.Add("medium", medium);
+    std::optional<std::wstring> wide = WidePath(medium);
+    DWORD attributes = wide ? api.FileAttributes(*wide) : INVALID_FILE_ATTRIBUTES;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      Failed(file, api, "file_attributes", wide ? api.LastError() : ERROR_INVALID_NAME);
+    } else {
+      file.Number("file_attributes", attributes, /*hex=*/true);
+    }
+    return diagnosis;
+  }
+  const DriveDiscovery discovery = ExamineDrives(api, limit);
   std::vector<std::string> chosen;
   if (named) {
     chosen.push_back(PhysicalDrivePath(*named));
@@ -480,16 +492,6 @@ Diagnosis DiagnoseWin32(Win32Api& api, const std::string& medium,
     }
   }
 
-  if (!medium.empty() && !named) {
-    DiagnosisGroup& file = diagnosis.Add("medium", medium);
-    std::optional<std::wstring> wide = WidePath(medium);
-    DWORD attributes = wide ? api.FileAttributes(*wide) : INVALID_FILE_ATTRIBUTES;
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      Failed(file, api, "file_attributes", wide ? api.LastError() : ERROR_INVALID_NAME);
-    } else {
-      file.Number("file_attributes", attributes, /*hex=*/true);
-    }
-  }
   return diagnosis;
 }
 

@@ -20,7 +20,8 @@ namespace sektorix {
 
 // The chosen drives are `medium` when it names a drive, else the drives
 // discovery offers. A drive that does not answer within `limit` is left out
-// of the details (its verdict says so).
+// of the details (its verdict says so). An image file as `medium` is looked
+// at alone: no drive is asked then.
 Diagnosis DiagnoseWin32(Win32Api& api, const std::string& medium,
                         std::chrono::milliseconds limit = kDriveAnswerLimit);
 

@@ -117,9 +117,13 @@ TEST_F(JsonTest, DiagnoseReportsTheMediumAndChangesNothing) {
   EXPECT_TRUE(report["openings"][0]["recognized"]);
   EXPECT_FALSE(report["openings"][1]["recognized"]);
   EXPECT_EQ(ReadFile(image_), before);
+#ifndef _WIN32
+  // Without a medium every disk of the system is asked; under Wine no test
+  // may touch the host's drives, so only here.
   std::string text;
   EXPECT_EQ(Cli({"diagnose"}, &text), 0);
   EXPECT_EQ(text.rfind("Sektorix-Diagnose ", 0), 0u);
+#endif
 }
 
 }  // namespace

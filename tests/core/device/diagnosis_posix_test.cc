@@ -49,7 +49,7 @@ TEST(DiagnosisPosixTest, EveryBlockDeviceWithItsVerdictAndAnImageReadOnly) {
   const std::string medium = root + "/module.img";
   ASSERT_TRUE(WriteFile(medium, image));
 
-  const Diagnosis d = DiagnosePosix(root, "/dev", root + "/mounts", medium);
+  const Diagnosis d = DiagnosePosix(root, "/dev", root + "/mounts", "");
   struct Expected {
     const char* path;
     const char* verdict;
@@ -65,7 +65,9 @@ TEST(DiagnosisPosixTest, EveryBlockDeviceWithItsVerdictAndAnImageReadOnly) {
   EXPECT_EQ(Group(d, "drive", "/dev/sdb")->Find("name")->text, "Acme DOM Reader");
   EXPECT_EQ(Group(d, "drive", "/dev/sdb")->Find("size")->number, 128000000u);
 
-  const DiagnosisGroup* file = Group(d, "medium", medium);
+  const Diagnosis with_image = DiagnosePosix(root, "/dev", root + "/mounts", medium);
+  EXPECT_FALSE(Group(with_image, "drive", "/dev/sdb"));  // an image is looked at alone
+  const DiagnosisGroup* file = Group(with_image, "medium", medium);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->Find("type")->text, "file");
   EXPECT_EQ(file->Find("size")->number, image.size());
