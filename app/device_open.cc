@@ -67,6 +67,11 @@ OpenedDevice OpenMediumPathReadOnly(const std::string& path) {
                         [&] { return OpenMediumReadOnly(path); });
 }
 
+OpenedDevice OpenMediumPathOnDemand(const std::string& path) {
+  return ToOpenedDevice(OpenMedium(path, MediumAccess::kOnDemand),
+                        [&] { return OpenMediumReadOnly(path); });
+}
+
 OpenedDevice OpenMediumPathWaiting(const std::string& path, bool read_only,
                                    const LockWait& wait) {
   auto read_only_open = [&] { return OpenMediumReadOnly(path, wait); };

@@ -31,6 +31,12 @@ std::vector<DriveEntry> ListRemovableDrives();
 // Opens a device path or an image file for reading only.
 OpenedDevice OpenMediumPathReadOnly(const std::string& path);
 
+// The window's opener: for writing on demand (MediumAccess::kOnDemand), so
+// that the medium is held as a reader holds it while it is shown and other
+// programs may read it; the Session takes write access for each writing
+// flow. Where writing is refused, for reading only, with read_only set.
+OpenedDevice OpenMediumPathOnDemand(const std::string& path);
+
 // Either of the two with the wait for an image file's lock given (the two
 // above wait a few seconds without a notice). When another program holds
 // the image, the open fails with EWOULDBLOCK.

@@ -16,6 +16,7 @@ class Session::CountingDevice : public SectorDevice {
     return session_.last_transfer_;
   }
   IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
+    if (int error = session_.TakeWriteAccess(); error != 0) return {0, error};
     session_.dirty_ = true;
     const IoResult r = inner_->Write(offset, buffer, length);
     session_.last_transfer_ = r;
@@ -40,6 +41,11 @@ class Session::CountingDevice : public SectorDevice {
   void DropCache(uint64_t offset, uint64_t length) override {
     inner_->DropCache(offset, length);
   }
+  // Taken and given back by the session alone.
+  int AcquireWrite(const LockWait&) override { return session_.TakeWriteAccess(); }
+  void ReleaseWrite() override {}
+
+  SectorDevice& inner() { return *inner_; }
 
  private:
   std::unique_ptr<SectorDevice> inner_;
@@ -95,12 +101,45 @@ void Session::Close() {
   refusal_ = 0;
   refusal_native_ = 0;
   lci_backup_ = false;
+  write_access_ = WriteAccess::kNone;
   path_.clear();
 }
 
 int Session::FinishWrites() {
-  if (!device_ || !dirty_) return 0;
-  return device_->Flush();
+  if (!device_) return 0;
+  const int error = dirty_ ? device_->Flush() : 0;
+  if (write_access_ == WriteAccess::kHeld) {
+    SectorDevice& inner = static_cast<CountingDevice&>(*device_).inner();
+    inner.ReleaseWrite();
+    if (uint32_t failure = inner.LayoutNoticeFailure(); failure != 0) {
+      layout_notice_failure_ = failure;
+    }
+  }
+  write_access_ = WriteAccess::kNone;
+  return error;
+}
+
+int Session::TakeWriteAccess() {
+  if (!device_) return ENOENT;
+  switch (write_access_) {
+    case WriteAccess::kHeld:
+      return 0;
+    case WriteAccess::kRefused:
+      return write_refusal_;
+    case WriteAccess::kNone:
+      break;
+  }
+  SectorDevice& inner = static_cast<CountingDevice&>(*device_).inner();
+  write_refusal_ = inner.AcquireWrite(write_wait_);
+  write_refusal_native_ = write_refusal_ != 0 ? inner.WriteRefusalNative() : 0;
+  write_access_ = write_refusal_ == 0 ? WriteAccess::kHeld : WriteAccess::kRefused;
+  return write_refusal_;
+}
+
+uint32_t Session::TakeLayoutNoticeFailure() {
+  const uint32_t failure = layout_notice_failure_;
+  layout_notice_failure_ = 0;
+  return failure;
 }
 
 AreaMap Session::area_map() const {

@@ -11,6 +11,14 @@
 //   ... ops::OpenMedium(session, ...) recognizes it (app/ops/open_ops.h)
 //   DvhdVolume dvhd = session.Dvhd();                 // over the recognized layout
 //   session.FinishWrites();                           // flush what was written
+//
+// Write access on demand (the window, OpenMediumPathOnDemand): the medium is
+// held as a reader holds it while it is shown, so that other programs may
+// read it meanwhile. A writing flow takes write access for its writes and
+// gives it back when it ends:
+//   if (int error = session.TakeWriteAccess(); error != 0) ... refuse (guard.h)
+//   ... writes ...
+//   session.FinishWrites();    // flushed, and held as a reader again
 #ifndef SEKTORIX_APP_SESSION_H_
 #define SEKTORIX_APP_SESSION_H_
 
@@ -24,6 +32,7 @@
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/cpm/cpm_volume.h"
+#include "core/device/lock_wait.h"
 #include "core/device/sector_device.h"
 #include "core/dvhd/dvhd_volume.h"
 #include "core/medium/area_map.h"
@@ -94,9 +103,34 @@ class Session {
   bool lci_backup() const { return lci_backup_; }
   // Writes that moved bytes since the session began.
   uint64_t writes() const { return writes_; }
-  // Flushes what was written since the last flush; the errno of a failed
-  // flush, 0 otherwise (also when nothing was written).
+  // Flushes what was written since the last flush, and gives write access
+  // back (below); the errno of a failed flush, 0 otherwise (also when
+  // nothing was written).
   int FinishWrites();
+
+  // --- Write access on demand -----------------------------------------------
+  // A medium opened on demand (MediumAccess::kOnDemand: the window) is held
+  // as a reader holds it and written only while write access is held: from
+  // TakeWriteAccess, or at the latest from the first write, to the next
+  // FinishWrites, which every flow ends with. A medium opened for writing
+  // (the command line) holds it from the open on, and TakeWriteAccess
+  // answers 0 at once. 0, or the errno of SectorDevice::AcquireWrite
+  // (EWOULDBLOCK, EBUSY: another program reads or writes the medium; EBADF:
+  // open for reading only; ENOENT: none open). A refusal is kept until
+  // FinishWrites: the flow's later writes fail at once, without waiting
+  // again.
+  int TakeWriteAccess();
+  bool holds_write_access() const { return write_access_ == WriteAccess::kHeld; }
+  // The system's own code behind the last refusal of TakeWriteAccess (the
+  // Win32 error on Windows); 0 where there is none.
+  uint32_t write_refusal_native() const { return write_refusal_native_; }
+  // The system's own code of the last failed notice that the medium's
+  // partition table may have changed (given at FinishWrites, Windows); 0
+  // for none. Taking it clears it.
+  uint32_t TakeLayoutNoticeFailure();
+  // How long taking write access waits for other programs, and whom it
+  // tells that it waits (the window's log).
+  void set_write_wait(LockWait wait) { write_wait_ = std::move(wait); }
 
   // --- What the opening found --------------------------------------------
   // CapacityMB: whole MiB of the medium's length; 0 when the length is not
@@ -160,6 +194,12 @@ class Session {
   bool lci_backup_ = false;
   bool dirty_ = false;
   uint64_t writes_ = 0;
+  enum class WriteAccess : uint8_t { kNone, kHeld, kRefused };
+  WriteAccess write_access_ = WriteAccess::kNone;
+  int write_refusal_ = 0;
+  uint32_t write_refusal_native_ = 0;
+  uint32_t layout_notice_failure_ = 0;
+  LockWait write_wait_;
   uint32_t capacity_mb_ = 0;
   bool recognized_ = false;
   uint32_t disk_id_sector_ = 0;

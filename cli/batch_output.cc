@@ -78,14 +78,20 @@ void BatchPrinter::Print(const ops::BatchItem& item) {
   }
 }
 
-void BatchPrinter::Refused(const std::vector<ops::BatchItem>& items) {
-  for (const ops::BatchItem& item : items) Print(item);
+void BatchPrinter::PrintRefusedBefore(size_t index) {
+  for (; refused_printed_ < refused_.size() && refused_[refused_printed_].before <= index;
+       ++refused_printed_) {
+    Print(refused_[refused_printed_].item);
+  }
 }
 
 ops::BatchEvents BatchPrinter::Events(CliConfirmation& confirm) {
   confirm.set_quiet(true);
   ops::BatchEvents events;
-  events.item_started = [&confirm](size_t, const std::string&) { confirm.NextItem(); };
+  events.item_started = [this, &confirm](size_t index, const std::string&) {
+    PrintRefusedBefore(index);
+    confirm.NextItem();
+  };
   events.item_done = [this](const ops::BatchItem& item, const ops::BatchProgress& p) {
     Print(item);
     if (!progress_) return;
@@ -97,9 +103,9 @@ ops::BatchEvents BatchPrinter::Events(CliConfirmation& confirm) {
   return events;
 }
 
-int BatchPrinter::Finish(ops::BatchOutcome& outcome,
-                         const std::vector<ops::BatchItem>& refused) {
-  ops::PrependRefusals(outcome, refused);
+int BatchPrinter::Finish(ops::BatchOutcome& outcome) {
+  PrintRefusedBefore(SIZE_MAX);
+  ops::MergeRefusals(outcome, refused_);
   ClearProgress();
   io_.err << ops::SummaryText(outcome) << "\n";
   if (json_) io_.out << EscapeJsonControls(BatchJson(outcome).dump(2)) << "\n";

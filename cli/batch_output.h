@@ -9,7 +9,7 @@
 //   BatchPrinter print(io, global, BatchKind::kExtractDvhd, StandardErrorIsTerminal());
 //   print.Refused(selection.refused);       // patterns or numbers that named nothing
 //   ops::BatchOutcome o = ops::ExtractDvhdFiles(..., print.Events(run.confirm()));
-//   return print.Finish(o, selection.refused);
+//   return print.Finish(o);
 #ifndef SEKTORIX_CLI_BATCH_OUTPUT_H_
 #define SEKTORIX_CLI_BATCH_OUTPUT_H_
 
@@ -30,15 +30,17 @@ class BatchPrinter {
   BatchPrinter(const BatchPrinter&) = delete;
   BatchPrinter& operator=(const BatchPrinter&) = delete;
 
-  // Items the batch refused before it began (no such number or pattern).
-  void Refused(const std::vector<ops::BatchItem>& items);
+  // Items the batch refused before it began (no such number or pattern):
+  // each is printed where it was named, before the file it stands in front
+  // of begins.
+  void Refused(std::vector<ops::Refusal> refused) { refused_ = std::move(refused); }
   // The events of the batch: --yes answers each file's questions once
   // (NextItem), and each file's line is printed as it ends. `confirm` is
   // made quiet: the boxes are not printed, the lines say what happened.
   ops::BatchEvents Events(CliConfirmation& confirm);
   // The summary (and the JSON document); exit status 0 when every file was
-  // done, 1 otherwise. `refused` goes in front of the outcome's items.
-  int Finish(ops::BatchOutcome& outcome, const std::vector<ops::BatchItem>& refused);
+  // done, 1 otherwise. The refusals are merged into the outcome's items.
+  int Finish(ops::BatchOutcome& outcome);
 
   // The line of one file as the command line prints it: a question answered
   // No is a refusal for want of --yes.
@@ -46,6 +48,8 @@ class BatchPrinter {
 
  private:
   void Print(const ops::BatchItem& item);
+  // The refusals that stand in front of handled file `index` (all: SIZE_MAX).
+  void PrintRefusedBefore(size_t index);
   void ClearProgress();
 
   CliIo io_;
@@ -53,6 +57,8 @@ class BatchPrinter {
   BatchKind kind_;
   bool progress_;
   size_t progress_width_ = 0;
+  std::vector<ops::Refusal> refused_;
+  size_t refused_printed_ = 0;
 };
 
 // The --json document of a batch: its kind (add-dvhd, add-cpm, extract-dvhd,

@@ -13,6 +13,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
   CLI::App cli{"Sektorix: Datenaustausch mit AC1/LLC2-DiskOnModule", "sektorix-cli"};
   PrepareHelp(cli);
   cli.require_subcommand(1);
+  // Options are written with - and --, on Windows too: a word that begins
+  // with "/" is an argument (a root-relative path such as /Module/m.img).
+  cli.allow_windows_style_options(false);
   GlobalOptions options;
   cli.add_flag("--ac1", options.ac1, "AC1-Modus statt LLC2");
   cli.add_flag("--yes,-y", options.yes, "jede Frage mit Ja beantworten");

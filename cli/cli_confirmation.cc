@@ -24,9 +24,14 @@ Answer CliConfirmation::Confirm(const MessageBox& box) {
   if (!yes_no) return Answer::kOk;
   const Answer no = box.buttons == Buttons::kYesNoCancel ? Answer::kCancel : Answer::kNo;
   switch (box.question) {
-    case Question::kFirstOfTwo:
     case Question::kConfirmsNewFile:
       return Answer::kYes;
+    case Question::kFirstOfTwo:
+      // Without --yes the second question would be refused anyway: it is not
+      // asked.
+      if (yes_) return Answer::kYes;
+      Refused();
+      return no;
     case Question::kOverridesRecognition:
       if (!force_) {
         if (!quiet_)

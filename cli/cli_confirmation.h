@@ -1,10 +1,11 @@
 // The command line's answer to the use cases' questions (app/ops/talk.h):
 // every box is printed to stderr; a question that guards a change of the
-// medium or the replacing of a PC file is answered Yes only with --yes, one
-// that writes against the recognition (an unrecognized image) only with
-// --yes and --force, one that only confirms a new PC file, or the first of
-// two, is taken as Yes. Failure and refusal boxes are told to the command's
-// report (exit status 1).
+// medium or the replacing of a PC file, and the first of two before a
+// change, are answered Yes only with --yes (without it the second is never
+// asked), one that writes against the recognition (an unrecognized image)
+// only with --yes and --force; one that only confirms a new PC file is taken
+// as Yes. Failure and refusal boxes are told to the command's report (exit
+// status 1).
 //
 // Usage:
 //   CliConfirmation confirm(err, options.yes, report);

@@ -21,6 +21,8 @@ namespace sektorix {
 class CliLog : public MessageLog {
  public:
   void Log(const std::string& line) override { lines_.push_back(line); }
+  // Advice for the window's user is no line of the command line.
+  void Advise(const std::string& /*line*/) override {}
   void Clear() override { lines_.clear(); }
   const std::vector<std::string>& lines() const { return lines_; }
 

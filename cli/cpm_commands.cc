@@ -28,7 +28,7 @@ namespace {
 struct CpmArgs {
   std::string medium, drive, name, new_name, file, output_dir = ".";
   std::optional<std::string> put_name;
-  std::vector<std::string> names, files;  // PATTERN... and FILE...
+  std::vector<std::string> names, files;  // NAME... and DATEI...
 };
 
 // One name without wildcards: the one-file form of the command.
@@ -207,7 +207,7 @@ int RunGetBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   ops::BatchOutcome done =
       ops::SaveCpmFiles(run.session(), run.talk(), listed->drive, chosen.rows,
                         args.output_dir, print.Events(run.confirm()));
-  return print.Finish(done, chosen.refused);
+  return print.Finish(done);
 }
 
 int RunGet(const GlobalOptions& global, CliIo io, CpmArgs args) {
@@ -249,7 +249,7 @@ int RunPutBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
       [](const CpmDirectory&, const std::string&, int) { return std::string(); },
       /*always_ask_name=*/false, print.Events(run.confirm()));
   run.FinishWrites();
-  return print.Finish(done, {});
+  return print.Finish(done);
 }
 
 int RunPut(const GlobalOptions& global, CliIo io, CpmArgs args) {
@@ -299,7 +299,7 @@ int RunMarkBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args, boo
       ops::MarkCpmFiles(run.session(), run.talk(), listed->drive, chosen.rows, set,
                         print.Events(run.confirm()));
   run.FinishWrites();
-  return print.Finish(done, chosen.refused);
+  return print.Finish(done);
 }
 
 int RunMark(const GlobalOptions& global, CliIo io, CpmArgs args, bool set) {
@@ -362,7 +362,7 @@ void AddCpmCommands(CLI::App& cli, CommandList& commands) {
   auto args = std::make_shared<CpmArgs>();
   auto add = [&](const char* name, const char* description) {
     CLI::App* command = AddCommand(cli, name, description, &args->medium);
-    command->add_option("DRIVE", args->drive, "CP/M-Laufwerk C, D oder E")
+    command->add_option("LAUFWERK", args->drive, "CP/M-Laufwerk C, D oder E")
         ->required()
         ->transform(DriveLetter());
     return command;
@@ -381,7 +381,7 @@ void AddCpmCommands(CLI::App& cli, CommandList& commands) {
       get, [args](const GlobalOptions& g, CliIo io) { return RunGet(g, io, *args); });
 
   CLI::App* put = add("cpm-put", "PC-Datei auf ein CP/M-Laufwerk schreiben");
-  put->add_option("FILE", args->files,
+  put->add_option("DATEI", args->files,
                   "PC-Datei(en) (1 bis 65535 Bytes), in dieser Reihenfolge")
       ->required();
   put->add_option("--name", args->put_name, "CP/M-Name NAME.TYP (nur bei einer Datei)");
@@ -403,8 +403,8 @@ void AddCpmCommands(CLI::App& cli, CommandList& commands) {
   });
 
   CLI::App* rename = add("cpm-rename", "CP/M-Datei umbenennen");
-  rename->add_option("OLD", args->name, "bisheriger Name NAME.TYP")->required();
-  rename->add_option("NEW", args->new_name, "neuer Name NAME.TYP")->required();
+  rename->add_option("ALT", args->name, "bisheriger Name NAME.TYP")->required();
+  rename->add_option("NEU", args->new_name, "neuer Name NAME.TYP")->required();
   commands.emplace_back(rename, [args](const GlobalOptions& g, CliIo io) {
     return RunRename(g, io, *args);
   });

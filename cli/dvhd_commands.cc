@@ -28,7 +28,7 @@ namespace {
 struct DvhdArgs {
   std::string medium, file, nr, new_name, format, output_dir = ".";
   std::optional<std::string> name, load, end, start, type;
-  std::vector<std::string> files, nrs;  // FILE... and NR...
+  std::vector<std::string> files, nrs;  // DATEI... and NR...
 };
 
 constexpr int kUsage = 2;
@@ -50,7 +50,7 @@ int FormatIndex(const std::string& format) {
 // every listed file. A number without a file is a refused item.
 std::vector<DvhdRow> RowsOf(const ops::DvhdListed& listed,
                             const std::vector<std::string>& numbers,
-                            std::vector<ops::BatchItem>& refused) {
+                            std::vector<ops::Refusal>& refused) {
   std::vector<DvhdRow> rows;
   std::vector<bool> taken(listed.rows.size(), false);
   for (const std::string& nr : numbers) {
@@ -71,10 +71,11 @@ std::vector<DvhdRow> RowsOf(const ops::DvhdListed& listed,
       taken[i] = true;
     }
     if (!found) {
-      ops::BatchItem item;
-      item.name = nr;
-      item.reason = NoDvhdFileText(nr);
-      refused.push_back(std::move(item));
+      ops::Refusal refusal;
+      refusal.item.name = nr;
+      refusal.item.reason = NoDvhdFileText(nr);
+      refusal.before = rows.size();
+      refused.push_back(std::move(refusal));
     }
   }
   return rows;
@@ -124,7 +125,7 @@ int RunAddBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
       },
       print.Events(run.confirm()));
   run.FinishWrites();
-  return print.Finish(done, {});
+  return print.Finish(done);
 }
 
 int RunAdd(const GlobalOptions& global, CliIo io, DvhdArgs args) {
@@ -220,16 +221,16 @@ int RunExtractBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args)
   if (args.name) return WrongUsage(io, "extract", "--name gilt nur für eine Datei.");
   CliSession run(global, args.medium, io, /*read_only=*/true);
   if (!run.OpenRecognized()) return 1;
-  std::vector<ops::BatchItem> refused;
+  std::vector<ops::Refusal> refused;
   const std::vector<DvhdRow> rows = RowsOf(run.opened().dvhd, args.nrs, refused);
   BatchPrinter print(io, global, BatchKind::kExtractDvhd, StandardErrorIsTerminal());
-  print.Refused(refused);
+  print.Refused(std::move(refused));
   std::optional<int> format;
   if (!args.format.empty()) format = FormatIndex(args.format);
   ops::BatchOutcome done =
       ops::ExtractDvhdFiles(run.session(), run.talk(), rows, args.output_dir, format,
                             print.Events(run.confirm()));
-  return print.Finish(done, refused);
+  return print.Finish(done);
 }
 
 int RunExtract(const GlobalOptions& global, CliIo io, DvhdArgs args) {
@@ -261,15 +262,15 @@ int RunExtract(const GlobalOptions& global, CliIo io, DvhdArgs args) {
 int RunMarkBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args, bool set) {
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
-  std::vector<ops::BatchItem> refused;
+  std::vector<ops::Refusal> refused;
   const std::vector<DvhdRow> rows = RowsOf(run.opened().dvhd, args.nrs, refused);
   BatchPrinter print(io, global, set ? BatchKind::kMark : BatchKind::kUnmark,
                      StandardErrorIsTerminal());
-  print.Refused(refused);
+  print.Refused(std::move(refused));
   ops::BatchOutcome done = ops::MarkDvhdFiles(run.session(), run.talk(), run.reopen(),
                                               rows, set, print.Events(run.confirm()));
   run.FinishWrites();
-  return print.Finish(done, refused);
+  return print.Finish(done);
 }
 
 int RunMark(const GlobalOptions& global, CliIo io, DvhdArgs args, bool set) {
@@ -344,7 +345,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* add =
       AddCommand(cli, "add", "PC-Datei dem DVHD-Bereich hinzufügen", &args->medium);
-  add->add_option("FILE", args->files,
+  add->add_option("DATEI", args->files,
                   "PC-Datei(en) (.z80, .bin, .PIX oder andere), in dieser Reihenfolge")
       ->required();
   add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)");
@@ -392,7 +393,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
   rename->add_option("NR", args->nr, "laufende Nummer der Datei")
       ->required()
       ->check(DecimalNumber());
-  rename->add_option("NEWNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
+  rename->add_option("NEUNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
       ->required();
   rename->add_option("--type", args->type, "neuer Dateityp " + letter_list)
       ->check(type_check);

@@ -51,7 +51,7 @@ constexpr HelpText kHelpTexts[] = {
     {"erase",
      "Beispiel:\n"
      "  sektorix-cli erase modul.img cpm --yes\n"
-     "AREA: dvhd (DVHD-Bereich), cpm (CP/M-Bereich) oder all (alles).\n"
+     "BEREICH: dvhd (DVHD-Bereich), cpm (CP/M-Bereich) oder all (alles).\n"
      "Ohne --yes wird nichts gelöscht.",
      nullptr},
     {"rename-disk",
@@ -110,7 +110,8 @@ constexpr HelpText kHelpTexts[] = {
      "Der Name ist unabhängig von Groß- und Kleinschreibung; eine vorhandene\n"
      "PC-Datei wird nur mit --yes ersetzt. * und ? wie bei CP/M: ? steht für\n"
      "ein Zeichen (auch das Leerzeichen dahinter), * für den Rest von Name oder\n"
-     "Typ; ohne Punkt ist der Typ leer. In Anführungszeichen setzen.",
+     "Typ; ohne Punkt ist der Typ leer, nur * allein steht für alle Dateien\n"
+     "(wie *.*). In Anführungszeichen setzen.",
      nullptr},
     {"cpm-put",
      "Beispiele:\n"
@@ -137,17 +138,21 @@ constexpr HelpText kHelpTexts[] = {
      "Beispiele:\n"
      "  sektorix-cli backup /dev/sdb full sicherung\n"
      "  sektorix-cli backup /dev/sdb C laufwerk-c.LCI --no-verify\n"
-     "AREA: dvhd, C, D, E oder full; \".LCI\" wird bei Bedarf angehängt.\n"
-     "Eine vorhandene Imagedatei wird nur mit --yes ersetzt. Die Kopie wird\n"
-     "danach mit dem Datenträger verglichen (außer mit --no-verify).",
+     "  sektorix-cli backup /dev/sdb full sicherung --verify=full\n"
+     "BEREICH: dvhd, C, D, E oder full; \".LCI\" wird bei Bedarf angehängt.\n"
+     "Eine vorhandene Imagedatei wird nur mit --yes ersetzt. Die Imagedatei\n"
+     "wird danach einmal zurückgelesen und mit dem Gelesenen verglichen\n"
+     "(außer mit --no-verify); --verify=full liest dazu den Datenträger noch\n"
+     "einmal.",
      nullptr},
     {"restore",
      "Beispiel:\n"
      "  sektorix-cli restore /dev/sdb full sicherung.LCI --yes\n"
      "Ohne --yes werden nur die Erkennung und die Frage ausgegeben, nichts\n"
      "wird geschrieben. Ein nicht erkanntes Image (\"unbekannt\") wird nur mit\n"
-     "--yes und --force zurückgeschrieben. Das Geschriebene wird danach mit\n"
-     "der Imagedatei verglichen (außer mit --no-verify).",
+     "--yes und --force zurückgeschrieben. Nur die Megabytes, die sich\n"
+     "unterscheiden, werden geschrieben (mit --write-all jedes) und danach\n"
+     "zurückgelesen und geprüft (außer mit --no-verify).",
      nullptr},
     {"view",
      "Beispiele:\n"

@@ -16,6 +16,7 @@ namespace {
 struct ImageArgs {
   std::string medium, area, file;
   bool no_verify = false;
+  std::string verify;      // backup: "full" reads the medium a second time
   bool force = false;      // restore: write an unrecognized image too
   bool write_all = false;  // restore: every megabyte, without comparing
 };
@@ -71,9 +72,12 @@ int RunBackup(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
   }
   ProgressLine progress(io.err);
   std::string file_name;
+  const ops::BackupCheck check = args.no_verify          ? ops::BackupCheck::kNone
+                                 : args.verify == "full" ? ops::BackupCheck::kFull
+                                                         : ops::BackupCheck::kReadBack;
   const ops::BackupOutcome done =
       ops::BackupImage(run.session(), run.talk(), target, file_name, FileOnce(args.file),
-                       !args.no_verify, Shown(progress));
+                       check, Shown(progress));
   run.FinishWrites();
   run.PrintNewLog();
   if (done.outcome != ops::ImageOutcome::kDone) return 1;
@@ -126,12 +130,19 @@ void AddImageCommands(CLI::App& cli, CommandList& commands) {
       AddCommand(cli, "backup",
                  "DVHD-Bereich, CP/M-Laufwerk oder ganzes Medium als LCI-Datei sichern",
                  &args->medium);
-  backup->add_option("AREA", args->area, "dvhd, C, D, E oder full")
+  backup->add_option("BEREICH", args->area, "dvhd, C, D, E oder full")
       ->required()
       ->check(areas);
-  backup->add_option("FILE", args->file, "Imagedatei (.LCI wird ggf. ergänzt)")
+  backup->add_option("DATEI", args->file, "Imagedatei (.LCI wird ggf. ergänzt)")
       ->required();
   backup->add_flag("--no-verify", args->no_verify, "Imagedatei nicht nachprüfen");
+  backup
+      ->add_option("--verify", args->verify,
+                   "full: Medium ein zweites Mal lesen und Byte für Byte mit der "
+                   "Imagedatei vergleichen (sonst wird nur die Imagedatei "
+                   "zurückgelesen)")
+      ->check(CLI::IsMember({"full"}))
+      ->excludes("--no-verify");
   commands.emplace_back(backup, [args](const GlobalOptions& g, CliIo io) {
     return RunBackup(g, io, *args);
   });
@@ -140,10 +151,10 @@ void AddImageCommands(CLI::App& cli, CommandList& commands) {
       AddCommand(cli, "restore",
                  "LCI-Datei auf DVHD-Bereich, CP/M-Laufwerk oder ganzes Medium schreiben",
                  &args->medium);
-  restore->add_option("AREA", args->area, "dvhd, C, D, E oder full")
+  restore->add_option("BEREICH", args->area, "dvhd, C, D, E oder full")
       ->required()
       ->check(areas);
-  restore->add_option("FILE", args->file, "Imagedatei")->required();
+  restore->add_option("DATEI", args->file, "Imagedatei")->required();
   restore->add_flag("--no-verify", args->no_verify,
                     "Medium nach dem Schreiben nicht prüfen");
   restore->add_flag("--write-all", args->write_all,

@@ -55,7 +55,7 @@ std::vector<InfoField> InfoFields(const Session& session, const ops::OpenOutcome
        text(drive.has_value(), [&] { return FormatUnsigned(drive->bytes_per_sector); })},
       {"Kapazität:", text(drive.has_value(), [&] { return CapacityText(o.length); })},
       {"Kennung:", text(recognized, [&] { return KennungText(session.machine_type()); })},
-      {"Disk-Name:", DiskNameText(o)},
+      {"Disk-Name:", DiskNameText(o), true},
       {"Startspur:",
        text(recognized, [&] { return FormatUnsigned(session.start_track()); })},
       {"Dateien:",

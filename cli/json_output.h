@@ -22,6 +22,7 @@ class CliSession;
 struct InfoField {
   const char* label;
   std::string text;
+  bool from_medium = false;  // the disk name: bytes of the medium
 };
 std::vector<InfoField> InfoFields(const Session& session, const ops::OpenOutcome& opened);
 // The disk name field: the 24 name bytes as text, "-" when not recognized.

@@ -27,10 +27,19 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
     io.out << EscapeJsonControls(InfoJson(run).dump(2)) << "\n";
     return run.recognized() ? 0 : 1;
   }
+  // A medium that does not open has nothing to show: why, on stderr.
+  if (!opened.opening.opened) {
+    run.PrintLog();
+    return 1;
+  }
   for (const std::string& line : run.log()) io.out << TerminalLine(line) << "\n";
   io.out << "\n";
+  // The program's own texts keep their tabs (the CP/M lines); only text from
+  // the medium is made safe for the terminal.
   for (const InfoField& field : InfoFields(run.session(), opened)) {
-    io.out << field.label << " " << TerminalLine(TrimRight(field.text)) << "\n";
+    const std::string text = TrimRight(field.text);
+    io.out << field.label << " " << (field.from_medium ? TerminalLine(text) : text)
+           << "\n";
   }
   if (opened.recognized) {
     io.out << TerminalLine(DiskIdSectorStatus(run.session().disk_id_sector())) << "\n";
@@ -84,6 +93,10 @@ int RunInit(const GlobalOptions& global, CliIo io, const std::string& medium) {
     // of the DVHD area, with its two questions.
     ops::EraseDvhdArea(run.session(), run.talk(), run.reopen());
     run.FinishWrites();
+  }
+  if (!run.session().open()) {
+    run.PrintLog();
+    return 1;
   }
   for (const std::string& line : run.log()) io.out << TerminalLine(line) << "\n";
   return run.Status(run.recognized());
@@ -160,10 +173,10 @@ void AddMediumCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* dump =
       AddCommand(cli, "dump", "Sektoren als HEX-DUMP ausgeben", &args->medium);
-  dump->add_option("SECTOR", args->first, "logische Sektornummer")
+  dump->add_option("SEKTOR", args->first, "logische Sektornummer")
       ->required()
       ->check(DecimalNumber());
-  dump->add_option("COUNT", args->count, "Anzahl Sektoren (1)")->check(DecimalNumber());
+  dump->add_option("ANZAHL", args->count, "Anzahl Sektoren (1)")->check(DecimalNumber());
   commands.emplace_back(dump, [args](const GlobalOptions& g, CliIo io) {
     return RunDump(g, io, args->medium, args->first, args->count);
   });
@@ -174,7 +187,7 @@ void AddMediumCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* erase = AddCommand(
       cli, "erase", "DVHD-Bereich, CP/M-Bereich oder alles löschen", &args->medium);
-  erase->add_option("AREA", args->area, "dvhd, cpm oder all")
+  erase->add_option("BEREICH", args->area, "dvhd, cpm oder all")
       ->required()
       ->check(CLI::IsMember({"dvhd", "cpm", "all"}));
   commands.emplace_back(erase, [args](const GlobalOptions& g, CliIo io) {

@@ -94,7 +94,7 @@ int RunView(const GlobalOptions& global, CliIo io, const ViewArgs& args) {
     if (chosen.rows.empty()) {
       io.err << "Fehler: "
              << TerminalLine(chosen.refused.empty() ? NoCpmFileText(name, letter)
-                                                    : chosen.refused.front().reason)
+                                                    : chosen.refused.front().item.reason)
              << "\n";
       return 1;
     }
@@ -122,7 +122,7 @@ void AddViewCommand(CLI::App& cli, CommandList& commands) {
   auto args = std::make_shared<ViewArgs>();
   CLI::App* view = AddCommand(
       cli, "view", "Datei als Hex-Dump, Z80-Code oder Text zeigen", &args->medium);
-  view->add_option("FILE", args->file,
+  view->add_option("DATEI", args->file,
                    "laufende Nummer einer DVHD-Datei oder LAUFWERK:NAME.TYP (C:WS.COM)")
       ->required();
   view->add_option("--as", args->as,

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/window/app.h"
-#include "core/util/text.h"
+#include "core/util/start_arguments.h"
 #include "gui/gui_view.h"
 #include "gui/main_window.h"
 #include "gui/pictures.h"
@@ -33,18 +33,12 @@ int main(int argc, char* argv[]) {
   QTemporaryDir qt_settings;
   if (qt_settings.isValid()) sektorix::KeepQtSettingsIn(qt_settings.path());
 
-  // The first argument is the machine-type option unless it names an
-  // existing file or device; every other argument is a medium.
-  sektorix::MachineType machine_type = sektorix::MachineType::kLlc2;
-  std::vector<std::string> media;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    if (i == 1 && !PathExists(argument)) {
-      if (sektorix::SelectsAc1(argument)) machine_type = sektorix::MachineType::kAc1;
-      continue;
-    }
-    media.push_back(std::move(argument));
-  }
+  // The machine-type option and the media (core/util/start_arguments.h).
+  sektorix::StartArguments start = sektorix::SplitStartArguments(
+      std::vector<std::string>(argv + 1, argv + argc), PathExists);
+  const sektorix::MachineType machine_type =
+      start.ac1 ? sektorix::MachineType::kAc1 : sektorix::MachineType::kLlc2;
+  std::vector<std::string> media = std::move(start.media);
 
   sektorix::SingleInstance instance;
   if (instance.AnotherIsRunning()) {

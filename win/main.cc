@@ -1,13 +1,13 @@
 // The Windows window program, sektorix.exe: one copy per session, the
 // machine type and the media from the command line, then the main window
-// over the App (win/bind/program.h), as the Qt window starts on Linux.
+// over the App (win/ui/program.h), as the Qt window starts on Linux.
 #include <windows.h>
 // The common controls' and OLE's headers need windows.h before them.
 #include <commctrl.h>
 #include <ole2.h>
 
-#include "win/bind/program.h"
 #include "win/ui/command_line.h"
+#include "win/ui/program.h"
 #include "win/ui/single_instance.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {

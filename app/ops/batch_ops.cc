@@ -49,6 +49,7 @@ class ItemTalk : public Confirmation, public MessageLog {
     outer_.log.Log(line);
     if (!line.empty()) last_log_ = line;
   }
+  void Advise(const std::string& line) override { outer_.log.Advise(line); }
   void Clear() override { outer_.log.Clear(); }
 
   // The item as it ended: done, or why not.
@@ -319,11 +320,12 @@ CpmSelection SelectCpmFiles(const CpmListed& listed,
   const std::vector<CpmRow> rows = listed.Rows();
   std::vector<bool> chosen(rows.size(), false);
   auto refuse = [&](const std::string& pattern, std::string reason) {
-    BatchItem item;
-    item.name = pattern;
-    item.status = BatchStatus::kRefused;
-    item.reason = std::move(reason);
-    selection.refused.push_back(std::move(item));
+    Refusal refusal;
+    refusal.item.name = pattern;
+    refusal.item.status = BatchStatus::kRefused;
+    refusal.item.reason = std::move(reason);
+    refusal.before = selection.rows.size();
+    selection.refused.push_back(std::move(refusal));
   };
   for (const std::string& typed : patterns) {
     const std::string text = Utf8ToCp1252(typed);
@@ -355,16 +357,27 @@ CpmSelection SelectCpmFiles(const CpmListed& listed,
       }
       continue;
     }
-    for (size_t i : picked) chosen[i] = true;
-  }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (chosen[i]) selection.rows.push_back(rows[i]);
+    for (size_t i : picked) {
+      if (!chosen[i]) selection.rows.push_back(rows[i]);
+      chosen[i] = true;
+    }
   }
   return selection;
 }
 
-void PrependRefusals(BatchOutcome& outcome, const std::vector<BatchItem>& refused) {
-  outcome.items.insert(outcome.items.begin(), refused.begin(), refused.end());
+void MergeRefusals(BatchOutcome& outcome, const std::vector<Refusal>& refused) {
+  std::vector<BatchItem> items;
+  items.reserve(outcome.items.size() + refused.size());
+  size_t next = 0;
+  for (size_t i = 0; i <= outcome.items.size(); ++i) {
+    for (; next < refused.size() &&
+           (refused[next].before <= i || i == outcome.items.size());
+         ++next) {
+      items.push_back(refused[next].item);
+    }
+    if (i < outcome.items.size()) items.push_back(std::move(outcome.items[i]));
+  }
+  outcome.items = std::move(items);
 }
 
 std::string ItemLine(BatchKind kind, const BatchItem& item) {

@@ -156,25 +156,33 @@ BatchOutcome MarkCpmFiles(Session& session, const Talk& talk, int drive,
 // What a batch picks by a pattern: files without the mark (to save them or
 // to set the mark), or files with it (to remove the mark).
 enum class CpmPick : uint8_t { kSave, kMark, kUnmark };
+// An item a batch refused before it began (no file of that number, a pattern
+// that picks nothing), and its place in the order the user named them: in
+// front of the handled file number `before` (from 0).
+struct Refusal {
+  BatchItem item;
+  size_t before = 0;
+};
 struct CpmSelection {
-  std::vector<CpmRow> rows;  // in list order, each file once
+  // In the order of the patterns (the files of one pattern in list order),
+  // each file once.
+  std::vector<CpmRow> rows;
   // One item per pattern refused (not a valid pattern) or picking nothing
   // (the reason says which); these count as refused files of the batch.
-  std::vector<BatchItem> refused;
+  std::vector<Refusal> refused;
 };
 // The patterns of core/cpm/cpm_pattern.h (UTF-8 as typed, letter case
 // ignored) against the listed drive. A file several patterns pick is chosen
-// once. A pattern without wildcards names one file as the one-file commands
-// do: kSave takes a file with the mark when no file without it carries the
-// name; kMark of a file that only stands with the mark, and kUnmark of one
-// that only stands without it, are refused with the reason.
+// once, for the first. A pattern without wildcards names one file as the one-file
+// commands do: kSave takes a file with the mark when no file without it carries the name;
+// kMark of a file that only stands with the mark, and kUnmark of one that only stands
+// without it, are refused with the reason.
 CpmSelection SelectCpmFiles(const CpmListed& listed,
                             const std::vector<std::string>& patterns, CpmPick pick);
 
 // The refusals a batch reports besides the items' own (a pattern that picks
-// nothing): merged into the outcome in front of the items, as if handled
-// first.
-void PrependRefusals(BatchOutcome& outcome, const std::vector<BatchItem>& refused);
+// nothing): merged into the outcome, each where it was named.
+void MergeRefusals(BatchOutcome& outcome, const std::vector<Refusal>& refused);
 
 // The line of one item (BatchDoneLine, BatchRefusedLine or BatchDeclinedLine)
 // and the summary of an outcome (BatchSummaryText).

@@ -123,6 +123,7 @@ CpmChangeOutcome MarkCpmFile(Session& session, const Talk& talk, int drive,
                            Answer::kNo, Question::kGuardsMedium)) != Answer::kYes) {
     return out;
   }
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
   std::optional<CpmFound> found = FindCpmFile(session, talk.confirm, drive, row);
   if (!found) return out;
   CpmDirectory& dir = found->volume.directory();
@@ -148,6 +149,7 @@ CpmChangeOutcome RenameCpmFile(Session& session, const Talk& talk, int drive,
   // The file and the new name are judged in the directory as it is now: it
   // may have changed while the name dialog was open.
   if (!name11.empty()) {
+    if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
     volume = ReloadCpmDrive(session, talk.confirm, drive);
     if (!volume) return out;
   }
@@ -189,12 +191,14 @@ std::optional<std::vector<uint8_t>> ReadAddFile(const std::string& path,
                                                 const Talk& talk) {
   const std::string too_long = CpmAddText(CpmAddStatus::kTooLong);
   const std::string empty = CpmAddText(CpmAddStatus::kEmpty);
+  // A file whose size cannot be found is not too long: the read below says
+  // why it cannot be read.
   const std::optional<uint64_t> size = PcFileSize(path);
-  if (!size || *size > kCpmMaxAddSize) {
+  if (size && *size > kCpmMaxAddSize) {
     talk.Ask(Error(too_long));
     return std::nullopt;
   }
-  if (*size == 0) {
+  if (size && *size == 0) {
     talk.Ask(Error(empty));
     return std::nullopt;
   }
@@ -204,7 +208,7 @@ std::optional<std::vector<uint8_t>> ReadAddFile(const std::string& path,
     return std::nullopt;
   }
   if (file.error != ReadError::kOk) {
-    talk.Ask(FailureBox(CpmPcFileUnreadable(path), Icon::kExclamation));
+    talk.Ask(FailureBox(CpmPcFileUnreadable(path, file.os_error), Icon::kExclamation));
     return std::nullopt;
   }
   if (file.data.empty()) {
@@ -261,6 +265,7 @@ CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& li
   }
   // The plan is made from the directory as it is now, read after the
   // question: another writer may have added files since the list was made.
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
   std::optional<CpmVolume> now = ReloadCpmDrive(session, talk.confirm, drive);
   if (!now) return out;
   if (CpmLiveNameExists(now->directory(), key)) {

@@ -82,6 +82,7 @@ DvhdChangeOutcome MarkDvhdFile(Session& session, const Talk& talk, const Reopen&
       Answer::kYes) {
     return {};
   }
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change = dvhd.Mark(row.key);
   LogRead(change.read, talk.log);
@@ -98,6 +99,7 @@ DvhdChangeOutcome UnmarkDvhdFile(Session& session, const Talk& talk, const Reope
   if (RefuseDvhdChange(session, talk.confirm)) return {};
   // The whole directory, read now: the entry comes back only while no live
   // entry uses its sectors (an add may have placed a file over them).
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change = dvhd.Unmark(row.key);
   LogRead(change.read, talk.log);
@@ -122,6 +124,7 @@ DvhdChangeOutcome RenameDvhdFile(Session& session, const Talk& talk, const Reope
                                  char type_letter) {
   // The entry is found again now rather than kept from the opening, so that
   // nothing read meanwhile can stand in what is written back.
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return {};
   DvhdVolume dvhd = session.Dvhd();
   const DvhdChange change =
       dvhd.Rename(row.key, EntryNameField(Utf8ToCp1252(name)), type_letter);
@@ -139,9 +142,9 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
                                const Talk& talk) {
   DvhdAddProposal out;
   DvhdAddFields& f = out.fields;
-  auto refused = [&](ReadError error) {
+  auto refused = [&](ReadError error, int os_error) {
     if (error == ReadError::kOk) return false;
-    talk.Ask(FailureBox(ReadErrorText(error, path)));
+    talk.Ask(FailureBox(ReadErrorText(error, path, os_error)));
     return true;
   };
   auto take = [&](std::vector<uint8_t> data, const std::string& crc_text) {
@@ -152,7 +155,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
   switch (KindOfAddFile(file_name)) {
     case AddFileKind::kHeadersave: {
       HeadersaveFile h = ReadHeadersave(path);
-      if (refused(h.error)) return out;
+      if (refused(h.error, h.os_error)) return out;
       take(std::move(h.data), h.crc_text);
       f.name = Cp1252ToUtf8(h.name);
       f.load_text = h.load_text;
@@ -167,7 +170,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     case AddFileKind::kBin: {
       const AddProposal p = ProposeFromBinName(file_name);
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
       f.name = Cp1252ToUtf8(p.name);
       f.load_text = Cp1252ToUtf8(p.load_text);
@@ -187,7 +190,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
         return out;
       }
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
       f.name = Cp1252ToUtf8(x.proposal.name);
       f.load_text = x.proposal.load_text;
@@ -198,7 +201,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     }
     case AddFileKind::kOther: {
       PlainFile plain = ReadPlainFile(path);
-      if (refused(plain.error)) return out;
+      if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
       talk.Ask(NoticeBox(kNoAddressesCaption, kNoAddressesText, Icon::kExclamation));
       break;
@@ -287,7 +290,8 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
   DvhdAddRequest request;
   if (!MakeRequest(fields, talk, request)) return out;
   if (RefuseOverlappingArea(session, talk.confirm, Area::kDvhdDirectory) ||
-      RefuseOverlappingArea(session, talk.confirm, Area::kDvhdData)) {
+      RefuseOverlappingArea(session, talk.confirm, Area::kDvhdData) ||
+      RefuseWithoutWriteAccess(session, talk.confirm)) {
     return out;
   }
   DvhdVolume dvhd = session.Dvhd();

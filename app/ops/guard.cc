@@ -12,6 +12,14 @@ bool RefuseIfReadOnly(Session& session, Confirmation& confirm) {
   return true;
 }
 
+bool RefuseWithoutWriteAccess(Session& session, Confirmation& confirm) {
+  const int error = session.TakeWriteAccess();
+  if (error == 0) return false;
+  confirm.Confirm(
+      ErrorBox(WriteAccessRefusal(error, session.write_refusal_native()), Icon::kStop));
+  return true;
+}
+
 bool RefuseUnlessRecognized(Session& session, Confirmation& confirm) {
   if (session.open() && session.recognized()) return false;
   confirm.Confirm(ErrorBox(kNotRecognizedRefusal, Icon::kStop));

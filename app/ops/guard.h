@@ -16,6 +16,11 @@ namespace sektorix::ops {
 
 // A medium open for reading only, or none open.
 bool RefuseIfReadOnly(Session& session, Confirmation& confirm);
+// Right before the first write of a flow, after its last question: takes
+// write access for the flow (Session::TakeWriteAccess; the window holds its
+// medium as a reader until then), refused while another program reads or
+// writes the medium.
+bool RefuseWithoutWriteAccess(Session& session, Confirmation& confirm);
 // No recognized medium.
 bool RefuseUnlessRecognized(Session& session, Confirmation& confirm);
 // Early, before a use case asks anything: the area it will write overlaps

@@ -76,22 +76,27 @@ std::string ChooseBackupPath(const Talk& talk, std::string& file_name,
 // or failed backup leaves a file of that name as it was. The failure's text,
 // "" when the backup is done.
 std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& file,
-                       bool complete, bool verify, const ImageEvents& events,
+                       bool complete, BackupCheck check, const ImageEvents& events,
                        CopyResult& result) {
   BulkBuffer bulk;
+  PassDigests digests;
   {
     Progress shown(events, ImagePhase::kBackup, span.mb_count,
                    complete ? kToWrite : nullptr);
-    result = BackupToFile(*session.device(), span, file, bulk.span(), shown.Callback());
+    result = BackupToFile(*session.device(), span, file, bulk.span(), shown.Callback(),
+                          check == BackupCheck::kReadBack ? &digests : nullptr);
   }
   if (!result.ok()) return BackupFailureText(result, MediumNative(session, result));
-  if (verify) {
+  if (check != BackupCheck::kNone) {
     Status(events, StatusPart::kActivity, kCheckImageStatus);
     Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
-    const CopyResult check =
-        VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback());
-    if (!check.ok()) {
-      return VerifyFailureText(check, /*backup=*/true, MediumNative(session, check));
+    const CopyResult checked =
+        check == BackupCheck::kFull
+            ? VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback())
+            : VerifyBackupFile(*session.device(), span, file, digests, bulk.span(),
+                               shown.Callback());
+    if (!checked.ok()) {
+      return VerifyFailureText(checked, /*backup=*/true, MediumNative(session, checked));
     }
   }
   const PcFileStatus committed = file.Commit();
@@ -100,8 +105,8 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
 }
 
 ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
-                         const ImageSpan& span, const std::string& path, bool verify,
-                         const ImageEvents& events) {
+                         const ImageSpan& span, const std::string& path,
+                         BackupCheck check, const ImageEvents& events) {
   const bool complete = target == ImageTarget::kComplete;
   if (!complete) {
     Status(events, StatusPart::kSector,
@@ -118,7 +123,7 @@ ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
   }
   CopyResult result;
   const std::string failure =
-      CopyToFile(session, span, *file.writer, complete, verify, events, result);
+      CopyToFile(session, span, *file.writer, complete, check, events, result);
   file.writer.reset();  // an uncommitted file is removed
   Status(events, StatusPart::kActivity, kReady);
   if (!failure.empty()) {
@@ -145,7 +150,7 @@ bool RefuseEmptyDvhdBackup(const Session& session, Confirmation& confirm) {
 
 BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target,
                           std::string& file_name, const ChooseImageFile& choose,
-                          bool verify, const ImageEvents& events) {
+                          BackupCheck check, const ImageEvents& events) {
   BackupOutcome out;
   if (!session.open()) {
     talk.Ask(ErrorBox(kNoMediumOpen, Icon::kStop));
@@ -167,7 +172,7 @@ BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target
     out.outcome = ImageOutcome::kDeclined;
     return out;
   }
-  out.outcome = WriteBackup(session, talk, target, span, out.path, verify, events);
+  out.outcome = WriteBackup(session, talk, target, span, out.path, check, events);
   out.view =
       ReadForView(session, talk.log, session.disk_id_sector() - kDvhdDirectorySectors);
   return out;
@@ -201,7 +206,7 @@ bool RefuseRestoreTarget(Session& session, Confirmation& confirm, ImageTarget ta
 // The copy of a confirmed image and its check; the failure's text ("" when
 // done). `does_not_fit`: nothing was written, the span lies past the medium.
 std::string CopyFromFile(Session& session, ImageTarget target,
-                         const ImageRecognition& recognition, const std::string& path,
+                         const ImageRecognition& recognition, PcFileReader& image,
                          bool verify, bool write_all, const ImageEvents& events,
                          bool& does_not_fit, std::optional<RestoreTally>& counts) {
   const bool complete = target == ImageTarget::kComplete;
@@ -222,6 +227,7 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   CopyResult result;
   result.status = CopyStatus::kDoesNotFit;
   BulkBuffer bulk;
+  PassDigests written;
   if (fits) {
     Progress shown(events, ImagePhase::kRestore, span.mb_count, kToWrite);
     const CopyProgress step = shown.Callback();
@@ -233,18 +239,21 @@ std::string CopyFromFile(Session& session, ImageTarget target,
              RestoreTallyStatus(tally.mb_written, tally.mb_unchanged));
       step(tally.mb_done, tally.mb_total);
     };
-    result = RestoreFromFile(*session.device(), span, path, bulk.span(), options);
+    result = RestoreFromFile(*session.device(), span, image, bulk.span(), options,
+                             verify ? &written : nullptr);
   }
   does_not_fit = result.status == CopyStatus::kDoesNotFit;
   if (does_not_fit) return "";
   counts = RestoreTally{result.mb_done, result.mb_total, result.mb_written,
                         result.mb_unchanged, result.mb_unread};
   if (!result.ok()) return RestoreFailureText(result, MediumNative(session, result));
-  if (!verify) return "";
+  // What the medium held already was compared while copying; only what was
+  // written is read back.
+  if (!verify || written.Count() == 0) return "";
   Status(events, StatusPart::kActivity, kCheckMediumStatus);
-  Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
-  const CopyResult check =
-      VerifyRestore(*session.device(), span, path, bulk.span(), shown.Callback());
+  Progress shown(events, ImagePhase::kVerify, written.Count(), kToCheck);
+  const CopyResult check = VerifyWrittenPasses(*session.device(), span, written, &image,
+                                               bulk.span(), shown.Callback());
   return check.ok()
              ? ""
              : VerifyFailureText(check, /*backup=*/false, MediumNative(session, check));
@@ -271,7 +280,7 @@ void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
     case ImageState::kUnrecognized:
       log_counts();
       talk.Log(kNotAnImageLine);
-      talk.Log(kRestartLine);
+      talk.Advise(kRestartLine);
       break;
     case ImageState::kDoesNotFit:
       talk.Log(kImageDoesNotFitLine);
@@ -305,8 +314,15 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   file_name = *chosen;
   out.path = *chosen;
   const uint32_t capacity_mb = session.capacity_mb();
-  const ImageRecognition recognition =
-      RecognizeImage(out.path, capacity_mb, SignatureKey(session.machine_type()));
+  // The one opening of the image: recognized and copied through the same
+  // open file.
+  PcReaderOpen image = PcFileReader::Open(out.path);
+  ImageRecognition recognition;
+  recognition.state = ImageState::kCannotOpen;
+  if (image.reader) {
+    recognition =
+        RecognizeImage(*image.reader, capacity_mb, SignatureKey(session.machine_type()));
+  }
   if (recognition.state == ImageState::kCannotOpen) {
     Status(events, StatusPart::kActivity, kReady);
     talk.Log(kCannotOpenImageLine);
@@ -329,10 +345,12 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   } else if (talk.Ask(QuestionBox(kRequestCaption, text, Buttons::kYesNo, Icon::kQuestion,
                                   Answer::kNo, question)) != Answer::kYes) {
     out.outcome = ImageOutcome::kDeclined;
+  } else if (RefuseWithoutWriteAccess(session, talk.confirm)) {
+    out.outcome = ImageOutcome::kRefused;
   } else {
     if (events.writing) events.writing();
     bool does_not_fit = false;
-    failure = CopyFromFile(session, target, recognition, out.path, verify, write_all,
+    failure = CopyFromFile(session, target, recognition, *image.reader, verify, write_all,
                            events, does_not_fit, out.counts);
     if (does_not_fit) {
       out.state = ImageState::kDoesNotFit;

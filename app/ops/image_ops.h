@@ -1,11 +1,12 @@
 // The image menu's use cases: saving the DVHD area, a CP/M drive or the
 // whole medium as an LCI file, and writing such a file back. Both copies
-// check what they wrote by reading it back (unless switched off), and move
-// their megabytes through a 32 MB buffer of their own.
+// check what they wrote by reading it back once (unless switched off): the
+// backup its file, the restore the megabytes it wrote. They move their
+// megabytes through a 32 MB buffer of their own.
 //
 // Usage:
-//   BackupOutcome b = ops::BackupImage(session, talk, ImageTarget::kDriveC,
-//                                      file_names, choose_save, /*verify=*/true, events);
+//   BackupOutcome b = ops::BackupImage(session, talk, ImageTarget::kDriveC, file_names,
+//                                      choose_save, BackupCheck::kReadBack, events);
 //   RestoreOutcome r = ops::RestoreImage(session, talk, reopen, ImageTarget::kComplete,
 //                                        file_names, choose_open, true, events);
 #ifndef SEKTORIX_APP_OPS_IMAGE_OPS_H_
@@ -57,6 +58,16 @@ struct ImageEvents {
 using ChooseImageFile =
     std::function<std::optional<std::string>(const std::string& proposed)>;
 
+// How a backup checks its file before it puts it under its name.
+enum class BackupCheck : uint8_t {
+  kNone,
+  // The file read back once (past the system's cache) against the digests
+  // taken while copying; the medium is read once in all.
+  kReadBack,
+  // The medium read a second time and compared with the file byte for byte.
+  kFull,
+};
+
 // The menu's refusal before a backup of the DVHD area: the area's last
 // listing showed no files ("Nichts zum sichern da..."). True when refused.
 bool RefuseEmptyDvhdBackup(const Session& session, Confirmation& confirm);
@@ -72,7 +83,7 @@ struct BackupOutcome {
 // under its name.
 BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target,
                           std::string& file_name, const ChooseImageFile& choose,
-                          bool verify, const ImageEvents& events);
+                          BackupCheck check, const ImageEvents& events);
 
 struct RestoreOutcome {
   ImageOutcome outcome = ImageOutcome::kNone;
@@ -89,9 +100,13 @@ struct RestoreOutcome {
 };
 // The write guard of the target, the open chooser, the recognition and fit
 // rules of the image with their question, the copy and its check; the log
-// ends with RestoreCountsLine. The copy writes only the megabytes that
+// ends with RestoreCountsLine. The image is opened once: the length found
+// when it was recognized is what is written, whatever happens to the file
+// meanwhile (core/image/copy.h). The copy writes only the megabytes that
 // differ from what the medium holds (each read first), or with `write_all`
-// every megabyte without reading.
+// every megabyte without reading; the check (`verify`) reads back only the
+// megabytes written, so a medium that held the image already is read once
+// and not written.
 RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& reopen,
                             ImageTarget target, std::string& file_name,
                             const ChooseImageFile& choose, bool verify,

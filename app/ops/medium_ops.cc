@@ -67,6 +67,7 @@ RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& r
   const std::string typed =
       ask_name(OldDiskNameCaption(out.first_read->bytes), kNewDiskNamePrompt);
   if (typed.empty()) return out;
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
   // The sector as it is now: an add meanwhile may have changed its figures.
   out.second_read = ReadForView(session, talk.log, id_sector);
   SectorView now = *out.second_read;
@@ -114,7 +115,10 @@ EraseOutcome EraseCpmArea(Session& session, const Talk& talk, const Reopen& reop
                       {Area::kDvhdDirectory, Area::kDvhdData})) {
     return out;
   }
-  if (!AskTwice(talk, kEraseCpmWarning)) return out;
+  if (!AskTwice(talk, kEraseCpmWarning) ||
+      RefuseWithoutWriteAccess(session, talk.confirm)) {
+    return out;
+  }
   const uint32_t capacity_mb = session.capacity_mb();
   if (progress.started) progress.started(CpmEraseBarRange(capacity_mb));
   BulkBuffer bulk;
@@ -144,7 +148,10 @@ EraseOutcome EraseWholeMedium(Session& session, const Talk& talk,
                               const EraseProgress& progress) {
   EraseOutcome out;
   if (RefuseIfReadOnly(session, talk.confirm)) return out;
-  if (!AskTwice(talk, kEraseAllWarning)) return out;
+  if (!AskTwice(talk, kEraseAllWarning) ||
+      RefuseWithoutWriteAccess(session, talk.confirm)) {
+    return out;
+  }
   const uint32_t capacity_mb = session.capacity_mb();
   if (progress.started) progress.started(WholeEraseBarRange(capacity_mb));
   BulkBuffer bulk;

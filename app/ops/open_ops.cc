@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/ops/guard.h"
 #include "app/texts/area_texts.h"
 #include "app/texts/medium_texts.h"
 #include "app/texts/sector_texts.h"
@@ -29,6 +30,9 @@ SectorView ReadForView(Session& session, MessageLog& log, uint32_t sector) {
 void FinishWrites(Session& session, MessageLog& log) {
   const int error = session.FinishWrites();
   if (error != 0) log.Log(FlushFailureLine(error));
+  if (uint32_t failure = session.TakeLayoutNoticeFailure(); failure != 0) {
+    log.Log(LayoutNoticeFailureLine(failure));
+  }
 }
 
 DvhdListed ListDvhdArea(Session& session, MessageLog& log) {
@@ -136,7 +140,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   out.opening = session.Open(path);
   if (!out.opening.opened) {
     talk.Log(CannotOpenLine(path, out.opening.error, out.opening.native));
-    talk.Log(kRestartLine);
+    talk.Advise(kRestartLine);
     return out;
   }
   talk.Log(kDriveFoundLine);
@@ -163,6 +167,10 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
 
 InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& reopen) {
   InitOutcome out;
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) {
+    out.written.status = InitializeStatus::kRefused;  // nothing written
+    return out;
+  }
   out.written = sektorix::InitializeMedium(session.device(), session.machine_type(),
                                            session.capacity_mb());
   if (out.refused()) {

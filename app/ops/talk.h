@@ -147,6 +147,9 @@ class MessageLog {
  public:
   virtual ~MessageLog() = default;
   virtual void Log(const std::string& line) = 0;
+  // A line of advice for the user of the window ("Programm neu starten!"):
+  // the window logs it like any other; the command line leaves it out.
+  virtual void Advise(const std::string& line) { Log(line); }
   // Emptied before a medium is opened again after a change.
   virtual void Clear() = 0;
 };
@@ -156,6 +159,7 @@ struct Talk {
   MessageLog& log;
   Answer Ask(const MessageBox& box) const { return confirm.Confirm(box); }
   void Log(const std::string& line) const { log.Log(line); }
+  void Advise(const std::string& line) const { log.Advise(line); }
 };
 
 }  // namespace sektorix

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/texts/system_texts.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -163,8 +164,9 @@ std::string CpmDirectoryNotWritten(char drive_letter) {
          ": konnte nicht geschrieben werden.";
 }
 
-std::string CpmPcFileUnreadable(const std::string& path) {
-  return "Die Datei kann nicht gelesen werden: " + path;
+std::string CpmPcFileUnreadable(const std::string& path, int os_error) {
+  const std::string text = "Die Datei kann nicht gelesen werden: " + path;
+  return os_error == 0 ? text : text + "\r\n" + SystemErrorText(os_error);
 }
 
 std::string CpmAddQuestion(const std::string& name11, char drive_letter) {

@@ -73,8 +73,9 @@ inline constexpr char kCpmDirectoryFull[] =
     "maximale Anzahl von Einträgen erreicht!";
 inline constexpr char kCpmNotFoundCaption[] = "Eintrag nicht gefunden";
 inline constexpr char kCpmChooseFileTitle[] = "CP/M-Datei auswählen:";
-// "Die Datei kann nicht gelesen werden: PATH"
-std::string CpmPcFileUnreadable(const std::string& path);
+// "Die Datei kann nicht gelesen werden: PATH", and below it the cause when
+// `os_error` (an errno value) names one.
+std::string CpmPcFileUnreadable(const std::string& path, int os_error = 0);
 // "NAME    TXT\r\n\r\nablegen auf Laufwerk C:?" (the 11 name bytes)
 std::string CpmAddQuestion(const std::string& name11, char drive_letter);
 inline constexpr char kCpmAddNothingWritten[] =

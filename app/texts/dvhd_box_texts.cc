@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/texts/system_texts.h"
 #include "core/dvhd/add.h"
 #include "core/util/text.h"
 
@@ -34,16 +35,16 @@ std::string ExtractRefusalText(ExtractCheck check) {
   return "";
 }
 
-std::string ReadErrorText(ReadError error, const std::string& path) {
+std::string ReadErrorText(ReadError error, const std::string& path, int os_error) {
   switch (error) {
     case ReadError::kOk:
       return "";
     case ReadError::kCannotOpen:
-      return path;
+      return os_error == 0 ? path : path + "\r\n" + SystemErrorText(os_error);
     case ReadError::kTooLong:
       return "Datei zu lang (max.64k)";
     case ReadError::kReadError:
-      return "Lesefehler";
+      return os_error == 0 ? "Lesefehler" : "Lesefehler: " + SystemErrorText(os_error);
     case ReadError::kNotHeadersave:
       return "Keine (korrekte) Headersave-Datei";
     case ReadError::kEmpty:

@@ -58,8 +58,10 @@ inline constexpr char kChooseAddFileTitle[] = "Datei auswählen:";
 inline constexpr char kBinFilterText[] = "Binärdateien (*.bin)";
 inline constexpr char kHeadersaveFilterText[] = "Headersave-Dateien (*.z80)";
 inline constexpr char kPixFilterText[] = "HiRes-Bilder LLC2 (*.PIX)";
-// The message of a PC file the readers refuse; `path` for kCannotOpen.
-std::string ReadErrorText(ReadError error, const std::string& path);
+// The message of a PC file the readers refuse: for kCannotOpen the path,
+// and below it the cause when `os_error` (an errno value) names one; for
+// kReadError "Lesefehler", with the cause after it.
+std::string ReadErrorText(ReadError error, const std::string& path, int os_error = 0);
 inline constexpr char kHexNotAddable[] =
     "Intel-HEX-Dateien können nicht hinzugefügt werden.";
 inline constexpr char kAddressesIncompleteCaption[] = "Adressangaben unvollständig";

@@ -167,6 +167,10 @@ std::string RestoreFailureText(const CopyResult& r, uint32_t native) {
     case CopyStatus::kFileReadFailed:
       return WithErrno(
           "Rückschreiben abgebrochen: Lesefehler in der Imagedatei" + Where(r), r.error);
+    case CopyStatus::kFileShort:
+      return "Rückschreiben abgebrochen: Die Imagedatei ist kürzer geworden, seit sie "
+             "erkannt wurde" +
+             Where(r);
     case CopyStatus::kMediumWriteFailed:
       return WithErrno(
           "Rückschreiben abgebrochen: Schreibfehler auf dem Medium" + Where(r), r.error,

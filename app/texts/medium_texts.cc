@@ -59,6 +59,22 @@ std::string WriteRefusedLine(int refusal, uint32_t native) {
   return WithNativeCode(kWriteProtectedLine, native);
 }
 
+std::string WriteAccessRefusal(int error, uint32_t native) {
+  std::string text = "Der Datenträger kann jetzt nicht beschrieben werden: " +
+                     SystemErrorText(error, native);
+  if (error == EWOULDBLOCK || error == EBUSY) {
+    text +=
+        "\r\nEin anderes Programm liest oder beschreibt ihn gerade; es wird nichts "
+        "geschrieben.";
+  }
+  return text;
+}
+
+std::string WriteAccessWaitLine(int seconds) {
+  return "Der Datenträger wird von einem anderen Programm benutzt; warte bis zu " +
+         std::to_string(seconds) + " Sekunden, um ihn zu beschreiben...";
+}
+
 std::string NoValidMediumLine(MachineType type) {
   return type == MachineType::kAc1 ? "kein gültiges AC1-Medium"
                                    : "kein gültiges LLC2-Medium";
@@ -114,6 +130,13 @@ std::string CurrentSectorStatus(uint32_t sector) {
 std::string InitializeOfferText(MachineType type) {
   return "Der Datenträger ist nicht für " + std::string(MachineName(type)) +
          " eingerichtet/formatiert.\n\rSoll dies jetzt erfolgen?";
+}
+
+std::string LayoutNoticeFailureLine(uint32_t native) {
+  return WithNativeCode(
+      "Windows konnte die geänderte Partitionstabelle nicht neu einlesen; das "
+      "Geschriebene ist vollständig. Datenträger abziehen und wieder anschließen.",
+      native);
 }
 
 std::string FlushFailureLine(int error) {

@@ -25,6 +25,13 @@ inline constexpr char kReadOnlyRefusal[] =
 inline constexpr char kNoMediumOpen[] = "Kein Datenträger geöffnet.";
 inline constexpr char kNotRecognizedRefusal[] =
     "Kein erkanntes Medium im Zugriff; es wird nichts geschrieben.";
+// Write access could not be had (Session::TakeWriteAccess): "Der Datenträger
+// kann jetzt nicht beschrieben werden: CAUSE\r\nEin anderes Programm liest
+// oder beschreibt ihn gerade; es wird nichts geschrieben." (the second
+// sentence where another program holds it).
+std::string WriteAccessRefusal(int error, uint32_t native = 0);
+// The window's log line while it waits for write access.
+std::string WriteAccessWaitLine(int seconds);
 
 // --- The drive list ----------------------------------------------------------
 // "Gültige Laufwerke (128MB-512MB): N" and what follows for 1, 2 or more.
@@ -87,6 +94,9 @@ inline constexpr char kWriteFailureBox[] =
     "Die Änderung wurde nicht vollständig geschrieben.";
 inline constexpr char kWriteFailureLine[] =
     "Schreibfehler: Die Änderung wurde nicht vollständig geschrieben.";
+// Windows could not be told that the partition table may have changed (the
+// writes are done): the module is best unplugged and plugged in again.
+std::string LayoutNoticeFailureLine(uint32_t native);
 // "Schreiben nicht abgeschlossen: CAUSE" (a failed flush).
 std::string FlushFailureLine(int error);
 

@@ -1,6 +1,8 @@
 #include "app/window/app.h"
 
 #include <algorithm>
+#include <chrono>
+#include <string_view>
 #include <utility>
 
 #include "app/ops/check_ops.h"
@@ -37,11 +39,35 @@ constexpr ButtonId kCpmPageCommandButtons[] = {button::kAddFile,    button::kSec
                                                button::kSectorInfo, button::kPrevSector,
                                                button::kNextSector, button::kGotoSector};
 
+// Whether `text` is well-formed UTF-8 (no check for overlong three- and
+// four-byte forms: this tells a PC path's UTF-8 from Windows-1252 bytes).
+bool IsUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead < 0x80                   ? 1
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                        : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 UiPart PagePart(Page page) {
   return page == Page::kDvhd ? UiPart::kDvhdPage : UiPart::kCpmPage;
 }
 
 }  // namespace
+
+std::string MediumNameOfPath(const std::string& path) {
+  const std::string name = FileNameOfPath(path);
+  return IsUtf8(name) ? name : Cp1252ToUtf8(name);
+}
 
 App::App(View& view, DeviceOpener opener, DriveLister lister)
     : view_(view),
@@ -55,6 +81,15 @@ App::App(View& view, DeviceOpener opener, DriveLister lister)
     ui_.fields[f] = "-";
   }
   for (Field f : {Field::kCpmC, Field::kCpmD, Field::kCpmE}) ui_.fields[f] = "---";
+  // A flow that writes waits a few seconds for another program's reading.
+  LockWait wait;
+  const auto seconds = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(wait.timeout).count());
+  wait.on_wait = [this, seconds] {
+    LogLine(WriteAccessWaitLine(seconds));
+    Repaint();
+  };
+  session_.set_write_wait(std::move(wait));
 }
 
 App::~App() { CloseDrive(); }
@@ -236,7 +271,7 @@ void App::RefreshDriveList() {
   ui_.drive_selected = -1;
   for (MenuId id : kMediumMenuItems) SetMenuEnabled(id, false);
   for (const std::string& path : extra_media_) {
-    ui_.drives.push_back({Cp1252ToUtf8(FileNameOfPath(path)), path});
+    ui_.drives.push_back({MediumNameOfPath(path), path});
   }
   if (lister_) {
     for (DriveEntry& entry : lister_()) ui_.drives.push_back(std::move(entry));

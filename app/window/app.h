@@ -40,13 +40,20 @@ namespace sektorix {
 class CpmArea;
 class ImageCommands;
 
+// The name the drive list gives a medium named by its path: the path's file
+// name, UTF-8 as the PC's paths are (bytes that are no UTF-8 are taken as
+// Windows-1252).
+std::string MediumNameOfPath(const std::string& path);
+
 // Lists the suitable removable drives (friendly name and device path).
 using DriveLister = std::function<std::vector<DriveEntry>()>;
 // The default lister (sysfs): ListRemovableDrives (app/device_open.h).
 
 class App : public Confirmation, public MessageLog {
  public:
-  App(View& view, DeviceOpener opener = OpenMediumPath,
+  // The window holds its medium on demand (OpenMediumPathOnDemand): as a
+  // reader while it shows it, as the writer while a flow writes.
+  App(View& view, DeviceOpener opener = OpenMediumPathOnDemand,
       DriveLister lister = ListRemovableDrives);
   ~App() override;
   App(const App&) = delete;

@@ -29,7 +29,7 @@ void App::AddMediumAndSelect(const std::string& path) {
     // Kept with the media of the command line, so that "Neu einlesen" keeps it.
     extra_media_.push_back(path);
     ui_.drives.insert(ui_.drives.begin() + static_cast<long>(extra_media_.size() - 1),
-                      {Cp1252ToUtf8(FileNameOfPath(path)), path});
+                      {MediumNameOfPath(path), path});
     index = static_cast<int>(extra_media_.size() - 1);
   }
   SelectDrive(index);

@@ -73,7 +73,7 @@ void ImageCommands::BackupArea(ImageTarget target) {
       [this](const std::string& proposed) {
         return app_.view().ChooseSaveFile(kSaveImageTitle, LciFilters(), proposed);
       },
-      verify_, Events());
+      verify_ ? ops::BackupCheck::kReadBack : ops::BackupCheck::kNone, Events());
   outcome_ = done.outcome;
   if (!done.path.empty()) last_path_ = done.path;
   if (done.view) {

@@ -33,7 +33,9 @@ class ImageCommands {
   // chooser.
   void RestoreImageFile(ImageTarget target, const std::string& path);
 
-  // Whether a copy is read back and compared afterwards (default: yes).
+  // Whether a copy is read back and compared afterwards (default: yes): a
+  // backup's file once against the digests of the copy, a restore's
+  // megabytes where it wrote.
   void set_verify(bool verify) { verify_ = verify; }
   bool verify() const { return verify_; }
 

@@ -20,20 +20,42 @@ bool LocksUnsupported(DWORD error) {
   return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
 }
 
-// Takes the lock, waiting up to `timeout`; returns 0 or the errno.
-int TakeLock(Win32Api& api, HANDLE handle, bool exclusive,
-             std::chrono::milliseconds timeout, const std::function<void()>& on_wait) {
+// One attempt at one byte: taken (also where the file system keeps no
+// locks), held by another, or a failure (its errno in `error`).
+enum class LockTry { kTaken, kHeld, kFailed };
+
+LockTry TryByte(Win32Api& api, HANDLE handle, uint64_t offset, bool exclusive,
+                int& error) {
   const DWORD flags =
       LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  if (api.Lock(handle, flags, offset, 1)) return LockTry::kTaken;
+  const DWORD code = api.LastError();
+  if (LocksUnsupported(code)) {
+    error = 0;
+    return LockTry::kTaken;
+  }
+  if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return LockTry::kHeld;
+  error = ErrnoFromWin32(code);
+  return LockTry::kFailed;
+}
+
+// Calls `attempt` until it is no longer held off, waiting up to `timeout`;
+// 0, EWOULDBLOCK or the errno of a failure.
+template <typename Attempt>
+int Waiting(Win32Api& api, std::chrono::milliseconds timeout,
+            const std::function<void()>& on_wait, Attempt attempt) {
   const uint64_t start = api.TickCount();
   const auto limit = static_cast<uint64_t>(std::max<int64_t>(timeout.count(), 0));
   bool waiting = false;
   for (;;) {
-    if (api.Lock(handle, flags, kImageLockOffset, 1)) return 0;
-    DWORD error = api.LastError();
-    if (LocksUnsupported(error)) return 0;
-    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
-      return ErrnoFromWin32(error);
+    int error = 0;
+    switch (attempt(error)) {
+      case LockTry::kTaken:
+        return 0;
+      case LockTry::kFailed:
+        return error;
+      case LockTry::kHeld:
+        break;
     }
     uint64_t waited = api.TickCount() - start;
     if (waited >= limit) return EWOULDBLOCK;
@@ -45,11 +67,50 @@ int TakeLock(Win32Api& api, HANDLE handle, bool exclusive,
   }
 }
 
+// The exclusive lock, taken through the gate: gate, lock, gate given back.
+// `shared_held`: the shared lock is held and given up for it (and taken
+// again when the exclusive one cannot be had).
+LockTry TryExclusive(Win32Api& api, HANDLE handle, bool shared_held, int& error) {
+  LockTry gate = TryByte(api, handle, kImageGateOffset, true, error);
+  if (gate != LockTry::kTaken) return gate;
+  if (shared_held) api.Unlock(handle, kImageLockOffset, 1);
+  LockTry lock = TryByte(api, handle, kImageLockOffset, true, error);
+  if (lock != LockTry::kTaken && shared_held) {
+    int ignored = 0;
+    TryByte(api, handle, kImageLockOffset, false, ignored);
+  }
+  api.Unlock(handle, kImageGateOffset, 1);
+  return lock;
+}
+
 }  // namespace
+
+int ExclusiveImageLock(Win32Api& api, HANDLE handle, const LockWait& wait) {
+  return Waiting(api, wait.timeout, wait.on_wait, [&](int& error) {
+    return TryExclusive(api, handle, /*shared_held=*/true, error);
+  });
+}
+
+void SharedImageLock(Win32Api& api, HANDLE handle) {
+  // Through the gate as well, so that no writer takes the lock meanwhile.
+  int error = 0;
+  Waiting(api, std::chrono::milliseconds(1000), {},
+          [&](int& e) { return TryByte(api, handle, kImageGateOffset, true, e); });
+  api.Unlock(handle, kImageLockOffset, 1);
+  TryByte(api, handle, kImageLockOffset, false, error);
+  api.Unlock(handle, kImageGateOffset, 1);
+}
 
 OpenedImageFile OpenImageFile(Win32Api& api, const std::string& path, bool read_only,
                               std::chrono::milliseconds timeout,
                               const std::function<void()>& on_wait) {
+  return OpenImageFile(api, path, read_only ? MediumAccess::kRead : MediumAccess::kWrite,
+                       LockWait{timeout, on_wait});
+}
+
+OpenedImageFile OpenImageFile(Win32Api& api, const std::string& path, MediumAccess access,
+                              const LockWait& wait) {
+  const bool read_only = access == MediumAccess::kRead;
   OpenedImageFile result;
   std::optional<std::wstring> wide = WidePath(path);
   if (!wide || IsDevicePath(path)) {
@@ -70,8 +131,8 @@ OpenedImageFile OpenImageFile(Win32Api& api, const std::string& path, bool read_
     result.error = EACCES;
     return result;
   }
-  DWORD access = read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  HANDLE handle = api.Open(*wide, access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const DWORD rights = read_only ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  HANDLE handle = api.Open(*wide, rights, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) {
     result.error = ErrnoFromWin32(api.LastError());
@@ -83,7 +144,14 @@ OpenedImageFile OpenImageFile(Win32Api& api, const std::string& path, bool read_
     result.error = EINVAL;
     return result;
   }
-  if (int error = TakeLock(api, handle, !read_only, timeout, on_wait); error != 0) {
+  const int error =
+      access == MediumAccess::kWrite
+          ? Waiting(api, wait.timeout, wait.on_wait,
+                    [&](int& e) { return TryExclusive(api, handle, false, e); })
+          : Waiting(api, wait.timeout, wait.on_wait, [&](int& e) {
+              return TryByte(api, handle, kImageLockOffset, false, e);
+            });
+  if (error != 0) {
     api.Close(handle);
     result.error = error;
     return result;
@@ -103,14 +171,19 @@ void CloseImageFile(Win32Api& api, HANDLE handle) {
   api.Close(handle);
 }
 
-OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path, bool read_only,
+OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path,
+                                                  MediumAccess access,
                                                   const LockWait& wait) {
-  OpenedImageFile file =
-      OpenImageFile(RealWin32Api(), path, read_only, wait.timeout, wait.on_wait);
+  Win32Api& api = RealWin32Api();
+  OpenedImageFile file = OpenImageFile(api, path, access, wait);
   if (file.handle == INVALID_HANDLE_VALUE) return {nullptr, file.error};
-  return {std::unique_ptr<ImageFileDevice>(new ImageFileDevice(
-              reinterpret_cast<intptr_t>(file.handle), file.size, read_only)),
-          0};
+  std::unique_ptr<ImageFileDevice> device(
+      new ImageFileDevice(reinterpret_cast<intptr_t>(file.handle), file.size, access));
+  PcFileId id;
+  if (api.FileId(file.handle, &id.volume, &id.file)) {
+    device->claim_ = std::make_unique<MediumFileClaim>(id);
+  }
+  return {std::move(device), 0};
 }
 
 ImageFileDevice::~ImageFileDevice() { CloseImageFile(RealWin32Api(), HandleOf(handle_)); }
@@ -122,7 +195,7 @@ IoResult ImageFileDevice::Read(uint64_t offset, void* buffer, size_t length) {
 }
 
 IoResult ImageFileDevice::Write(uint64_t offset, const void* buffer, size_t length) {
-  if (read_only_) return {0, EBADF};
+  if (read_only_ || !writing_) return {0, EBADF};
   if (length == 0) return {};
   if (offset >= length_) return {0, ENOSPC};
   return WriteFullAt(RealWin32Api(), HandleOf(handle_), offset, buffer,
@@ -144,6 +217,24 @@ void ImageFileDevice::DropCache(uint64_t /*offset*/, uint64_t /*length*/) {
   // Windows drops no cached range of a file on request; what is written at
   // least reaches the medium before the following reads.
   Flush();
+}
+
+int ImageFileDevice::AcquireWrite(const LockWait& wait) {
+  if (read_only_) return EBADF;
+  if (writing_) return 0;
+  if (int error = ExclusiveImageLock(RealWin32Api(), HandleOf(handle_), wait);
+      error != 0) {
+    return error;
+  }
+  writing_ = true;
+  return 0;
+}
+
+void ImageFileDevice::ReleaseWrite() {
+  if (!on_demand_ || !writing_) return;
+  Flush();
+  writing_ = false;
+  SharedImageLock(RealWin32Api(), HandleOf(handle_));
 }
 
 }  // namespace sektorix

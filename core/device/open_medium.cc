@@ -12,15 +12,17 @@ bool IsWriteRefusal(int error) {
   return error == EACCES || error == EPERM || error == EROFS;
 }
 
-OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open) {
-  OpenResult<SectorDevice> result = open(false);
+OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open, MediumAccess access) {
+  OpenResult<SectorDevice> result = open(access);
   OpenedMedium opened;
-  if (!result.device && (IsWriteRefusal(result.error) || result.only_writing_refused)) {
+  opened.read_only = access == MediumAccess::kRead;
+  if (!result.device && !opened.read_only &&
+      (IsWriteRefusal(result.error) || result.only_writing_refused)) {
     opened.read_only = true;
     opened.write_refused = true;
     opened.refusal = result.error;
     opened.refusal_native = result.native;
-    result = open(true);
+    result = open(MediumAccess::kRead);
   }
   if (!result.device) {
     OpenedMedium failed;
@@ -32,27 +34,26 @@ OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open) {
   return opened;
 }
 
-OpenedMedium OpenMedium(const std::string& path, const LockWait& wait) {
+OpenedMedium OpenWithReadOnlyFallback(
+    const std::function<OpenResult<SectorDevice>(bool read_only)>& open) {
+  return OpenWithReadOnlyFallback(
+      [&](MediumAccess access) { return open(access == MediumAccess::kRead); });
+}
+
+OpenedMedium OpenMedium(const std::string& path, MediumAccess access,
+                        const LockWait& wait) {
   int error = 0;
   MediumOpener open = MediumOpenerFor(path, wait, error);
   if (!open) return {nullptr, error};
-  return OpenWithReadOnlyFallback(open);
+  return OpenWithReadOnlyFallback(open, access);
+}
+
+OpenedMedium OpenMedium(const std::string& path, const LockWait& wait) {
+  return OpenMedium(path, MediumAccess::kWrite, wait);
 }
 
 OpenedMedium OpenMediumReadOnly(const std::string& path, const LockWait& wait) {
-  int error = 0;
-  MediumOpener open = MediumOpenerFor(path, wait, error);
-  if (!open) return {nullptr, error};
-  OpenResult<SectorDevice> result = open(true);
-  OpenedMedium opened;
-  if (!result.device) {
-    opened.error = result.error != 0 ? result.error : EIO;
-    opened.native = result.native;
-    return opened;
-  }
-  opened.device = std::move(result.device);
-  opened.read_only = true;
-  return opened;
+  return OpenMedium(path, MediumAccess::kRead, wait);
 }
 
 }  // namespace sektorix

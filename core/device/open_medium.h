@@ -30,27 +30,33 @@ struct OpenedMedium {
 // EPERM, EROFS, and any failure the backend marked only_writing_refused.
 bool IsWriteRefusal(int error);
 
-// Opens one backend's device for reading and writing (false) or for
-// reading only (true).
-using MediumOpener = std::function<OpenResult<SectorDevice>(bool read_only)>;
+// Opens one backend's device as asked.
+using MediumOpener = std::function<OpenResult<SectorDevice>(MediumAccess access)>;
 
-// Calls open(false); on a write refusal calls open(true) and marks the
-// result read-only and write-refused, with the refusal's error. Other errors
-// are returned as they are.
-OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open);
+// Calls open(access) (kWrite or kOnDemand); on a write refusal calls
+// open(kRead) and marks the result read-only and write-refused, with the
+// refusal's error. Other errors are returned as they are.
+OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open,
+                                      MediumAccess access = MediumAccess::kWrite);
+// The same with an opener that only tells reading (true) from writing.
+OpenedMedium OpenWithReadOnlyFallback(
+    const std::function<OpenResult<SectorDevice>(bool read_only)>& open);
 
 // The opener of the backend for what stands at `path` (one per platform);
 // null with `error` set when there is none: EISDIR for a folder, EINVAL for
 // any other kind of file, else the errno of examining the path.
 MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error);
 
-// A block device node becomes a BlockDevice (opened exclusively), a regular
-// file an ImageFileDevice (locked, waiting as `wait` says; EWOULDBLOCK when
-// another program holds it), both through OpenWithReadOnlyFallback. A folder
-// fails with EISDIR, any other kind of file with EINVAL; a missing path with
-// the errno of stat.
+// A block device node becomes a BlockDevice (EBUSY while another program
+// holds it), a regular file an ImageFileDevice (EWOULDBLOCK while another
+// program holds it), both held as `access` asks, waiting as `wait` says;
+// kWrite and kOnDemand through OpenWithReadOnlyFallback. A folder fails with
+// EISDIR, any other kind of file with EINVAL; a missing path with the errno
+// of stat.
+OpenedMedium OpenMedium(const std::string& path, MediumAccess access,
+                        const LockWait& wait = LockWait{});
+// For writing (kWrite), and for reading only.
 OpenedMedium OpenMedium(const std::string& path, const LockWait& wait = LockWait{});
-// The same, for reading only from the start.
 OpenedMedium OpenMediumReadOnly(const std::string& path,
                                 const LockWait& wait = LockWait{});
 

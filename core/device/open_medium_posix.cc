@@ -18,14 +18,14 @@ MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int&
     return nullptr;
   }
   if (S_ISBLK(st.st_mode)) {
-    return [path](bool read_only) -> OpenResult<SectorDevice> {
-      auto result = BlockDevice::Open(path, read_only);
+    return [path, wait](MediumAccess access) -> OpenResult<SectorDevice> {
+      auto result = BlockDevice::Open(path, access, wait);
       return {std::move(result.device), result.error};
     };
   }
   if (S_ISREG(st.st_mode)) {
-    return [path, wait](bool read_only) -> OpenResult<SectorDevice> {
-      auto result = ImageFileDevice::Open(path, read_only, wait);
+    return [path, wait](MediumAccess access) -> OpenResult<SectorDevice> {
+      auto result = ImageFileDevice::Open(path, access, wait);
       return {std::move(result.device), result.error};
     };
   }

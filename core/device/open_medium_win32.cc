@@ -1,5 +1,5 @@
 // The backend for a path on Windows: "\\.\PhysicalDriveN" becomes a
-// PhysicalDrive (waiting for busy volumes as DriveWait says, with the
+// PhysicalDrive (taking write access as PhysicalDrive::Open says, with the
 // notice of `wait`), a regular file an ImageFileDevice.
 #include <cerrno>
 #include <utility>
@@ -13,10 +13,9 @@ namespace sektorix {
 
 MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error) {
   if (PhysicalDriveNumber(path)) {
-    DriveWait drive_wait;
-    drive_wait.on_wait = wait.on_wait;
-    return [path, drive_wait](bool read_only) -> OpenResult<SectorDevice> {
-      auto result = PhysicalDrive::Open(RealWin32Api(), path, read_only, drive_wait);
+    const DriveWait drive_wait = DriveWaitFor(wait);
+    return [path, drive_wait](MediumAccess access) -> OpenResult<SectorDevice> {
+      auto result = PhysicalDrive::Open(RealWin32Api(), path, access, drive_wait);
       return {std::move(result.device), result.error, result.native,
               result.only_writing_refused};
     };
@@ -36,8 +35,8 @@ MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int&
     error = EISDIR;
     return nullptr;
   }
-  return [path, wait](bool read_only) -> OpenResult<SectorDevice> {
-    auto result = ImageFileDevice::Open(path, read_only, wait);
+  return [path, wait](MediumAccess access) -> OpenResult<SectorDevice> {
+    auto result = ImageFileDevice::Open(path, access, wait);
     OpenResult<SectorDevice> opened{std::move(result.device), result.error};
     if (opened.error == EBUSY) {
       // Another program has the file open without letting others write it
@@ -45,7 +44,7 @@ MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int&
       // this program holds its lock; reading may still be allowed.
       opened.error = EWOULDBLOCK;
       opened.native = ERROR_SHARING_VIOLATION;
-      opened.only_writing_refused = !read_only;
+      opened.only_writing_refused = access != MediumAccess::kRead;
     }
     return opened;
   };

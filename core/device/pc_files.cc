@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace sektorix {
 namespace {
@@ -19,6 +20,18 @@ std::mutex& FaultMutex() {
 PcFileFault& FaultHook() {
   static PcFileFault hook;
   return hook;
+}
+
+std::mutex& ClaimMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// The files of the open media; one entry per claim (a file may be open
+// twice).
+std::vector<PcFileId>& Claims() {
+  static std::vector<PcFileId> claims;
+  return claims;
 }
 
 char UpperAscii(char c) {
@@ -34,6 +47,36 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+MediumFileClaim::MediumFileClaim(PcFileId id) : id_(id) {
+  std::lock_guard<std::mutex> lock(ClaimMutex());
+  Claims().push_back(id);
+}
+
+MediumFileClaim::~MediumFileClaim() {
+  std::lock_guard<std::mutex> lock(ClaimMutex());
+  std::vector<PcFileId>& claims = Claims();
+  for (auto it = claims.begin(); it != claims.end(); ++it) {
+    if (*it == id_) {
+      claims.erase(it);
+      break;
+    }
+  }
+}
+
+bool IsOpenMediumFile(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(ClaimMutex());
+    if (Claims().empty()) return false;
+  }
+  const std::optional<PcFileId> id = PcFileIdOf(path);
+  if (!id) return false;
+  std::lock_guard<std::mutex> lock(ClaimMutex());
+  for (const PcFileId& claimed : Claims()) {
+    if (claimed == *id) return true;
+  }
+  return false;
+}
 
 bool IsPcDeviceName(std::string_view file_name) {
   std::string_view base = file_name.substr(0, file_name.find_first_of(".:"));

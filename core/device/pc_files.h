@@ -24,10 +24,12 @@
 #ifndef SEKTORIX_CORE_DEVICE_PC_FILES_H_
 #define SEKTORIX_CORE_DEVICE_PC_FILES_H_
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +65,41 @@ PcPathInfo PcPathTarget(const std::string& path);
 // reaches a file, on any drive and in any folder.
 bool IsPcDeviceName(std::string_view file_name);
 
+// The identity of a file on the PC: its file system and its number there
+// (st_dev and st_ino; on Windows the volume serial number and the file
+// index). Two names of one file (hard links) have the same identity.
+struct PcFileId {
+  uint64_t volume = 0;
+  uint64_t file = 0;
+  friend bool operator==(const PcFileId& a, const PcFileId& b) {
+    return a.volume == b.volume && a.file == b.file;
+  }
+};
+
+// The file a path names, the last name not followed when it is a link (the
+// entry a new file of that name would replace); nullopt when nothing stands
+// there or it cannot be examined.
+std::optional<PcFileId> PcFileIdOf(const std::string& path);
+
+// A file that holds a medium this program has open (an image file, the
+// image behind a loop device). While a claim of it lives, no PcFileWriter
+// puts a file under any of its names: Create and Commit refuse with
+// PcFileCause::kIsMedium, so that no PC file the program writes replaces
+// the medium it works on. The medium's devices claim their files for as
+// long as they are open.
+class MediumFileClaim {
+ public:
+  explicit MediumFileClaim(PcFileId id);
+  ~MediumFileClaim();
+  MediumFileClaim(const MediumFileClaim&) = delete;
+  MediumFileClaim& operator=(const MediumFileClaim&) = delete;
+
+ private:
+  PcFileId id_;
+};
+// Whether `path` names a file that an open medium claims (PcFileIdOf).
+bool IsOpenMediumFile(const std::string& path);
+
 // Outcome of a step on a PC file. `step` tells which part failed.
 enum class PcFileStep : uint8_t {
   kCreate,  // the (temporary) file could not be created or opened
@@ -71,9 +108,19 @@ enum class PcFileStep : uint8_t {
   kRename,  // putting the file under its final name
 };
 
+// What the program knows of a failure beyond its errno.
+enum class PcFileCause : uint8_t {
+  kSystem,    // the errno says it all
+  kIsMedium,  // the name is a file of an open medium (MediumFileClaim); EBUSY
+  // Windows refused the file in a folder that its Controlled Folder Access
+  // guards (Documents, Desktop ...); EACCES
+  kProtectedFolder,
+};
+
 struct PcFileStatus {
   int error = 0;  // errno; 0 = done
   PcFileStep step = PcFileStep::kWrite;
+  PcFileCause cause = PcFileCause::kSystem;
   bool ok() const { return error == 0; }
 };
 
@@ -145,6 +192,9 @@ class PcFileWriter {
   PcFileStatus WriteAt(uint64_t offset, const void* data, size_t length);
   // Reads back what was written (to verify before Commit).
   IoResult ReadAt(uint64_t offset, void* buffer, size_t length);
+  // Puts what was written on the disk and makes the reads that follow come
+  // from there: fdatasync and the cached pages dropped (POSIX), a flush and
+  // from then on an unbuffered handle (Windows).
   void DropCache(uint64_t offset, uint64_t length);
 
   // Flushes and closes the file, then renames it over the final name and
@@ -160,6 +210,14 @@ class PcFileWriter {
  private:
   PcFileWriter(std::unique_ptr<Handle> handle, std::string final_path,
                std::string temp_path);
+  // The refusal of a final name that is a file of an open medium.
+  static PcFileStatus MediumRefusal(PcFileStep step) {
+    PcFileStatus status;
+    status.error = EBUSY;
+    status.step = step;
+    status.cause = PcFileCause::kIsMedium;
+    return status;
+  }
   // The test hook's answer for this step (error 0 when none is set).
   static PcFileStatus Fault(const std::string& final_path, PcFileStep step,
                             uint64_t offset, size_t length);

@@ -75,6 +75,12 @@ PcPathInfo PcPathStatus(const std::string& path) {
   return InfoOf(result, st);
 }
 
+std::optional<PcFileId> PcFileIdOf(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return PcFileId{st.st_dev, st.st_ino};
+}
+
 PcPathInfo PcPathTarget(const std::string& path) {
   struct stat st {};
   const int result = stat(path.c_str(), &st);
@@ -158,6 +164,10 @@ PcWriterCreate PcFileWriter::Create(const std::string& final_path) {
     result.status = Status(error, PcFileStep::kCreate);
     return result;
   }
+  if (IsOpenMediumFile(final_path)) {
+    result.status = MediumRefusal(PcFileStep::kCreate);
+    return result;
+  }
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::string temp = FolderPrefix(final_path) +
                        TempNameFor(NameOf(final_path), static_cast<uint64_t>(getpid()));
@@ -221,6 +231,7 @@ PcFileStatus PcFileWriter::Commit() {
   if (int error = Unreplaceable(final_path_); error != 0) {
     return fail(Status(error, PcFileStep::kRename));
   }
+  if (IsOpenMediumFile(final_path_)) return fail(MediumRefusal(PcFileStep::kRename));
   if (rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
     return fail(Status(errno, PcFileStep::kRename));
   }

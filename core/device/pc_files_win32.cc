@@ -1,9 +1,11 @@
 // PC files on Windows: CreateFileW, ReadFile/WriteFile at offsets,
 // FlushFileBuffers and MoveFileExW. The UTF-8 paths become UTF-16 here; a
 // path that is not well-formed UTF-8 names nothing (EINVAL).
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/device/pc_files.h"
 #include "core/device/physical_drive_win32.h"
@@ -17,6 +19,9 @@ struct PcFileReader::Handle {
 
 struct PcFileWriter::Handle {
   HANDLE file = INVALID_HANDLE_VALUE;
+  // Opened by DropCache: the temporary file once more, unbuffered, so that
+  // what is read back comes from the disk and not from the system's cache.
+  HANDLE unbuffered = INVALID_HANDLE_VALUE;
   std::wstring temp;
   std::wstring final;
 };
@@ -153,11 +158,53 @@ int Unreplaceable(const std::string& path) {
   }
 }
 
+// A read through a handle opened with FILE_FLAG_NO_BUFFERING: whole
+// 4096-byte units (a multiple of every sector size in use) at aligned
+// offsets into aligned memory, the range asked for copied out of them.
+IoResult ReadUnbufferedAt(HANDLE handle, uint64_t offset, void* buffer, size_t length) {
+  constexpr uint64_t kUnit = 4096;
+  const uint64_t first = offset / kUnit * kUnit;
+  const uint64_t end = (offset + length + kUnit - 1) / kUnit * kUnit;
+  const auto units = static_cast<size_t>(end - first);
+  std::vector<uint8_t> storage(units + kUnit);
+  uint8_t* aligned =
+      storage.data() +
+      (kUnit - reinterpret_cast<uintptr_t>(storage.data()) % kUnit) % kUnit;
+  const IoResult r = ReadFullAt(RealWin32Api(), handle, first, aligned, units);
+  if (!r.ok()) return r;
+  const auto skip = static_cast<size_t>(offset - first);
+  const size_t got = r.bytes > skip ? std::min(length, r.bytes - skip) : 0;
+  std::memcpy(buffer, aligned + skip, got);
+  return {got, 0};
+}
+
+void CloseUnbuffered(HANDLE& handle) {
+  if (handle == INVALID_HANDLE_VALUE) return;
+  ::CloseHandle(handle);
+  handle = INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 PcPathInfo PcPathStatus(const std::string& path) { return Examine(path, false).info; }
 
 PcPathInfo PcPathTarget(const std::string& path) { return Examine(path, true).info; }
+
+std::optional<PcFileId> PcFileIdOf(const std::string& path) {
+  std::optional<std::wstring> wide = WidePath(path);
+  if (!wide || IsDevicePath(path) || IsPcDeviceName(path.substr(FolderLength(path)))) {
+    return std::nullopt;
+  }
+  HANDLE file = ::CreateFileW(
+      wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  PcFileId id;
+  const bool known = RealWin32Api().FileId(file, &id.volume, &id.file);
+  ::CloseHandle(file);
+  if (!known) return std::nullopt;
+  return id;
+}
 
 // --- Reader -------------------------------------------------------------------
 
@@ -227,6 +274,7 @@ PcFileWriter::PcFileWriter(std::unique_ptr<Handle> handle, std::string final_pat
       temp_path_(std::move(temp_path)) {}
 
 PcFileWriter::~PcFileWriter() {
+  CloseUnbuffered(handle_->unbuffered);
   if (!closed_ && handle_->file != INVALID_HANDLE_VALUE) ::CloseHandle(handle_->file);
   if (!committed_) ::DeleteFileW(handle_->temp.c_str());
 }
@@ -243,6 +291,10 @@ PcWriterCreate PcFileWriter::Create(const std::string& final_path) {
   }
   if (int error = Unreplaceable(final_path); error != 0) {
     result.status = Status(error, PcFileStep::kCreate);
+    return result;
+  }
+  if (IsOpenMediumFile(final_path)) {
+    result.status = MediumRefusal(PcFileStep::kCreate);
     return result;
   }
   for (int attempt = 0; attempt < 64; ++attempt) {
@@ -279,17 +331,28 @@ IoResult PcFileWriter::WriteHandle(Handle& handle, uint64_t offset, const void* 
 
 IoResult PcFileWriter::ReadHandle(Handle& handle, uint64_t offset, void* buffer,
                                   size_t length) {
+  if (handle.unbuffered != INVALID_HANDLE_VALUE) {
+    return ReadUnbufferedAt(handle.unbuffered, offset, buffer, length);
+  }
   return ReadFullAt(RealWin32Api(), handle.file, offset, buffer, length);
 }
 
 void PcFileWriter::DropCache(uint64_t /*offset*/, uint64_t /*length*/) {
-  // Windows drops no cached range on request; what is written at least
-  // reaches the disk before the following reads.
-  if (!closed_) ::FlushFileBuffers(handle_->file);
+  // Windows drops no cached range on request: what is written goes to the
+  // disk, and the reads that follow go through an unbuffered handle (where
+  // the system grants none, they stay buffered).
+  if (closed_) return;
+  ::FlushFileBuffers(handle_->file);
+  if (handle_->unbuffered == INVALID_HANDLE_VALUE) {
+    handle_->unbuffered =
+        ::CreateFileW(handle_->temp.c_str(), GENERIC_READ, kShareAll, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_NO_BUFFERING, nullptr);
+  }
 }
 
 PcFileStatus PcFileWriter::Commit() {
   if (closed_) return Status(committed_ ? 0 : EBADF, PcFileStep::kRename);
+  CloseUnbuffered(handle_->unbuffered);
   auto fail = [this](PcFileStatus status) {
     if (!closed_) ::CloseHandle(handle_->file);
     closed_ = true;
@@ -307,6 +370,7 @@ PcFileStatus PcFileWriter::Commit() {
   if (int error = Unreplaceable(final_path_); error != 0) {
     return fail(Status(error, PcFileStep::kRename));
   }
+  if (IsOpenMediumFile(final_path_)) return fail(MediumRefusal(PcFileStep::kRename));
   // Replaces a file or a link under the name as a name; a link's target is
   // never touched.
   if (!::MoveFileExW(handle_->temp.c_str(), handle_->final.c_str(),

@@ -258,11 +258,45 @@ std::vector<std::wstring> VolumesOfDisk(Win32Api& api, uint32_t number) {
   return volumes;
 }
 
-PhysicalDrive::PhysicalDrive(Win32Api& api, std::wstring path, HANDLE handle)
-    : api_(api), path_(std::move(path)), handle_(handle) {}
+PhysicalDrive::PhysicalDrive(Win32Api& api, std::wstring path, HANDLE handle,
+                             MediumAccess access)
+    : api_(api), path_(std::move(path)), handle_(handle), access_(access) {}
+
+DriveWait DriveWaitFor(const LockWait& wait) {
+  DriveWait drive;
+  drive.writers = wait.timeout;
+  drive.volumes = std::max(drive.volumes, wait.timeout);
+  drive.on_wait = wait.on_wait;
+  return drive;
+}
+
+int PhysicalDrive::AcquireWrite(const LockWait& wait) {
+  const WriteAccess taken = TakeWriteAccess(DriveWaitFor(wait));
+  refusal_native_ = taken.native;
+  return taken.error;
+}
+
+void PhysicalDrive::ReleaseWrite() {
+  layout_notice_failure_ = 0;
+  if (access_ == MediumAccess::kOnDemand) {
+    layout_notice_failure_ = DropWriteAccess().refresh_error;
+    return;
+  }
+  // Opened for writing: the writer keeps its hold, and Windows hears of a
+  // changed partition table now rather than only when the drive closes.
+  if (writing_ && layout_touched_) {
+    DWORD returned = 0;
+    if (!api_.Ioctl(handle_, IOCTL_DISK_UPDATE_PROPERTIES, nullptr, 0, nullptr, 0,
+                    &returned)) {
+      layout_notice_failure_ = api_.LastError();
+    }
+    layout_touched_ = false;
+  }
+}
 
 OpenResult<PhysicalDrive> PhysicalDrive::Open(Win32Api& api, const std::string& path,
-                                              bool read_only, const DriveWait& wait) {
+                                              MediumAccess access,
+                                              const DriveWait& wait) {
   std::optional<uint32_t> number = PhysicalDriveNumber(path);
   if (!number) return {nullptr, EINVAL};
   std::optional<std::wstring> wide = WidePath(PhysicalDrivePath(*number));
@@ -272,7 +306,7 @@ OpenResult<PhysicalDrive> PhysicalDrive::Open(Win32Api& api, const std::string& 
     const DWORD error = api.LastError();
     return {nullptr, DriveErrno(api, error), error};
   }
-  std::unique_ptr<PhysicalDrive> drive(new PhysicalDrive(api, *wide, handle));
+  std::unique_ptr<PhysicalDrive> drive(new PhysicalDrive(api, *wide, handle, access));
 
   DISK_GEOMETRY_EX geometry{};
   DWORD returned = 0;
@@ -314,21 +348,27 @@ OpenResult<PhysicalDrive> PhysicalDrive::Open(Win32Api& api, const std::string& 
   drive->bounce_ =
       drive->bounce_storage_.get() + (RoundUp(address, drive->sector_size_) - address);
 
-  if (!read_only) {
-    WriteAccess access = drive->TakeWriteAccess(wait);
-    if (!access.ok()) {
-      OpenResult<PhysicalDrive> refused;
-      refused.error = access.error;
-      refused.native = access.native;
-      refused.only_writing_refused = access.only_writing_refused;
-      return refused;
-    }
+  WriteAccess taken;
+  if (access == MediumAccess::kWrite) {
+    taken = drive->TakeWriteAccess(wait);
+  } else if (access == MediumAccess::kOnDemand && drive->write_protected_) {
+    // Refused as an open for writing is, so that the medium is opened for
+    // reading and says why.
+    taken = {EROFS, ERROR_WRITE_PROTECT, false};
+  }
+  if (!taken.ok()) {
+    OpenResult<PhysicalDrive> refused;
+    refused.error = taken.error;
+    refused.native = taken.native;
+    refused.only_writing_refused = taken.only_writing_refused;
+    return refused;
   }
   return {std::move(drive), 0};
 }
 
 WriteAccess PhysicalDrive::TakeWriteAccess(const DriveWait& wait) {
-  if (!read_only_) return {};
+  if (writing_) return {};
+  if (access_ == MediumAccess::kRead) return {EBADF, 0, false};
   if (write_protected_) return {EROFS, ERROR_WRITE_PROTECT, false};
   bool waited = false;
   auto tell = [&] {
@@ -369,14 +409,14 @@ WriteAccess PhysicalDrive::TakeWriteAccess(const DriveWait& wait) {
   api_.Close(handle_);
   handle_ = writer;
   locked_volumes_ = std::move(locked);
-  read_only_ = false;
+  writing_ = true;
   fresh_writer_ = true;
   return {};
 }
 
 WriteRelease PhysicalDrive::DropWriteAccess() {
   WriteRelease release;
-  if (read_only_) return release;
+  if (!writing_) return release;
   if (layout_touched_) {
     // Windows reads a changed partition table only when told; the volume
     // handles are still open, so it mounts nothing in between.
@@ -394,7 +434,7 @@ WriteRelease PhysicalDrive::DropWriteAccess() {
     api_.Close(handle_);
     handle_ = reader;
   }
-  read_only_ = true;
+  writing_ = false;
   fresh_writer_ = false;
   CloseVolumes();
   return release;
@@ -407,7 +447,7 @@ void PhysicalDrive::CloseVolumes() {
 }
 
 PhysicalDrive::~PhysicalDrive() {
-  if (!read_only_ && layout_touched_) {
+  if (writing_ && layout_touched_) {
     DWORD returned = 0;
     api_.Ioctl(handle_, IOCTL_DISK_UPDATE_PROPERTIES, nullptr, 0, nullptr, 0, &returned);
   }
@@ -491,7 +531,7 @@ IoResult PhysicalDrive::Read(uint64_t offset, void* buffer, size_t length) {
 }
 
 IoResult PhysicalDrive::Write(uint64_t offset, const void* buffer, size_t length) {
-  if (read_only_) return {0, EBADF};
+  if (!writing_) return {0, EBADF};
   if (length == 0) return {};
   if (!length_ || offset >= *length_) return {0, ENOSPC};
   const size_t total = static_cast<size_t>(std::min<uint64_t>(length, *length_ - offset));
@@ -534,7 +574,7 @@ IoResult PhysicalDrive::Write(uint64_t offset, const void* buffer, size_t length
 }
 
 int PhysicalDrive::Flush() {
-  if (read_only_) return 0;
+  if (!writing_) return 0;
   return api_.Flush(handle_) ? 0 : ErrnoFromWin32(api_.LastError());
 }
 

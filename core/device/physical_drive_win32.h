@@ -46,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/device/lock_wait.h"
 #include "core/device/open_result.h"
 #include "core/device/sector_device.h"
 #include "core/device/win32_api.h"
@@ -62,6 +63,10 @@ struct DriveWait {
   // nothing is busy).
   std::function<void()> on_wait;
 };
+
+// The wait of a LockWait for a drive: for other writers as long, for busy
+// volumes at least the 15 s above; the same notice.
+DriveWait DriveWaitFor(const LockWait& wait);
 
 // What taking write access came to; error 0 when it is held.
 struct WriteAccess {
@@ -83,7 +88,10 @@ struct WriteRelease {
 class PhysicalDrive : public SectorDevice {
  public:
   // Opens "\\.\PhysicalDriveN" through `api`, which must outlive the object,
-  // and for writing takes write access at once. Fails with EINVAL for a path
+  // as `access` asks: for reading only; for writing, taking write access at
+  // once; on demand, for reading until AcquireWrite (refused with EROFS at
+  // once when the drive says it is write-protected, as an open for writing
+  // would be). Fails with EINVAL for a path
   // of another form, ENOENT for a drive that is not there, EACCES when
   // Windows refuses the access to a program that does not run as
   // administrator, EPERM when it refuses one that does (security software,
@@ -91,14 +99,19 @@ class PhysicalDrive : public SectorDevice {
   // `native` holds the Win32 error. Transfers map access denied the same
   // way.
   static OpenResult<PhysicalDrive> Open(Win32Api& api, const std::string& path,
-                                        bool read_only, const DriveWait& wait = {});
+                                        MediumAccess access, const DriveWait& wait = {});
+  // kRead when `read_only`, else kWrite.
+  static OpenResult<PhysicalDrive> Open(Win32Api& api, const std::string& path,
+                                        bool read_only, const DriveWait& wait = {}) {
+    return Open(api, path, read_only ? MediumAccess::kRead : MediumAccess::kWrite, wait);
+  }
 
   ~PhysicalDrive() override;
   PhysicalDrive(const PhysicalDrive&) = delete;
   PhysicalDrive& operator=(const PhysicalDrive&) = delete;
 
   // Takes write access as the header says; nothing changes on a refusal.
-  // Already held: ok at once.
+  // Already held: ok at once; opened for reading only: EBADF.
   WriteAccess TakeWriteAccess(const DriveWait& wait = {});
   // Gives write access back; the drive stays open for reading (or, when it
   // can no longer be opened so, keeps the writer's handle and refuses
@@ -119,12 +132,20 @@ class PhysicalDrive : public SectorDevice {
   // IOCTL_DISK_GET_DRIVE_GEOMETRY_EX at opening; nullopt when it fails.
   std::optional<DriveGeometry> Geometry() const override { return geometry_; }
   int Flush() override;
-  bool ReadOnly() const override { return read_only_; }
+  bool ReadOnly() const override { return access_ == MediumAccess::kRead; }
   // The drive is opened unbuffered: reads come from the medium anyway.
   void DropCache(uint64_t /*offset*/, uint64_t /*length*/) override {}
+  // TakeWriteAccess with DriveWaitFor(wait): 0 or its errno (native in
+  // WriteRefusalNative). ReleaseWrite: on demand DropWriteAccess; opened for
+  // writing, only the notice of a changed partition table (the drive stays
+  // the writer's). A failed notice is in LayoutNoticeFailure.
+  int AcquireWrite(const LockWait& wait) override;
+  void ReleaseWrite() override;
+  uint32_t WriteRefusalNative() const override { return refusal_native_; }
+  uint32_t LayoutNoticeFailure() const override { return layout_notice_failure_; }
 
  private:
-  PhysicalDrive(Win32Api& api, std::wstring path, HANDLE handle);
+  PhysicalDrive(Win32Api& api, std::wstring path, HANDLE handle, MediumAccess access);
 
   // The part of a transfer at `position`, `remaining` bytes long, that one
   // bounce buffer holds: `span` bytes of whole sectors from `aligned`, the
@@ -144,8 +165,11 @@ class PhysicalDrive : public SectorDevice {
   std::wstring path_;
   HANDLE handle_;
   std::vector<HANDLE> locked_volumes_;
-  bool read_only_ = true;
+  MediumAccess access_;
+  bool writing_ = false;  // holds write access
   bool write_protected_ = false;
+  uint32_t refusal_native_ = 0;
+  uint32_t layout_notice_failure_ = 0;
   // Write access was just taken: the first write may still meet a volume
   // Windows had not yet let go of.
   bool fresh_writer_ = false;

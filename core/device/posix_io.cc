@@ -1,11 +1,14 @@
 #include "core/device/posix_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace sektorix {
 namespace {
@@ -14,7 +17,96 @@ namespace {
 constexpr size_t kMaxChunk = size_t{1} << 30;
 constexpr uint64_t kMaxOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
 
+enum class LockTry { kTaken, kHeld, kUnsupported, kFailed };
+
+LockTry TryFlock(int fd, FileLock lock, int& error) {
+  int result;
+  do {
+    result = flock(fd, (lock == FileLock::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return LockTry::kTaken;
+  error = errno;
+  if (error == EWOULDBLOCK) return LockTry::kHeld;
+  if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL) {
+    return LockTry::kUnsupported;
+  }
+  return LockTry::kFailed;
+}
+
+// One attempt: the OFD lock over the whole file, or flock where the kernel
+// or the file system has no OFD locks. `used_flock` tells which answered.
+LockTry TryLock(int fd, FileLock lock, int& error, bool& used_flock) {
+  struct flock request {};
+  request.l_type = lock == FileLock::kExclusive ? F_WRLCK : F_RDLCK;
+  request.l_whence = SEEK_SET;
+  request.l_start = 0;
+  request.l_len = 0;  // to the end, however long
+  int result;
+  do {
+    result = fcntl(fd, F_OFD_SETLK, &request);
+  } while (result != 0 && errno == EINTR);
+  used_flock = false;
+  if (result == 0) return LockTry::kTaken;
+  error = errno;
+  if (error == EAGAIN || error == EACCES) return LockTry::kHeld;
+  if (error != EINVAL && error != ENOLCK && error != EOPNOTSUPP && error != ENOSYS) {
+    return LockTry::kFailed;
+  }
+  used_flock = true;
+  return TryFlock(fd, lock, error);
+}
+
+template <typename Try>
+int WaitForLock(const LockWait& wait, Try attempt) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + wait.timeout;
+  bool told = false;
+  for (;;) {
+    int error = 0;
+    switch (attempt(error)) {
+      case LockTry::kTaken:
+      case LockTry::kUnsupported:
+        return 0;
+      case LockTry::kFailed:
+        return error;
+      case LockTry::kHeld:
+        break;
+    }
+    if (Clock::now() >= deadline) return EWOULDBLOCK;
+    if (!told) {
+      told = true;
+      if (wait.on_wait) wait.on_wait();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+FileLock Other(FileLock lock) {
+  return lock == FileLock::kExclusive ? FileLock::kShared : FileLock::kExclusive;
+}
+
 }  // namespace
+
+int LockFd(int fd, FileLock lock, const LockWait& wait, bool converting) {
+  bool used_flock = false;
+  const int error =
+      WaitForLock(wait, [&](int& e) { return TryLock(fd, lock, e, used_flock); });
+  if (error != 0 && converting && used_flock) {
+    // flock converts by giving the old lock up first: take it again.
+    int ignored = 0;
+    TryFlock(fd, Other(lock), ignored);
+  }
+  return error;
+}
+
+int FlockFd(int fd, FileLock lock, const LockWait& wait, bool converting) {
+  const int error = WaitForLock(wait, [&](int& e) { return TryFlock(fd, lock, e); });
+  if (error != 0 && converting) {
+    int ignored = 0;
+    TryFlock(fd, Other(lock), ignored);
+  }
+  return error;
+}
 
 IoResult PreadFull(int fd, uint64_t offset, void* buffer, size_t length) {
   auto* bytes = static_cast<uint8_t*>(buffer);

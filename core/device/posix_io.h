@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/device/lock_wait.h"
 #include "core/device/sector_device.h"
 
 namespace sektorix {
@@ -23,6 +24,26 @@ IoResult PwriteFull(int fd, uint64_t offset, const void* buffer, size_t length);
 // (O_NONBLOCK is cleared again after the open). Returns the descriptor or
 // -errno.
 int OpenNoBlock(const std::string& path, int flags);
+
+// The lock of a whole open file that keeps two programs from writing one
+// medium: an open-file-description lock, or flock where the file system has
+// no such locks. Both belong to the open file description: a second open of
+// the same file, also in this process, conflicts with it, and closing the
+// descriptor releases it. A shared lock needs a descriptor open for
+// reading, an exclusive one (of an OFD lock) one open for writing. Taking
+// the other kind of lock on a descriptor that holds one converts it.
+enum class FileLock : uint8_t { kShared, kExclusive };
+// Takes (or converts to) the lock, trying again every 20 ms up to the wait's
+// timeout and telling its `on_wait` once when it starts to wait. 0, or
+// EWOULDBLOCK when another holder kept it, or the errno of a failure; a
+// file system that supports no locks at all is used without one (0).
+// `converting`: the descriptor holds the other kind already; a refused
+// conversion leaves that lock held (where flock stands in, which gives the
+// old lock up first, it is taken again).
+int LockFd(int fd, FileLock lock, const LockWait& wait, bool converting = false);
+// flock alone (the lock of a block device node, which every program that
+// writes a whole disk takes): the same rules.
+int FlockFd(int fd, FileLock lock, const LockWait& wait, bool converting = false);
 
 // fsync; returns errno or 0.
 int SyncFd(int fd);

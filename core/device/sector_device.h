@@ -3,10 +3,13 @@
 #ifndef SEKTORIX_CORE_DEVICE_SECTOR_DEVICE_H_
 #define SEKTORIX_CORE_DEVICE_SECTOR_DEVICE_H_
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "core/device/lock_wait.h"
 
 namespace sektorix {
 
@@ -60,6 +63,26 @@ class SectorDevice {
   // Drops cached pages of the range so that following reads come from the
   // medium itself where the backend allows it (verification after writing).
   virtual void DropCache(uint64_t /*offset*/, uint64_t /*length*/) {}
+
+  // Write access on demand. A device opened with MediumAccess::kOnDemand
+  // holds its medium as a reader does (other programs may read it, none may
+  // write it) and writes only while it holds the writer's hold:
+  // AcquireWrite takes it, waiting as `wait` says, ReleaseWrite flushes and
+  // goes back to the reader's hold. AcquireWrite returns 0, EWOULDBLOCK (an
+  // image file) or EBUSY (a device) when another program keeps the medium,
+  // EBADF for a device open for reading only, else the errno of the
+  // failure; the reader's hold stays after a failure. Without the writer's
+  // hold Write fails with EBADF. A device opened for writing holds it from
+  // the open on: AcquireWrite answers 0 and ReleaseWrite does nothing.
+  virtual int AcquireWrite(const LockWait& /*wait*/) { return ReadOnly() ? EBADF : 0; }
+  virtual void ReleaseWrite() {}
+  // The system's own code (the Win32 error) behind the last errno
+  // AcquireWrite returned; 0 where there is none.
+  virtual uint32_t WriteRefusalNative() const { return 0; }
+  // After ReleaseWrite: the system's own code of a failed notice to the
+  // system that the medium's partition table may have changed (the writes
+  // themselves are done); 0 when there was none or it worked.
+  virtual uint32_t LayoutNoticeFailure() const { return 0; }
 };
 
 }  // namespace sektorix

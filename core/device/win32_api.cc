@@ -65,6 +65,13 @@ class RealApi : public Win32Api {
     return ::DeviceIoControl(handle, code, const_cast<void*>(in), in_size, out, out_size,
                              returned, nullptr) != 0;
   }
+  bool FileId(HANDLE handle, uint64_t* volume, uint64_t* file) override {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return false;
+    *volume = info.dwVolumeSerialNumber;
+    *file = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return true;
+  }
   DWORD LastError() override { return ::GetLastError(); }
 
   std::vector<std::wstring> VolumeNames() override {

@@ -68,6 +68,11 @@ class Win32Api {
   // DeviceIoControl, synchronous.
   virtual bool Ioctl(HANDLE handle, DWORD code, const void* in, DWORD in_size, void* out,
                      DWORD out_size, DWORD* returned) = 0;
+  // GetFileInformationByHandle: the volume serial number and the file index
+  // of an open file (false where they cannot be had).
+  virtual bool FileId(HANDLE /*handle*/, uint64_t* /*volume*/, uint64_t* /*file*/) {
+    return false;
+  }
   // GetLastError of the last failed call above.
   virtual DWORD LastError() = 0;
 

@@ -4,6 +4,7 @@
 #ifndef SEKTORIX_CORE_DEVICE_WINDOW_DEVICE_H_
 #define SEKTORIX_CORE_DEVICE_WINDOW_DEVICE_H_
 
+#include <cerrno>
 #include <memory>
 
 #include "core/device/sector_device.h"
@@ -24,6 +25,10 @@ class WindowDevice : public SectorDevice {
   int Flush() override { return inner_->Flush(); }
   bool ReadOnly() const override { return read_only_ || inner_->ReadOnly(); }
   void DropCache(uint64_t offset, uint64_t length) override;
+  int AcquireWrite(const LockWait& wait) override {
+    return read_only_ ? EBADF : inner_->AcquireWrite(wait);
+  }
+  void ReleaseWrite() override { inner_->ReleaseWrite(); }
 
  private:
   size_t Clamp(uint64_t offset, size_t length) const;

@@ -62,6 +62,7 @@ PlainFile ReadPlainFile(const std::string& path) {
   PcFileRead file = ReadPcFile(path, kPcFileLimit);
   if (file.error != ReadError::kOk) {
     f.error = file.error;
+    f.os_error = file.os_error;
     return f;
   }
   if (file.data.empty()) {

@@ -63,6 +63,7 @@ PixProposal ProposeForPix(std::string_view file_name, uint64_t file_size);
 // kTooLong, kReadError, kEmpty.
 struct PlainFile {
   ReadError error = ReadError::kOk;
+  int os_error = 0;  // errno of the cause, as in PcFileRead
   std::vector<uint8_t> data;
   uint16_t crc = 0;
   std::string crc_text;  // 4 upper-case hex digits

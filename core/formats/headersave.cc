@@ -23,6 +23,7 @@ HeadersaveFile ReadHeadersave(const std::string& path) {
   PcFileRead file = ReadPcFile(path, kPcFileLimit);
   if (file.error != ReadError::kOk) {
     h.error = file.error;
+    h.os_error = file.os_error;
     return h;
   }
   const std::vector<uint8_t>& bytes = file.data;

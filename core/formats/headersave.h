@@ -24,6 +24,7 @@ inline constexpr size_t kHeadersaveHeaderSize = 32;
 
 struct HeadersaveFile {
   ReadError error = ReadError::kOk;
+  int os_error = 0;           // errno of the cause, as in PcFileRead
   std::vector<uint8_t> data;  // the bytes after the header
   uint16_t load = 0;
   uint16_t end = 0;  // taken over as stored, not compared with the length

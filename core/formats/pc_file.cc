@@ -10,6 +10,7 @@ PcFileRead ReadPcFile(const std::string& path, size_t limit) {
   PcReaderOpen opened = PcFileReader::Open(path);
   if (!opened.reader) {
     result.error = opened.not_regular ? ReadError::kReadError : ReadError::kCannotOpen;
+    result.os_error = opened.error;
     return result;
   }
   PcFileReader& file = *opened.reader;
@@ -24,6 +25,7 @@ PcFileRead ReadPcFile(const std::string& path, size_t limit) {
   if (!r.ok()) {
     result.data.clear();
     result.error = ReadError::kReadError;
+    result.os_error = r.error;
     return result;
   }
   if (r.bytes > limit) {

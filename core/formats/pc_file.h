@@ -44,6 +44,7 @@ enum class WriteResult {
 
 struct PcFileRead {
   ReadError error = ReadError::kOk;
+  int os_error = 0;           // errno of a kCannotOpen or kReadError, when known
   std::vector<uint8_t> data;  // the whole file when error is kOk
 };
 

@@ -7,11 +7,29 @@
 #include <functional>
 #include <optional>
 
+// Header-only: the whole hash is compiled into this file (also in the
+// Windows build, which has no libxxhash of its own).
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace sektorix {
 namespace {
 
 constexpr size_t kPass = static_cast<size_t>(kMegabyte);
 constexpr size_t kPage = 4096;
+
+uint64_t Digest(const uint8_t* data, size_t length) { return XXH3_64bits(data, length); }
+
+// The first sector of the span's pass `index` with the byte `at` of it.
+uint32_t SectorOf(const ImageSpan& span, uint32_t index, size_t at) {
+  return span.first_sector +
+         static_cast<uint32_t>((uint64_t{index} * kPass + at) / kSectorSize);
+}
+
+// Where two passes first differ (`length` when they do not).
+size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t length) {
+  return static_cast<size_t>(std::mismatch(a, a + length, b).first - a);
+}
 
 // The passes use page-aligned regions of the bulk buffer: the kernel copies
 // to and from aligned memory several times faster.
@@ -48,38 +66,43 @@ IoResult WriteDeviceFull(SectorDevice& device, uint64_t offset, const uint8_t* b
   return {done, 0};
 }
 
-// The image as a restore writes it, one pass at a time: the file's bytes, the
-// rest of a pass behind the end of the file `fill`, and `fill` in place of a
-// trailer.
+// The image as a restore writes it, one pass at a time: the file's bytes up
+// to the length it was recognized with, `fill` behind that length and in
+// place of a trailer.
 class ImageReader {
  public:
-  ImageReader(PcFileReader& file, const ImageSpan& span)
-      : file_(file), span_(span), file_size_(file.size()) {}
+  ImageReader(PcFileReader& file, const ImageSpan& span) : file_(file), span_(span) {}
 
-  // Pass `index` into `buffer`; false (errno in `error`) when the read fails.
-  bool ReadPass(uint32_t index, uint8_t* buffer, int& error) const {
+  // Pass `index` into `buffer`: kOk, kFileReadFailed (errno in `error`), or
+  // kFileShort when the file gave fewer bytes than its length promises.
+  CopyStatus ReadPass(uint32_t index, uint8_t* buffer, int& error) const {
     const uint64_t start = span_.file_offset + uint64_t{index} * kPass;
-    IoResult r = file_.ReadAt(start, buffer, kPass);
-    if (!r.ok()) {
-      error = r.error;
-      return false;
+    const uint64_t size = span_.image_size;
+    const size_t expected =
+        start >= size ? 0 : static_cast<size_t>(std::min<uint64_t>(kPass, size - start));
+    if (expected > 0) {
+      IoResult r = file_.ReadAt(start, buffer, expected);
+      if (!r.ok()) {
+        error = r.error;
+        return CopyStatus::kFileReadFailed;
+      }
+      if (r.bytes < expected) return CopyStatus::kFileShort;
     }
-    if (r.bytes < kPass) std::memset(buffer + r.bytes, span_.fill, kPass - r.bytes);
-    if (span_.has_trailer && file_size_ >= kTrailerSize) {
-      const uint64_t trailer = file_size_ - kTrailerSize;
+    if (expected < kPass) std::memset(buffer + expected, span_.fill, kPass - expected);
+    if (span_.has_trailer && size >= kTrailerSize) {
+      const uint64_t trailer = size - kTrailerSize;
       const uint64_t from = std::max(trailer, start);
-      const uint64_t to = std::min(file_size_, start + kPass);
+      const uint64_t to = std::min(size, start + kPass);
       if (from < to) {
         std::memset(buffer + (from - start), span_.fill, static_cast<size_t>(to - from));
       }
     }
-    return true;
+    return CopyStatus::kOk;
   }
 
  private:
   PcFileReader& file_;
   const ImageSpan& span_;
-  uint64_t file_size_;
 };
 
 void Report(const CopyProgress& progress, uint32_t done, uint32_t total) {
@@ -100,12 +123,11 @@ CopyResult Failure(CopyStatus status, int error, uint32_t mb_done, uint32_t mb_t
 using FilePass =
     std::function<bool(uint32_t index, uint8_t* buffer, size_t& bytes, int& error)>;
 
-// Reads the medium and the file back pass by pass and compares them. With
-// `trailer_in_file` the medium's last 5 bytes are compared as the trailer
-// the backup wrote over them.
+// Reads the medium and the file back pass by pass and compares them; the
+// medium's last 5 bytes are compared as the trailer the backup wrote over
+// them.
 CopyResult Compare(SectorDevice& device, const ImageSpan& span, uint8_t* region,
-                   const FilePass& file_pass, bool trailer_in_file,
-                   const CopyProgress& progress) {
+                   const FilePass& file_pass, const CopyProgress& progress) {
   const uint32_t total = span.mb_count;
   uint8_t* medium = region;
   uint8_t* file = region + kPass;
@@ -122,7 +144,7 @@ CopyResult Compare(SectorDevice& device, const ImageSpan& span, uint8_t* region,
     if (!file_pass(i, file, file_bytes, error)) {
       return Failure(CopyStatus::kFileReadFailed, error, i, total);
     }
-    if (trailer_in_file && span.has_trailer && i + 1 == total) {
+    if (span.has_trailer && i + 1 == total) {
       std::memcpy(medium + kPass - kTrailerSize, span.trailer.data(), kTrailerSize);
     }
     if (file_bytes < kPass || std::memcmp(medium, file, kPass) != 0) {
@@ -140,11 +162,17 @@ CopyResult Compare(SectorDevice& device, const ImageSpan& span, uint8_t* region,
 
 }  // namespace
 
+uint32_t PassDigests::Count() const {
+  return static_cast<uint32_t>(std::count(written.begin(), written.end(), true));
+}
+
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
-                        std::span<uint8_t> bulk, const CopyProgress& progress) {
+                        std::span<uint8_t> bulk, const CopyProgress& progress,
+                        PassDigests* digests) {
   const uint32_t total = span.mb_count;
   uint8_t* buffer = AlignedRegion(bulk, kPass);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
+  if (digests != nullptr) *digests = PassDigests{std::vector<uint64_t>(total, 0), {}};
 
   if (span.file_offset > 0) {
     std::array<uint8_t, kCompleteImageHeader> zeros{};
@@ -169,6 +197,7 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
       ok.trailer_over_data = !blank;
       std::memcpy(tail, span.trailer.data(), kTrailerSize);
     }
+    if (digests != nullptr) digests->digest[i] = Digest(buffer, kPass);
     PcFileStatus w = file.WriteAt(span.file_offset + pos, buffer, kPass);
     if (!w.ok()) return Failure(CopyStatus::kFileWriteFailed, w.error, i, total);
     Report(progress, i + 1, total);
@@ -178,9 +207,61 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
   return ok;
 }
 
+CopyResult VerifyBackupFile(SectorDevice& device, const ImageSpan& span,
+                            PcFileWriter& file, const PassDigests& digests,
+                            std::span<uint8_t> bulk, const CopyProgress& progress) {
+  const uint32_t total = span.mb_count;
+  uint8_t* region = AlignedRegion(bulk, 2 * kPass);
+  if (region == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
+  uint8_t* in_file = region;
+  uint8_t* medium = region + kPass;
+  auto mismatch = [&](uint32_t index, uint32_t sector) {
+    CopyResult m = Failure(CopyStatus::kMismatch, 0, index, total);
+    m.sector = sector;
+    return m;
+  };
+  file.DropCache(0, span.FileSize());
+  if (span.file_offset > 0) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(kPass, span.file_offset));
+    IoResult h = file.ReadAt(0, in_file, n);
+    if (!h.ok()) return Failure(CopyStatus::kFileReadFailed, h.error, 0, total);
+    if (h.bytes < n ||
+        std::any_of(in_file, in_file + n, [](uint8_t b) { return b != 0; })) {
+      return mismatch(0, span.first_sector);
+    }
+  }
+  for (uint32_t i = 0; i < total; ++i) {
+    IoResult f = file.ReadAt(span.file_offset + uint64_t{i} * kPass, in_file, kPass);
+    if (!f.ok()) return Failure(CopyStatus::kFileReadFailed, f.error, i, total);
+    if (f.bytes == kPass && i < digests.digest.size() &&
+        Digest(in_file, kPass) == digests.digest[i]) {
+      Report(progress, i + 1, total);
+      continue;
+    }
+    // The medium names the first differing sector (it is read only here).
+    size_t at = f.bytes;
+    IoResult r =
+        ReadDeviceFull(device, span.DeviceOffset() + uint64_t{i} * kPass, medium, kPass);
+    if (r.ok() && r.bytes == kPass) {
+      if (span.has_trailer && i + 1 == total) {
+        std::memcpy(medium + kPass - kTrailerSize, span.trailer.data(), kTrailerSize);
+      }
+      at = std::min(at, FirstDifference(medium, in_file, f.bytes));
+      if (at == kPass) at = 0;  // the file holds what the medium holds now
+    } else if (f.bytes == kPass) {
+      at = 0;
+    }
+    return mismatch(i, SectorOf(span, i, at));
+  }
+  CopyResult ok;
+  ok.mb_done = total;
+  ok.mb_total = total;
+  return ok;
+}
+
 CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
-                           const std::string& path, std::span<uint8_t> bulk,
-                           const RestoreOptions& options) {
+                           PcFileReader& image, std::span<uint8_t> bulk,
+                           const RestoreOptions& options, PassDigests* digests) {
   const uint32_t total = span.mb_count;
   const bool compare = !options.write_all;
   uint8_t* buffer = AlignedRegion(bulk, compare ? 2 * kPass : kPass);
@@ -191,9 +272,10 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
       span.DataBytes() > *length - span.DeviceOffset()) {
     return Failure(CopyStatus::kDoesNotFit, 0, 0, total);
   }
-  PcReaderOpen opened = PcFileReader::Open(path);
-  if (!opened.reader) return Failure(CopyStatus::kOpenFailed, opened.error, 0, total);
-  const ImageReader reader(*opened.reader, span);
+  const ImageReader reader(image, span);
+  if (digests != nullptr) {
+    *digests = PassDigests{std::vector<uint64_t>(total, 0), std::vector<bool>(total)};
+  }
   // A page cached before (by this program or through another path to the
   // same medium) must not pass for the medium's content.
   if (compare) device.DropCache(span.DeviceOffset(), span.DataBytes());
@@ -216,9 +298,10 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     const uint32_t i = first_last ? (n + 1) % total : n;
     const uint64_t offset = span.DeviceOffset() + uint64_t{i} * kPass;
     int error = 0;
-    if (!reader.ReadPass(i, buffer, error)) {
-      return result(CopyStatus::kFileReadFailed, error);
+    if (CopyStatus read = reader.ReadPass(i, buffer, error); read != CopyStatus::kOk) {
+      return result(read, error);
     }
+    if (digests != nullptr) digests->digest[i] = Digest(buffer, kPass);
     bool write = true;
     bool unread = false;  // what the medium holds is not known: written
     if (compare) {
@@ -228,6 +311,7 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     }
     if (write) {
       IoResult w = WriteDeviceFull(device, offset, buffer, kPass);
+      if (digests != nullptr) digests->written[i] = true;  // even partly: read back
       if (!w.ok() || w.bytes < kPass) {
         return result(CopyStatus::kMediumWriteFailed, w.error);
       }
@@ -247,6 +331,16 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
 
 CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const std::string& path, std::span<uint8_t> bulk,
+                           const RestoreOptions& options) {
+  PcReaderOpen opened = PcFileReader::Open(path);
+  if (!opened.reader) {
+    return Failure(CopyStatus::kOpenFailed, opened.error, 0, span.mb_count);
+  }
+  return RestoreFromFile(device, span, *opened.reader, bulk, options);
+}
+
+CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
+                           const std::string& path, std::span<uint8_t> bulk,
                            const CopyProgress& progress) {
   RestoreOptions options;
   options.write_all = true;
@@ -258,28 +352,51 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
   return RestoreFromFile(device, span, path, bulk, options);
 }
 
-CopyResult VerifyRestore(SectorDevice& device, const ImageSpan& span,
-                         const std::string& path, std::span<uint8_t> bulk,
-                         const CopyProgress& progress) {
-  const uint32_t total = span.mb_count;
+CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
+                               const PassDigests& digests, PcFileReader* image,
+                               std::span<uint8_t> bulk, const CopyProgress& progress) {
+  const uint32_t total = digests.Count();
   uint8_t* region = AlignedRegion(bulk, 2 * kPass);
   if (region == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
-  PcReaderOpen opened = PcFileReader::Open(path);
-  if (!opened.reader) return Failure(CopyStatus::kOpenFailed, opened.error, 0, total);
-  PcFileReader& file = *opened.reader;
-  const ImageReader reader(file, span);
+  uint8_t* medium = region;
+  uint8_t* from_image = region + kPass;
   if (int error = device.Flush(); error != 0) {
     return Failure(CopyStatus::kMediumWriteFailed, error, 0, total);
   }
   device.DropCache(span.DeviceOffset(), span.DataBytes());
-  file.DropCache(span.file_offset, span.DataBytes());
-  return Compare(
-      device, span, region,
-      [&](uint32_t index, uint8_t* buffer, size_t& bytes, int& error) {
-        bytes = kPass;
-        return reader.ReadPass(index, buffer, error);
-      },
-      /*trailer_in_file=*/false, progress);
+  uint32_t done = 0;
+  const uint32_t passes =
+      std::min<uint32_t>(span.mb_count, static_cast<uint32_t>(digests.written.size()));
+  for (uint32_t i = 0; i < passes; ++i) {
+    if (!digests.written[i]) continue;
+    IoResult r =
+        ReadDeviceFull(device, span.DeviceOffset() + uint64_t{i} * kPass, medium, kPass);
+    if (!r.ok() || r.bytes < kPass) {
+      return Failure(CopyStatus::kMediumReadFailed, r.error, done, total);
+    }
+    const uint64_t expected = i < digests.digest.size() ? digests.digest[i] : 0;
+    if (Digest(medium, kPass) != expected) {
+      // The image names the first differing sector, if it still reads as
+      // it did.
+      size_t at = 0;
+      int error = 0;
+      if (image != nullptr &&
+          ImageReader(*image, span).ReadPass(i, from_image, error) == CopyStatus::kOk &&
+          Digest(from_image, kPass) == expected) {
+        at = FirstDifference(medium, from_image, kPass);
+        if (at == kPass) at = 0;
+      }
+      CopyResult m = Failure(CopyStatus::kMismatch, 0, done, total);
+      m.sector = SectorOf(span, i, at);
+      return m;
+    }
+    ++done;
+    Report(progress, done, total);
+  }
+  CopyResult ok;
+  ok.mb_done = done;
+  ok.mb_total = total;
+  return ok;
 }
 
 namespace {
@@ -309,7 +426,7 @@ CopyResult VerifyBackupIn(SectorDevice& device, const ImageSpan& span, File& fil
         bytes = f.bytes;
         return true;
       },
-      /*trailer_in_file=*/true, progress);
+      progress);
 }
 
 }  // namespace

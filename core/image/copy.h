@@ -1,25 +1,37 @@
 // The copies between the medium and an LCI file: backup, restore and the
-// verification after either. They move 1 MB per pass through the caller's
+// checks after either. They move 1 MB per pass through the caller's
 // BulkBuffer, report progress through a callback and return a result; they
 // never show anything.
+//
+// Each copy takes a digest of every pass it moves (XXH3, 64 bits), so that
+// its check reads back only what it wrote, once, and compares digests: a
+// backup reads the medium once and its file back once; a restore reads the
+// image once and the medium where it wrote.
 //
 // Usage:
 //   ImageSpan span = BackupSpan(target, geometry, capacity_mb);      // lci.h
 //   PcWriterCreate file = PcFileWriter::Create(path);                // pc_files.h
-//   CopyResult r = BackupToFile(device, span, *file.writer, bulk, progress);
-//   if (r.ok()) r = VerifyBackup(device, span, *file.writer, bulk, progress);
-//   if (r.ok()) ... file.writer->Commit(): only now is the backup under `path`
+//   PassDigests digests;
+//   CopyResult r = BackupToFile(device, span, *file.writer, bulk, progress, &digests);
+//   if (r.ok()) r = VerifyBackupFile(device, span, *file.writer, digests, bulk,
+//   progress);
+//   // or, reading the medium a second time: VerifyBackup(device, span, *file.writer,
+//   ...) if (r.ok()) ... file.writer->Commit(): only now is the backup under `path`
 //
-//   ImageSpan span = RestoreSpanFor(target, geometry, recognition);
+//   PcReaderOpen image = PcFileReader::Open(path);   // the one opening of the image
+//   ImageRecognition rec = RecognizeImage(*image.reader, ...);        // lci.h
+//   ImageSpan span = RestoreSpanFor(target, geometry, rec);  // holds rec.size
 //   RestoreOptions options;         // writes only the megabytes that differ,
 //   options.write_all = write_all;  // or every megabyte (the user asked so)
 //   options.progress = [&](const RestoreTally& t) {
 //     ... t.mb_done of t.mb_total passes; t.mb_written written, t.mb_unchanged skipped
 //   };
-//   CopyResult r = RestoreFromFile(device, span, path, bulk, options);
+//   PassDigests written;
+//   CopyResult r = RestoreFromFile(device, span, *image.reader, bulk, options, &written);
 //   if (r.status == CopyStatus::kDoesNotFit) ... "Image passt nicht"
 //   ... r.mb_written MB written, r.mb_unchanged MB unchanged (also after a failure)
-//   if (r.ok()) r = VerifyRestore(device, span, path, bulk, progress);
+//   if (r.ok() && written.Count() > 0)
+//     r = VerifyWrittenPasses(device, span, written, image.reader.get(), bulk, progress);
 #ifndef SEKTORIX_CORE_IMAGE_COPY_H_
 #define SEKTORIX_CORE_IMAGE_COPY_H_
 
@@ -28,6 +40,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/device/pc_files.h"
 #include "core/device/sector_device.h"
@@ -48,10 +61,24 @@ enum class CopyStatus : uint8_t {
   kMediumReadFailed,
   kMediumWriteFailed,  // includes a failed flush at the end of a restore
   kFileReadFailed,
+  // Restore: the image file ended before the length it was recognized with
+  // (it shrank meanwhile); nothing of that pass or behind it was written.
+  kFileShort,
   kFileWriteFailed,  // includes a failed fsync or close of the backup file
   kDoesNotFit,       // the restore would run past the end of the medium; for a
                      // complete image this is size / 1 MB > CapacityMB
   kMismatch,         // verification: medium and file differ
+};
+
+// The digests of the passes a copy moved, in pass order: of the bytes as
+// they went into the file (a backup: the trailer over the last 5) or onto
+// the medium (a restore: the fill where it stands). A restore also marks
+// the passes it wrote; only those are read back.
+struct PassDigests {
+  std::vector<uint64_t> digest;
+  std::vector<bool> written;
+  // The passes marked written.
+  uint32_t Count() const;
 };
 
 struct CopyResult {
@@ -78,10 +105,23 @@ struct CopyResult {
 
 // Copies the span into the new file: the 256 zero bytes of a complete image,
 // then mb_count megabytes from the medium, the trailer over the last 5
-// bytes. The file is neither committed nor removed here: without its Commit
-// (after the verification) it never appears under its name.
+// bytes; with `digests`, the digest of every pass as written. The file is
+// neither committed nor removed here: without its Commit (after the
+// verification) it never appears under its name.
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
-                        std::span<uint8_t> bulk, const CopyProgress& progress = {});
+                        std::span<uint8_t> bulk, const CopyProgress& progress = {},
+                        PassDigests* digests = nullptr);
+
+// The check of a backup that does not read the medium again: the file's
+// data are flushed and their cached pages dropped (PcFileWriter::DropCache;
+// on Windows the file is read through an unbuffered handle), then every
+// pass is read back and compared with its digest, and the 256 leading bytes
+// of a complete image with zeros. Only where a pass differs is the medium
+// read, to name the first differing sector (kMismatch). Needs 2 MB of bulk
+// buffer.
+CopyResult VerifyBackupFile(SectorDevice& device, const ImageSpan& span,
+                            PcFileWriter& file, const PassDigests& digests,
+                            std::span<uint8_t> bulk, const CopyProgress& progress = {});
 
 // How far a restore has come, after each pass.
 struct RestoreTally {
@@ -102,12 +142,18 @@ struct RestoreOptions {
   RestoreProgress progress;
 };
 
-// Writes mb_count megabytes from the file (from span.file_offset) onto the
-// medium at span.first_sector; a span from sector 0 on writes its first MB
-// last (where a partition table would be). Where the file ends early the rest of a pass
-// is span.fill; so are the 5 trailer bytes of a file with a trailer. Nothing is written
-// when the span does not lie inside the medium (kDoesNotFit). The device is flushed at
-// the end.
+// Writes mb_count megabytes from the image (from span.file_offset) onto the
+// medium at span.first_sector, reading the file once; a span from sector 0
+// on writes its first MB last (where a partition table would be). The file is held to
+// span.image_size, the length it was recognized with: bytes behind it are
+// never read, and where the image legitimately ends early (a short image)
+// the rest of a pass is span.fill; so are the 5 trailer bytes of a file with
+// a trailer. A read that brings less than that length promises (the file
+// shrank) stops the restore with kFileShort, a failing read with
+// kFileReadFailed, before that pass is written. Nothing is written when the
+// span does not lie inside the medium (kDoesNotFit). The device is flushed at
+// the end. With `digests`, the digest of every pass read and which passes
+// were written (for VerifyWrittenPasses).
 //
 // Unless options.write_all, each pass is first read from the medium and
 // written only when it differs from the pass as it would be written (file
@@ -127,22 +173,34 @@ struct RestoreOptions {
 // is compared before it is written, so no pass is read after this restore wrote it. The
 // flush at the end is made also when nothing was written.
 CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
+                           PcFileReader& image, std::span<uint8_t> bulk,
+                           const RestoreOptions& options, PassDigests* digests = nullptr);
+// The same on the file at `path` (opened here; kOpenFailed when it cannot
+// be, or is no regular file).
+CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const std::string& path, std::span<uint8_t> bulk,
                            const RestoreOptions& options);
 // Every pass written without comparing (as with write_all), progress as
-// passes done of all: the restore as the callers of before call it.
+// passes done of all.
 CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const std::string& path, std::span<uint8_t> bulk,
                            const CopyProgress& progress = {});
 
-// Flushes the device, drops the cached pages of the range on the device and
-// in the file, reads both back and compares. VerifyRestore expects on the
-// medium what RestoreFromFile wrote (file bytes, span.fill as above);
-// VerifyBackup expects in the file what BackupToFile wrote (the medium's
+// The check of a restore: flushes the device, drops its cached pages of the
+// span, reads back the passes `digests` marks written and compares each with
+// its digest; progress counts those passes (mb_total = their number). Where
+// a pass differs, the image's pass is read again (when `image` is given and
+// still gives its digest) to name the first differing sector; otherwise the
+// pass's first sector is named. Needs 2 MB of bulk buffer.
+CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
+                               const PassDigests& digests, PcFileReader* image,
+                               std::span<uint8_t> bulk,
+                               const CopyProgress& progress = {});
+
+// The check of a backup that reads both again: flushes the device, drops the
+// cached pages of the range on the device and in the file, reads both back
+// and compares; the file must hold what BackupToFile wrote (the medium's
 // bytes, the trailer over the last 5). Needs 2 MB of bulk buffer.
-CopyResult VerifyRestore(SectorDevice& device, const ImageSpan& span,
-                         const std::string& path, std::span<uint8_t> bulk,
-                         const CopyProgress& progress = {});
 CopyResult VerifyBackup(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
                         std::span<uint8_t> bulk, const CopyProgress& progress = {});
 // The same for a backup file that is already under its name.

@@ -1,10 +1,14 @@
 #include "core/image/lci.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
+#include "core/cpm/cpm_drive.h"
 #include "core/device/pc_files.h"
+#include "core/medium/disk_id.h"
 #include "core/medium/module_class.h"
+#include "core/medium/recognize.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -33,6 +37,60 @@ ImageSpan AreaSpan(ImageTarget target, const LogicalGeometry& g) {
   span.mb_count = IsCpmDrive(target) ? 16u : span.end_sector / 2048u;
   span.fill = 0xE5;
   return span;
+}
+
+// The data of a complete image (behind its 256 leading bytes) as a medium of
+// its own, for reading only: what the recognition of a medium is run on.
+class ImageData : public SectorDevice {
+ public:
+  ImageData(PcFileReader& file, uint64_t length) : file_(file), length_(length) {}
+  IoResult Read(uint64_t offset, void* buffer, size_t length) override {
+    if (offset >= length_) return {};
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(length, length_ - offset));
+    return file_.ReadAt(kCompleteImageHeader + offset, buffer, n);
+  }
+  IoResult Write(uint64_t, const void*, size_t) override { return {0, EBADF}; }
+  std::optional<uint64_t> Length() const override { return length_; }
+  std::optional<DriveGeometry> Geometry() const override { return std::nullopt; }
+  bool ReadOnly() const override { return true; }
+
+ private:
+  PcFileReader& file_;
+  uint64_t length_;
+};
+
+enum class Content : uint8_t { kAgrees, kDiffers, kUnreadable };
+
+// A drive image begins with a directory the CP/M detection takes for one.
+Content DriveContent(PcFileReader& file) {
+  std::array<uint8_t, kSectorSize> first{};
+  const IoResult r = file.ReadAt(0, first.data(), first.size());
+  if (!r.ok() || r.bytes != first.size()) return Content::kUnreadable;
+  return IsCpmDrive(first) ? Content::kAgrees : Content::kDiffers;
+}
+
+// A complete image holds a DiskID sector of either machine type where the
+// recognition of a medium of its size looks: the candidate sector first,
+// then the search.
+Content CompleteContent(PcFileReader& file, uint64_t size) {
+  const uint64_t mb = (size - kCompleteImageHeader) / kMegabyte;
+  const uint32_t capacity_mb =
+      static_cast<uint32_t>(std::min<uint64_t>(mb, std::numeric_limits<uint32_t>::max()));
+  ImageData data(file, mb * kMegabyte);
+  bool unreadable = false;
+  RecognitionEvents events;
+  events.note = [&unreadable](RecognitionNote note) {
+    if (note != RecognitionNote::kCannotSetSector) unreadable = true;
+  };
+  constexpr MachineType kTypes[] = {MachineType::kLlc2, MachineType::kAc1};
+  const uint32_t candidate = CandidateDiskIdSector(capacity_mb);
+  for (MachineType type : kTypes) {
+    if (ProbeDiskIdSector(&data, type, candidate, events).found) return Content::kAgrees;
+  }
+  for (MachineType type : kTypes) {
+    if (SearchDiskIdSector(&data, type, events).found) return Content::kAgrees;
+  }
+  return unreadable ? Content::kUnreadable : Content::kDiffers;
 }
 
 }  // namespace
@@ -108,6 +166,7 @@ ImageSpan RestoreSpan(ImageTarget target, const LogicalGeometry& geometry,
     span.fill = 0;
   }
   span.has_trailer = trailer_at_end && image_size >= kTrailerSize;
+  span.image_size = image_size;
   return span;
 }
 
@@ -159,6 +218,18 @@ ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
     } else if (letter == 'K') {
       rec.kind = ImageTarget::kComplete;
     } else {
+      rec.state = ImageState::kUnrecognized;
+      return rec;
+    }
+    const Content content = rec.kind == ImageTarget::kComplete
+                                ? CompleteContent(file, rec.size)
+                                : DriveContent(file);
+    if (content == Content::kUnreadable) {
+      rec = ImageRecognition{};
+      rec.state = ImageState::kCannotOpen;
+      rec.size = file.size();
+    } else if (content == Content::kDiffers) {
+      rec.kind.reset();
       rec.state = ImageState::kUnrecognized;
     }
     return rec;

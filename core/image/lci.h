@@ -64,6 +64,11 @@ struct ImageSpan {
   // Restore: the file's last 5 bytes are a trailer and are written as `fill`.
   bool has_trailer = false;
   std::array<uint8_t, kTrailerSize> trailer{};  // "RWT", spt byte, letter
+  // Restore: the image file's length as it was recognized. It is what the
+  // restore writes: bytes behind it are never read (a file that grew since
+  // changes nothing), and a file that ends before it stops the restore (it
+  // shrank); the fill byte stands only behind this length.
+  uint64_t image_size = 0;
 
   uint64_t DataBytes() const { return uint64_t{mb_count} * kMegabyte; }
   uint64_t FileSize() const { return file_offset + DataBytes(); }
@@ -92,6 +97,7 @@ ImageSpan BackupSpan(ImageTarget target, const LogicalGeometry& geometry,
 // complete image. `trailer_at_end`: the file's last 5 bytes are a trailer
 // ("RWT" found there), which is not medium data; the restore writes the fill
 // byte in its place. (Whether the span fits the medium is checked by the copy.)
+// The span keeps `image_size` as the length the restore holds the file to.
 ImageSpan RestoreSpan(ImageTarget target, const LogicalGeometry& geometry,
                       uint64_t image_size, bool trailer_at_end);
 
@@ -113,6 +119,12 @@ struct ImageRecognition {
   // What the image is a copy of: kDriveC/D/E (trailer letter 'C', 'D', 'E'),
   // kComplete ('K'), kDvhd (a DiskID sector of this machine type in a file of
   // 2 or 4 MB). None while it is not recognized.
+  // A trailer's claim counts only when the content agrees: a drive image
+  // begins with a CP/M directory as the drive detection sees one
+  // (core/cpm/cpm_drive.h IsCpmDrive), a complete image holds a DiskID
+  // sector (of either machine type) where the recognition of a medium of its
+  // size finds one. Otherwise the image is kUnrecognized ("unbekannt"), with
+  // its letter and sectors per track kept for the fit rules.
   std::optional<ImageTarget> kind;
   uint32_t sectors_per_track = 0;  // 0 until known
   std::optional<uint8_t> letter;   // last trailer byte; none without trailer
@@ -123,10 +135,13 @@ struct ImageRecognition {
 ImageSpan RestoreSpanFor(ImageTarget target, const LogicalGeometry& geometry,
                          const ImageRecognition& recognition);
 
-// Recognizes an image file by its size, its trailer (8 MB or more) or its
-// DiskID sector at offset 3,584 (exactly 2 or 4 MB). `signature_key` is the
+// Recognizes an image file by its size, its trailer (8 MB or more) and the
+// content the trailer claims (see ImageRecognition::kind), or its DiskID
+// sector at offset 3,584 (exactly 2 or 4 MB). `signature_key` is the
 // SignatureKey of the current machine type. A file that cannot be opened or
-// read gives kCannotOpen.
+// read gives kCannotOpen. Reads a few sectors; a complete image without a
+// DiskID sector at its candidate sector costs the search's 2.3 MB per machine
+// type.
 ImageRecognition RecognizeImage(const std::string& path, uint32_t capacity_mb,
                                 std::string_view signature_key);
 // The same on a file opened for reading (a regular file).

@@ -71,6 +71,38 @@ TEST(DesktopTest, ImageFilesOpenFromTheChooserLikeCommandLineMedia) {
   EXPECT_EQ(app.drive_count(), 2);
 }
 
+TEST(DesktopTest, TheDriveListNamesAMediumByItsFileName) {
+  // PC paths are UTF-8; bytes that are none are taken as Windows-1252.
+  EXPECT_EQ(MediumNameOfPath("/tmp/Gr\xC3\xBC\xC3\x9F"
+                             "e.img"),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e.img");
+  EXPECT_EQ(MediumNameOfPath("Z:\\tmp\\Gr\xFC\xDF"
+                             "e.img"),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e.img");
+  EXPECT_EQ(MediumNameOfPath("a\xC3"), "a\xC3\x83");  // cut short
+  EXPECT_EQ(MediumNameOfPath("modul.img"), "modul.img");
+
+  MediaStore store;
+  const std::string path =
+      "/Module/Gr\xC3\xBC\xC3\x9F"
+      "e.img";
+  InitializeStandard(store.Add(path, 128000000), MachineType::kLlc2);
+  RecordingView view;
+  App app(view, store.Opener(), NoDrives);
+  app.SetCommandLineMedia({path});
+  app.Start();
+  ASSERT_EQ(app.drive_count(), 1);
+  EXPECT_EQ(app.ui().drives[0].Text(),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e.img            " +
+                path);
+  view.chosen_files = {path};
+  app.Command(menu::kOpenImage);  // the same medium: not listed twice
+  EXPECT_EQ(app.drive_count(), 1);
+}
+
 // A module image with one DVHD file and HELLO.COM on C:, and its complete
 // LCI backup: both list the same, both extract the same bytes, only the
 // module can be written.

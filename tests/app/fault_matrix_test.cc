@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "app/window/app.h"
 #include "app/window/cpm_area.h"
@@ -176,6 +177,20 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
   for (bool short_transfers : {false, true}) {
     FaultMatrixReport report = RunFaultMatrix(
         flows, 8 * kMiB, Prepare, ExpectEntriesPointAtWrittenData, short_transfers);
+    // What the image flows move on the 8 MB medium in a clean run: the
+    // backup reads each MB once (and one sector for the view), its check
+    // reads the file, not the medium; a restore compares each MB once,
+    // writes only those that differ and reads back only those.
+    std::map<std::string, const FaultMatrixRow*> by_flow;
+    for (const FaultMatrixRow& row : report.rows) by_flow[row.flow] = &row;
+    const FaultMatrixRow& backup = *by_flow.at("Backup (complete)");
+    const FaultMatrixRow& same = *by_flow.at("Restore (complete)");
+    const FaultMatrixRow& changed = *by_flow.at("Restore (complete, changed)");
+    EXPECT_EQ(backup.reads, 8 + 1);
+    EXPECT_EQ(backup.writes, 0);
+    EXPECT_EQ(same.writes, 0);
+    EXPECT_EQ(changed.writes, 7);
+    EXPECT_EQ(changed.reads - same.reads, 7);
     for (const FaultMatrixRow& row : report.rows) {
       SCOPED_TRACE(row.flow + (short_transfers ? " (short transfers)" : ""));
       EXPECT_GT(row.reads + row.writes, 0);

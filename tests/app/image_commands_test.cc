@@ -16,6 +16,7 @@
 #include "tests/support/app/recording_view.h"
 #include "tests/support/core/fault_device.h"
 #include "tests/support/core/fixtures.h"
+#include "tests/support/core/image_fixtures.h"
 
 namespace sektorix::testing {
 namespace {
@@ -104,6 +105,38 @@ class CorruptingDevice : public SectorDevice {
   int clean_;
 };
 
+// Tells what is done to the medium before it is done: each read and write
+// with its offset, and each flush.
+class WatchedDevice : public SectorDevice {
+ public:
+  enum class Event { kRead, kWrite, kFlush };
+  using Watch = std::function<void(Event event, uint64_t offset)>;
+  WatchedDevice(std::unique_ptr<SectorDevice> inner, Watch watch)
+      : inner_(std::move(inner)), watch_(std::move(watch)) {}
+  IoResult Read(uint64_t offset, void* buffer, size_t length) override {
+    watch_(Event::kRead, offset);
+    return inner_->Read(offset, buffer, length);
+  }
+  IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
+    watch_(Event::kWrite, offset);
+    return inner_->Write(offset, buffer, length);
+  }
+  std::optional<uint64_t> Length() const override { return inner_->Length(); }
+  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
+  int Flush() override {
+    watch_(Event::kFlush, 0);
+    return inner_->Flush();
+  }
+  bool ReadOnly() const override { return inner_->ReadOnly(); }
+  void DropCache(uint64_t offset, uint64_t length) override {
+    inner_->DropCache(offset, length);
+  }
+
+ private:
+  std::unique_ptr<SectorDevice> inner_;
+  Watch watch_;
+};
+
 // `n` bytes of the file from `offset` (from the end when `offset` < 0).
 std::string Range(const std::string& path, long offset, size_t n) {
   std::ifstream f(path, std::ios::binary);
@@ -118,13 +151,10 @@ std::string Tail(const std::string& path, size_t n) {
 
 uint64_t SizeOf(const std::string& path) { return std::filesystem::file_size(path); }
 
-// A sparse file of `size` bytes ending in `tail`.
+// A sparse file of `size` bytes ending in `tail`, holding what a trailer
+// there claims (a CP/M directory, a DiskID sector).
 std::string SparseImage(const std::string& path, uint64_t size, const std::string& tail) {
-  { std::ofstream(path, std::ios::binary); }
-  std::filesystem::resize_file(path, size);
-  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(static_cast<std::streamoff>(size - tail.size()));
-  f.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_TRUE(WriteLciFixture(path, size, tail));
   return path;
 }
 
@@ -153,8 +183,8 @@ class ImageTest : public ::testing::Test {
     return d;
   }
   // The medium filled with a pattern outside the DVHD directory and DiskID
-  // sector, the last 5 bytes of each CP/M drive's 16 MB blank (0xE5) as on
-  // a formatted drive.
+  // sector, a first directory entry at the start of each CP/M drive and the
+  // last 5 bytes of each drive's 16 MB blank (0xE5) as on a formatted drive.
   MemoryDevice& MakePatternedMedium(uint64_t size) {
     MemoryDevice& d = store_.Add("/m", size);
     d.data() = PatternBytes(static_cast<size_t>(size), 7);
@@ -162,7 +192,9 @@ class ImageTest : public ::testing::Test {
     WriteDiskId(d, MachineType::kLlc2, 1031, k32);
     for (uint32_t track : {11u, 150u, 300u}) {
       const uint64_t end = (uint64_t{track} * 512 + 32768) * 512;
-      if (end <= size) std::memset(d.data().data() + end - 5, 0xE5, 5);
+      if (end > size) continue;
+      std::memset(d.data().data() + end - 5, 0xE5, 5);
+      WriteCpmSignature(std::span<uint8_t>(d.data()).subspan(end - 16 * kMiB, 512));
     }
     const uint64_t whole = size / kMiB * kMiB;
     std::memset(d.data().data() + whole - 5, 0, 5);
@@ -637,6 +669,123 @@ TEST_F(ImageTest, UnknownImagesMayBeTriedAnyway) {
   }
 }
 
+// The length found when the image was recognized is what a restore writes.
+// The image file shrinks or grows at each moment of the restore, with and
+// without the comparison and the check: a file that shrank stops the
+// restore before the pass it can no longer give (nothing is written from
+// there on, no fill byte where the file was cut), one that grew changes
+// nothing, and once every pass is written the file no longer matters.
+TEST_F(ImageTest, AnImageThatChangesDuringTheRestoreNeverWritesWhatItDidNotHold) {
+  const uint64_t c = 5632ull * 512;  // drive C:, 16 MB
+  MemoryDevice& source = MakePatternedMedium(24 * kMiB);
+  const Bytes original = source.data();
+  Start();
+  const std::string image = dir_ + "/c.LCI";
+  Backup(11, 74, dir_ + "/c");
+  ASSERT_EQ(app_->images().outcome(), ImageCommands::Outcome::kDone);
+  const Bytes lci = ReadFile(image);
+  // The medium differs from the image in the odd megabytes of C:.
+  Bytes start = original;
+  for (uint64_t mb = 1; mb < 16; mb += 2) start[c + mb * kMiB + 99] ^= 0x5A;
+
+  enum Moment {
+    kBeforeCompare,
+    kDuringCompare,
+    kBeforeAWrite,
+    kDuringWrite,
+    kDuringCheck
+  };
+  const char* kMoments[] = {"before the comparison", "during the comparison",
+                            "between a comparison and its write", "during the writes",
+                            "during the check"};
+  const uint64_t cut = 5 * kMiB + 700;  // inside the 6th megabyte
+  for (int moment = kBeforeCompare; moment <= kDuringCheck; ++moment) {
+    for (bool shrinks : {true, false}) {
+      for (bool write_all : {false, true}) {
+        for (bool verify : {true, false}) {
+          SCOPED_TRACE(
+              std::string(kMoments[moment]) + (shrinks ? ", shrinks" : ", grows") +
+              (write_all ? ", --write-all" : "") + (verify ? "" : ", --no-verify"));
+          WriteFile(image, lci);
+          store_.Add("/m", start.size()).data() = start;
+          bool armed = false;  // from the restore's start on
+          bool changed = false;
+          const auto change = [&] {
+            if (!armed || changed) return;
+            changed = true;
+            if (shrinks) {
+              std::filesystem::resize_file(FsPath(image), cut);
+            } else {
+              std::ofstream(FsPath(image), std::ios::binary | std::ios::app)
+                  << std::string(3 * kMiB, '\x77');
+            }
+          };
+          int flushes = 0;
+          store_.wrap =
+              [&](std::unique_ptr<SectorDevice> d) -> std::unique_ptr<SectorDevice> {
+            return std::make_unique<WatchedDevice>(
+                std::move(d), [&](WatchedDevice::Event event, uint64_t offset) {
+                  using E = WatchedDevice::Event;
+                  if (event == E::kFlush && ++flushes == 1 && moment == kDuringCheck) {
+                    change();  // every pass written, the check to come
+                  }
+                  if (event == E::kFlush || offset < c || offset >= c + 16 * kMiB) return;
+                  const uint64_t mb = (offset - c) / kMiB;
+                  const bool write = event == E::kWrite;
+                  if ((moment == kBeforeCompare) ||
+                      (moment == kDuringCompare && mb == 2 && write == write_all) ||
+                      (moment == kBeforeAWrite && mb == 3 && write) ||
+                      (moment == kDuringWrite && mb == 4)) {
+                    change();
+                  }
+                });
+          };
+          Start();
+          store_.wrap = nullptr;
+          app_->images().set_verify(verify);
+          view_.Clear();
+          view_.chosen_files.push_back(image);
+          view_.answers.push_back(Answer::kYes);
+          ops::RestoreOutcome done;
+          armed = true;
+          {
+            // The menu's flow, with --write-all as the command line gives it.
+            std::string file_name;
+            done = ops::RestoreImage(
+                app_->session(), app_->talk(), app_->ReopenHere(), ImageTarget::kDriveC,
+                file_name, [&](const std::string&) { return std::optional(image); },
+                verify, {}, write_all);
+          }
+          EXPECT_TRUE(changed);
+          const Bytes& now = medium().data();
+          if (shrinks && moment != kDuringCheck) {
+            EXPECT_EQ(done.outcome, ops::ImageOutcome::kFailed);
+            const std::string why =
+                "Rückschreiben abgebrochen: Die Imagedatei ist kürzer geworden, seit sie "
+                "erkannt wurde nach 5 von 16 MB";
+            ASSERT_NE(LastBox("Fehler"), nullptr);
+            EXPECT_EQ(LastBox("Fehler")->text, why);
+            // The first five megabytes came from the image, the rest is as
+            // it was: nothing from the 6th megabyte on was written.
+            EXPECT_TRUE(
+                std::equal(now.begin(), now.begin() + c + 5 * kMiB, original.begin()));
+            EXPECT_TRUE(std::equal(now.begin() + c + 5 * kMiB, now.end(),
+                                   start.begin() + c + 5 * kMiB));
+            ASSERT_TRUE(done.counts);
+            EXPECT_EQ(done.counts->mb_done, 5u);
+          } else {
+            EXPECT_EQ(done.outcome, ops::ImageOutcome::kDone);
+            EXPECT_EQ(LastBox("Fehler"), nullptr);
+            EXPECT_TRUE(now == original);
+            ASSERT_TRUE(done.counts);
+            EXPECT_EQ(done.counts->mb_written, write_all ? 16u : 8u);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ImageTest, RestoreRefusesReadOnlyMediaAndCancelChangesNothing) {
   MemoryDevice& m = MakeMedium(24 * kMiB);
   Start();
@@ -695,7 +844,45 @@ TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheRestore) {
   EXPECT_EQ(LastBox("Fehler"), nullptr);
 }
 
+// The backup's check reads its file back, not the medium: a file that does
+// not hold what was copied is caught and never put under its name.
 TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheBackup) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows lets no other writer at the file while it is written";
+#endif
+  MakePatternedMedium(24 * kMiB);
+  Start();
+  const std::string path = dir_ + "/vb";
+  const uint64_t bad = 7 * kMiB + 3;  // of the file
+  // When the copy is done, one byte of the file (not yet under its name)
+  // changes on the disk.
+  app_->images().set_progress_listener(
+      [&](ImageCommands::Phase phase, uint32_t done, uint32_t total) {
+        if (phase != ImageCommands::Phase::kBackup || done != total) return;
+        for (const auto& entry : std::filesystem::directory_iterator(FsPath(dir_))) {
+          const std::string name = Utf8Path(entry.path());
+          if (name.find("/.vb.LCI.") == std::string::npos) continue;
+          Bytes byte = ReadFileAt(name, bad, 1);
+          byte[0] ^= 0x40;
+          WriteFileAt(name, bad, byte);
+        }
+      });
+  Backup(11, 74, path);
+  EXPECT_EQ(app_->images().outcome(), ImageCommands::Outcome::kFailed);
+  EXPECT_TRUE(
+      Logged("Prüfung fehlgeschlagen: Imagedatei weicht vom Medium ab, erster "
+             "abweichender Sektor " +
+             std::to_string(5632 + bad / 512)));
+  EXPECT_NE(LastBox("Fehler"), nullptr);
+  EXPECT_EQ(LastBox(path + ".LCI"), nullptr);  // no success box
+  EXPECT_FALSE(std::filesystem::exists(path + ".LCI"));
+  EXPECT_TRUE(view_.Saw0("Prüfe Imagedatei..."));
+  EXPECT_TRUE(view_.Saw2("noch 16 MB zu prüfen"));
+}
+
+// The full check reads the medium a second time: a medium that reads back
+// otherwise than it was copied is caught too.
+TEST_F(ImageTest, TheFullCheckReadsTheMediumAgain) {
   MakePatternedMedium(24 * kMiB);
   const uint64_t bad = 5632ull * 512 + 7 * kMiB + 3;
   // The backup reads the byte cleanly, the verification's read differs.
@@ -703,18 +890,18 @@ TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheBackup) {
     return std::make_unique<CorruptingDevice>(std::move(d), bad, 1);
   };
   Start();
-  const std::string path = dir_ + "/vb";
-  Backup(11, 74, path);
-  EXPECT_EQ(app_->images().outcome(), ImageCommands::Outcome::kFailed);
+  view_.answers = {Answer::kYes};
+  std::string file_name;
+  const ops::BackupOutcome done = ops::BackupImage(
+      app_->session(), app_->talk(), ImageTarget::kDriveC, file_name,
+      [&](const std::string&) { return std::optional<std::string>(dir_ + "/full"); },
+      ops::BackupCheck::kFull, {});
+  EXPECT_EQ(done.outcome, ops::ImageOutcome::kFailed);
   EXPECT_TRUE(
       Logged("Prüfung fehlgeschlagen: Imagedatei weicht vom Medium ab, erster "
              "abweichender Sektor " +
              std::to_string(bad / 512)));
-  EXPECT_NE(LastBox("Fehler"), nullptr);
-  EXPECT_EQ(LastBox(path + ".LCI"), nullptr);  // no success box
-  EXPECT_FALSE(std::filesystem::exists(path + ".LCI"));
-  EXPECT_TRUE(view_.Saw0("Prüfe Imagedatei..."));
-  EXPECT_TRUE(view_.Saw2("noch 16 MB zu prüfen"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/full.LCI"));
 }
 
 TEST_F(ImageTest, ReadAndWriteFailuresStopTheCopy) {

@@ -1,12 +1,17 @@
 // The window holds its medium for its whole session: an image file stays
-// locked across every re-reading of the medium, and an image held by another
-// program is refused with the program's message.
+// locked across every re-reading of the medium, as a reader while it is
+// shown (other programs may read it) and as the writer only while a flow
+// writes; an image held by another program is refused with the program's
+// message.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "app/device_open.h"
+#include "app/texts/medium_texts.h"
 #include "app/window/app.h"
 #include "core/device/image_file_device.h"
 #include "tests/support/app/media.h"
@@ -35,32 +40,60 @@ class MediumLockTest : public ::testing::Test {
     ASSERT_TRUE(device.device->Write(from, scratch.data().data() + from, 9 * 512).ok());
   }
   // Whether another open (as another program would make it) gets the file.
-  bool OthersGetIt() {
-    return ImageFileDevice::Open(path_, true, NoWait()).device != nullptr;
+  bool OthersGetIt(bool read_only = true) {
+    return ImageFileDevice::Open(path_, read_only, NoWait()).device != nullptr;
   }
 
   std::string path_ = TempDir() + "/m.img";
   RecordingView view_;
 };
 
-TEST_F(MediumLockTest, TheLockIsHeldFromSelectionToTheEnd) {
+TEST_F(MediumLockTest, TheWindowHoldsItsMediumAsAReaderAndWritesAlone) {
   {
-    App app(view_, OpenMediumPath, NoDrives);
+    App app(view_);
     app.SetCommandLineMedia({path_});
     app.Start();
     ASSERT_TRUE(app.recognized());
-    EXPECT_FALSE(OthersGetIt());
-    // A change opens the medium again: through the same handle, still held.
+    EXPECT_TRUE(OthersGetIt());
+    EXPECT_FALSE(OthersGetIt(/*read_only=*/false));
+    // A change takes write access for its writes and opens the medium again
+    // through the same handle: a reader's hold again afterwards.
     view_.inputs = {"NEUER NAME"};
     app.Command(menu::kRenameDisk);
     EXPECT_EQ(app.ui().FieldText(Field::kDiskName).substr(0, 10), "NEUER NAME");
-    EXPECT_FALSE(OthersGetIt());
-    app.Command(menu::kEraseDvhd);  // declined: nothing changes
+    EXPECT_FALSE(app.session().holds_write_access());
+    EXPECT_TRUE(OthersGetIt());
+    EXPECT_FALSE(OthersGetIt(/*read_only=*/false));
     app.OpenSelectedDrive();
     EXPECT_TRUE(app.recognized());
-    EXPECT_FALSE(OthersGetIt());
+    EXPECT_FALSE(OthersGetIt(/*read_only=*/false));
   }
-  EXPECT_TRUE(OthersGetIt());
+  EXPECT_TRUE(OthersGetIt(/*read_only=*/false));
+}
+
+// Another program reads the medium while the window would write it: the
+// flow waits, then refuses with the reason, and nothing is written.
+TEST_F(MediumLockTest, AWriteWhileAnotherProgramReadsIsRefused) {
+  App app(view_);
+  app.SetCommandLineMedia({path_});
+  app.Start();
+  ASSERT_TRUE(app.recognized());
+  int waited = 0;
+  app.session().set_write_wait({std::chrono::milliseconds(50), [&] { ++waited; }});
+  const std::vector<uint8_t> before = ReadFile(path_);
+  auto reader = ImageFileDevice::Open(path_, true, NoWait());
+  ASSERT_TRUE(reader.device);
+  view_.inputs = {"NEUER NAME"};
+  app.Command(menu::kRenameDisk);
+  EXPECT_EQ(waited, 1);
+  ASSERT_FALSE(view_.boxes.empty());
+  EXPECT_EQ(view_.boxes.back().text, WriteAccessRefusal(EWOULDBLOCK));
+  EXPECT_TRUE(ReadFile(path_) == before);
+  // Once the reader is gone the same flow writes.
+  reader.device.reset();
+  view_.inputs = {"NEUER NAME"};
+  app.Command(menu::kRenameDisk);
+  EXPECT_EQ(app.ui().FieldText(Field::kDiskName).substr(0, 10), "NEUER NAME");
 }
 
 TEST_F(MediumLockTest, AMediumHeldByAnotherProgramIsRefusedWithItsMessage) {

@@ -1,15 +1,20 @@
-// Complete backup, restore and verification of a medium image file, for
-// scripts/bench-image and scripts/bench-restore, which compare them with dd
-// over the same data. SEKTORIX_BENCH_MEDIUM: the medium image (read for the
-// backup); SEKTORIX_BENCH_TARGET: a medium image of the same size (written by
-// the restore); SEKTORIX_BENCH_IMAGE: the LCI file written and read. A medium
-// is an image file or a block device.
-// BM_Restore writes every megabyte, BM_RestoreChanged only those the target
-// does not hold already (counters mb_written, mb_unchanged).
+// Complete backup and restore of a medium as the program makes them (the
+// copy and its check, core/image/copy.h), once each, for scripts/bench-image.
+// The medium is wrapped in a counting device; the counters are the MiB the
+// operation read from and wrote to the medium, and read from and wrote to
+// the image file (the process's rchar/wchar of /proc/self/io less the
+// medium's share). SEKTORIX_BENCH_MEDIUM: the medium (an image file or a
+// block device); SEKTORIX_BENCH_IMAGE: the LCI file a restore writes back;
+// SEKTORIX_BENCH_BACKUP: the LCI file a backup writes (replaced).
+//   BM_Backup      the copy, then the file read back against its digests
+//   BM_BackupFull  the copy, then the medium and the file read again
+//   BM_Restore     the megabytes that differ written, then read back
+//   BM_RestoreAll  every megabyte written (--write-all), then read back
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <functional>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,8 @@
 #include "core/device/pc_files.h"
 #include "core/image/copy.h"
 #include "core/image/lci.h"
+#include "core/medium/disk_id.h"
+#include "tests/support/core/counting_device.h"
 
 namespace sektorix {
 namespace {
@@ -32,103 +39,122 @@ std::vector<uint8_t>& Bulk() {
 }
 
 constexpr LogicalGeometry kGeometry{1015, 16, 63};
+constexpr double kMiB = 1048576.0;
 
-using Copy = std::function<CopyResult(SectorDevice&, const ImageSpan&, const std::string&,
-                                      std::span<uint8_t>)>;
-
-void Run(benchmark::State& state, const std::string& medium_path, bool write,
-         const Copy& copy, bool restore_span) {
-  OpenedMedium opened = write ? OpenMedium(medium_path) : OpenMediumReadOnly(medium_path);
-  if (!opened.device || opened.read_only != !write) {
-    state.SkipWithError("cannot open the medium (set SEKTORIX_BENCH_MEDIUM/TARGET)");
-    return;
+// The bytes this process has read and written through system calls.
+struct ProcessIo {
+  uint64_t rchar = 0;
+  uint64_t wchar = 0;
+};
+ProcessIo ReadProcessIo() {
+  ProcessIo io;
+  std::ifstream f("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (f >> key >> value) {
+    if (key == "rchar:") io.rchar = value;
+    if (key == "wchar:") io.wchar = value;
   }
-  SectorDevice& device = *opened.device;
-  const std::string image = Env("SEKTORIX_BENCH_IMAGE");
-  const uint32_t capacity = CapacityMbOf(*device.Length());
-  for (auto _ : state) {
-    ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeometry, capacity);
-    if (restore_span) {
-      ImageRecognition rec = RecognizeImage(image, capacity, "LLC2 D");
-      span = RestoreSpanFor(ImageTarget::kComplete, kGeometry, rec);
-    }
-    CopyResult r = copy(device, span, image, Bulk());
-    if (!r.ok()) {
-      std::string what = "copy failed: status " +
-                         std::to_string(static_cast<int>(r.status)) + " at MB " +
-                         std::to_string(r.mb_done) + " sector " +
-                         std::to_string(r.sector) + " errno " + std::to_string(r.error);
-      state.SkipWithError(what.c_str());
-      return;
-    }
-    state.counters["mb_written"] = r.mb_written;
-    state.counters["mb_unchanged"] = r.mb_unchanged;
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * capacity *
-                          static_cast<int64_t>(kMegabyte));
+  return io;
 }
 
-// A copy of the (device, span, path, bulk, progress) form, without progress.
-using PathCopy = CopyResult (*)(SectorDevice&, const ImageSpan&, const std::string&,
-                                std::span<uint8_t>, const CopyProgress&);
-Copy Plain(PathCopy copy) {
-  return [copy](SectorDevice& device, const ImageSpan& span, const std::string& path,
-                std::span<uint8_t> bulk) { return copy(device, span, path, bulk, {}); };
-}
+enum class Operation { kBackup, kBackupFull, kRestore, kRestoreAll };
 
-// The backup as the program makes it: into a new file, put under its name
-// (fsync, rename) when the copy is complete.
-CopyResult BackupCommitted(SectorDevice& device, const ImageSpan& span,
-                           const std::string& path, std::span<uint8_t> bulk) {
+CopyResult Failed(CopyStatus status, int error) {
   CopyResult r;
-  PcWriterCreate file = PcFileWriter::Create(path);
-  if (!file.writer) {
-    r.status = CopyStatus::kCreateFailed;
-    r.error = file.status.error;
-    return r;
-  }
-  r = BackupToFile(device, span, *file.writer, bulk);
+  r.status = status;
+  r.error = error;
+  return r;
+}
+
+CopyResult Backup(SectorDevice& device, uint32_t capacity, bool full) {
+  const ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeometry, capacity);
+  PcWriterCreate file = PcFileWriter::Create(Env("SEKTORIX_BENCH_BACKUP"));
+  if (!file.writer) return Failed(CopyStatus::kCreateFailed, file.status.error);
+  PassDigests digests;
+  CopyResult r = BackupToFile(device, span, *file.writer, Bulk(), {}, &digests);
   if (r.ok()) {
-    PcFileStatus committed = file.writer->Commit();
-    if (!committed.ok()) {
-      r.status = CopyStatus::kFileWriteFailed;
-      r.error = committed.error;
-    }
+    r = full ? VerifyBackup(device, span, *file.writer, Bulk())
+             : VerifyBackupFile(device, span, *file.writer, digests, Bulk());
+  }
+  if (r.ok()) {
+    const PcFileStatus committed = file.writer->Commit();
+    if (!committed.ok()) return Failed(CopyStatus::kFileWriteFailed, committed.error);
   }
   return r;
 }
 
-Copy Restore(bool write_all) {
-  return [write_all](SectorDevice& device, const ImageSpan& span, const std::string& path,
-                     std::span<uint8_t> bulk) {
-    RestoreOptions options;
-    options.write_all = write_all;
-    return RestoreFromFile(device, span, path, bulk, options);
-  };
+CopyResult Restore(SectorDevice& device, uint32_t capacity, bool write_all) {
+  PcReaderOpen image = PcFileReader::Open(Env("SEKTORIX_BENCH_IMAGE"));
+  if (!image.reader) return Failed(CopyStatus::kOpenFailed, image.error);
+  const ImageRecognition rec =
+      RecognizeImage(*image.reader, capacity, SignatureKey(MachineType::kLlc2));
+  const ImageSpan span = RestoreSpanFor(ImageTarget::kComplete, kGeometry, rec);
+  RestoreOptions options;
+  options.write_all = write_all;
+  PassDigests written;
+  CopyResult r = RestoreFromFile(device, span, *image.reader, Bulk(), options, &written);
+  if (r.ok() && written.Count() > 0) {
+    const CopyResult check =
+        VerifyWrittenPasses(device, span, written, image.reader.get(), Bulk());
+    if (!check.ok()) return check;
+  }
+  return r;
 }
 
-void BM_Backup(benchmark::State& state) {
-  Run(state, Env("SEKTORIX_BENCH_MEDIUM"), false, BackupCommitted, false);
-}
-void BM_VerifyBackup(benchmark::State& state) {
-  Run(state, Env("SEKTORIX_BENCH_MEDIUM"), false, Plain(VerifyBackup), false);
-}
-void BM_Restore(benchmark::State& state) {
-  Run(state, Env("SEKTORIX_BENCH_TARGET"), true, Restore(true), true);
-}
-void BM_RestoreChanged(benchmark::State& state) {
-  Run(state, Env("SEKTORIX_BENCH_TARGET"), true, Restore(false), true);
-}
-void BM_VerifyRestore(benchmark::State& state) {
-  Run(state, Env("SEKTORIX_BENCH_TARGET"), true, Plain(VerifyRestore), true);
+void Run(benchmark::State& state, Operation operation) {
+  const bool writes =
+      operation == Operation::kRestore || operation == Operation::kRestoreAll;
+  const std::string path = Env("SEKTORIX_BENCH_MEDIUM");
+  OpenedMedium opened = writes ? OpenMedium(path) : OpenMediumReadOnly(path);
+  if (!opened.device || opened.read_only == writes) {
+    state.SkipWithError("cannot open the medium (set SEKTORIX_BENCH_MEDIUM)");
+    return;
+  }
+  CountingDevice device(opened.device.get());
+  const uint32_t capacity = CapacityMbOf(*device.Length());
+  for (auto _ : state) {
+    device.counts().Reset();
+    const ProcessIo before = ReadProcessIo();
+    CopyResult r;
+    switch (operation) {
+      case Operation::kBackup:
+      case Operation::kBackupFull:
+        r = Backup(device, capacity, operation == Operation::kBackupFull);
+        break;
+      case Operation::kRestore:
+      case Operation::kRestoreAll:
+        r = Restore(device, capacity, operation == Operation::kRestoreAll);
+        break;
+    }
+    const ProcessIo after = ReadProcessIo();
+    if (!r.ok()) {
+      std::ostringstream what;
+      what << "copy failed: status " << static_cast<int>(r.status) << " at MB "
+           << r.mb_done << " sector " << r.sector << " errno " << r.error;
+      state.SkipWithError(what.str().c_str());
+      return;
+    }
+    const DeviceCounts& counts = device.counts();
+    state.counters["medium_read"] = static_cast<double>(counts.read.bytes) / kMiB;
+    state.counters["medium_written"] = static_cast<double>(counts.written.bytes) / kMiB;
+    state.counters["file_read"] =
+        static_cast<double>(after.rchar - before.rchar - counts.read.bytes) / kMiB;
+    state.counters["file_written"] =
+        static_cast<double>(after.wchar - before.wchar - counts.written.bytes) / kMiB;
+    state.counters["mb_written"] = r.mb_written;
+  }
 }
 
-// Backup before restore: the restore reads the image the backup wrote.
+void BM_Backup(benchmark::State& state) { Run(state, Operation::kBackup); }
+void BM_BackupFull(benchmark::State& state) { Run(state, Operation::kBackupFull); }
+void BM_Restore(benchmark::State& state) { Run(state, Operation::kRestore); }
+void BM_RestoreAll(benchmark::State& state) { Run(state, Operation::kRestoreAll); }
+
 BENCHMARK(BM_Backup)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VerifyBackup)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupFull)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Restore)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RestoreChanged)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VerifyRestore)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestoreAll)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace sektorix

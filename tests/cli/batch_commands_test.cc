@@ -183,6 +183,25 @@ TEST_F(BatchCommandsTest, CpmPutAndPatterns) {
                   "oder Typ nichts folgen.\n"));
   EXPECT_TRUE(Has(bad.err, "zz*: übersprungen: Keine Datei zz* auf Laufwerk C:.\n"));
   EXPECT_TRUE(Has(bad.err, "0 Dateien gespeichert, 2 übersprungen\n"));
+  // Every line in the order the patterns were given, the files of one
+  // pattern in list order.
+  const std::string into = dir_ + "/ordered";
+  fs::create_directory(into);
+  CliRun ordered =
+      Cli({"cpm-get", image_, "C", "zz*", "*.asm", "q*", "b.txt", "-o", into});
+  EXPECT_EQ(ordered.err,
+            "zz*: übersprungen: Keine Datei zz* auf Laufwerk C:.\n"
+            "C.ASM: gespeichert -> " +
+                into +
+                "/C.ASM\n"
+                "X1Y.ASM: gespeichert -> " +
+                into +
+                "/X1Y.ASM\n"
+                "q*: übersprungen: Keine Datei q* auf Laufwerk C:.\n"
+                "B.TXT: gespeichert -> " +
+                into +
+                "/B.TXT\n"
+                "3 Dateien gespeichert, 2 übersprungen\n");
 
   // Marks by pattern, and back.
   CliRun del = Cli({"cpm-delete", image_, "C", "*.asm", "--yes"});
@@ -212,12 +231,13 @@ TEST_F(BatchCommandsTest, JsonOfABatchComesFromTheOutcome) {
   EXPECT_EQ(doc["skipped"], 2);
   EXPECT_EQ(doc["bytes"], 256);
   EXPECT_EQ(doc["summary"], "1 Datei extrahiert, 2 übersprungen");
+  // In the order named: the number without a file stands where it was given.
   ASSERT_EQ(doc["files"].size(), 3u);
-  EXPECT_EQ(doc["files"][0]["name"], "5");
-  EXPECT_EQ(doc["files"][0]["status"], "refused");
-  EXPECT_EQ(doc["files"][1]["status"], "done");
-  EXPECT_EQ(doc["files"][1]["format"], "bin");
-  EXPECT_EQ(doc["files"][1]["path"], out_ + "/A_1000_10FF_1000.BIN");
+  EXPECT_EQ(doc["files"][0]["status"], "done");
+  EXPECT_EQ(doc["files"][0]["format"], "bin");
+  EXPECT_EQ(doc["files"][0]["path"], out_ + "/A_1000_10FF_1000.BIN");
+  EXPECT_EQ(doc["files"][1]["status"], "refused");  // the same PC name again
+  EXPECT_EQ(doc["files"][2]["name"], "5");
   EXPECT_EQ(doc["files"][2]["status"], "refused");
 }
 

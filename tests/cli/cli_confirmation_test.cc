@@ -36,9 +36,11 @@ TEST(CliConfirmationTest, WithoutYesAGuardIsRefusedAndPrinted) {
   EXPECT_EQ(confirm.Confirm(Guard("Wirklich löschen?")), Answer::kNo);
   EXPECT_EQ(err.str(), "Frage: Wirklich löschen?\n");
   EXPECT_TRUE(confirm.refused());
+  // The first of two questions as well: the second is then never asked.
   MessageBox first = Guard("Warnung");
   first.question = Question::kFirstOfTwo;
-  EXPECT_EQ(confirm.Confirm(first), Answer::kYes);
+  EXPECT_EQ(confirm.Confirm(first), Answer::kNo);
+  EXPECT_EQ(err.str(), "Frage: Wirklich löschen?\nFrage: Warnung\n");
 }
 
 TEST(CliConfirmationTest, AnUnrecognizedImageNeedsForce) {

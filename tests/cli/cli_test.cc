@@ -95,10 +95,15 @@ TEST(CliTest, BadMediaAreReportedNotCrashedOn) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("kein gültiges LLC2-Medium"), std::string::npos);
 
-  r = Cli({"info", dir});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("nicht öffnen: Der Pfad ist ein Ordner."), std::string::npos);
-  EXPECT_NE(r.out.find("Programm neu starten!"), std::string::npos);
+  // A medium that does not open: why, on stderr, without the window's
+  // advice to start the program again.
+  for (const char* command : {"info", "init"}) {
+    r = Cli({command, dir});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("nicht öffnen: Der Pfad ist ein Ordner."), std::string::npos);
+    EXPECT_EQ(r.err.find("Programm neu starten!"), std::string::npos) << r.err;
+  }
 
   const std::string huge =
       MakeImage("huge.img", uint64_t{5} << 30, MachineType::kLlc2, 0, {},
@@ -125,6 +130,7 @@ TEST(CliTest, DumpPrintsSectorsUpToTheEnd) {
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 33 + 1);
 }
 
+// Without --yes the first question is refused and the second never asked.
 TEST(CliTest, InitAsksBothQuestionsAndWritesOnlyWithYes) {
   const std::string image = MakeImage("blank.img", 128000000, MachineType::kLlc2, 0, {},
                                       /*with_id=*/false);
@@ -132,14 +138,14 @@ TEST(CliTest, InitAsksBothQuestionsAndWritesOnlyWithYes) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "Anfrage: Der Datenträger ist nicht für LLC2 eingerichtet/formatiert.\n"
-            "Soll dies jetzt erfolgen?\n"
-            "Anfrage: Wirklich einrichten?\n");
+            "Soll dies jetzt erfolgen?\n");
   const std::vector<uint8_t> bytes = Bytes(image);
   EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; }));
 
   r = Cli({"init", image, "--yes"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Daten ok."), std::string::npos);
+  EXPECT_NE(r.err.find("Anfrage: Wirklich einrichten?"), std::string::npos);
   EXPECT_EQ(Cli({"info", image}).status, 0);
   // An AC1 medium needs --ac1 to be set up again as AC1.
   EXPECT_EQ(Cli({"--ac1", "init", image, "-y"}).status, 0);
@@ -155,6 +161,48 @@ TEST(CliTest, WrongUsageExitsTwo) {
   CliRun r = Cli({"info"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("Falscher Aufruf"), std::string::npos);
+}
+
+// A path that begins with a slash ("/Module/m.img", root-relative on
+// Windows) is an argument, never an option: on Windows too, options are
+// only the ones with - and --. The medium lies below the current folder, so
+// that the path without its drive names it on Windows (and under Wine, which
+// reads such a path as one of the host's).
+TEST(CliTest, APathThatStartsWithASlashIsAnArgument) {
+  const std::filesystem::path folder = std::filesystem::absolute("cli_slash_test");
+  std::filesystem::create_directories(folder);
+  const std::string rooted = "/" + folder.relative_path().generic_string();
+  ASSERT_TRUE(WriteSparseFile(folder.string() + "/m.img", 128000000));
+  WriteFile(folder.string() + "/TEST_1000_1FFF_1000.BIN",
+            std::vector<uint8_t>(0x1000, 0x55));
+  const CliRun init = Cli({"init", rooted + "/m.img", "--yes"});
+  const CliRun added =
+      Cli({"add", rooted + "/m.img", rooted + "/TEST_1000_1FFF_1000.BIN", "--yes"});
+  const CliRun listed = Cli({"dir", rooted + "/m.img"});
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(init.status, 0) << init.err;
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(listed.out.substr(0, 22), "001   TEST            ") << listed.err;
+}
+
+TEST(CliTest, APcFileThatCannotBeReadIsReportedWithItsCause) {
+  const std::string image =
+      MakeImage("m.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
+  const std::string dir = TempDir();
+  const std::string missing = dir + "/fehlt_1000_1FFF_1000.bin";
+  CliRun r = Cli({"add", image, missing, "--yes"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Fehler: " + missing + "\nDie Datei oder das Gerät wurde nicht gefunden.\n");
+  r = Cli({"add", image, dir, "--yes"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Fehler: Lesefehler: Der Pfad ist ein Ordner.\n");
+  // Not "too long" for want of a size: CP/M names the cause too.
+  ASSERT_EQ(Cli({"erase", image, "cpm", "--yes"}).status, 0);
+  r = Cli({"cpm-put", image, "C", missing, "--yes"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Fehler: Die Datei kann nicht gelesen werden: " + missing +
+                       "\nDie Datei oder das Gerät wurde nicht gefunden.\n");
 }
 
 TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {
@@ -226,8 +274,7 @@ TEST(CliTest, EraseNeedsYes) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "Warnung!: Diese Funktion löscht den Datenträger komplett.\n"
-            "Soll das ausgeführt werden?\n"
-            "Anfrage: Wirklich löschen?\n");
+            "Soll das ausgeführt werden?\n");
   EXPECT_EQ(Bytes(image), before);
   r = Cli({"erase", image, "all", "--yes"});
   EXPECT_EQ(r.status, 0) << r.err;

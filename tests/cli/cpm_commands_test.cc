@@ -97,6 +97,20 @@ TEST_F(CpmCommandsTest, PutListAndGetRoundTrip) {
   EXPECT_NE(missing.err.find("Keine Datei NONE.COM auf Laufwerk C:"), std::string::npos);
 }
 
+// info's own texts keep their tabs (the CP/M lines); text from the medium
+// (the disk name) cannot drive the terminal.
+TEST_F(CpmCommandsTest, InfoKeepsItsOwnTabsAndFiltersTheMediumsText) {
+  ASSERT_EQ(Cli({"cpm-put", image_, "C", PcFile("hello.com", 300), "--yes"}).rc, 0);
+  {
+    std::fstream f(image_, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(1031 * 512);
+    f.write("A\x1b[2J\tB", 7);
+  }
+  const Result info = Cli({"info", image_});
+  EXPECT_NE(info.out.find("\nC:  16 MB\t"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("\nDisk-Name: A.[2J.B"), std::string::npos) << info.out;
+}
+
 TEST_F(CpmCommandsTest, QuestionsThatGuardTheMediumNeedYes) {
   ASSERT_EQ(Cli({"cpm-put", image_, "C", PcFile("a.com", 100), "--yes"}).rc, 0);
   const std::vector<uint8_t> before = DriveC();

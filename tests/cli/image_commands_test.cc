@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "core/medium/disk_id.h"
 #include "tests/cli/cli_run.h"
@@ -174,6 +175,48 @@ TEST(CliImageTest, RestoreWritesOnlyWhatDiffersUnlessWriteAll) {
         << r.err;
     EXPECT_TRUE(Whole(medium) == backed_up) << c.what;
   }
+}
+
+// A trailer whose claim the content does not bear out is "unbekannt": with
+// --yes alone nothing is written, --force writes it all the same.
+TEST(CliImageTest, ALyingTrailerNeedsForce) {
+  const std::string dir = TempDir();
+  const std::string medium = MakeMedium(dir);
+  ASSERT_EQ(Cli({"backup", medium, "C", dir + "/c"}).status, 0);
+  // The C: image claims to be a complete one; a 32 MB file of zeros a C: image.
+  const std::string k = dir + "/k.LCI";
+  WriteFile(k, ReadFile(dir + "/c.LCI"));
+  Put(k, 16 * kMiB - 1, "K");
+  const std::string zeros = dir + "/zeros.LCI";
+  { std::ofstream(zeros, std::ios::binary); }
+  std::filesystem::resize_file(zeros, 32 * kMiB);
+  Put(zeros, 32 * kMiB - 5, "RWT C");
+  const std::string original = Whole(medium);
+  for (const auto& [image, area] : {std::pair{k, "full"}, std::pair{zeros, "C"}}) {
+    SCOPED_TRACE(image);
+    CliRun r = Cli({"restore", medium, area, image, "--yes"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Ausgewähltes Image: \tunbekannt\n"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
+    EXPECT_TRUE(Whole(medium) == original);
+  }
+  CliRun forced = Cli({"restore", medium, "C", zeros, "--yes", "--force"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(Get(medium, kDriveC, 16), std::string(16, '\0'));
+}
+
+// --verify=full reads the medium a second time instead of only the file.
+TEST(CliImageTest, BackupVerifyFull) {
+  const std::string dir = TempDir();
+  const std::string medium = MakeMedium(dir);
+  CliRun full = Cli({"backup", medium, "C", dir + "/c", "--verify=full"});
+  EXPECT_EQ(full.status, 0) << full.err;
+  EXPECT_EQ(Get(dir + "/c.LCI", 16 * kMiB - 5, 5), "RWT C");
+  EXPECT_EQ(Cli({"backup", medium, "C", dir + "/d", "--verify=half"}).status, 2);
+  EXPECT_EQ(
+      Cli({"backup", medium, "C", dir + "/d", "--verify=full", "--no-verify"}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/d.LCI"));
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(TerminalTest, NumbersAreDecimalIntegersThatNeverWrap) {
     CliRun r = Cli({"dump", image_, bad});
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_EQ(r.err,
-              "Falscher Aufruf: Ungültiger Wert für SECTOR. Erwartet: eine "
+              "Falscher Aufruf: Ungültiger Wert für SEKTOR. Erwartet: eine "
               "nicht-negative ganze Dezimalzahl (z. B. 1031).\n"
               "Hilfe: sektorix-cli dump --help\n")
         << bad;

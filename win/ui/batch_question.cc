@@ -2,8 +2,8 @@
 // task dialog: it lays itself out for a text of any length as a message box
 // does, with the system's icons, and takes a third button of any text, which
 // MessageBoxW does not.
-#include <windows.h>
-// The common controls' header needs windows.h before it.
+#include "win/ui/windows_first.h"
+// The common controls' header after windows.h.
 #include <commctrl.h>
 
 #include <string>
@@ -30,17 +30,17 @@ TaskDialogIndirectFn TaskDialogFunction() {
   return function;
 }
 
-PCWSTR SystemIcon(BoxIcon icon) {
+PCWSTR SystemIcon(Icon icon) {
   switch (icon) {
-    case BoxIcon::kInformation:
+    case Icon::kInformation:
       return IDI_INFORMATION;
-    case BoxIcon::kExclamation:
+    case Icon::kExclamation:
       return IDI_WARNING;
-    case BoxIcon::kQuestion:
+    case Icon::kQuestion:
       return IDI_QUESTION;
-    case BoxIcon::kStop:
+    case Icon::kStop:
       return IDI_ERROR;
-    case BoxIcon::kNone:
+    case Icon::kNone:
       break;
   }
   return nullptr;
@@ -48,11 +48,11 @@ PCWSTR SystemIcon(BoxIcon icon) {
 
 }  // namespace
 
-BoxAnswer SystemQuestions::ShowWithAll(const Box& box, const std::string& all_text,
-                                       bool* for_all) {
+Answer SystemQuestions::ShowWithAll(const MessageBox& box, const std::string& all_text,
+                                    bool* for_all) {
   *for_all = false;
   const TaskDialogIndirectFn task_dialog = TaskDialogFunction();
-  if (task_dialog == nullptr || box.buttons != BoxButtons::kYesNo) return Show(box);
+  if (task_dialog == nullptr || box.buttons != Buttons::kYesNo) return Show(box);
 
   const std::wstring caption = Wide(box.caption);
   const std::wstring text = MessageLines(box.text);
@@ -69,7 +69,7 @@ BoxAnswer SystemQuestions::ShowWithAll(const Box& box, const std::string& all_te
   config.pszContent = text.c_str();
   config.cButtons = 3;
   config.pButtons = buttons;
-  config.nDefaultButton = box.default_answer == BoxAnswer::kNo ? IDNO : IDYES;
+  config.nDefaultButton = box.default_answer == Answer::kNo ? IDNO : IDYES;
   if (PCWSTR icon = SystemIcon(box.icon)) {
     config.dwFlags |= TDF_USE_HICON_MAIN;
     config.hMainIcon = LoadIconW(nullptr, icon);
@@ -78,9 +78,9 @@ BoxAnswer SystemQuestions::ShowWithAll(const Box& box, const std::string& all_te
   if (FAILED(task_dialog(&config, &pressed, nullptr, nullptr))) return Show(box);
   if (pressed == kAcceptAllButton) {
     *for_all = true;
-    return BoxAnswer::kYes;
+    return Answer::kYes;
   }
-  return pressed == IDYES ? BoxAnswer::kYes : BoxAnswer::kNo;
+  return pressed == IDYES ? Answer::kYes : Answer::kNo;
 }
 
 }  // namespace sektorix::win

@@ -4,7 +4,7 @@
 // CommandLineToArgvW needs windows.h before it.
 #include <shellapi.h>
 
-#include "core/util/text.h"
+#include "core/util/start_arguments.h"
 #include "win/ui/text.h"
 
 namespace sektorix::win {
@@ -16,15 +16,13 @@ bool PathExists(const std::wstring& path) {
 
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments,
                              const std::function<bool(const std::wstring&)>& exists) {
+  std::vector<std::string> words;
+  for (const std::wstring& argument : arguments) words.push_back(Utf8(argument));
+  StartArguments start = SplitStartArguments(
+      words, [&](const std::string& word) { return exists(Wide(word)); });
   CommandLine line;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string argument = Utf8(arguments[i]);
-    if (i == 0 && !exists(arguments[i])) {
-      if (SelectsAc1(argument)) line.machine = Machine::kAc1;
-      continue;
-    }
-    line.media.push_back(argument);
-  }
+  line.machine = start.ac1 ? MachineType::kAc1 : MachineType::kLlc2;
+  line.media = std::move(start.media);
   return line;
 }
 

@@ -1,10 +1,10 @@
 // The window program's command line: the machine type ("/A" for the AC1)
-// and the media to list first. The first argument is the machine-type
-// option unless it names an existing file or a device; every other argument
-// is a medium. Arguments arrive as UTF-16 and leave as UTF-8.
+// and the media to list first, by the rule of both windows
+// (core/util/start_arguments.h). Arguments arrive as UTF-16 and leave as
+// UTF-8.
 //
 //   CommandLine line = ParseCommandLine(ProgramArguments());
-//   if (line.machine == Machine::kAc1) ...
+//   if (line.machine == MachineType::kAc1) ...
 #ifndef SEKTORIX_WIN_UI_COMMAND_LINE_H_
 #define SEKTORIX_WIN_UI_COMMAND_LINE_H_
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "win/ui/main_window.h"
+#include "core/medium/disk_id.h"
 
 namespace sektorix::win {
 
 struct CommandLine {
-  Machine machine = Machine::kLlc2;
+  MachineType machine = MachineType::kLlc2;
   std::vector<std::string> media;  // UTF-8
 };
 

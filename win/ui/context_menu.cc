@@ -19,10 +19,10 @@ std::wstring MenuText(const std::string& text) {
 
 }  // namespace
 
-HMENU MakeContextMenu(const std::vector<ContextMenuItem>& items) {
+HMENU MakeContextMenu(const std::vector<ContextItem>& items) {
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return nullptr;
-  for (const ContextMenuItem& item : items) {
+  for (const ContextItem& item : items) {
     const std::wstring text = MenuText(item.text);
     if (item.separated) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED),
@@ -31,19 +31,22 @@ HMENU MakeContextMenu(const std::vector<ContextMenuItem>& items) {
   return menu;
 }
 
-int ShowContextMenu(HWND owner, POINT at, const std::vector<ContextMenuItem>& items) {
-  if (items.empty()) return 0;
+std::optional<ContextId> ShowContextMenu(HWND owner, POINT at,
+                                         const std::vector<ContextItem>& items) {
+  if (items.empty()) return std::nullopt;
   HMENU menu = MakeContextMenu(items);
-  if (menu == nullptr) return 0;
+  if (menu == nullptr) return std::nullopt;
   // The owner in front, so that a click elsewhere closes the menu.
   SetForegroundWindow(GetAncestor(owner, GA_ROOT));
   const int chosen = static_cast<int>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
                      at.x, at.y, 0, owner, nullptr));
   DestroyMenu(menu);
-  const auto it = std::find_if(items.begin(), items.end(),
-                               [chosen](const auto& item) { return item.id == chosen; });
-  return it != items.end() && it->enabled ? chosen : 0;
+  const auto it = std::find_if(items.begin(), items.end(), [chosen](const auto& item) {
+    return static_cast<int>(item.id) == chosen;
+  });
+  if (it == items.end() || !it->enabled) return std::nullopt;
+  return it->id;
 }
 
 POINT ContextMenuPoint(HWND list, LPARAM lparam) {

@@ -1,32 +1,31 @@
 // The context menu of a list and the lists of several selected lines: the
-// popup of the given items (grayed where not enabled) at the pointer, or,
-// opened by the keyboard (the menu key, Shift+F10), below the line with the
-// focus; the selection of an extended-selection list box read and set.
+// popup of the App's items (App::ContextMenu; grayed where not enabled) at
+// the pointer, or, opened by the keyboard (the menu key, Shift+F10), below
+// the line with the focus; the selection of an extended-selection list box
+// read and set.
 //
-//   const int chosen = ShowContextMenu(list, ContextMenuPoint(list, lparam), items);
-//   if (chosen != 0) ...   // an enabled item's id
+//   std::optional<ContextId> chosen =
+//       ShowContextMenu(list, ContextMenuPoint(list, lparam), app.ContextMenu(page));
+//   if (chosen) app.ContextAction(page, *chosen);
 #ifndef SEKTORIX_WIN_UI_CONTEXT_MENU_H_
 #define SEKTORIX_WIN_UI_CONTEXT_MENU_H_
 
-#include <windows.h>
-
-#include <string>
+#include "win/ui/windows_first.h"
+// The app layer after windows.h and its macros.
+#include <optional>
 #include <vector>
+
+#include "app/window/ui_state.h"
 
 namespace sektorix::win {
 
-struct ContextMenuItem {
-  int id = 0;        // not 0
-  std::string text;  // UTF-8; an "&" is shown as it is
-  bool enabled = true;
-  bool separated = false;  // a separator line above it
-};
-
-// The popup menu of `items`, owned by the caller (DestroyMenu).
-HMENU MakeContextMenu(const std::vector<ContextMenuItem>& items);
+// The popup menu of `items` (their ids as the menu's command ids, an "&" of
+// a text shown as it is), owned by the caller (DestroyMenu).
+HMENU MakeContextMenu(const std::vector<ContextItem>& items);
 // Shows the items at `at` (screen coordinates) for `owner` until the user
-// chooses or cancels; the chosen item's id, 0 when none was chosen.
-int ShowContextMenu(HWND owner, POINT at, const std::vector<ContextMenuItem>& items);
+// chooses or cancels; the chosen enabled item, nullopt when none was chosen.
+std::optional<ContextId> ShowContextMenu(HWND owner, POINT at,
+                                         const std::vector<ContextItem>& items);
 // Where the menu of a WM_CONTEXTMENU opens: its point, or for the keyboard
 // (lparam -1) below the left end of the line with the focus, the list's top
 // left when it has none in view.

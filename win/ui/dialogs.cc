@@ -1,13 +1,16 @@
 #include "win/ui/dialogs.h"
 
-// The common controls' and the shell's headers need windows.h before them.
+// The common controls' and the shell's headers after windows.h.
 #include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <utility>
 
+#include "app/texts/help_texts.h"
+#include "core/util/text.h"
 #include "win/resource.h"
 #include "win/ui/text.h"
 
@@ -106,17 +109,17 @@ int WidestLine(HWND list) {
 
 class Shell {
  public:
-  explicit Shell(ShellModel& model) : model_(model) {}
+  explicit Shell(DialogModel& model) : model_(model) {}
   virtual ~Shell() = default;
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
 
   void Run(HINSTANCE instance, HWND owner, const wchar_t* name) {
-    if (!model_.Closed()) {
+    if (!model_.closed()) {
       DialogBoxParamW(instance, name, owner, Proc, reinterpret_cast<LPARAM>(this));
     }
-    model_.SetChangeListener({});
-    if (!model_.Closed()) model_.Close();
+    StopListening();
+    if (!model_.closed()) model_.Close();
   }
 
  protected:
@@ -137,7 +140,7 @@ class Shell {
   // After every call into the model: ended when closed, else shown anew.
   void Refresh() {
     if (dialog_ == nullptr || ended_) return;
-    if (model_.Closed()) {
+    if (model_.closed()) {
       ended_ = true;
       EndDialog(dialog_, IDCANCEL);
       return;
@@ -148,13 +151,27 @@ class Shell {
   }
 
  private:
+  // The shell takes the model's on_change while it runs and gives back what
+  // was there before.
+  void Listen() {
+    if (listening_) return;
+    previous_ = std::move(model_.on_change);
+    model_.on_change = [this] { Refresh(); };
+    listening_ = true;
+  }
+  void StopListening() {
+    if (!listening_) return;
+    model_.on_change = std::move(previous_);
+    listening_ = false;
+  }
+
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
       auto* self = reinterpret_cast<Shell*>(lparam);
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       self->dialog_ = dialog;
       SetWindowTextW(dialog, Wide(self->model_.Caption()).c_str());
-      self->model_.SetChangeListener([self] { self->Refresh(); });
+      self->Listen();
       self->syncing_ = true;
       self->Init();
       self->syncing_ = false;
@@ -199,21 +216,29 @@ class Shell {
     }
   }
 
-  ShellModel& model_;
+  DialogModel& model_;
+  std::function<void()> previous_;
+  bool listening_ = false;
   HWND dialog_ = nullptr;
   bool syncing_ = false;
   bool ended_ = false;
 };
 
+// The action dialog of either file system; only where the name comes from
+// differs.
+std::string ActionName(const DvhdActionDialog& model) { return model.name(); }
+std::string ActionName(const CpmActionDialog& model) { return model.display_name(); }
+
+template <typename Model>
 class ActionShell : public Shell {
  public:
-  explicit ActionShell(ActionShellModel& model) : Shell(model), model_(model) {}
+  explicit ActionShell(Model& model) : Shell(model), model_(model) {}
 
  private:
   void Sync() override {
-    SetText(dialog(), IDC_NAME, model_.Name());
-    EnableWindow(item(IDC_SET_MARK), model_.DeleteEnabled());
-    EnableWindow(item(IDC_REMOVE_MARK), model_.UndeleteEnabled());
+    SetText(dialog(), IDC_NAME, ActionName(model_));
+    EnableWindow(item(IDC_SET_MARK), model_.delete_enabled());
+    EnableWindow(item(IDC_REMOVE_MARK), model_.undelete_enabled());
   }
   bool Command(int id, int code) override {
     if (code != BN_CLICKED) return false;
@@ -239,21 +264,21 @@ class ActionShell : public Shell {
   }
   int FocusId() const override { return IDC_CLOSE; }
 
-  ActionShellModel& model_;
+  Model& model_;
 };
 
 class DvhdRenameShell : public Shell {
  public:
-  explicit DvhdRenameShell(DvhdRenameShellModel& model) : Shell(model), model_(model) {}
+  explicit DvhdRenameShell(DvhdRenameDialog& model) : Shell(model), model_(model) {}
 
  private:
   void Init() override {
     SendMessageW(item(IDC_NAME), EM_LIMITTEXT, 16, 0);
-    FillCombo(item(IDC_RENAME_TYPE), model_.TypeChoices());
+    FillCombo(item(IDC_RENAME_TYPE), DvhdTypeChoices());
   }
   void Sync() override {
-    SetEditText(item(IDC_NAME), Wide(model_.Name()));
-    SelectIndex(item(IDC_RENAME_TYPE), model_.TypeIndex());
+    SetEditText(item(IDC_NAME), Wide(model_.name()));
+    SelectIndex(item(IDC_RENAME_TYPE), model_.type_index());
   }
   bool Command(int id, int code) override {
     if (id == IDC_NAME && Typed(code)) {
@@ -272,12 +297,12 @@ class DvhdRenameShell : public Shell {
   }
   int FocusId() const override { return IDC_NAME; }
 
-  DvhdRenameShellModel& model_;
+  DvhdRenameDialog& model_;
 };
 
 class CpmNameShell : public Shell {
  public:
-  explicit CpmNameShell(CpmNameShellModel& model) : Shell(model), model_(model) {}
+  explicit CpmNameShell(CpmNameDialog& model) : Shell(model), model_(model) {}
 
  private:
   void Init() override {
@@ -285,9 +310,9 @@ class CpmNameShell : public Shell {
     SendMessageW(item(IDC_CPM_TYPE), EM_LIMITTEXT, 3, 0);
   }
   void Sync() override {
-    SetEditText(item(IDC_NAME), Wide(model_.Name()));
-    SetEditText(item(IDC_CPM_TYPE), Wide(model_.Type()));
-    SetText(dialog(), IDC_MESSAGE, model_.Message());
+    SetEditText(item(IDC_NAME), Wide(model_.name()));
+    SetEditText(item(IDC_CPM_TYPE), Wide(model_.type()));
+    SetText(dialog(), IDC_MESSAGE, model_.message());
   }
   bool Command(int id, int code) override {
     if (id == IDC_NAME && Typed(code)) {
@@ -300,48 +325,49 @@ class CpmNameShell : public Shell {
     }
     if (id == IDC_ACTION && code == BN_CLICKED) {
       model_.Apply();
-      if (!model_.Closed()) SetFocus(item(IDC_NAME));  // the message says why
+      if (!model_.closed()) SetFocus(item(IDC_NAME));  // the message says why
       return true;
     }
     return false;
   }
   int FocusId() const override { return IDC_NAME; }
 
-  CpmNameShellModel& model_;
+  CpmNameDialog& model_;
 };
 
 class ImportShell : public Shell {
  public:
-  explicit ImportShell(ImportShellModel& model) : Shell(model), model_(model) {}
+  explicit ImportShell(ImportDialog& model) : Shell(model), model_(model) {}
 
  private:
+  std::string BatchPosition() const {
+    return model_.in_batch() ? model_.batch_position() : "";
+  }
   void Init() override {
     for (int id : {IDC_LOAD, IDC_END, IDC_START})
       SendMessageW(item(id), EM_LIMITTEXT, 4, 0);
-    FillCombo(item(IDC_ADD_TYPE), model_.TypeChoices());
-    const bool in_batch = !model_.BatchPosition().empty();
+    FillCombo(item(IDC_ADD_TYPE), DvhdTypeChoices());
     for (int id : {IDC_BATCH_POSITION, IDC_ACCEPT_ALL})
-      ShowWindow(item(id), in_batch ? SW_SHOW : SW_HIDE);
+      ShowWindow(item(id), model_.in_batch() ? SW_SHOW : SW_HIDE);
   }
   void Sync() override {
     HWND path = item(IDC_PATH);
-    const std::wstring wide = Wide(model_.Path());
+    const std::wstring wide = Wide(model_.path());
     if (WindowText(path) != wide) {
       SetWindowTextW(path, wide.c_str());
       // The file's name shows: the field scrolls to its end.
       SendMessageW(path, EM_SETSEL, wide.size(), wide.size());
       SendMessageW(path, EM_SCROLLCARET, 0, 0);
     }
-    SetText(dialog(), IDC_CRC, model_.CrcText());
-    SetEditText(item(IDC_LOAD), Wide(model_.LoadText()));
-    SetEditText(item(IDC_END), Wide(model_.EndText()));
-    SetEditText(item(IDC_START), Wide(model_.StartText()));
-    SelectIndex(item(IDC_ADD_TYPE), model_.TypeIndex());
-    SetEditText(item(IDC_NAME), Wide(model_.Name()));
-    EnableWindow(item(IDC_ACTION), model_.AddEnabled());
-    SetText(dialog(), IDC_BATCH_POSITION, model_.BatchPosition());
-    EnableWindow(item(IDC_ACCEPT_ALL),
-                 !model_.BatchPosition().empty() && model_.AddEnabled());
+    SetText(dialog(), IDC_CRC, model_.crc_text());
+    SetEditText(item(IDC_LOAD), Wide(model_.load_text()));
+    SetEditText(item(IDC_END), Wide(model_.end_text()));
+    SetEditText(item(IDC_START), Wide(model_.start_text()));
+    SelectIndex(item(IDC_ADD_TYPE), model_.type_index());
+    SetEditText(item(IDC_NAME), Wide(model_.name()));
+    EnableWindow(item(IDC_ACTION), model_.add_enabled());
+    SetText(dialog(), IDC_BATCH_POSITION, BatchPosition());
+    EnableWindow(item(IDC_ACCEPT_ALL), model_.in_batch() && model_.add_enabled());
   }
   bool Command(int id, int code) override {
     switch (id) {
@@ -379,23 +405,25 @@ class ImportShell : public Shell {
   }
   int FocusId() const override { return IDC_CHOOSE; }
 
-  ImportShellModel& model_;
+  ImportDialog& model_;
 };
 
 class ExportShell : public Shell {
  public:
-  explicit ExportShell(ExportShellModel& model) : Shell(model), model_(model) {}
+  explicit ExportShell(ExportDialog& model) : Shell(model), model_(model) {}
 
  private:
-  void Init() override { FillCombo(item(IDC_FORMAT), model_.FormatChoices()); }
+  void Init() override { FillCombo(item(IDC_FORMAT), ExportDialog::FormatChoices()); }
   void Sync() override {
-    SelectIndex(item(IDC_FORMAT), model_.FormatIndex());
-    SetText(dialog(), IDC_LOAD, model_.LoadText());
-    SetText(dialog(), IDC_END, model_.EndText());
-    SetText(dialog(), IDC_START, model_.StartText());
-    SetText(dialog(), IDC_EXPORT_TYPE, model_.TypeText());
-    SetEditText(item(IDC_NAME), Wide(model_.Name()));
-    SetText(dialog(), IDC_PATH, model_.Folder());  // shortened in the middle by the field
+    SelectIndex(item(IDC_FORMAT), model_.format_index());
+    // The addresses and the type come from the medium (Windows-1252).
+    const FileInfo& info = model_.info();
+    SetText(dialog(), IDC_LOAD, DisplayText(info.load_text));
+    SetText(dialog(), IDC_END, DisplayText(info.end_text));
+    SetText(dialog(), IDC_START, DisplayText(info.start_text));
+    SetText(dialog(), IDC_EXPORT_TYPE, DisplayText(model_.type_text()));
+    SetEditText(item(IDC_NAME), Wide(model_.name()));
+    SetText(dialog(), IDC_PATH, model_.folder());  // shortened in the middle by the field
   }
   bool Command(int id, int code) override {
     switch (id) {
@@ -421,34 +449,33 @@ class ExportShell : public Shell {
   }
   int FocusId() const override { return IDC_NAME; }
 
-  ExportShellModel& model_;
+  ExportDialog& model_;
 };
 
 class ViewerShell : public Shell {
  public:
-  explicit ViewerShell(ViewerShellModel& model) : Shell(model), model_(model) {}
+  explicit ViewerShell(ViewerDialog& model) : Shell(model), model_(model) {}
 
  private:
   void Init() override {
     HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
     for (int id : {IDC_CLOSE, IDC_VIEW_LABEL, IDC_VIEW_CHOICE})
       SetFont(dialog(), id, font);
-    const std::vector<std::string> choices = model_.ViewChoices();
-    if (!choices.empty()) {
-      FillCombo(item(IDC_VIEW_CHOICE), choices);
+    if (model_.offers_views()) {
+      FillCombo(item(IDC_VIEW_CHOICE), ViewerDialog::ViewChoices());
       for (int id : {IDC_VIEW_LABEL, IDC_VIEW_CHOICE}) ShowWindow(item(id), SW_SHOW);
     }
   }
   void Sync() override {
-    if (!model_.ViewChoices().empty())
-      SelectIndex(item(IDC_VIEW_CHOICE), model_.ViewIndex());
-    std::vector<std::string> lines = model_.Lines();
+    if (model_.offers_views()) SelectIndex(item(IDC_VIEW_CHOICE), model_.view_index());
+    // The lines as the model makes them for the window (the hex dump's by
+    // DumpLineForWindow).
+    const std::vector<std::string>& lines = model_.shown_lines();
     if (shown_ && lines == lines_) return;
     shown_ = true;
-    if (const std::optional<std::string> header = model_.Header())
-      SetText(dialog(), IDC_VIEWER_HEADER, *header);
+    SetText(dialog(), IDC_VIEWER_HEADER, model_.header());
     FillList(item(IDC_VIEWER_LIST), lines);
-    lines_ = std::move(lines);
+    lines_ = lines;
   }
   bool Command(int id, int code) override {
     if (id != IDC_VIEW_CHOICE || code != CBN_SELCHANGE) return false;
@@ -457,21 +484,23 @@ class ViewerShell : public Shell {
   }
   int FocusId() const override { return IDC_CLOSE; }
 
-  ViewerShellModel& model_;
+  ViewerDialog& model_;
   std::vector<std::string> lines_;  // the lines shown
   bool shown_ = false;
 };
 
 class BatchExportShell : public Shell {
  public:
-  explicit BatchExportShell(BatchExportShellModel& model) : Shell(model), model_(model) {}
+  explicit BatchExportShell(BatchExportDialog& model) : Shell(model), model_(model) {}
 
  private:
-  void Init() override { FillCombo(item(IDC_FORMAT), model_.FormatChoices()); }
+  void Init() override {
+    FillCombo(item(IDC_FORMAT), BatchExportDialog::FormatChoices());
+  }
   void Sync() override {
-    SetText(dialog(), IDC_PROMPT, model_.Prompt());
-    SelectIndex(item(IDC_FORMAT), model_.FormatIndex());
-    SetText(dialog(), IDC_PATH, model_.Folder());  // shortened in the middle by the field
+    SetText(dialog(), IDC_PROMPT, model_.prompt());
+    SelectIndex(item(IDC_FORMAT), model_.format_index());
+    SetText(dialog(), IDC_PATH, model_.folder());  // shortened in the middle by the field
   }
   bool Command(int id, int code) override {
     switch (id) {
@@ -493,12 +522,12 @@ class BatchExportShell : public Shell {
   }
   int FocusId() const override { return IDC_FORMAT; }
 
-  BatchExportShellModel& model_;
+  BatchExportDialog& model_;
 };
 
 class CheckShell : public Shell {
  public:
-  explicit CheckShell(CheckShellModel& model) : Shell(model), model_(model) {}
+  explicit CheckShell(CheckDialog& model) : Shell(model), model_(model) {}
   ~CheckShell() override {
     if (font_ != nullptr) DeleteObject(font_);
   }
@@ -508,7 +537,7 @@ class CheckShell : public Shell {
     HWND list = item(IDC_CHECK_LIST);
     font_ = FixedPitchFont(dialog());
     SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    FillList(list, model_.Lines());
+    FillList(list, model_.lines());
     // Long lines scroll sideways.
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestLine(list) + 8),
                  0);
@@ -516,7 +545,7 @@ class CheckShell : public Shell {
   bool Command(int, int) override { return false; }
   int FocusId() const override { return IDC_CLOSE; }
 
-  CheckShellModel& model_;
+  CheckDialog& model_;
   HFONT font_ = nullptr;
 };
 
@@ -664,29 +693,61 @@ void RunShell(HINSTANCE instance, HWND owner, const wchar_t* name, Model& model)
 
 }  // namespace
 
-void RunActionDialog(HINSTANCE instance, HWND owner, ActionShellModel& model) {
-  RunShell<ActionShell>(instance, owner, kTemplateAction, model);
+void RunDialog(HINSTANCE instance, HWND owner, DvhdActionDialog& model) {
+  RunShell<ActionShell<DvhdActionDialog>>(instance, owner, kTemplateAction, model);
 }
-void RunDvhdRenameDialog(HINSTANCE instance, HWND owner, DvhdRenameShellModel& model) {
+void RunDialog(HINSTANCE instance, HWND owner, CpmActionDialog& model) {
+  RunShell<ActionShell<CpmActionDialog>>(instance, owner, kTemplateAction, model);
+}
+void RunDialog(HINSTANCE instance, HWND owner, DvhdRenameDialog& model) {
   RunShell<DvhdRenameShell>(instance, owner, kTemplateDvhdRename, model);
 }
-void RunCpmNameDialog(HINSTANCE instance, HWND owner, CpmNameShellModel& model) {
+void RunDialog(HINSTANCE instance, HWND owner, CpmNameDialog& model) {
   RunShell<CpmNameShell>(instance, owner, kTemplateCpmName, model);
 }
-void RunImportDialog(HINSTANCE instance, HWND owner, ImportShellModel& model) {
+void RunDialog(HINSTANCE instance, HWND owner, ImportDialog& model) {
   RunShell<ImportShell>(instance, owner, kTemplateImport, model);
 }
-void RunExportDialog(HINSTANCE instance, HWND owner, ExportShellModel& model) {
+void RunDialog(HINSTANCE instance, HWND owner, ExportDialog& model) {
   RunShell<ExportShell>(instance, owner, kTemplateExport, model);
 }
-void RunViewerDialog(HINSTANCE instance, HWND owner, ViewerShellModel& model) {
+void RunDialog(HINSTANCE instance, HWND owner, ViewerDialog& model) {
   RunShell<ViewerShell>(instance, owner, kTemplateViewer, model);
 }
-void RunCheckDialog(HINSTANCE instance, HWND owner, CheckShellModel& model) {
+void RunDialog(HINSTANCE instance, HWND owner, BatchExportDialog& model) {
+  RunShell<BatchExportShell>(instance, owner, kTemplateBatchExport, model);
+}
+void RunDialog(HINSTANCE instance, HWND owner, CheckDialog& model) {
   RunShell<CheckShell>(instance, owner, kTemplateCheck, model);
 }
-void RunBatchExportDialog(HINSTANCE instance, HWND owner, BatchExportShellModel& model) {
-  RunShell<BatchExportShell>(instance, owner, kTemplateBatchExport, model);
+
+std::string PercentEncoded(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+        (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+        byte == '~') {
+      out += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+AboutTexts AboutTextsOfProgram() {
+  AboutTexts texts;
+  texts.title = std::string(kProgramTitle);
+  texts.mail = std::string(kMailAddress);
+  texts.mail_url = "mailto:" + texts.mail + "?subject=" + PercentEncoded(texts.title);
+  texts.web1 = std::string(kWebLink1Caption);
+  texts.web1_url = std::string(kWebLink1Url);
+  texts.web2 = std::string(kWebLink2Caption);
+  texts.web2_url = std::string(kWebLink2Url);
+  return texts;
 }
 
 void ShowHelpDialog(HINSTANCE instance, HWND owner,

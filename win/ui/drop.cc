@@ -115,6 +115,13 @@ class DropSource : public ComObject<IDropSource> {
 
 }  // namespace
 
+bool IsRegularFile(const std::wstring& path) {
+  if (path.rfind(L"\\\\", 0) == 0) return false;  // a device or a share's root
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 std::vector<std::wstring> DroppedPaths(HDROP drop) {
   std::vector<std::wstring> paths;
   if (drop == nullptr) return paths;

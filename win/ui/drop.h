@@ -19,6 +19,10 @@
 
 namespace sektorix::win {
 
+// Whether `path` names a regular file (no folder, no device): what a drop
+// may carry.
+bool IsRegularFile(const std::wstring& path);
+
 // The dropped paths in their order (DragFinish stays with the caller).
 std::vector<std::wstring> DroppedPaths(HDROP drop);
 

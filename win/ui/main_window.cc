@@ -1,6 +1,6 @@
 #include "win/ui/main_window.h"
 
-// The common controls' and the shell's headers need windows.h before them.
+// The common controls' and the shell's headers after windows.h.
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -9,9 +9,14 @@
 #include <tuple>
 #include <utility>
 
+#include "app/texts/help_texts.h"
+#include "app/window/app.h"
+#include "core/util/text.h"
+#include "core/viewer/dump.h"
 #include "win/disk_name_field.h"
 #include "win/picture.h"
 #include "win/resource.h"
+#include "win/ui/context_menu.h"
 #include "win/ui/drop.h"
 #include "win/ui/single_instance.h"
 #include "win/ui/text.h"
@@ -19,21 +24,38 @@
 namespace sektorix::win {
 namespace {
 
+// The app layer names the window's controls and commands by the ids of
+// win/resource.h.
+static_assert(static_cast<int>(MenuId::kAc1) == IDM_AC1);
+static_assert(static_cast<int>(MenuId::kQuit) == IDM_QUIT);
+static_assert(static_cast<int>(MenuId::kRestoreFull) == IDM_RESTORE_FULL);
+static_assert(static_cast<int>(MenuId::kHelp) == IDM_HELP);
+static_assert(static_cast<int>(ButtonId::kAddFile) == IDC_ADD_FILE);
+static_assert(static_cast<int>(ButtonId::kGotoSector) == IDC_GOTO_SECTOR);
+static_assert(static_cast<int>(ButtonId::kDriveC) == IDC_DRIVE_C);
+static_assert(static_cast<int>(ButtonId::kDriveE) == IDC_DRIVE_E);
+static_assert(static_cast<int>(Field::kType) == IDC_FIELD_TYPE);
+static_assert(static_cast<int>(Field::kDiskName) == IDC_FIELD_DISK_NAME);
+static_assert(static_cast<int>(Field::kCpmE) == IDC_FIELD_CPM_E);
+
 // Posted to the main window: the DPI changed (after the dialog manager has
 // scaled the window), and drops to hand on once the drop itself has ended.
 constexpr UINT kRelayout = WM_APP + 1;
 constexpr UINT kDeliverDrops = WM_APP + 2;
 
-constexpr int kPageButtons[] = {
-    IDC_ADD_FILE,    IDC_SHOW_FILES,  IDC_SECTOR_DIR, IDC_SECTOR_INFO, IDC_PREV_SECTOR,
-    IDC_NEXT_SECTOR, IDC_GOTO_SECTOR, IDC_DRIVE_C,    IDC_DRIVE_D,     IDC_DRIVE_E};
-constexpr int kCpmDriveButtons[] = {IDC_DRIVE_C, IDC_DRIVE_D, IDC_DRIVE_E};
+constexpr ButtonId kPageButtons[] = {ButtonId::kAddFile,    ButtonId::kShowFiles,
+                                     ButtonId::kSectorDir,  ButtonId::kSectorInfo,
+                                     ButtonId::kPrevSector, ButtonId::kNextSector,
+                                     ButtonId::kGotoSector, ButtonId::kDriveC,
+                                     ButtonId::kDriveD,     ButtonId::kDriveE};
 constexpr const wchar_t* kTabTexts[] = {L" DVHD-Bereich  ", L" CP/M-Bereich  "};
 
 bool IsPageButton(int id) {
-  return std::find(std::begin(kPageButtons), std::end(kPageButtons), id) !=
-         std::end(kPageButtons);
+  return std::find(std::begin(kPageButtons), std::end(kPageButtons),
+                   static_cast<ButtonId>(id)) != std::end(kPageButtons);
 }
+
+int IdOf(ButtonId id) { return static_cast<int>(id); }
 
 // Brings a list box to `wanted`: changed lines anywhere are replaced, lines
 // beyond the shown ones appended, surplus ones removed. `shown` mirrors the
@@ -162,12 +184,11 @@ void MenuCommands(HMENU menu, std::vector<UINT>& ids) {
   }
 }
 
-bool FlagOf(const std::map<int, bool>& flags, int id, bool absent) {
-  auto it = flags.find(id);
-  return it == flags.end() ? absent : it->second;
-}
-
 }  // namespace
+
+std::string PageLineText(const std::string& line) {
+  return IsDumpLine(line) ? DumpLineForWindow(line) : DisplayText(line);
+}
 
 MainWindow::MainWindow() = default;
 
@@ -178,10 +199,10 @@ MainWindow::~MainWindow() {
   }
 }
 
-bool MainWindow::Create(HINSTANCE instance, MainWindowEvents& events) {
+bool MainWindow::Create(HINSTANCE instance, App& app) {
   if (dialog_ != nullptr) return true;
   instance_ = instance;
-  events_ = &events;
+  app_ = &app;
   closing_ = false;
   if (CreateDialogParamW(instance, kTemplateMain, nullptr, MainProc,
                          reinterpret_cast<LPARAM>(this)) == nullptr) {
@@ -196,7 +217,7 @@ bool MainWindow::Create(HINSTANCE instance, MainWindowEvents& events) {
 }
 
 bool MainWindow::BuildControls() {
-  SetCaption(kMainCaption);
+  SetWindowTextW(dialog_, Wide(kProgramTitle).c_str());
   for (auto [which, metric_x, metric_y] :
        {std::tuple{ICON_BIG, SM_CXICON, SM_CYICON},
         std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
@@ -211,9 +232,9 @@ bool MainWindow::BuildControls() {
                             nullptr);
   if (status_ == nullptr) return false;
   LayoutStatusBar();
-  const MainWindowState initial;
+  const UiState initial;
   for (int part = 0; part < 4; ++part)
-    SetStatus(part, initial.status[static_cast<size_t>(part)]);
+    ShowStatus(part, initial.status[static_cast<size_t>(part)]);
 
   tabs_ = GetDlgItem(dialog_, IDC_TABS);
   if (tabs_ == nullptr) return false;
@@ -232,8 +253,8 @@ bool MainWindow::BuildControls() {
     HWND page = pages_[static_cast<size_t>(i)];
     if (page == nullptr) return false;
     UseTabFace(page);
-    for (int id : kPageButtons) {
-      if (HWND button = GetDlgItem(page, id))
+    for (ButtonId id : kPageButtons) {
+      if (HWND button = GetDlgItem(page, IdOf(id)))
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font), TRUE);
     }
     HWND list = GetDlgItem(page, IDC_PAGE_LIST);
@@ -258,7 +279,7 @@ bool MainWindow::BuildControls() {
     tool.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(drive_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  SetPicture(Machine::kLlc2);
+  ShowPicture(MachineType::kLlc2);
   return true;
 }
 
@@ -282,7 +303,8 @@ int MainWindow::Run() {
 void MainWindow::Close() {
   if (dialog_ == nullptr || closing_) return;
   closing_ = true;
-  if (events_ != nullptr) events_->Closing();
+  if (app_ != nullptr) app_->Close();  // the drive closed; nothing shown from now on
+  app_ = nullptr;
   DestroyWindow(dialog_);
 }
 
@@ -294,7 +316,7 @@ void MainWindow::Activate() {
   SetForegroundWindow(target != nullptr ? target : dialog_);
 }
 
-HWND MainWindow::page_list(PageId page) const {
+HWND MainWindow::page_list(Page page) const {
   HWND dialog = pages_[static_cast<size_t>(Index(page))];
   return dialog == nullptr ? nullptr : GetDlgItem(dialog, IDC_PAGE_LIST);
 }
@@ -340,58 +362,60 @@ void MainWindow::ShowPageOf(int index) {
 
 // --- What it shows ----------------------------------------------------------
 
-void MainWindow::Show(const MainWindowState& state, Part part) {
+void MainWindow::Update(UiPart part) {
+  App* app = live();
+  if (app == nullptr) return;
+  const UiState& ui = app->ui();
   switch (part) {
-    case Part::kLog:
-      SetLog(state.log, state.log_selected);
+    case UiPart::kLog:
+      ShowLog(ui.log, ui.log_selected);
       break;
-    case Part::kStatus:
-      for (int i = 0; i < 4; ++i) SetStatus(i, state.status[static_cast<size_t>(i)]);
+    case UiPart::kStatus:
+      for (int i = 0; i < 4; ++i) ShowStatus(i, ui.status[static_cast<size_t>(i)]);
       break;
-    case Part::kProgress:
-      SetProgress(state.progress);
+    case UiPart::kProgress:
+      ShowProgress(ui.progress);
       break;
-    case Part::kFields:
-      for (const auto& [id, text] : state.fields) SetField(id, text);
+    case UiPart::kFields:
+      for (const auto& [field, text] : ui.fields) ShowField(field, text);
       break;
-    case Part::kMenu:
-      SetMenu(state.menu_enabled, state.menu_checked);
+    case UiPart::kMenu:
+      ShowMenu(ui);
       break;
-    case Part::kDrives:
-      SetDrives(state.drives, state.drive_selected);
+    case UiPart::kDrives:
+      ShowDrives(ui.drives, ui.drive_selected);
       break;
-    case Part::kTabVisible:
-      SetTabVisible(state.tab_visible);
+    case UiPart::kTabVisible:
+      ShowWindow(tabs_, ui.tab_visible ? SW_SHOW : SW_HIDE);
       break;
-    case Part::kCurrentPage:
-      SetCurrentPage(state.current_page);
+    case UiPart::kCurrentPage:
+      ShowCurrentPage(ui.current_page);
       break;
-    case Part::kDvhdPage:
-      SetPage(PageId::kDvhd, state.pages[0]);
+    case UiPart::kDvhdPage:
+      ShowPage(Page::kDvhd, ui.page(Page::kDvhd));
       break;
-    case Part::kCpmPage:
-      SetPage(PageId::kCpm, state.pages[1]);
-      SetCpmDrives(state.cpm_drive_checked);
+    case UiPart::kCpmPage:
+      ShowPage(Page::kCpm, ui.page(Page::kCpm));
+      ShowCpmDrives(ui.cpm_drive_checked);
       break;
-    case Part::kPicture:
-      SetPicture(state.picture);
+    case UiPart::kPicture:
+      ShowPicture(ui.picture);
       break;
   }
 }
 
-void MainWindow::ShowAll(const MainWindowState& state) {
-  for (Part part : {Part::kLog, Part::kStatus, Part::kProgress, Part::kFields,
-                    Part::kMenu, Part::kDrives, Part::kTabVisible, Part::kCurrentPage,
-                    Part::kDvhdPage, Part::kCpmPage, Part::kPicture}) {
-    Show(state, part);
+void MainWindow::UpdateAll() {
+  for (UiPart part :
+       {UiPart::kLog, UiPart::kStatus, UiPart::kProgress, UiPart::kFields, UiPart::kMenu,
+        UiPart::kDrives, UiPart::kTabVisible, UiPart::kCurrentPage, UiPart::kDvhdPage,
+        UiPart::kCpmPage, UiPart::kPicture}) {
+    Update(part);
   }
 }
 
-void MainWindow::SetCaption(const std::string& caption) {
-  SetWindowTextW(dialog_, Wide(caption).c_str());
-}
+void MainWindow::Shown() { UpdateAll(); }
 
-void MainWindow::SetLog(const std::vector<std::string>& lines, int selected) {
+void MainWindow::ShowLog(const std::vector<std::string>& lines, int selected) {
   HWND list = log();
   SyncListLines(list, log_lines_, lines);
   SyncSelection(list, selected);
@@ -399,7 +423,7 @@ void MainWindow::SetLog(const std::vector<std::string>& lines, int selected) {
   UpdateWindow(list);
 }
 
-void MainWindow::SetStatus(int part, const std::string& text) {
+void MainWindow::ShowStatus(int part, const std::string& text) {
   if (status_ == nullptr || part < 0 || part > 3) return;
   const std::wstring wide = Wide(text);
   const auto length = LOWORD(SendMessageW(status_, SB_GETTEXTLENGTHW, part, 0));
@@ -412,7 +436,7 @@ void MainWindow::SetStatus(int part, const std::string& text) {
   UpdateWindow(status_);
 }
 
-void MainWindow::SetProgress(const ProgressView& progress) {
+void MainWindow::ShowProgress(const ProgressState& progress) {
   if (status_ == nullptr) return;
   if (!progress.visible) {
     if (progress_ != nullptr) {
@@ -437,34 +461,32 @@ void MainWindow::SetProgress(const ProgressView& progress) {
   UpdateWindow(progress_);
 }
 
-void MainWindow::SetField(int id, const std::string& text) {
-  HWND field = GetDlgItem(dialog_, id);
+void MainWindow::ShowField(Field id, const std::string& text) {
+  HWND field = GetDlgItem(dialog_, static_cast<int>(id));
   if (field == nullptr) return;
   const std::wstring wide = Wide(text);
   if (WindowText(field) != wide) SetWindowTextW(field, wide.c_str());
-  if (id == IDC_FIELD_DISK_NAME) PlaceDiskNameField(dialog_);
+  if (id == Field::kDiskName) PlaceDiskNameField(dialog_);
 }
 
-void MainWindow::SetMenu(const std::map<int, bool>& enabled,
-                         const std::map<int, bool>& checked) {
+void MainWindow::ShowMenu(const UiState& ui) {
   HMENU menu = GetMenu(dialog_);
   std::vector<UINT> ids;
   MenuCommands(menu, ids);
   for (UINT id : ids) {
-    const int key = static_cast<int>(id);
+    const auto key = static_cast<MenuId>(id);
     EnableMenuItem(menu, id,
-                   MF_BYCOMMAND | (FlagOf(enabled, key, true) ? MF_ENABLED : MF_GRAYED));
-    CheckMenuItem(
-        menu, id,
-        MF_BYCOMMAND | (FlagOf(checked, key, false) ? MF_CHECKED : MF_UNCHECKED));
+                   MF_BYCOMMAND | (ui.MenuEnabled(key) ? MF_ENABLED : MF_GRAYED));
+    CheckMenuItem(menu, id,
+                  MF_BYCOMMAND | (ui.MenuChecked(key) ? MF_CHECKED : MF_UNCHECKED));
   }
 }
 
-void MainWindow::SetDrives(const std::vector<std::string>& texts, int selected) {
+void MainWindow::ShowDrives(const std::vector<DriveEntry>& drives_shown, int selected) {
   HWND combo = drives();
   std::vector<std::wstring> wide;
-  wide.reserve(texts.size());
-  for (const std::string& text : texts) wide.push_back(Wide(text));
+  wide.reserve(drives_shown.size());
+  for (const DriveEntry& drive : drives_shown) wide.push_back(Wide(drive.Text()));
   if (wide != drive_texts_) {
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     int widest = 0;
@@ -509,48 +531,48 @@ void MainWindow::UpdateDriveTip() {
   SendMessageW(drive_tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void MainWindow::SetTabVisible(bool visible) {
-  ShowWindow(tabs_, visible ? SW_SHOW : SW_HIDE);
-}
-
-void MainWindow::SetCurrentPage(PageId page) {
+void MainWindow::ShowCurrentPage(Page page) {
   SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(Index(page)), 0);
   ShowPageOf(Index(page));
 }
 
-void MainWindow::SetPage(PageId which, const PageView& view) {
+void MainWindow::ShowPage(Page which, const PageState& state) {
   HWND page = pages_[static_cast<size_t>(Index(which))];
   if (page == nullptr) return;
   HWND header = GetDlgItem(page, IDC_PAGE_HEADER);
-  const std::wstring header_text = Wide(view.header);
+  const std::wstring header_text = Wide(state.header);
   if (WindowText(header) != header_text) SetWindowTextW(header, header_text.c_str());
   HWND list = GetDlgItem(page, IDC_PAGE_LIST);
-  SyncListLines(list, page_lines_[static_cast<size_t>(Index(which))], view.lines);
-  if (view.selection.empty()) {
-    SelectLines(list,
-                view.selected >= 0 ? std::vector<int>{view.selected} : std::vector<int>{},
-                view.selected);
+  std::vector<std::string> lines;
+  lines.reserve(state.lines.size());
+  for (const std::string& line : state.lines) lines.push_back(PageLineText(line));
+  SyncListLines(list, page_lines_[static_cast<size_t>(Index(which))], lines);
+  if (state.selection.empty()) {
+    SelectLines(
+        list, state.selected >= 0 ? std::vector<int>{state.selected} : std::vector<int>{},
+        state.selected);
   } else {
-    SelectLines(list, view.selection, view.selected);
+    SelectLines(list, state.selection, state.selected);
   }
-  for (int id : kPageButtons) {
-    if (HWND button = GetDlgItem(page, id))
-      EnableWindow(button, FlagOf(view.button_enabled, id, true));
+  for (ButtonId id : kPageButtons) {
+    if (HWND button = GetDlgItem(page, IdOf(id)))
+      EnableWindow(button, state.ButtonEnabled(id));
   }
 }
 
-void MainWindow::SetCpmDrives(const std::array<bool, 3>& checked) {
+void MainWindow::ShowCpmDrives(const std::array<bool, 3>& checked) {
   HWND page = pages_[1];
-  for (size_t i = 0; i < 3; ++i) {
-    SendDlgItemMessageW(page, kCpmDriveButtons[i], BM_SETCHECK,
-                        checked[i] ? BST_CHECKED : BST_UNCHECKED, 0);
+  for (int drive = 0; drive < 3; ++drive) {
+    SendDlgItemMessageW(page, IdOf(CpmDriveButton(drive)), BM_SETCHECK,
+                        checked[static_cast<size_t>(drive)] ? BST_CHECKED : BST_UNCHECKED,
+                        0);
   }
 }
 
-void MainWindow::SetPicture(Machine machine) {
+void MainWindow::ShowPicture(MachineType machine) {
   if (picture_set_ && machine == picture_machine_) return;
   HBITMAP picture =
-      LoadPictureOnFace(instance_, machine == Machine::kAc1 ? IDB_AC1 : IDB_LLC2);
+      LoadPictureOnFace(instance_, machine == MachineType::kAc1 ? IDB_AC1 : IDB_LLC2);
   if (picture == nullptr) return;
   auto old = reinterpret_cast<HBITMAP>(
       SendDlgItemMessageW(dialog_, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
@@ -606,17 +628,19 @@ INT_PTR MainWindow::OnMainMessage(UINT message, WPARAM wparam, LPARAM lparam) {
           return TRUE;
         if (id == IDM_QUIT) {
           Close();
-        } else if (events_ != nullptr) {
-          events_->MenuCommand(id);
+        } else if (App* app = live()) {
+          app->Command(static_cast<MenuId>(id));
+          Shown();
         }
         return TRUE;
       }
       if (id == IDC_DRIVES && code == CBN_SELCHANGE) {
         UpdateDriveTip();
-        if (events_ != nullptr)
-          events_->DriveSelected(
-              static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0)));
-        if (dialog_ != nullptr) SetFocus(page_list(PageId::kDvhd));
+        if (App* app = live()) {
+          app->SelectDrive(static_cast<int>(SendMessageW(control, CB_GETCURSEL, 0, 0)));
+          Shown();
+        }
+        if (dialog_ != nullptr) SetFocus(page_list(Page::kDvhd));
         return TRUE;
       }
       return FALSE;
@@ -627,21 +651,21 @@ INT_PTR MainWindow::OnMainMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         const int index = static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0));
         if (index < 0 || index > 1) return TRUE;
         ShowPageOf(index);
-        if (events_ != nullptr) events_->PageSelected(static_cast<PageId>(index));
+        if (App* app = live()) {
+          app->SwitchTab(static_cast<Page>(index));
+          Shown();
+        }
         return TRUE;
       }
       return FALSE;
     }
     case WM_DROPFILES:
-      OnDrop(DropTarget::kWindow, reinterpret_cast<HDROP>(wparam));
+      OnDrop(std::nullopt, reinterpret_cast<HDROP>(wparam));
       return TRUE;
     case kDeliverDrops: {
       std::vector<std::pair<DropTarget, std::vector<std::string>>> drops;
       drops.swap(pending_drops_);
-      for (auto& [target, paths] : drops) {
-        if (events_ != nullptr && dialog_ != nullptr)
-          events_->FilesDropped(target, paths);
-      }
+      for (auto& [target, paths] : drops) DeliverDrop(target, paths);
       return TRUE;
     }
     case WM_CLOSE:
@@ -684,12 +708,12 @@ INT_PTR CALLBACK MainWindow::PageProc(HWND page, UINT message, WPARAM wparam,
   }
   auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(page, DWLP_USER));
   if (self == nullptr) return FALSE;
-  const PageId which = page == self->pages_[1] ? PageId::kCpm : PageId::kDvhd;
+  const Page which = page == self->pages_[1] ? Page::kCpm : Page::kDvhd;
   if (message == WM_NCDESTROY) SetWindowLongPtrW(page, DWLP_USER, 0);
   return self->OnPageMessage(which, message, wparam, lparam);
 }
 
-INT_PTR MainWindow::OnPageMessage(PageId page, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR MainWindow::OnPageMessage(Page page, UINT message, WPARAM wparam, LPARAM) {
   if (message != WM_COMMAND) return FALSE;
   const int id = LOWORD(wparam);
   const int code = HIWORD(wparam);
@@ -699,9 +723,12 @@ INT_PTR MainWindow::OnPageMessage(PageId page, UINT message, WPARAM wparam, LPAR
     // the lines).
     HWND list = page_list(page);
     const int index = FocusLine(list);
+    App* app = live();
     if (index >= 0 && SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0 &&
-        events_ != nullptr)
-      events_->LineDoubleClicked(page, index);
+        app != nullptr) {
+      app->DoubleClickLine(page, index);
+      Shown();
+    }
     return TRUE;
   }
   if (id == IDC_PAGE_LIST && code == LBN_SELCHANGE) {
@@ -711,7 +738,10 @@ INT_PTR MainWindow::OnPageMessage(PageId page, UINT message, WPARAM wparam, LPAR
   if (IsPageButton(id) && code == BN_CLICKED) {
     HWND button = GetDlgItem(pages_[static_cast<size_t>(Index(page))], id);
     if (button == nullptr || !IsWindowEnabled(button)) return TRUE;
-    if (events_ != nullptr) events_->PageButton(page, id);
+    if (App* app = live()) {
+      app->PressButton(page, static_cast<ButtonId>(id));
+      Shown();
+    }
     if (dialog_ != nullptr) SetFocus(page_list(page));
     return TRUE;
   }
@@ -726,18 +756,17 @@ LRESULT CALLBACK MainWindow::ListProc(HWND list, UINT message, WPARAM wparam,
     return DefSubclassProc(list, message, wparam, lparam);
   }
   bool handled = false;
-  const LRESULT result = self->OnListMessage(static_cast<PageId>(id), list, message,
-                                             wparam, lparam, &handled);
+  const LRESULT result =
+      self->OnListMessage(static_cast<Page>(id), list, message, wparam, lparam, &handled);
   return handled ? result : DefSubclassProc(list, message, wparam, lparam);
 }
 
-LRESULT MainWindow::OnListMessage(PageId page, HWND list, UINT message, WPARAM wparam,
+LRESULT MainWindow::OnListMessage(Page page, HWND list, UINT message, WPARAM wparam,
                                   LPARAM lparam, bool* handled) {
   switch (message) {
     case WM_DROPFILES:
       *handled = true;
-      OnDrop(page == PageId::kCpm ? DropTarget::kCpmList : DropTarget::kDvhdList,
-             reinterpret_cast<HDROP>(wparam));
+      OnDrop(page, reinterpret_cast<HDROP>(wparam));
       return 0;
     // The page lists select several lines; the one-line messages act on
     // one: LB_SETCURSEL selects that line alone with the focus, LB_GETCURSEL
@@ -864,57 +893,73 @@ void MainWindow::OnDrop(DropTarget target, HDROP drop) {
   PostMessageW(dialog_, kDeliverDrops, 0, 0);
 }
 
-void MainWindow::StartDragOut(PageId page, const std::vector<int>& lines) {
-  if (events_ == nullptr || lines.empty()) return;
+void MainWindow::DeliverDrop(DropTarget target, const std::vector<std::string>& paths) {
+  App* app = live();
+  if (app == nullptr || paths.empty()) return;
+  // Regular PC files only: no folder, no device.
+  for (const std::string& path : paths) {
+    if (!IsRegularFile(Wide(path))) return;
+  }
+  if (!target) {
+    if (!app->AcceptsDropOnWindow(paths)) return;
+    app->DropFileOnWindow(paths.front());
+  } else {
+    if (!app->AcceptsDropOnList(*target)) return;
+    app->DropFilesOnList(*target, paths);
+  }
+  Shown();
+}
+
+void MainWindow::StartDragOut(Page page, const std::vector<int>& lines) {
+  if (live() == nullptr || lines.empty()) return;
   if (drag_root_.empty()) drag_root_ = MakeTempFolder();
   if (drag_root_.empty()) return;
   // A fresh folder per drag: files of the same name never meet.
   const std::wstring folder = drag_root_ + L"\\" + std::to_wstring(++drag_count_);
   if (!CreateDirectoryW(folder.c_str(), nullptr)) return;
+  // Lines that are no file lines (a sector dump's) write nothing.
   std::vector<std::wstring> written;
   if (lines.size() == 1) {
-    const std::string path = events_->DragOutLine(page, lines.front(), Utf8(folder));
+    const std::string path = app_->DragOutLine(page, lines.front(), Utf8(folder));
     if (!path.empty()) written.push_back(Wide(path));
   } else {
-    for (const std::string& path : events_->DragOutLines(page, lines, Utf8(folder)))
+    for (const std::string& path : app_->DragOutLines(page, lines, Utf8(folder)))
       written.push_back(Wide(path));
   }
+  Shown();  // a refusal's reason is in the log
   if (written.empty()) return;
   DragFilesOut(written);
 }
 
-void MainWindow::ReportSelection(PageId page, HWND list) {
-  if (events_ != nullptr)
-    events_->LinesSelected(page, SelectedLines(list), FocusLine(list));
+void MainWindow::ReportSelection(Page page, HWND list) {
+  // The list shows the selection already; nothing else changes.
+  if (App* app = live()) app->SelectLines(page, SelectedLines(list), FocusLine(list));
 }
 
-void MainWindow::OpenContextMenu(PageId page, HWND list, LPARAM at) {
-  if (events_ == nullptr) return;
-  const std::vector<ContextMenuItem> items = events_->ContextMenuItems(page);
-  const int chosen = ShowContextMenu(list, ContextMenuPoint(list, at), items);
-  if (chosen != 0 && dialog_ != nullptr) events_->ContextCommand(page, chosen);
+void MainWindow::OpenContextMenu(Page page, HWND list, LPARAM at) {
+  App* app = live();
+  if (app == nullptr) return;
+  const std::optional<ContextId> chosen =
+      ShowContextMenu(list, ContextMenuPoint(list, at), app->ContextMenu(page));
+  if (chosen && live() != nullptr) {
+    app->ContextAction(page, *chosen);
+    Shown();
+  }
   if (dialog_ != nullptr) SetFocus(page_list(page));
 }
 
-void MainWindow::ChooseContextItem(PageId page, HWND list, int id) {
-  if (events_ == nullptr) return;
-  for (const ContextMenuItem& item : events_->ContextMenuItems(page)) {
-    if (item.id != id) continue;
-    if (item.enabled) events_->ContextCommand(page, id);
+void MainWindow::ChooseContextItem(Page page, HWND list, int id) {
+  App* app = live();
+  if (app == nullptr) return;
+  for (const ContextItem& item : app->ContextMenu(page)) {
+    if (static_cast<int>(item.id) != id) continue;
+    if (item.enabled) {
+      app->ContextAction(page, item.id);
+      Shown();
+    }
     break;
   }
   if (dialog_ != nullptr) SetFocus(list);
-}
-
-std::vector<std::string> MainWindowEvents::DragOutLines(PageId page,
-                                                        const std::vector<int>& lines,
-                                                        const std::string& folder) {
-  std::vector<std::string> written;
-  for (int line : lines) {
-    std::string path = DragOutLine(page, line, folder);
-    if (!path.empty()) written.push_back(std::move(path));
-  }
-  return written;
 }
 
 }  // namespace sektorix::win

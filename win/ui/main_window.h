@@ -1,134 +1,41 @@
 // The main window: the modeless dialog "Hauptdialog" with menu 200, the
 // four-part status bar with its progress bar, the tab control with the two
 // pages (TabDialog1, TabDialog2), the log, the left-hand fields, the drive
-// list and the computer's picture. It shows what it is given (the Set...
-// calls or Show with a MainWindowState) and hands every user action to its
-// MainWindowEvents; it decides nothing about the medium or its files.
+// list and the computer's picture. It shows the App's UiState (Update, one
+// UiPart at a time) and hands every user action to the App's entry points
+// (app/window/app.h), then shows every part again, as the Qt window does; it
+// decides nothing about the medium or its files.
 //
 //   MainWindow window;
-//   if (!window.Create(instance, events)) return 1;
-//   window.SetLog({"Laufwerk erkannt"}, 0);
-//   window.SetPage(PageId::kDvhd, page);
+//   SystemQuestions questions;
+//   WindowView view(instance, window, questions);   // win/ui/window_view.h
+//   App app(view);
+//   if (!window.Create(instance, app)) return 1;
+//   app.Start();
+//   window.UpdateAll();
 //   return window.Run();   // until the window is closed
 //
 // Enter and Escape do nothing in the main window; the close box, Alt+F4 and
-// "B&eenden" tell MainWindowEvents::Closing and end Run.
+// "B&eenden" close the App's drive (App::Close) and end Run; from then on the
+// window shows nothing of the App.
 #ifndef SEKTORIX_WIN_UI_MAIN_WINDOW_H_
 #define SEKTORIX_WIN_UI_MAIN_WINDOW_H_
 
-#include <windows.h>
-
+#include "win/ui/windows_first.h"
+// The app layer after windows.h and its macros.
 #include <array>
-#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "win/ui/context_menu.h"
+#include "app/window/ui_state.h"
+
+namespace sektorix {
+class App;
+}
 
 namespace sektorix::win {
-
-// The main window's caption.
-inline constexpr char kMainCaption[] = "Sektorix V.1.0";
-
-enum class PageId { kDvhd = 0, kCpm = 1 };
-enum class Machine { kLlc2, kAc1 };
-// Where files were dropped.
-enum class DropTarget { kDvhdList, kCpmList, kWindow };
-
-// One tab page as shown.
-struct PageView {
-  std::string header;              // UTF-8
-  std::vector<std::string> lines;  // UTF-8, as the list shows them
-  int selected = -1;               // the line with the focus; -1: none
-  // The selected lines (Shift/Ctrl click, Ctrl+A); empty: `selected` alone.
-  std::vector<int> selection;
-  // By control id (win/resource.h: IDC_ADD_FILE ... IDC_DRIVE_E); absent =
-  // enabled.
-  std::map<int, bool> button_enabled;
-};
-
-struct ProgressView {
-  bool visible = false;
-  int maximum = 0;
-  int value = 0;
-};
-
-// Everything the window shows, for Show().
-struct MainWindowState {
-  std::vector<std::string> log;  // UTF-8
-  int log_selected = -1;
-  std::array<std::string, 4> status{"Bereit", " ", " ", " "};
-  ProgressView progress;
-  std::map<int, std::string> fields;  // by control id (IDC_FIELD_...), UTF-8
-  std::map<int, bool> menu_enabled;   // by menu id; absent = enabled
-  std::map<int, bool> menu_checked;   // absent = not checked
-  std::vector<std::string> drives;    // the drive list's texts, UTF-8
-  int drive_selected = -1;
-  bool tab_visible = true;
-  PageId current_page = PageId::kDvhd;
-  std::array<PageView, 2> pages;
-  std::array<bool, 3> cpm_drive_checked{false, false, false};  // C:, D:, E:
-  Machine picture = Machine::kLlc2;
-};
-
-// The parts of a MainWindowState, for Show().
-enum class Part {
-  kLog,
-  kStatus,
-  kProgress,
-  kFields,
-  kMenu,
-  kDrives,
-  kTabVisible,
-  kCurrentPage,
-  kDvhdPage,
-  kCpmPage,  // the CP/M page and its drive buttons
-  kPicture,
-};
-
-// What the user did. The window has already shown what the control shows by
-// itself (the list's selection, the tab, the pushed drive button) and shows
-// the answer once it is given through the Set... calls.
-class MainWindowEvents {
- public:
-  virtual ~MainWindowEvents() = default;
-
-  // A command of menu 200 (win/resource.h, IDM_...), all but "B&eenden".
-  virtual void MenuCommand(int id) = 0;
-  // The drive list's selection changed (by the user).
-  virtual void DriveSelected(int index) = 0;
-  // The user switched the tab.
-  virtual void PageSelected(PageId page) = 0;
-  // A button of a tab page, the CP/M drive buttons included (IDC_...).
-  virtual void PageButton(PageId page, int id) = 0;
-  // A double-click on line `index` of a page's list.
-  virtual void LineDoubleClicked(PageId page, int index) = 0;
-  // Files dropped onto a page's list or elsewhere onto the window: their
-  // paths (UTF-8), as many as were dropped, in their order.
-  virtual void FilesDropped(DropTarget target, const std::vector<std::string>& paths) = 0;
-  // A line dragged out of a page's list: write its file into `folder` (a
-  // fresh folder of the window's own) and return the written path, or ""
-  // when nothing was written. The window then offers that file to the drop
-  // target.
-  virtual std::string DragOutLine(PageId page, int index, const std::string& folder) = 0;
-  // The user changed the selection of a page's list: the selected lines,
-  // ascending, and the line with the focus (-1: none).
-  virtual void LinesSelected(PageId /*page*/, const std::vector<int>& /*lines*/,
-                             int /*current*/) {}
-  // The items of a page's context menu for its selection (none: no menu).
-  virtual std::vector<ContextMenuItem> ContextMenuItems(PageId /*page*/) { return {}; }
-  // An enabled item of the context menu was chosen.
-  virtual void ContextCommand(PageId /*page*/, int /*id*/) {}
-  // Several lines dragged out together: the written paths. By default each
-  // line as DragOutLine writes it.
-  virtual std::vector<std::string> DragOutLines(PageId page,
-                                                const std::vector<int>& lines,
-                                                const std::string& folder);
-  // The window closes (close box, Alt+F4, "B&eenden"); it is destroyed
-  // right after.
-  virtual void Closing() = 0;
-};
 
 class MainWindow {
  public:
@@ -138,8 +45,9 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // Creates the window from the templates of `instance` (hidden until
-  // ShowWindow or Run). False when a template is missing.
-  bool Create(HINSTANCE instance, MainWindowEvents& events);
+  // ShowWindow or Run) over `app`, whose UiState it shows. False when a
+  // template is missing.
+  bool Create(HINSTANCE instance, App& app);
   // Shows the window and runs the message loop until the window is closed;
   // the exit code of the WM_QUIT.
   int Run();
@@ -150,34 +58,19 @@ class MainWindow {
   void Activate();
 
   // --- What it shows ------------------------------------------------------
-  void Show(const MainWindowState& state, Part part);
-  void ShowAll(const MainWindowState& state);
-
-  void SetCaption(const std::string& caption);
-  // The log's lines; `selected` is the selected line (-1: none), scrolled
-  // into view. The log is painted at once.
-  void SetLog(const std::vector<std::string>& lines, int selected);
-  // Status part 0..3; painted at once.
-  void SetStatus(int part, const std::string& text);
-  // The progress bar over status part 3: created when it becomes visible,
-  // moved on, destroyed when it is hidden. Painted at once.
-  void SetProgress(const ProgressView& progress);
-  void SetField(int id, const std::string& text);
-  // Every command of menu 200: enabled unless `enabled` says false, checked
-  // when `checked` says true.
-  void SetMenu(const std::map<int, bool>& enabled, const std::map<int, bool>& checked);
-  void SetDrives(const std::vector<std::string>& texts, int selected);
-  void SetTabVisible(bool visible);
-  void SetCurrentPage(PageId page);
-  void SetPage(PageId page, const PageView& view);
-  void SetCpmDrives(const std::array<bool, 3>& checked);
-  void SetPicture(Machine machine);
+  // One part of the App's UiState: the log and the status bar are painted
+  // at once (also while long work keeps the window from its queue), the
+  // progress bar over status part 3 is made when it becomes visible and
+  // destroyed when it is hidden; a list line as PageLineText makes it.
+  // Nothing before Create and after the window closed.
+  void Update(UiPart part);
+  void UpdateAll();
 
   // --- Handles, for the dialogs' owner and the tests ------------------------
   HWND hwnd() const { return dialog_; }
   HWND tabs() const { return tabs_; }
-  HWND page(PageId page) const { return pages_[Index(page)]; }
-  HWND page_list(PageId page) const;
+  HWND page(Page page) const { return pages_[Index(page)]; }
+  HWND page_list(Page page) const;
   HWND log() const;
   HWND drives() const;
   HWND status_bar() const { return status_; }
@@ -187,7 +80,7 @@ class MainWindow {
   static constexpr std::array<int, 3> kStatusRightEdges{235, 350, 490};
 
  private:
-  static int Index(PageId page) { return static_cast<int>(page); }
+  static int Index(Page page) { return static_cast<int>(page); }
   static INT_PTR CALLBACK MainProc(HWND dialog, UINT message, WPARAM wparam,
                                    LPARAM lparam);
   static INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
@@ -195,23 +88,45 @@ class MainWindow {
                                    UINT_PTR id, DWORD_PTR data);
 
   INT_PTR OnMainMessage(UINT message, WPARAM wparam, LPARAM lparam);
-  INT_PTR OnPageMessage(PageId page, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT OnListMessage(PageId page, HWND list, UINT message, WPARAM wparam,
-                        LPARAM lparam, bool* handled);
+  INT_PTR OnPageMessage(Page page, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT OnListMessage(Page page, HWND list, UINT message, WPARAM wparam, LPARAM lparam,
+                        bool* handled);
   bool BuildControls();
   void LayoutStatusBar();
   void ShowPageOf(int index);
+
+  // The App while the window shows it (not before Create, not after the
+  // window closed).
+  App* live() const { return dialog_ != nullptr ? app_ : nullptr; }
+  // After the App's entry point: every part shown again.
+  void Shown();
+
+  void ShowLog(const std::vector<std::string>& lines, int selected);
+  void ShowStatus(int part, const std::string& text);
+  void ShowProgress(const ProgressState& progress);
+  void ShowField(Field field, const std::string& text);
+  void ShowMenu(const UiState& ui);
+  void ShowDrives(const std::vector<DriveEntry>& drives, int selected);
+  void ShowCurrentPage(Page page);
+  void ShowPage(Page which, const PageState& state);
+  void ShowCpmDrives(const std::array<bool, 3>& checked);
+  void ShowPicture(MachineType machine);
+
+  // Where files were dropped: a page's list, or the window (nullopt).
+  using DropTarget = std::optional<Page>;
   void OnDrop(DropTarget target, HDROP drop);
-  void StartDragOut(PageId page, const std::vector<int>& lines);
-  // The list's selection handed to the events (after the user changed it).
-  void ReportSelection(PageId page, HWND list);
-  void OpenContextMenu(PageId page, HWND list, LPARAM at);
-  void ChooseContextItem(PageId page, HWND list, int id);
+  // The drop handed to the App as the Qt window takes it.
+  void DeliverDrop(DropTarget target, const std::vector<std::string>& paths);
+  void StartDragOut(Page page, const std::vector<int>& lines);
+  // The list's selection handed to the App (after the user changed it).
+  void ReportSelection(Page page, HWND list);
+  void OpenContextMenu(Page page, HWND list, LPARAM at);
+  void ChooseContextItem(Page page, HWND list, int id);
   void UpdateDriveTip();
   int Dpi() const;
 
   HINSTANCE instance_ = nullptr;
-  MainWindowEvents* events_ = nullptr;
+  App* app_ = nullptr;
   HWND dialog_ = nullptr;
   HWND tabs_ = nullptr;
   std::array<HWND, 2> pages_{};
@@ -219,7 +134,7 @@ class MainWindow {
   HWND progress_ = nullptr;
   HWND drive_tip_ = nullptr;
   HBITMAP picture_ = nullptr;
-  Machine picture_machine_ = Machine::kLlc2;
+  MachineType picture_machine_ = MachineType::kLlc2;
   bool picture_set_ = false;
   bool closing_ = false;
   bool running_ = false;  // in Run()
@@ -241,6 +156,10 @@ class MainWindow {
   std::wstring drag_root_;  // the window's temporary folder, made at the first drag
   int drag_count_ = 0;
 };
+
+// A line of a page's list as the window shows it (UTF-8): a sector dump
+// line by DumpLineForWindow, a listing line (Windows-1252) by DisplayText.
+std::string PageLineText(const std::string& line);
 
 }  // namespace sektorix::win
 

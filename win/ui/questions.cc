@@ -1,6 +1,6 @@
 #include "win/ui/questions.h"
 
-// The shell's headers need windows.h before them.
+// The shell's headers after windows.h.
 #include <knownfolders.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -70,13 +70,13 @@ void OpenIn(IFileDialog* dialog, const std::wstring& folder) {
 }
 
 // The file types; a description without its pattern gets it in brackets.
-void SetFilters(IFileDialog* dialog, const std::vector<Filter>& filters) {
+void SetFilters(IFileDialog* dialog, const std::vector<FileFilter>& filters) {
   if (filters.empty()) return;
   std::vector<std::wstring> names;
   std::vector<std::wstring> patterns;
-  for (const Filter& filter : filters) {
+  for (const FileFilter& filter : filters) {
     std::wstring name = Wide(filter.description);
-    const std::wstring pattern = Wide(filter.pattern);
+    const std::wstring pattern = ChooserPattern(filter.pattern);
     if (name.find(L'(') == std::wstring::npos) {
       std::wstring shown = pattern;
       for (wchar_t& c : shown)
@@ -126,61 +126,68 @@ constexpr int kPromptWidth = 150;
 
 }  // namespace
 
-UINT MessageBoxFlags(const Box& box) {
+UINT MessageBoxFlags(const MessageBox& box) {
   UINT flags = 0;
   switch (box.buttons) {
-    case BoxButtons::kOk:
+    case Buttons::kOk:
       flags |= MB_OK;
       break;
-    case BoxButtons::kYesNo:
+    case Buttons::kYesNo:
       flags |= MB_YESNO;
-      if (box.default_answer == BoxAnswer::kNo) flags |= MB_DEFBUTTON2;
+      if (box.default_answer == Answer::kNo) flags |= MB_DEFBUTTON2;
       break;
-    case BoxButtons::kYesNoCancel:
+    case Buttons::kYesNoCancel:
       flags |= MB_YESNOCANCEL;
-      if (box.default_answer == BoxAnswer::kNo) flags |= MB_DEFBUTTON2;
-      if (box.default_answer == BoxAnswer::kCancel) flags |= MB_DEFBUTTON3;
+      if (box.default_answer == Answer::kNo) flags |= MB_DEFBUTTON2;
+      if (box.default_answer == Answer::kCancel) flags |= MB_DEFBUTTON3;
       break;
   }
   switch (box.icon) {
-    case BoxIcon::kNone:
+    case Icon::kNone:
       break;
-    case BoxIcon::kInformation:
+    case Icon::kInformation:
       flags |= MB_ICONINFORMATION;
       break;
-    case BoxIcon::kExclamation:
+    case Icon::kExclamation:
       flags |= MB_ICONEXCLAMATION;
       break;
-    case BoxIcon::kQuestion:
+    case Icon::kQuestion:
       flags |= MB_ICONQUESTION;
       break;
-    case BoxIcon::kStop:
+    case Icon::kStop:
       flags |= MB_ICONSTOP;
       break;
   }
   return flags;
 }
 
-BoxAnswer AnswerOf(int result, const Box& box) {
+Answer AnswerOf(int result, const MessageBox& box) {
   switch (result) {
     case IDOK:
-      return BoxAnswer::kOk;
+      return Answer::kOk;
     case IDYES:
-      return BoxAnswer::kYes;
+      return Answer::kYes;
     case IDNO:
-      return BoxAnswer::kNo;
+      return Answer::kNo;
     default:
       break;  // IDCANCEL and a failed box: the last button
   }
   switch (box.buttons) {
-    case BoxButtons::kOk:
-      return BoxAnswer::kOk;
-    case BoxButtons::kYesNo:
-      return BoxAnswer::kNo;
-    case BoxButtons::kYesNoCancel:
+    case Buttons::kOk:
+      return Answer::kOk;
+    case Buttons::kYesNo:
+      return Answer::kNo;
+    case Buttons::kYesNoCancel:
       break;
   }
-  return BoxAnswer::kCancel;
+  return Answer::kCancel;
+}
+
+std::wstring ChooserPattern(const std::string& pattern) {
+  std::wstring out = Wide(pattern);
+  for (wchar_t& c : out)
+    if (c == L' ') c = L';';
+  return out;
 }
 
 HWND ActiveOwner(HWND fallback) {
@@ -233,7 +240,7 @@ std::wstring PromptLines(const std::wstring& prompt, int width) {
   return out;
 }
 
-BoxAnswer SystemQuestions::Show(const Box& box) {
+Answer SystemQuestions::Show(const MessageBox& box) {
   const std::wstring caption = Wide(box.caption);
   const std::wstring text = MessageLines(box.text);
   const int result = MessageBoxW(ActiveOwner(main_), text.c_str(), caption.c_str(),
@@ -248,7 +255,7 @@ std::string SystemQuestions::InputBox(const std::string& caption,
 }
 
 std::optional<std::string> SystemQuestions::ChooseOpenFile(
-    const std::string& title, const std::vector<Filter>& filters) {
+    const std::string& title, const std::vector<FileFilter>& filters) {
   ComScope com;
   Com<IFileOpenDialog> dialog;
   if (!CreateChooser(CLSID_FileOpenDialog, dialog)) return std::nullopt;
@@ -262,7 +269,7 @@ std::optional<std::string> SystemQuestions::ChooseOpenFile(
 }
 
 std::optional<std::string> SystemQuestions::ChooseSaveFile(
-    const std::string& title, const std::vector<Filter>& filters,
+    const std::string& title, const std::vector<FileFilter>& filters,
     const std::string& proposed) {
   ComScope com;
   Com<IFileSaveDialog> dialog;

@@ -3,41 +3,26 @@
 // a Questions object, so that tests answer with a scripted one; the program
 // uses SystemQuestions, which shows the system's boxes and choosers.
 //
+// The boxes are the app layer's MessageBox (app/ops/talk.h), the choosers'
+// file types its FileFilter (app/window/view.h).
+//
 //   SystemQuestions questions(main_window);
-//   Box box{"Achtung", "Wirklich löschen?", BoxButtons::kYesNo, BoxIcon::kQuestion,
-//           BoxAnswer::kNo};
-//   if (questions.Show(box) == BoxAnswer::kYes) ...
+//   MessageBox box = QuestionBox("Achtung", "Wirklich löschen?", Buttons::kYesNo,
+//                                Icon::kQuestion, Answer::kNo, Question::kGuardsMedium);
+//   if (questions.Show(box) == Answer::kYes) ...
 #ifndef SEKTORIX_WIN_UI_QUESTIONS_H_
 #define SEKTORIX_WIN_UI_QUESTIONS_H_
 
-#include <windows.h>
-
+#include "win/ui/windows_first.h"
+// The app layer after windows.h and its macros.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ops/talk.h"
+#include "app/window/view.h"
+
 namespace sektorix::win {
-
-enum class BoxIcon { kNone, kInformation, kExclamation, kQuestion, kStop };
-enum class BoxButtons { kOk, kYesNo, kYesNoCancel };
-enum class BoxAnswer { kOk, kYes, kNo, kCancel };
-
-// A message box. Texts are UTF-8; the text's line breaks may be "\r\n",
-// "\n\r", "\r" or "\n" (see MessageLines in win/ui/text.h).
-struct Box {
-  std::string caption;
-  std::string text;
-  BoxButtons buttons = BoxButtons::kOk;
-  BoxIcon icon = BoxIcon::kNone;
-  BoxAnswer default_answer = BoxAnswer::kOk;
-};
-
-// A file type of a chooser: "AC1/LLC2-Imagedateien (*.LCI)" and "*.LCI"
-// (several patterns separated by ";").
-struct Filter {
-  std::string description;
-  std::string pattern;
-};
 
 class Questions {
  public:
@@ -45,26 +30,29 @@ class Questions {
 
   // The button pressed; a box closed otherwise gives the answer of its
   // last button (OK, No, Cancel).
-  virtual BoxAnswer Show(const Box& box) = 0;
+  // A box's texts are UTF-8; its line breaks may be "\r\n", "\n\r", "\r" or
+  // "\n" (see MessageLines in win/ui/text.h).
+  virtual Answer Show(const MessageBox& box) = 0;
   // A Yes/No box of a batch with one button more, `all_text` ("Alle
   // übernehmen") between Yes and No: that button answers Yes and sets
   // *for_all. By default the box as Show asks it (*for_all stays false).
-  virtual BoxAnswer ShowWithAll(const Box& box, const std::string& all_text,
-                                bool* for_all) {
+  virtual Answer ShowWithAll(const MessageBox& box, const std::string& all_text,
+                             bool* for_all) {
     (void)all_text;
     *for_all = false;
     return Show(box);
   }
   // The entered text, or "" when cancelled.
   virtual std::string InputBox(const std::string& caption, const std::string& prompt) = 0;
-  // The chosen path (UTF-8), or nullopt when cancelled.
+  // The chosen path (UTF-8), or nullopt when cancelled. A file type's
+  // patterns are separated by blanks ("*.img *.raw"), as the app gives them.
   virtual std::optional<std::string> ChooseOpenFile(
-      const std::string& title, const std::vector<Filter>& filters) = 0;
+      const std::string& title, const std::vector<FileFilter>& filters) = 0;
   // `proposed`: a file name, or a path whose folder the chooser opens in. No
   // question when the file exists: the callers ask themselves.
-  virtual std::optional<std::string> ChooseSaveFile(const std::string& title,
-                                                    const std::vector<Filter>& filters,
-                                                    const std::string& proposed) = 0;
+  virtual std::optional<std::string> ChooseSaveFile(
+      const std::string& title, const std::vector<FileFilter>& filters,
+      const std::string& proposed) = 0;
   // A folder; the prompt is shown in the chooser.
   virtual std::optional<std::string> ChooseFolder(const std::string& title,
                                                   const std::string& prompt) = 0;
@@ -73,10 +61,13 @@ class Questions {
 // The flags of MessageBoxW for a box: its buttons, its icon and its default
 // button (No of Yes/No is MB_DEFBUTTON2, Cancel of Yes/No/Cancel
 // MB_DEFBUTTON3).
-UINT MessageBoxFlags(const Box& box);
+UINT MessageBoxFlags(const MessageBox& box);
 // The answer for MessageBoxW's result; 0 (the box failed) gives the answer of
 // the box's last button.
-BoxAnswer AnswerOf(int result, const Box& box);
+Answer AnswerOf(int result, const MessageBox& box);
+// A file type's patterns as the system's choosers take them: separated by
+// ";" ("*.img;*.raw") where the app separates them by blanks.
+std::wstring ChooserPattern(const std::string& pattern);
 
 // The owner of a new modal window: the active window of this thread (the
 // modal dialog on top, else the main window); when another program is in
@@ -97,17 +88,17 @@ class SystemQuestions : public Questions {
   explicit SystemQuestions(HWND main = nullptr) : main_(main) {}
   void set_main(HWND main) { main_ = main; }
 
-  BoxAnswer Show(const Box& box) override;
+  Answer Show(const MessageBox& box) override;
   // A task dialog (win/ui/batch_question.cc): it sizes itself to the text as
   // MessageBoxW does and takes a button of its own; where the system has
   // none, the box of Show.
-  BoxAnswer ShowWithAll(const Box& box, const std::string& all_text,
-                        bool* for_all) override;
+  Answer ShowWithAll(const MessageBox& box, const std::string& all_text,
+                     bool* for_all) override;
   std::string InputBox(const std::string& caption, const std::string& prompt) override;
-  std::optional<std::string> ChooseOpenFile(const std::string& title,
-                                            const std::vector<Filter>& filters) override;
+  std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<FileFilter>& filters) override;
   std::optional<std::string> ChooseSaveFile(const std::string& title,
-                                            const std::vector<Filter>& filters,
+                                            const std::vector<FileFilter>& filters,
                                             const std::string& proposed) override;
   // Opens in the folder chosen last in this run, else on the desktop, else
   // in the user's profile folder.

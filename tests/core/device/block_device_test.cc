@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
 
+#include "core/device/image_file_device.h"
 #include "core/device/open_medium.h"
+#include "core/device/pc_files.h"
 #include "tests/support/core/fixtures.h"
 #include "tests/support/core/root_fixtures.h"
 
@@ -85,25 +88,92 @@ TEST_F(LoopDeviceTest, SizeAndGeometryComeFromTheDevice) {
   EXPECT_FALSE(opened.device->ReadOnly());
 }
 
-// O_EXCL: while one holder has the device open, every other open is refused
-// with EBUSY (also through OpenMedium, which does not fall back to reading).
-TEST_F(LoopDeviceTest, AnExclusiveOpenIsRefusedWhileHeld) {
-  auto held = BlockDevice::Open(loop_.path(), false);
-  ASSERT_TRUE(held.device) << held.error;
-  for (bool read_only : {false, true}) {
-    auto second = BlockDevice::Open(loop_.path(), read_only);
-    EXPECT_FALSE(second.device);
-    EXPECT_EQ(second.error, EBUSY);
+// A writer holds the device alone: its exclusive open (O_EXCL) refuses
+// every other exclusive open, its flock every other reader and writer, with
+// EBUSY (also through OpenMedium, which does not fall back to reading).
+TEST_F(LoopDeviceTest, AWriterIsAloneReadersShare) {
+  const LockWait now{std::chrono::milliseconds(0), {}};
+  {
+    auto held = BlockDevice::Open(loop_.path(), false, now);
+    ASSERT_TRUE(held.device) << held.error;
+    for (bool read_only : {false, true}) {
+      auto second = BlockDevice::Open(loop_.path(), read_only, now);
+      EXPECT_FALSE(second.device);
+      EXPECT_EQ(second.error, EBUSY);
+    }
+    const int fd = open(loop_.path().c_str(), O_RDONLY | O_EXCL);
+    EXPECT_LT(fd, 0);
+    EXPECT_EQ(errno, EBUSY);
+    if (fd >= 0) close(fd);
+    OpenedMedium medium = OpenMedium(loop_.path(), now);
+    EXPECT_FALSE(medium.device);
+    EXPECT_EQ(medium.error, EBUSY);
   }
-  const int fd = open(loop_.path().c_str(), O_RDONLY | O_EXCL);
-  EXPECT_LT(fd, 0);
+  auto reader = BlockDevice::Open(loop_.path(), true, now);
+  ASSERT_TRUE(reader.device);
+  EXPECT_TRUE(BlockDevice::Open(loop_.path(), true, now).device);
+  EXPECT_EQ(BlockDevice::Open(loop_.path(), false, now).error, EBUSY);
+  reader.device.reset();
+  EXPECT_TRUE(BlockDevice::Open(loop_.path(), false, now).device);
+}
+
+// The loop device and the image behind it are one medium: a writer through
+// either path keeps out every other program through the other, readers
+// share; the image cannot be replaced by a PC file while the device is
+// open.
+TEST_F(LoopDeviceTest, TheImageBehindIsLockedWithTheDevice) {
+  const LockWait now{std::chrono::milliseconds(0), {}};
+  {
+    auto device = BlockDevice::Open(loop_.path(), false, now);
+    ASSERT_TRUE(device.device) << device.error;
+    EXPECT_EQ(ImageFileDevice::Open(loop_.backing(), true, now).error, EWOULDBLOCK);
+    EXPECT_TRUE(IsOpenMediumFile(loop_.backing()));
+  }
+  EXPECT_FALSE(IsOpenMediumFile(loop_.backing()));
+  {
+    auto image = ImageFileDevice::Open(loop_.backing(), false, now);
+    ASSERT_TRUE(image.device);
+    EXPECT_EQ(BlockDevice::Open(loop_.path(), true, now).error, EBUSY);
+  }
+  auto image = ImageFileDevice::Open(loop_.backing(), true, now);
+  ASSERT_TRUE(image.device);
+  EXPECT_TRUE(BlockDevice::Open(loop_.path(), true, now).device);
+  EXPECT_EQ(BlockDevice::Open(loop_.path(), false, now).error, EBUSY);
+}
+
+// On demand (the window): a reader until write access is taken; then the
+// exclusive open and the exclusive locks of the device and its image, and
+// back to a reader when it is given back.
+TEST_F(LoopDeviceTest, WriteAccessOnDemandTakesTheExclusiveOpen) {
+  const LockWait now{std::chrono::milliseconds(0), {}};
+  auto shown = BlockDevice::Open(loop_.path(), MediumAccess::kOnDemand, now);
+  ASSERT_TRUE(shown.device) << shown.error;
+  SectorDevice& device = *shown.device;
+  const uint8_t byte = 0xA5;
+  EXPECT_EQ(device.Write(0, &byte, 1).error, EBADF);
+  EXPECT_TRUE(BlockDevice::Open(loop_.path(), true, now).device);
+  EXPECT_EQ(BlockDevice::Open(loop_.path(), false, now).error, EBUSY);
+  {
+    auto reader = ImageFileDevice::Open(loop_.backing(), true, now);
+    ASSERT_TRUE(reader.device);
+    EXPECT_EQ(device.AcquireWrite(now), EBUSY);
+    // Refused: the exclusive open was given up again.
+    const int fd = open(loop_.path().c_str(), O_RDONLY | O_EXCL);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) close(fd);
+  }
+  ASSERT_EQ(device.AcquireWrite(now), 0);
+  EXPECT_EQ(open(loop_.path().c_str(), O_RDONLY | O_EXCL), -1);
   EXPECT_EQ(errno, EBUSY);
-  if (fd >= 0) close(fd);
-  OpenedMedium medium = OpenMedium(loop_.path());
-  EXPECT_FALSE(medium.device);
-  EXPECT_EQ(medium.error, EBUSY);
-  held.device.reset();
-  EXPECT_TRUE(BlockDevice::Open(loop_.path(), false).device);
+  EXPECT_EQ(BlockDevice::Open(loop_.path(), true, now).error, EBUSY);
+  EXPECT_EQ(ImageFileDevice::Open(loop_.backing(), true, now).error, EWOULDBLOCK);
+  EXPECT_EQ(device.Write(0, &byte, 1).bytes, 1u);
+  device.ReleaseWrite();
+  EXPECT_EQ(device.Write(0, &byte, 1).error, EBADF);
+  EXPECT_TRUE(BlockDevice::Open(loop_.path(), true, now).device);
+  char first = 0;
+  std::ifstream(loop_.backing(), std::ios::binary).get(first);
+  EXPECT_EQ(static_cast<uint8_t>(first), byte);
 }
 
 // After a write and Flush (fsync) the bytes are in the image behind the

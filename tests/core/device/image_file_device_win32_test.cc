@@ -227,6 +227,36 @@ TEST_F(ImageFileDeviceWin32Test, LocksBetweenTwoOpens) {
   EXPECT_EQ(waits, 4);
 }
 
+// Write access on demand: a reader until AcquireWrite, the writer until
+// ReleaseWrite; the lock goes from shared to exclusive through its gate.
+TEST_F(ImageFileDeviceWin32Test, WriteAccessOnDemandIsTakenAndGivenBack) {
+  const LockWait now{milliseconds(0), {}};
+  auto shown = ImageFileDevice::Open(path_, MediumAccess::kOnDemand, now);
+  ASSERT_TRUE(shown.device) << shown.error;
+  SectorDevice& device = *shown.device;
+  auto others = [&](bool read_only) {
+    return ImageFileDevice::Open(path_, read_only, now).device != nullptr;
+  };
+  const uint8_t byte = 0x5A;
+  EXPECT_EQ(device.Write(0, &byte, 1).error, EBADF);
+  EXPECT_TRUE(others(true));
+  EXPECT_FALSE(others(false));
+  {
+    auto reader = ImageFileDevice::Open(path_, true, now);
+    ASSERT_TRUE(reader.device);
+    EXPECT_EQ(device.AcquireWrite(now), EWOULDBLOCK);
+    EXPECT_FALSE(others(false));  // the shared lock stayed
+  }
+  ASSERT_EQ(device.AcquireWrite(now), 0);
+  EXPECT_EQ(device.Write(0, &byte, 1).bytes, 1u);
+  EXPECT_FALSE(others(true));
+  device.ReleaseWrite();
+  EXPECT_EQ(device.Write(0, &byte, 1).error, EBADF);
+  EXPECT_TRUE(others(true));
+  EXPECT_FALSE(others(false));
+  EXPECT_EQ(ReadFile(path_)[0], byte);
+}
+
 TEST(Win32ApiTest, ErrorsMapToTheErrnoValuesTheAppKnows) {
   struct Case {
     DWORD win32;

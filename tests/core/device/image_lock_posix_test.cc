@@ -62,6 +62,40 @@ TEST_F(ImageLockTest, ReadersShareAWriterIsAlone) {
   EXPECT_TRUE(writer.device) << writer.error;
 }
 
+// Write access on demand: the window's device is a reader until it takes
+// write access, and the writer only until it gives it back.
+TEST_F(ImageLockTest, WriteAccessOnDemandIsTakenAndGivenBack) {
+  auto shown = ImageFileDevice::Open(path_, MediumAccess::kOnDemand, Wait(0));
+  ASSERT_TRUE(shown.device) << shown.error;
+  SectorDevice& device = *shown.device;
+  const uint8_t byte = 0x5A;
+  auto others = [&](bool read_only) {
+    return ImageFileDevice::Open(path_, read_only, Wait(0)).device != nullptr;
+  };
+  EXPECT_EQ(device.Write(0, &byte, 1).error, EBADF);
+  EXPECT_TRUE(others(true));
+  EXPECT_FALSE(others(false));
+  {
+    // While another program reads, write access is refused and the reader's
+    // hold stays: still no other writer.
+    auto reader = ImageFileDevice::Open(path_, true, Wait(0));
+    ASSERT_TRUE(reader.device);
+    int notices = 0;
+    EXPECT_EQ(device.AcquireWrite(Wait(60, &notices)), EWOULDBLOCK);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(others(false));
+  }
+  ASSERT_EQ(device.AcquireWrite(Wait(0)), 0);
+  EXPECT_EQ(device.AcquireWrite(Wait(0)), 0);  // held already
+  EXPECT_EQ(device.Write(0, &byte, 1).bytes, 1u);
+  EXPECT_FALSE(others(true));
+  device.ReleaseWrite();
+  EXPECT_EQ(device.Write(1, &byte, 1).error, EBADF);
+  EXPECT_TRUE(others(true));
+  EXPECT_FALSE(others(false));
+  EXPECT_EQ(ReadFile(path_)[0], byte);
+}
+
 TEST_F(ImageLockTest, TheWaitEndsWhenTheHolderLetsGo) {
   auto holder = ImageFileDevice::Open(path_, false, Wait(0));
   ASSERT_TRUE(holder.device);

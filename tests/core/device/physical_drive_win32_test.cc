@@ -551,7 +551,7 @@ TEST(PhysicalDriveWin32Test, APartitionTableIsWrittenWithoutWindowsMountingIt) {
     WriteRelease release = drive.device->DropWriteAccess();
     EXPECT_EQ(release.layout_refreshed, c.refreshed);
     EXPECT_EQ(release.refresh_error, c.refreshed ? DWORD{ERROR_NOT_READY} : 0u);
-    EXPECT_TRUE(drive.device->ReadOnly());
+    EXPECT_EQ(drive.device->Write(c.offset, image.data(), 512).error, EBADF);
   }
 }
 
@@ -561,9 +561,10 @@ TEST(PhysicalDriveWin32Test, WriteAccessIsTakenAndGivenBack) {
   FakeWin32Api api;
   api.disks[1] = Module(64 * 1024);
   size_t volume = api.AddVolume({1}, L'F');
-  auto opened = PhysicalDrive::Open(api, kDrive1, true);
+  auto opened = PhysicalDrive::Open(api, kDrive1, MediumAccess::kOnDemand);
   ASSERT_TRUE(opened.device);
   PhysicalDrive& drive = *opened.device;
+  EXPECT_FALSE(drive.ReadOnly());
   std::vector<uint8_t> sector = PatternBytes(512, 2);
   EXPECT_EQ(drive.Write(4096, sector.data(), 512).error, EBADF);
   EXPECT_FALSE(api.volume(volume).locked);
@@ -575,15 +576,16 @@ TEST(PhysicalDriveWin32Test, WriteAccessIsTakenAndGivenBack) {
     quick.writers = std::chrono::milliseconds(500);
     WriteAccess refused = drive.TakeWriteAccess(quick);
     EXPECT_EQ(refused.error, EBUSY);
-    EXPECT_TRUE(drive.ReadOnly());
+    EXPECT_EQ(drive.Write(4096, sector.data(), 512).error, EBADF);
     EXPECT_EQ(drive.Read(0, sector.data(), 512).bytes, 512u);
   }
-  ASSERT_TRUE(drive.TakeWriteAccess().ok());
+  // Through the device's own interface, as the session takes it.
+  LockWait wait;
+  ASSERT_EQ(drive.AcquireWrite(wait), 0);
   EXPECT_TRUE(api.volume(volume).locked);
   EXPECT_EQ(drive.Write(4096, sector.data(), 512).bytes, 512u);
   EXPECT_EQ(drive.Flush(), 0);
-  drive.DropWriteAccess();
-  EXPECT_TRUE(drive.ReadOnly());
+  drive.ReleaseWrite();
   EXPECT_FALSE(api.volume(volume).locked);
   EXPECT_EQ(drive.Write(4096, sector.data(), 512).error, EBADF);
   EXPECT_TRUE(PhysicalDrive::Open(api, kDrive1, false).device);

@@ -65,13 +65,19 @@ TEST(ComparingRestoreOnBlockDeviceTest, AStaleCacheDoesNotPassForTheMedium) {
   ASSERT_EQ(device.Read(at, &seen, 1).bytes, 1u);
   if (seen != cached) GTEST_SKIP() << "the device's cache followed the change";
 
-  RestoreOptions options;
-  CopyResult r = RestoreFromFile(device, span, image, bulk, options);
+  PcReaderOpen file = PcFileReader::Open(image);
+  ASSERT_TRUE(file.reader);
+  PassDigests written;
+  CopyResult r =
+      RestoreFromFile(device, span, *file.reader, bulk, RestoreOptions{}, &written);
   ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
   EXPECT_EQ(r.mb_written, 1u);
   EXPECT_EQ(r.mb_unchanged, 15u);
   EXPECT_EQ(ReadBacking(loop.backing(), at, 1)[0], cached);
-  EXPECT_TRUE(VerifyRestore(device, span, image, bulk).ok());
+  // The check reads back the one megabyte written, from the medium.
+  r = VerifyWrittenPasses(device, span, written, file.reader.get(), bulk);
+  EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
+  EXPECT_EQ(r.mb_total, 1u);
 }
 
 }  // namespace

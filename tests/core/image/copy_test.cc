@@ -15,8 +15,10 @@
 #include "core/device/memory_device.h"
 #include "core/image/lci.h"
 #include "core/medium/disk_id.h"
+#include "tests/support/core/counting_device.h"
 #include "tests/support/core/fault_device.h"
 #include "tests/support/core/fixtures.h"
+#include "tests/support/core/image_fixtures.h"
 
 namespace sektorix {
 namespace {
@@ -119,6 +121,7 @@ TEST_F(CopyTest, DriveImageOfLargeMediumEndsWithTrailer) {
   const uint64_t length = 512483328;  // CapacityMB 488
   const uint64_t c_start = 11ull * 16 * 63 * 512;
   std::vector<uint8_t> area = PatternBytes(16 * kMb, 3);
+  WriteCpmSignature(area);  // drive C: holds CP/M data
   auto medium = SparseMedium(length, c_start, area);
 
   ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo63, 488);
@@ -202,7 +205,6 @@ TEST_F(CopyTest, RoundTripsRestoreTheAreaAndNothingElse) {
     ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
     EXPECT_TRUE(medium.data() == before);
     EXPECT_GE(medium.flush_count(), 1);
-    EXPECT_TRUE(VerifyRestore(medium, restore, path, bulk_).ok());
   }
 }
 
@@ -223,13 +225,14 @@ TEST_F(CopyTest, TrailerBytesAreRestoredAsFill) {
   EXPECT_EQ(std::string(medium.data().begin() + end, medium.data().begin() + end + 5),
             "\xE5\xE5\xE5\xE5\xE5");
   EXPECT_TRUE(std::equal(before.begin(), before.begin() + end, medium.data().begin()));
-  EXPECT_TRUE(VerifyRestore(medium, restore, path, bulk_).ok());
 }
 
 // The image of a 512 MB module (CapacityMB 488) goes back onto it.
 TEST_F(CopyTest, CompleteImageOf488MbModuleFitsItsModule) {
   const uint64_t length = 512483328;
   auto medium = SparseMedium(length, 100 * kMb, PatternBytes(kMb, 2));
+  const SectorBytes id = ComposeDiskId(MachineType::kLlc2, InitLayoutFor(488));
+  ASSERT_TRUE(medium->Write(2023 * 512, id.data(), id.size()).ok());
   ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo63, 488);
   std::string path = dir_ + "/m488.LCI";
   ASSERT_TRUE(Backup(*medium, span, path, bulk_).ok());
@@ -248,11 +251,13 @@ TEST_F(CopyTest, ShortImagesAreFilledWithTheFillByte) {
   MemoryDevice medium(PatternBytes(12 * kMb, 6));
   const std::vector<uint8_t> before = medium.data();
 
-  // 1.5 MB into the 4 MB DVHD area: the rest is 0xE5, not stale bytes.
+  // 1.5 MB into the 4 MB DVHD area: the rest is 0xE5, not stale bytes, and
+  // not what the file gained since it was recognized.
   std::string dvhd = dir_ + "/short.LCI";
   std::vector<uint8_t> data = PatternBytes(3 * kMb / 2, 21);
   ASSERT_TRUE(WriteFile(dvhd, data));
   ImageSpan span = RestoreSpan(ImageTarget::kDvhd, kGeo63, data.size(), false);
+  ASSERT_TRUE(WriteFileAt(dvhd, data.size(), std::vector<uint8_t>(kMb, 0x77)));
   ASSERT_TRUE(RestoreFromFile(medium, span, dvhd, bulk_).ok());
   const uint8_t* area = medium.data().data() + span.DeviceOffset();
   EXPECT_TRUE(std::equal(data.begin(), data.end(), area));
@@ -260,7 +265,6 @@ TEST_F(CopyTest, ShortImagesAreFilledWithTheFillByte) {
                           [](uint8_t b) { return b == 0xE5; }));
   EXPECT_TRUE(std::equal(before.begin() + span.DeviceOffset() + 4 * kMb, before.end(),
                          medium.data().begin() + span.DeviceOffset() + 4 * kMb));
-  EXPECT_TRUE(VerifyRestore(medium, span, dvhd, bulk_).ok());
 
   // A complete image of 3 MB + 100 bytes: 3 MB from offset 256, the last 156
   // bytes zero.
@@ -278,23 +282,92 @@ TEST_F(CopyTest, ShortImagesAreFilledWithTheFillByte) {
   EXPECT_EQ(medium.data()[3 * kMb], after_3mb);
 }
 
+// A backup reads the medium once: its check reads the file back against the
+// digests of the copy and touches the medium only to name a difference.
+TEST_F(CopyTest, BackupCheckReadsTheFileBackNotTheMedium) {
+  MemoryDevice inner(PatternBytes(40 * kMb, 9));
+  ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo32, 40);
+  auto counts = std::make_shared<DeviceCounts>();
+  CountingDevice medium(&inner, counts);
+  struct Case {
+    const char* what;
+    uint64_t at;       // file offset changed (0: nothing)
+    uint64_t cut = 0;  // the file cut to this size (0: not)
+    uint32_t sector = 0;
+  };
+  const uint32_t bad = 5000;  // a sector of the medium, at file offset 256 + bad * 512
+  const Case cases[] = {
+      {"intact", 0},
+      {"a byte of sector 5000", 256 + uint64_t{bad} * 512 + 17, 0, bad},
+      {"a byte of the 256 leading zeros", 100, 0, 0},
+      {"cut inside MB 10", 0, 256 + 10 * kMb + 700, 10 * 2048 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    counts->Reset();
+    PcWriterCreate file = PcFileWriter::Create(dir_ + "/check.LCI");
+    ASSERT_TRUE(file.writer);
+    PassDigests digests;
+    ASSERT_TRUE(BackupToFile(medium, span, *file.writer, bulk_, {}, &digests).ok());
+    EXPECT_EQ(counts->read.bytes, 40 * kMb);
+    ASSERT_EQ(digests.digest.size(), 40u);
+    const std::string temp = file.writer->temp_path();
+#ifdef _WIN32
+    // Windows lets no other writer at the file while it is written.
+    if (c.at != 0 || c.cut != 0) continue;
+#endif
+    if (c.at != 0) {
+      std::vector<uint8_t> byte = ReadFileAt(temp, c.at, 1);
+      byte[0] ^= 0x10;
+      ASSERT_TRUE(WriteFileAt(temp, c.at, byte));
+    }
+    if (c.cut != 0) std::filesystem::resize_file(FsPath(temp), c.cut);
+    counts->Reset();
+    std::vector<uint32_t> steps;
+    CopyResult r =
+        VerifyBackupFile(medium, span, *file.writer, digests, bulk_,
+                         [&](uint32_t done, uint32_t) { steps.push_back(done); });
+    if (c.at == 0 && c.cut == 0) {
+      EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
+      EXPECT_EQ(steps.size(), 40u);
+      EXPECT_EQ(counts->read.calls, 0u);  // the medium is not read again
+      EXPECT_TRUE(file.writer->Commit().ok());
+    } else {
+      EXPECT_EQ(r.status, CopyStatus::kMismatch);
+      EXPECT_EQ(r.sector, c.sector);
+      EXPECT_LE(counts->read.bytes, kMb);  // only to name the sector
+    }
+  }
+  // The double read of the medium stays for those who want it.
+  EXPECT_TRUE(VerifyBackup(inner, span, dir_ + "/check.LCI", bulk_).ok());
+}
+
 TEST_F(CopyTest, VerificationFindsTheFirstDifferingSector) {
   MemoryDevice medium(PatternBytes(40 * kMb, 9));
   ImageSpan span = BackupSpan(ImageTarget::kDriveC, kGeo32, 40);
   std::string path = dir_ + "/v.LCI";
   ASSERT_TRUE(Backup(medium, span, path, bulk_).ok());
   ImageSpan restore = RestoreSpan(ImageTarget::kDriveC, kGeo32, span.FileSize(), true);
-  ASSERT_TRUE(RestoreFromFile(medium, restore, path, bulk_).ok());
+  PcReaderOpen image = PcFileReader::Open(path);
+  ASSERT_TRUE(image.reader);
+  PassDigests written;
+  RestoreOptions write_all;
+  write_all.write_all = true;
+  ASSERT_TRUE(
+      RestoreFromFile(medium, restore, *image.reader, bulk_, write_all, &written).ok());
 
   // A byte changed on the medium between writing and reading back.
   const uint32_t bad = span.first_sector + 5000;
   medium.data()[uint64_t{bad} * 512 + 17] ^= 0xFF;
   medium.data()[uint64_t{bad + 3000} * 512] ^= 0xFF;
   int drops = medium.drop_cache_count();
-  CopyResult r = VerifyRestore(medium, restore, path, bulk_);
+  CopyResult r = VerifyWrittenPasses(medium, restore, written, image.reader.get(), bulk_);
   EXPECT_EQ(r.status, CopyStatus::kMismatch);
   EXPECT_EQ(r.sector, bad);
   EXPECT_EQ(medium.drop_cache_count(), drops + 1);
+  // Without the image only the megabyte is known.
+  r = VerifyWrittenPasses(medium, restore, written, nullptr, bulk_);
+  EXPECT_EQ(r.sector, span.first_sector + 4096);
   r = VerifyBackup(medium, span, path, bulk_);
   EXPECT_EQ(r.status, CopyStatus::kMismatch);
   EXPECT_EQ(r.sector, bad);
@@ -485,9 +558,19 @@ TEST_F(ComparingRestoreTest, WritesOnlyWhatDiffersAndEndsAsWritingAll) {
     ASSERT_TRUE(RestoreFromFile(all, span, path, bulk_, write_all).ok());
 
     MemoryDevice medium(start);
+    CountingDevice counted(&medium);
+    const DeviceCounts& counts = counted.counts();
+    PcReaderOpen image = PcFileReader::Open(path);
+    ASSERT_TRUE(image.reader);
     std::vector<RestoreTally> tallies;
-    CopyResult r = RestoreFromFile(medium, span, path, bulk_, Comparing(&tallies));
+    PassDigests written;
+    CopyResult r = RestoreFromFile(counted, span, *image.reader, bulk_,
+                                   Comparing(&tallies), &written);
     ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+    // The span read once to compare, only the differing passes written.
+    EXPECT_EQ(counts.read.bytes, span.DataBytes());
+    EXPECT_EQ(counts.written.bytes, uint64_t{k.written} * kMb);
+    EXPECT_EQ(written.Count(), k.written);
     EXPECT_TRUE(medium.data() == all.data());
     EXPECT_EQ(r.mb_written, k.written);
     EXPECT_EQ(r.mb_unchanged, span.mb_count - k.written);
@@ -500,7 +583,22 @@ TEST_F(ComparingRestoreTest, WritesOnlyWhatDiffersAndEndsAsWritingAll) {
       EXPECT_EQ(tallies[i].mb_written + tallies[i].mb_unchanged, i + 1);
     }
     EXPECT_GE(medium.flush_count(), 1);
-    EXPECT_TRUE(VerifyRestore(medium, span, path, bulk_).ok());
+    // The check reads back exactly the passes written; a medium that held
+    // the image already is not read again.
+    std::vector<uint64_t> read_back;
+    const size_t before = counts.transfers.size();
+    r = VerifyWrittenPasses(counted, span, written, image.reader.get(), bulk_);
+    EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
+    EXPECT_EQ(r.mb_total, k.written);
+    for (size_t i = before; i < counts.transfers.size(); ++i) {
+      read_back.push_back((counts.transfers[i].offset - span.DeviceOffset()) / kMb);
+      EXPECT_FALSE(counts.transfers[i].write);
+    }
+    std::vector<uint64_t> marked;
+    for (uint32_t i = 0; i < span.mb_count; ++i) {
+      if (written.written[i]) marked.push_back(i);
+    }
+    EXPECT_EQ(read_back, marked);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "core/medium/disk_id.h"
 #include "core/util/text.h"
 #include "tests/support/core/fixtures.h"
+#include "tests/support/core/image_fixtures.h"
 
 namespace sektorix {
 namespace {
@@ -86,13 +89,14 @@ TEST(BackupQuestionTest, Text) {
   EXPECT_EQ(BackupQuestionSubject(ImageTarget::kDvhd), "DVHD-Bereich (Spur 2-9)");
 }
 
-// Image files for recognition: sparse, with the given tail or DiskID sector.
+// Image files for recognition: sparse, with the given tail (and the content
+// it claims, unless told otherwise) or DiskID sector.
 class RecognizeTest : public ::testing::Test {
  protected:
-  std::string MakeFile(const std::string& name, uint64_t size, const std::string& tail) {
+  std::string MakeFile(const std::string& name, uint64_t size, const std::string& tail,
+                       LciContent content = LciContent::kClaimed) {
     std::string path = dir_ + "/" + name;
-    EXPECT_TRUE(WriteSparseFile(path, size, size - tail.size(),
-                                std::vector<uint8_t>(tail.begin(), tail.end())));
+    EXPECT_TRUE(WriteLciFixture(path, size, tail, content));
     return path;
   }
   // A DVHD image of `mb` MB whose DiskID sector is that of a new medium.
@@ -150,6 +154,99 @@ TEST_F(RecognizeTest, ByTrailerAndByDiskIdSector) {
     if (rec.letter && c.letter >= 0) {
       EXPECT_EQ(*rec.letter, c.letter);
     }
+  }
+}
+
+// A trailer is believed only when the content agrees: every trailer letter
+// on every image size, with the content its letter claims, with none, and
+// with the content of another kind. (Files of 2 and 4 MB are DVHD images by
+// their eighth sector whatever they end with; below 8 MB no trailer counts.)
+TEST_F(RecognizeTest, ATrailerCountsOnlyWhenTheContentAgrees) {
+  const std::string llc2(SignatureKey(MachineType::kLlc2));
+  const uint64_t mb = kMegabyte;
+  const uint64_t sizes[] = {2 * mb,         4 * mb,         8 * mb - 512,
+                            8 * mb,         16 * mb,        32 * mb,
+                            122 * mb + 256, 245 * mb + 256, 488 * mb + 256};
+  const char letters[] = {'C', 'D', 'E', 'K', 'B', 'c', 'k', 'X'};
+  enum class Holds { kClaimed, kNothing, kCpmDirectory, kDiskIdAtCandidate, kDvhdSector };
+  int file = 0;
+  for (uint64_t size : sizes) {
+    for (char letter : letters) {
+      for (Holds holds : {Holds::kClaimed, Holds::kNothing, Holds::kCpmDirectory,
+                          Holds::kDiskIdAtCandidate, Holds::kDvhdSector}) {
+        const std::string tail = std::string("RWT ") + letter;
+        const std::string path =
+            MakeFile("t" + std::to_string(file++) + ".LCI", size, tail,
+                     holds == Holds::kClaimed ? LciContent::kClaimed : LciContent::kNone);
+        std::vector<uint8_t> sector(512, 0xE5);
+        if (holds == Holds::kCpmDirectory) {
+          WriteCpmSignature(sector);
+          ASSERT_TRUE(WriteFileAt(path, 0, sector));
+        }
+        const SectorBytes id = ComposeDiskId(MachineType::kLlc2, InitLayoutFor(488));
+        const std::vector<uint8_t> id_bytes(id.begin(), id.end());
+        if (holds == Holds::kDiskIdAtCandidate && size > 256 + mb) {
+          ASSERT_TRUE(WriteFileAt(path, CompleteImageDiskIdOffset(size), id_bytes));
+        }
+        if (holds == Holds::kDvhdSector) {
+          ASSERT_TRUE(WriteFileAt(path, kDvhdImageDiskIdOffset, id_bytes));
+        }
+        const bool cpm = (holds == Holds::kClaimed &&
+                          (letter == 'C' || letter == 'D' || letter == 'E')) ||
+                         holds == Holds::kCpmDirectory;
+        const bool disk_id = (holds == Holds::kClaimed && letter == 'K') ||
+                             (holds == Holds::kDiskIdAtCandidate && size > 256 + mb);
+        std::optional<ImageTarget> expected;
+        if (size == 2 * mb || size == 4 * mb) {
+          if (holds == Holds::kDvhdSector) expected = ImageTarget::kDvhd;
+        } else if (size >= 8 * mb) {
+          if (cpm && (letter == 'C' || letter == 'D' || letter == 'E')) {
+            expected = static_cast<ImageTarget>(letter - 'A');
+          }
+          if (disk_id && letter == 'K') expected = ImageTarget::kComplete;
+        }
+        SCOPED_TRACE(std::to_string(size) + " bytes, '" + letter + "', content " +
+                     std::to_string(static_cast<int>(holds)));
+        for (uint32_t capacity : {122u, 488u}) {
+          const ImageRecognition rec = RecognizeImage(path, capacity, llc2);
+          EXPECT_EQ(rec.kind, expected);
+          if (size == 2 * mb || size == 4 * mb) continue;  // DVHD states: elsewhere
+          EXPECT_EQ(rec.state, expected ? ImageState::kFits : ImageState::kUnrecognized);
+          // The trailer's letter and sectors per track are kept for the fit
+          // rules even when the content does not agree.
+          EXPECT_EQ(rec.letter.has_value(), size >= 8 * mb);
+          if (rec.letter) {
+            EXPECT_EQ(*rec.letter, static_cast<uint8_t>(letter));
+          }
+        }
+        std::filesystem::remove(FsPath(path));
+      }
+    }
+  }
+}
+
+// A complete image of either machine type is one; so is one whose DiskID
+// sector the search finds away from the candidate sector.
+TEST_F(RecognizeTest, ACompleteImageHoldsADiskIdSectorAsAMediumWould) {
+  const std::string llc2(SignatureKey(MachineType::kLlc2));
+  const uint64_t size = 245 * kMegabyte + 256;
+  const std::string ac1 = MakeFile("ac1.LCI", size, "RWT K", LciContent::kClaimed);
+  {
+    const SectorBytes id = ComposeDiskId(MachineType::kAc1, InitLayoutFor(245));
+    ASSERT_TRUE(WriteFileAt(ac1, CompleteImageDiskIdOffset(size),
+                            std::vector<uint8_t>(id.begin(), id.end())));
+  }
+  const std::string moved = MakeFile("moved.LCI", size, "RWT K", LciContent::kNone);
+  {
+    const SectorBytes id = ComposeDiskId(MachineType::kLlc2, InitLayoutFor(245));
+    ASSERT_TRUE(
+        WriteFileAt(moved, 256 + 4711 * 512, std::vector<uint8_t>(id.begin(), id.end())));
+  }
+  for (const std::string& path : {ac1, moved}) {
+    SCOPED_TRACE(path);
+    const ImageRecognition rec = RecognizeImage(path, 245, llc2);
+    EXPECT_EQ(rec.state, ImageState::kFits);
+    EXPECT_EQ(rec.kind, ImageTarget::kComplete);
   }
 }
 

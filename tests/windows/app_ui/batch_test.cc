@@ -6,7 +6,7 @@
 // refusal, "Alle extrahieren..." writes every file into the chosen folder,
 // the viewer switches between its views, and the CP/M add question offers
 // "Alle übernehmen" in the system's task dialog.
-#include "tests/windows/app_ui/bound_window.h"
+#include "tests/windows/ui/bound_window.h"
 // The common controls' header after windows.h.
 #include <commctrl.h>
 
@@ -73,7 +73,7 @@ class BatchTest : public BoundWindowTest {
       add.SetPath(file);
       ASSERT_TRUE(add.Add()) << file;
     }
-    view_.ShowAll();
+    window_.UpdateAll();
   }
   void StartWithThreeFiles() {
     StartWith({PcFile("A_1000_10FF_1000.BIN", Program()),
@@ -81,7 +81,7 @@ class BatchTest : public BoundWindowTest {
                PcFile("C_3000_30FF_3000.BIN", std::vector<uint8_t>(256, 'c'))});
   }
 
-  HWND List(PageId page = PageId::kDvhd) { return window_.page_list(page); }
+  HWND List(Page page = Page::kDvhd) { return window_.page_list(page); }
   // A click on a line, with MK_SHIFT or MK_CONTROL in `keys`; of the right
   // button only its press.
   void ClickLine(int line, WPARAM keys = 0, bool right = false) {
@@ -96,7 +96,7 @@ class BatchTest : public BoundWindowTest {
   }
   const std::vector<int>& Selection() { return app_->ui().page(Page::kDvhd).selection; }
   // An item of the context menu chosen, as the menu hands it to the list.
-  void ChooseItem(ContextId id, PageId page = PageId::kDvhd) {
+  void ChooseItem(ContextId id, Page page = Page::kDvhd) {
     SendMessageW(List(page), WM_COMMAND, MAKEWPARAM(static_cast<int>(id), 0), 0);
   }
 
@@ -171,7 +171,7 @@ class BatchTest : public BoundWindowTest {
 
 TEST_F(BatchTest, SelectionReachesTheAppAndTheContextMenuFollowsIt) {
   StartWithThreeFiles();
-  ASSERT_EQ(Lines(PageId::kDvhd).size(), 3u);
+  ASSERT_EQ(Lines(Page::kDvhd).size(), 3u);
 
   // A click, a Ctrl click; a click and a Shift click.
   ClickLine(0);
@@ -218,7 +218,7 @@ TEST_F(BatchTest, SelectionReachesTheAppAndTheContextMenuFollowsIt) {
   EXPECT_EQ(Selection(), (std::vector<int>{1}));
   EXPECT_EQ(SendMessageW(List(), LB_GETSELCOUNT, 0, 0), 1);
   SendMessageW(List(), LB_SETSEL, TRUE, -1);
-  SendMessageW(window_.page(PageId::kDvhd), WM_COMMAND,
+  SendMessageW(window_.page(Page::kDvhd), WM_COMMAND,
                MAKEWPARAM(IDC_PAGE_LIST, LBN_SELCHANGE),
                reinterpret_cast<LPARAM>(List()));
   EXPECT_EQ(Selection(), (std::vector<int>{0, 1, 2}));
@@ -252,17 +252,17 @@ TEST_F(BatchTest, TwoFilesGetTheirMarksAfterOneQuestion) {
   ChooseItem(ContextId::kUnmark);
   EXPECT_TRUE(questions_.asked.empty());
 
-  questions_.answers = {BoxAnswer::kYes, BoxAnswer::kOk};
+  questions_.answers = {Answer::kYes, Answer::kOk};
   ChooseItem(ContextId::kMark);
   ASSERT_EQ(questions_.asked.size(), 2u);
   EXPECT_EQ(questions_.asked[0].text,
             "F\u00fcr 2 Dateien die L\u00f6schmarkierung setzen?");
-  EXPECT_EQ(questions_.asked[0].box.buttons, BoxButtons::kYesNo);
+  EXPECT_EQ(questions_.asked[0].box.buttons, Buttons::kYesNo);
   EXPECT_EQ(
       questions_.asked[1].text.rfind("2 Dateien mit L\u00f6schmarkierung versehen", 0),
       0u)
       << questions_.asked[1].text;
-  const WideLines lines = Lines(PageId::kDvhd);
+  const WideLines lines = Lines(Page::kDvhd);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(4, 1), L"*");
   EXPECT_EQ(lines[1].substr(4, 1), L"*");
@@ -307,14 +307,14 @@ TEST_F(BatchTest, ADropOfSeveralFilesWithARefusalEndsInASummary) {
             "hinzugef\u00fcgt werden.\n"
             "A_1000_10FF_1000.BIN: hinzugef\u00fcgt\n"
             "C_3000_30FF_3000.BIN: hinzugef\u00fcgt");
-  const WideLines lines = Lines(PageId::kDvhd);
+  const WideLines lines = Lines(Page::kDvhd);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find(L"A "), std::wstring::npos);
   EXPECT_EQ(lines[1].substr(6, 2), L"C ");
   ExpectWindowMirrorsUiState();
 
   // The add dialog of a single file shows neither position nor the button.
-  EXPECT_TRUE(RunModal([&] { Button(PageId::kDvhd, IDC_ADD_FILE); },
+  EXPECT_TRUE(RunModal([&] { Button(Page::kDvhd, IDC_ADD_FILE); },
                        {Find(L"Hinzuf\u00fcgen ...", add), [&] {
                           EXPECT_FALSE(IsWindowVisible(GetDlgItem(add, IDC_ACCEPT_ALL)));
                           EXPECT_FALSE(
@@ -356,7 +356,7 @@ TEST_F(BatchTest, ExtractAllWritesEveryFileIntoTheChosenFolder) {
 
   // Both lines dragged out together, and a dump line among them left out.
   const std::vector<std::string> written =
-      events_->DragOutLines(PageId::kDvhd, {0, 1, 5}, TempDir());
+      app_->DragOutLines(Page::kDvhd, {0, 1, 5}, TempDir());
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(FileNameOfPath(written[1]), "B_2000_20FF_2000.BIN");
   EXPECT_EQ(ReadFile(written[0]), Program());
@@ -402,12 +402,12 @@ TEST_F(BatchTest, TheCpmAddQuestionTakesAcceptAllForTheRest) {
   EmptyCpmDirectories(medium);
   PutCpmFile(medium, 0, {"HELLO   COM", 10, 16, 1});
   Start();
-  SwitchTab(PageId::kCpm);
-  Button(PageId::kCpm, IDC_DRIVE_C);
-  ASSERT_EQ(Lines(PageId::kCpm).size(), 1u);
+  SwitchTab(Page::kCpm);
+  Button(Page::kCpm, IDC_DRIVE_C);
+  ASSERT_EQ(Lines(Page::kCpm).size(), 1u);
   questions_.for_all = {true};
-  Drop(List(PageId::kCpm), {Wide(PcFile("EINS.DAT", std::vector<uint8_t>(300, '1'))),
-                            Wide(PcFile("ZWEI.DAT", std::vector<uint8_t>(200, '2')))});
+  Drop(List(Page::kCpm), {Wide(PcFile("EINS.DAT", std::vector<uint8_t>(300, '1'))),
+                          Wide(PcFile("ZWEI.DAT", std::vector<uint8_t>(200, '2')))});
   EXPECT_TRUE(PumpUntil([&] { return questions_.asked.size() >= 2; }, 5000));
   // One question with the button, none for ZWEI.DAT: the next box is the
   // summary.
@@ -418,20 +418,21 @@ TEST_F(BatchTest, TheCpmAddQuestionTakesAcceptAllForTheRest) {
   EXPECT_EQ(UnixLines(questions_.asked[1].text).rfind("2 Dateien hinzugef\u00fcgt\n", 0),
             0u)
       << questions_.asked[1].text;
-  EXPECT_EQ(Lines(PageId::kCpm).size(), 3u);
+  EXPECT_EQ(Lines(Page::kCpm).size(), 3u);
   ExpectWindowMirrorsUiState();
 }
 
 TEST_F(BatchTest, TheTaskDialogOffersAcceptAllBesideYesAndNo) {
   AddModule();
   Start();
-  const Box box{"Achtung", "Datei EINS.DAT hinzuf\u00fcgen?\r\nZweite Zeile",
-                BoxButtons::kYesNo, BoxIcon::kQuestion, BoxAnswer::kNo};
+  const MessageBox box =
+      QuestionBox("Achtung", "Datei EINS.DAT hinzuf\u00fcgen?\r\nZweite Zeile",
+                  Buttons::kYesNo, Icon::kQuestion, Answer::kNo, Question::kGuardsMedium);
   for (const auto& [button, answer, all] :
-       {std::tuple{kAcceptAllButton, BoxAnswer::kYes, true},
-        std::tuple{static_cast<int>(IDNO), BoxAnswer::kNo, false},
-        std::tuple{static_cast<int>(IDYES), BoxAnswer::kYes, false}}) {
-    BoxAnswer got = BoxAnswer::kCancel;
+       {std::tuple{kAcceptAllButton, Answer::kYes, true},
+        std::tuple{static_cast<int>(IDNO), Answer::kNo, false},
+        std::tuple{static_cast<int>(IDYES), Answer::kYes, false}}) {
+    Answer got = Answer::kCancel;
     bool for_all = !all;
     HWND dialog = nullptr;
     EXPECT_TRUE(RunModal(
@@ -477,7 +478,7 @@ TEST_F(BatchShotTest, DISABLED_Batches) {
     add.SetPath(PcFile(std::string("LIESMICH_2000_") + end + "_2000.BIN", text));
     add.SetTypeIndex(2);  // T
     ASSERT_TRUE(add.Add());
-    view_.ShowAll();
+    window_.UpdateAll();
   }
   SetWindowPos(window_.hwnd(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SetForegroundWindow(window_.hwnd());
@@ -556,8 +557,9 @@ TEST_F(BatchShotTest, DISABLED_Batches) {
 
   // The CP/M add question with "Alle übernehmen" (the task dialog).
   // Its box as the CP/M add asks it.
-  const Box box{"Anfrage", CpmAddQuestion("EINS    DAT", 'C'), BoxButtons::kYesNo,
-                BoxIcon::kQuestion, BoxAnswer::kNo};
+  const MessageBox box =
+      QuestionBox("Anfrage", CpmAddQuestion("EINS    DAT", 'C'), Buttons::kYesNo,
+                  Icon::kQuestion, Answer::kNo, Question::kGuardsMedium);
   bool for_all = false;
   RunModal([&] { system_questions_.ShowWithAll(box, kAcceptAll, &for_all); },
            {Find(L"Anfrage", dialog), [&] {

@@ -1,53 +1,18 @@
-// The conversions between the app layer and the window's toolkit where a
-// slip would show wrong text or lose a choice: message boxes field by field,
-// the choosers' patterns, list lines from the medium's character set, the
-// mail link of the about dialog.
+// The conversions between the app layer and the window where a slip would
+// show wrong text or lose a choice: the choosers' patterns, list lines from
+// the medium's character set, the mail link of the about dialog.
 #include <gtest/gtest.h>
 
 #include "app/texts/help_texts.h"
 #include "core/viewer/dump.h"
-#include "tests/windows/app_ui/bound_window.h"
+#include "tests/windows/ui/bound_window.h"
 
 namespace sektorix::win::test {
 namespace {
 
-TEST(MappingsTest, MessageBoxesKeepEveryField) {
-  const struct {
-    MessageBox box;
-    BoxButtons buttons;
-    BoxIcon icon;
-    BoxAnswer default_answer;
-  } cases[] = {
-      {ErrorBox("a\r\nb", Icon::kStop), BoxButtons::kOk, BoxIcon::kStop, BoxAnswer::kOk},
-      {QuestionBox("Anfrage", "x", Buttons::kYesNo, Icon::kExclamation, Answer::kNo,
-                   Question::kGuardsMedium),
-       BoxButtons::kYesNo, BoxIcon::kExclamation, BoxAnswer::kNo},
-      {QuestionBox("Achtung", "y", Buttons::kYesNoCancel, Icon::kQuestion,
-                   Answer::kCancel, Question::kReplacesFile),
-       BoxButtons::kYesNoCancel, BoxIcon::kQuestion, BoxAnswer::kCancel},
-      {QuestionBox("Info", "z", Buttons::kYesNo, Icon::kInformation, Answer::kYes,
-                   Question::kConfirmsNewFile),
-       BoxButtons::kYesNo, BoxIcon::kInformation, BoxAnswer::kYes},
-      {NoticeBox("", ""), BoxButtons::kOk, BoxIcon::kNone, BoxAnswer::kOk},
-  };
-  for (const auto& c : cases) {
-    const Box box = BoxOf(c.box);
-    EXPECT_EQ(box.caption, c.box.caption);
-    EXPECT_EQ(box.text, c.box.text);
-    EXPECT_EQ(box.buttons, c.buttons) << c.box.caption;
-    EXPECT_EQ(box.icon, c.icon) << c.box.caption;
-    EXPECT_EQ(box.default_answer, c.default_answer) << c.box.caption;
-    EXPECT_EQ(AnswerOf(box.default_answer), c.box.default_answer);
-  }
-}
-
 TEST(MappingsTest, SeveralPatternsOfAFilterAreSeparatedForTheChooser) {
-  const std::vector<Filter> filters = FiltersOf(
-      {{"Modul-Images (*.img *.raw *.bin)", "*.img *.raw *.bin"}, {"Alle", "*.*"}});
-  ASSERT_EQ(filters.size(), 2u);
-  EXPECT_EQ(filters[0].description, "Modul-Images (*.img *.raw *.bin)");
-  EXPECT_EQ(filters[0].pattern, "*.img;*.raw;*.bin");
-  EXPECT_EQ(filters[1].pattern, "*.*");
+  EXPECT_EQ(ChooserPattern("*.img *.raw *.bin"), L"*.img;*.raw;*.bin");
+  EXPECT_EQ(ChooserPattern("*.*"), L"*.*");
 }
 
 TEST(MappingsTest, PageLinesAreShownFromTheMediumsCharacterSet) {

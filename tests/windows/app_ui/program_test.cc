@@ -1,11 +1,11 @@
-// The program's run (win/bind/program.h) as win/main.cc starts it, with the
+// The program's run (win/ui/program.h) as win/main.cc starts it, with the
 // tests' media and questions: the command line's machine type and medium
 // reach the opening sequence, the window shows it, closing ends the run.
-#include "win/bind/program.h"
+#include "win/ui/program.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/windows/app_ui/bound_window.h"
+#include "tests/windows/ui/bound_window.h"
 #include "win/ui/single_instance.h"
 
 namespace sektorix::win::test {
@@ -19,7 +19,7 @@ TEST(ProgramTest, CommandLineReachesTheOpeningAndClosingEndsTheRun) {
   HWND main = nullptr;
   EXPECT_TRUE(RunModal(
       [&] {
-        status = RunWindowProgram(Instance(), {Machine::kAc1, {kMediumPath}},
+        status = RunWindowProgram(Instance(), {MachineType::kAc1, {kMediumPath}},
                                   {store.Opener(), testing::NoDrives, &questions});
       },
       {[&] { return (main = FindDialog(L"Sektorix V.1.0")) != nullptr; },

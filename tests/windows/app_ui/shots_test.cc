@@ -4,7 +4,7 @@
 // (--gtest_also_run_disabled_tests) with SEKTORIX_SHOT_DIR (where the BMP
 // files go) and SEKTORIX_SHOT_MEDIUM (the image, which it may change: a
 // copy) set.
-#include "tests/windows/app_ui/bound_window.h"
+#include "tests/windows/ui/bound_window.h"
 // The common controls' header after windows.h.
 #include <commctrl.h>
 
@@ -21,10 +21,10 @@ namespace {
 // The system's questions, but scripted answers while there are some.
 struct ShotQuestions : SystemQuestions {
   std::deque<std::optional<std::string>> paths;
-  std::deque<BoxAnswer> answers;
-  BoxAnswer Show(const Box& box) override {
+  std::deque<Answer> answers;
+  Answer Show(const MessageBox& box) override {
     if (answers.empty()) return SystemQuestions::Show(box);
-    const BoxAnswer answer = answers.front();
+    const Answer answer = answers.front();
     answers.pop_front();
     return answer;
   }
@@ -33,12 +33,12 @@ struct ShotQuestions : SystemQuestions {
     paths.pop_front();
     return path;
   }
-  std::optional<std::string> ChooseOpenFile(const std::string& title,
-                                            const std::vector<Filter>& filters) override {
+  std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<FileFilter>& filters) override {
     return paths.empty() ? SystemQuestions::ChooseOpenFile(title, filters) : Next();
   }
   std::optional<std::string> ChooseSaveFile(const std::string& title,
-                                            const std::vector<Filter>& filters,
+                                            const std::vector<FileFilter>& filters,
                                             const std::string& proposed) override {
     return paths.empty() ? SystemQuestions::ChooseSaveFile(title, filters, proposed)
                          : Next();
@@ -138,21 +138,19 @@ TEST(ShotTest, DISABLED_BoundWindowAndDialogs) {
   };
   App app(view, opener, testing::NoDrives);
   app.SetCommandLineMedia({medium});
-  WindowEvents events(app, view);
-  ASSERT_TRUE(window.Create(Instance(), events));
+  ASSERT_TRUE(window.Create(Instance(), app));
   questions.set_main(window.hwnd());
-  view.SetApp(&app);
   SetWindowPos(window.hwnd(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ShowWindow(window.hwnd(), SW_SHOW);
   SetForegroundWindow(window.hwnd());
   app.Start();
-  view.ShowAll();
-  SetFocus(window.page_list(PageId::kDvhd));
+  window.UpdateAll();
+  SetFocus(window.page_list(Page::kDvhd));
   Shoot(window.hwnd(), L"main-dvhd");
 
   HWND main = window.hwnd();
-  HWND dvhd = window.page(PageId::kDvhd);
-  HWND dvhd_list = window.page_list(PageId::kDvhd);
+  HWND dvhd = window.page(Page::kDvhd);
+  HWND dvhd_list = window.page_list(Page::kDvhd);
   auto menu = [main](int id) { SendMessageW(main, WM_COMMAND, id, 0); };
   auto button = [](HWND page, int id) {
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -243,10 +241,10 @@ TEST(ShotTest, DISABLED_BoundWindowAndDialogs) {
   NMHDR header = {tabs, static_cast<UINT_PTR>(IDC_TABS),
                   static_cast<UINT>(TCN_SELCHANGE)};
   SendMessageW(main, WM_NOTIFY, IDC_TABS, reinterpret_cast<LPARAM>(&header));
-  HWND cpm = window.page(PageId::kCpm);
+  HWND cpm = window.page(Page::kCpm);
   button(cpm, IDC_DRIVE_C);
   Shoot(main, L"main-cpm");
-  auto open_cpm_action = [&] { double_click(cpm, window.page_list(PageId::kCpm), 0); };
+  auto open_cpm_action = [&] { double_click(cpm, window.page_list(Page::kCpm), 0); };
   ShootModal(open_cpm_action, L"Welche Aktion?", L"action-cpm", IDC_CLOSE);
   {
     HWND action = nullptr;
@@ -276,7 +274,7 @@ TEST(ShotTest, DISABLED_BoundWindowAndDialogs) {
 
   // Long work: a backup of drive C:, shot half-way (ShootingDevice).
   questions.paths = {TempDir() + "\\C.LCI"};
-  questions.answers = {BoxAnswer::kYes, BoxAnswer::kOk};
+  questions.answers = {Answer::kYes, Answer::kOk};
   menu(IDM_BACKUP_C);
   window.Close();
 }

@@ -6,7 +6,7 @@
 // and drops are taken as the Qt window takes them. Questions are answered
 // through the scripted Questions, dialogs by messages from inside their
 // modal loops.
-#include "tests/windows/app_ui/bound_window.h"
+#include "tests/windows/ui/bound_window.h"
 // The common controls' header after windows.h.
 #include <commctrl.h>
 
@@ -36,7 +36,7 @@ class WindowFlowsTest : public BoundWindowTest {
     ImportDialog add(*app_);
     add.SetPath(path);
     ASSERT_TRUE(add.Add());
-    view_.ShowAll();
+    window_.UpdateAll();
   }
   static std::function<bool()> Find(const std::wstring& caption, HWND& dialog) {
     return [&dialog, caption] { return (dialog = FindDialog(caption)) != nullptr; };
@@ -97,7 +97,7 @@ TEST_F(WindowFlowsTest, MenuStatesFollowTheMediumAndTheMachineType) {
   Menu(IDM_OPEN_IMAGE);
   ASSERT_EQ(questions_.asked.size(), 1u);
   EXPECT_EQ(questions_.asked[0].kind, "open");
-  EXPECT_EQ(questions_.asked[0].filters[0].pattern, "*.img;*.raw;*.bin");
+  EXPECT_EQ(ChooserPattern(questions_.asked[0].filters[0].pattern), L"*.img;*.raw;*.bin");
   EXPECT_EQ(Field(IDC_FIELD_KENNUNG), L"LLC2 D/RWT");
   for (int id : {IDM_RENAME_DISK, IDM_ERASE_DVHD, IDM_ERASE_ALL, IDM_CHECK,
                  IDM_BACKUP_FULL, IDM_RESTORE_DVHD, IDM_RESTORE_FULL})
@@ -114,7 +114,7 @@ TEST_F(WindowFlowsTest, DvhdFileIsAddedThroughTheAddDialog) {
   questions_.paths = {file};
   HWND add = nullptr;
   EXPECT_TRUE(RunModal(
-      [&] { Button(PageId::kDvhd, IDC_ADD_FILE); },
+      [&] { Button(Page::kDvhd, IDC_ADD_FILE); },
       {Find(L"Hinzuf\u00fcgen ...", add),
        [&] {
          // Nothing chosen yet: nothing to add.
@@ -138,7 +138,7 @@ TEST_F(WindowFlowsTest, DvhdFileIsAddedThroughTheAddDialog) {
   EXPECT_EQ(questions_.asked[0].kind, "open");
   EXPECT_EQ(questions_.asked[0].filters[0].pattern, "*.bin");
   // The entry in the list, its data on the medium, the figures in the fields.
-  const WideLines lines = Lines(PageId::kDvhd);
+  const WideLines lines = Lines(Page::kDvhd);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].substr(0, 37), L"001   HALLO            1000 10FF 1000");
   EXPECT_EQ(Field(IDC_FIELD_FILES), L"1");
@@ -153,7 +153,7 @@ TEST_F(WindowFlowsTest, DvhdFileIsExtractedThroughTheActionAndExtractDialogs) {
   questions_.paths = {folder};
   HWND action = nullptr;
   HWND extract = nullptr;
-  EXPECT_TRUE(RunModal([&] { DoubleClick(PageId::kDvhd, 0); },
+  EXPECT_TRUE(RunModal([&] { DoubleClick(Page::kDvhd, 0); },
                        {Find(L"Welche Aktion?", action),
                         [&] {
                           EXPECT_EQ(ItemText(action, IDC_NAME), L"HALLO           ");
@@ -203,24 +203,23 @@ TEST_F(WindowFlowsTest, CpmDriveIsListedByItsButton) {
   Start();
   EXPECT_FALSE(MenuGrayed(IDM_BACKUP_C));
   EXPECT_EQ(Field(IDC_FIELD_CPM_C), L" 16 MB\t      8 kB\t  2");
-  SwitchTab(PageId::kCpm);
-  EXPECT_TRUE(IsWindowVisible(window_.page(PageId::kCpm)));
-  EXPECT_EQ(Lines(PageId::kCpm), WideLines{L"Zuerst ein Laufwerk ausw\u00e4hlen!"});
-  EXPECT_FALSE(ButtonEnabled(PageId::kCpm, IDC_ADD_FILE));
+  SwitchTab(Page::kCpm);
+  EXPECT_TRUE(IsWindowVisible(window_.page(Page::kCpm)));
+  EXPECT_EQ(Lines(Page::kCpm), WideLines{L"Zuerst ein Laufwerk ausw\u00e4hlen!"});
+  EXPECT_FALSE(ButtonEnabled(Page::kCpm, IDC_ADD_FILE));
 
-  Button(PageId::kCpm, IDC_DRIVE_C);
+  Button(Page::kCpm, IDC_DRIVE_C);
   EXPECT_EQ(
-      ItemText(window_.page(PageId::kCpm), IDC_PAGE_HEADER),
+      ItemText(window_.page(Page::kCpm), IDC_PAGE_HEADER),
       L"Nr.   Filename Typ   Gr\u00f6\u00dfe            Lage           Records a 128 "
       L"Byte");
   const std::wstring gap(11, L' ');
-  EXPECT_EQ(Lines(PageId::kCpm),
+  EXPECT_EQ(Lines(Page::kCpm),
             (WideLines{L"001   HELLO   .COM    1280" + gap + L" ab Block  16 :  10",
                        L"002   README  .TXT     256" + gap + L" ab Block  17 :   2"}));
-  EXPECT_EQ(
-      SendDlgItemMessageW(window_.page(PageId::kCpm), IDC_DRIVE_C, BM_GETCHECK, 0, 0),
-      BST_CHECKED);
-  EXPECT_TRUE(ButtonEnabled(PageId::kCpm, IDC_ADD_FILE));
+  EXPECT_EQ(SendDlgItemMessageW(window_.page(Page::kCpm), IDC_DRIVE_C, BM_GETCHECK, 0, 0),
+            BST_CHECKED);
+  EXPECT_TRUE(ButtonEnabled(Page::kCpm, IDC_ADD_FILE));
   EXPECT_EQ(StatusText(window_.status_bar(), 3),
             L"Laufwerk w\u00e4hlen oder Doppelklick auf Eintrag f\u00fcr Aktionen...");
   ExpectWindowMirrorsUiState();
@@ -255,7 +254,7 @@ TEST_F(WindowFlowsTest, RefusedRestoreShowsItsFehlerBoxAndWritesNothing) {
          return true;
        }}));
   ASSERT_EQ(questions_.asked.size(), 2u);
-  EXPECT_EQ(questions_.asked[1].box.icon, BoxIcon::kStop);
+  EXPECT_EQ(questions_.asked[1].box.icon, Icon::kStop);
   EXPECT_TRUE(medium.data() == before);
   const WideLines log = Log();
   EXPECT_NE(std::find(log.begin(), log.end(), L"Image passt nicht"), log.end());
@@ -276,7 +275,7 @@ class WatchingDevice : public SectorDevice {
     if (HWND bar = window_.progress_bar()) {
       const int at = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
       if (seen_.positions.empty() || seen_.positions.back() != at) {
-        const HWND lists[] = {window_.log(), window_.page_list(PageId::kDvhd)};
+        const HWND lists[] = {window_.log(), window_.page_list(Page::kDvhd)};
         if (!seen_.positions.empty()) {
           for (HWND list : lists)
             if (GetUpdateRect(list, nullptr, FALSE)) ++seen_.unpainted;
@@ -316,7 +315,7 @@ TEST_F(WindowFlowsTest, BackupShowsItsProgressAndKeepsTheWindowPainted) {
   Start();
   const std::string image = TempDir() + "\\C.LCI";
   questions_.paths = {image};
-  questions_.answers = {BoxAnswer::kYes};  // "sichern?"
+  questions_.answers = {Answer::kYes};  // "sichern?"
   Menu(IDM_BACKUP_C);
   // 16 MB, one step a megabyte, and again for the verification.
   ASSERT_GE(seen.positions.size(), 16u);
@@ -338,7 +337,7 @@ TEST_F(WindowFlowsTest, DropsAreTakenAsTheQtWindowTakesThem) {
   bool shown = false;
   EXPECT_TRUE(RunModal(
       [&] {
-        Drop(window_.page_list(PageId::kDvhd), {Wide(file)});
+        Drop(window_.page_list(Page::kDvhd), {Wide(file)});
         PumpUntil([&] { return shown; }, 10000);
       },
       {Find(L"Hinzuf\u00fcgen ...", add), [&] {
@@ -348,8 +347,8 @@ TEST_F(WindowFlowsTest, DropsAreTakenAsTheQtWindowTakesThem) {
          shown = true;
          return true;
        }}));
-  EXPECT_TRUE(Lines(PageId::kDvhd).empty() ||
-              Lines(PageId::kDvhd)[0].find(L"HALLO") == std::wstring::npos);
+  EXPECT_TRUE(Lines(Page::kDvhd).empty() ||
+              Lines(Page::kDvhd)[0].find(L"HALLO") == std::wstring::npos);
 
   // A folder, a file beside a folder, a file onto the CP/M list before a
   // drive is chosen (its add button is off), a file that is no image, and
@@ -360,9 +359,9 @@ TEST_F(WindowFlowsTest, DropsAreTakenAsTheQtWindowTakesThem) {
     HWND target;
     std::vector<std::wstring> paths;
   } refused[] = {
-      {window_.page_list(PageId::kDvhd), {Wide(folder)}},
-      {window_.page_list(PageId::kDvhd), {Wide(file), Wide(folder)}},
-      {window_.page_list(PageId::kCpm), {Wide(file)}},
+      {window_.page_list(Page::kDvhd), {Wide(folder)}},
+      {window_.page_list(Page::kDvhd), {Wide(file), Wide(folder)}},
+      {window_.page_list(Page::kCpm), {Wide(file)}},
       {window_.hwnd(), {Wide(file)}},
       {window_.hwnd(), {Wide(other), Wide(other)}},
   };
@@ -389,14 +388,14 @@ TEST_F(WindowFlowsTest, DraggedFileLinesAreWrittenAndOtherLinesNot) {
   Start();
   AddDvhdFile(PcFile("HALLO_1000_10FF_1000.BIN", 256));
   const std::string folder = TempDir();
-  const std::string written = events_->DragOutLine(PageId::kDvhd, 0, folder);
+  const std::string written = app_->DragOutLine(Page::kDvhd, 0, folder);
   EXPECT_EQ(FileNameOfPath(written), "HALLO_1000_10FF_1000.BIN");
   EXPECT_EQ(ReadFile(written), PatternBytes(256, 5));
-  EXPECT_EQ(events_->DragOutLine(PageId::kDvhd, 7, folder), "");  // no such line
+  EXPECT_EQ(app_->DragOutLine(Page::kDvhd, 7, folder), "");  // no such line
   // A sector dump's lines carry no file.
-  Button(PageId::kDvhd, IDC_SECTOR_INFO);
-  ASSERT_FALSE(Lines(PageId::kDvhd).empty());
-  EXPECT_EQ(events_->DragOutLine(PageId::kDvhd, 0, TempDir()), "");
+  Button(Page::kDvhd, IDC_SECTOR_INFO);
+  ASSERT_FALSE(Lines(Page::kDvhd).empty());
+  EXPECT_EQ(app_->DragOutLine(Page::kDvhd, 0, TempDir()), "");
 }
 
 }  // namespace

@@ -14,21 +14,22 @@ TEST(CommandLineTest, MachineOptionAndMedia) {
   auto exists = [&](const std::wstring& path) { return existing.count(path) > 0; };
   struct Case {
     std::vector<std::wstring> arguments;
-    Machine machine;
+    MachineType machine;
     std::vector<std::string> media;
   } cases[] = {
-      {{}, Machine::kLlc2, {}},
-      {{L"/A"}, Machine::kAc1, {}},
-      {{L"/a"}, Machine::kLlc2, {}},    // the second character must be a capital A
-      {{L"-A"}, Machine::kLlc2, {}},    // an option needs its slash
-      {{L"x/Ab"}, Machine::kLlc2, {}},  // a slash anywhere, "A" second: not here
-      {{L"/A", L"b.lci"}, Machine::kAc1, {"b.lci"}},
+      {{}, MachineType::kLlc2, {}},
+      {{L"/A"}, MachineType::kAc1, {}},
+      {{L"/a"}, MachineType::kLlc2, {}},  // the second character must be a capital A
+      {{L"-A"}, MachineType::kLlc2, {}},  // an option needs its slash
+      {{L"x/Ab"}, MachineType::kLlc2, {"x/Ab"}},  // a separator inside: a path
+      {{L"/Archiv/m.img"}, MachineType::kLlc2, {"/Archiv/m.img"}},  // root-relative
+      {{L"/A", L"b.lci"}, MachineType::kAc1, {"b.lci"}},
       {{L"/A", L"fehlt.img"},
-       Machine::kAc1,
+       MachineType::kAc1,
        {"fehlt.img"}},  // only the first is an option
-      {{L"Z:\\tmp\\Gr\u00fc\u00dfe.img"}, Machine::kLlc2, {"Z:\\tmp\\Grüße.img"}},
+      {{L"Z:\\tmp\\Gr\u00fc\u00dfe.img"}, MachineType::kLlc2, {"Z:\\tmp\\Grüße.img"}},
       {{L"Z:\\tmp\\Gr\u00fc\u00dfe.img", L"/A"},
-       Machine::kLlc2,
+       MachineType::kLlc2,
        {"Z:\\tmp\\Grüße.img", "/A"}},
   };
   for (const Case& c : cases) {

@@ -1,181 +1,160 @@
-// The dialog shells over fake models: each shows its model, hands the
-// buttons and typed texts to it, follows its changes and ends when it is
-// closed.
+// The dialog shells over the App's dialog models on an in-memory module:
+// each shows its model, hands the buttons and typed texts to it (seen by
+// what the model then does), follows its changes and ends when it is closed.
 #include "win/ui/dialogs.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/windows/ui/harness.h"
+#include "app/ops/dvhd_ops.h"
+#include "core/cpm/cpm_volume.h"
+#include "core/dvhd/listing.h"
+#include "core/viewer/dump.h"
+#include "tests/support/core/fixtures.h"
+#include "tests/windows/ui/bound_window.h"
 #include "win/resource.h"
 #include "win/ui/text.h"
 
 namespace sektorix::win::test {
 namespace {
 
-// The common part of the fake models: caption, closed state, listener and
-// the calls made.
-template <typename Interface>
-class Fake : public Interface {
- public:
-  std::string caption = "Titel";
-  bool closed = false;
-  std::vector<std::string> calls;
-
-  std::string Caption() const override { return caption; }
-  bool Closed() const override { return closed; }
-  void Close() override {
-    calls.push_back("Close");
-    closed = true;
-    Changed();
-  }
-  void SetChangeListener(std::function<void()> listener) override {
-    listener_ = std::move(listener);
-  }
-  void Changed() {
-    if (listener_) listener_();
-  }
-  bool listening() const { return static_cast<bool>(listener_); }
-
- private:
-  std::function<void()> listener_;
-};
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-struct FakeAction : Fake<ActionShellModel> {
-  bool marked = false;
-  std::string Name() const override { return "LIESMICH"; }
-  bool DeleteEnabled() const override { return !marked; }
-  bool UndeleteEnabled() const override { return marked; }
-  void ShowDump() override { calls.push_back("ShowDump"); }
-  void Extract() override { calls.push_back("Extract"); }
-  void SetMark() override {
-    calls.push_back("SetMark");
-    marked = true;
-    Changed();
-  }
-  void RemoveMark() override { calls.push_back("RemoveMark"); }
-  void Rename() override {
-    calls.push_back("Rename");
-    Close();
-  }
-};
-
-class DialogTest : public ::testing::Test {
+class DialogTest : public BoundWindowTest {
  protected:
+  // A recognized module with one DVHD file, LIESMICH (a text from 0000h),
+  // shown in the window.
   void SetUp() override {
-    ASSERT_TRUE(window_.Create(Instance(), events_));
-    ShowWindow(window_.hwnd(), SW_SHOW);
-    Pump();
+    medium_ = &AddModule();
+    EmptyCpmDirectories(*medium_);
+    Start();
+    ImportDialog add(*app_);
+    add.SetPath(MakePcFile("LIESMICH_0000_00FF_0000.BIN", PatternBytes(256, 4)));
+    add.SetTypeIndex(2);
+    ASSERT_TRUE(add.Add());
+    window_.UpdateAll();
+    ASSERT_EQ(app_->dvhd_rows().size(), 1u);
   }
   HWND owner() const { return window_.hwnd(); }
+  DvhdRow Row() const { return app_->dvhd_rows().at(0); }
 
-  RecordingEvents events_;
-  MainWindow window_;
+  MemoryDevice* medium_ = nullptr;
 };
 
 using DialogShellTest = DialogTest;
 
 TEST_F(DialogShellTest, ActionDialogShowsItsModelAndHandsOnTheButtons) {
-  FakeAction model;
-  model.caption = "Welche Aktion?";
+  DvhdActionDialog model(*app_, Row());
   HWND dialog = nullptr;
-  RunModal([&] { RunActionDialog(Instance(), owner(), model); },
-           {[&] { return (dialog = FindDialog(L"Welche Aktion?")) != nullptr; },
-            [&] {
-              EXPECT_EQ(ItemText(dialog, IDC_NAME), L"LIESMICH");
-              EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_CLOSE));
-              EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner());
-              EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_SET_MARK)));
-              EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_REMOVE_MARK)));
-              Click(dialog, IDC_REMOVE_MARK);  // disabled: nothing
-              Click(dialog, IDC_ACTION);
-              Click(dialog, IDC_SET_MARK);
-              return true;
-            },
-            [&] {
-              if (model.calls.size() < 2) return false;
-              // The model changed: the buttons follow.
-              EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SET_MARK)));
-              EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_REMOVE_MARK)));
-              Click(dialog, IDC_SHOW_DUMP);
-              Click(dialog, IDC_RENAME);  // the model closes itself
-              return true;
-            }});
-  EXPECT_EQ(model.calls, (std::vector<std::string>{"Extract", "SetMark", "ShowDump",
-                                                   "Rename", "Close"}));
-  EXPECT_FALSE(model.listening());
+  questions_.answers = {Answer::kNo};  // the mark's question
+  EXPECT_TRUE(RunModal(
+      [&] { RunDialog(Instance(), owner(), model); },
+      {[&] { return (dialog = FindDialog(L"Welche Aktion?")) != nullptr; },
+       [&] {
+         EXPECT_EQ(ItemText(dialog, IDC_NAME), L"LIESMICH        ");
+         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_CLOSE));
+         EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner());
+         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_SET_MARK)));
+         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_REMOVE_MARK)));
+         Click(dialog, IDC_REMOVE_MARK);  // disabled: nothing
+         Click(dialog, IDC_ACTION);       // the extract dialog
+         return true;
+       },
+       [&] { return FindDialog(L"Extrahieren ...") != nullptr; },
+       [&] {
+         PostMessageW(FindDialog(L"Extrahieren ..."), WM_COMMAND, IDC_CLOSE, 0);
+         return true;
+       },
+       [&] { return FindDialog(L"Extrahieren ...") == nullptr; },
+       [&] {
+         Click(dialog, IDC_SET_MARK);  // its question, answered No: nothing written
+         return true;
+       },
+       [&] { return questions_.asked.size() == 1; },
+       [&] {
+         EXPECT_TRUE(IsWindowVisible(dialog));
+         Click(dialog, IDC_SHOW_DUMP);  // closes this dialog, opens the viewer
+         return true;
+       },
+       [&] { return FindDialog(L"LIESMICH        ") != nullptr; },
+       [&] {
+         EXPECT_FALSE(IsWindowVisible(dialog));
+         PostMessageW(FindDialog(L"LIESMICH        "), WM_COMMAND, IDC_CLOSE, 0);
+         return true;
+       }}));
+  EXPECT_EQ(questions_.asked[0].caption, "L\u00f6schmarkierung setzen?");
+  EXPECT_TRUE(model.closed());
+  EXPECT_FALSE(model.on_change);  // the shell gave it back as it found it
+
+  // "&umbenennen": the rename dialog; the action dialog closes after it.
+  DvhdActionDialog renaming(*app_, Row());
+  EXPECT_TRUE(RunModal(
+      [&] { RunDialog(Instance(), owner(), renaming); },
+      {[&] { return (dialog = FindDialog(L"Welche Aktion?")) != nullptr; },
+       [&] {
+         Click(dialog, IDC_RENAME);
+         return true;
+       },
+       [&] { return FindDialog(L"Umbenennen DVHD-File") != nullptr; },
+       [&] {
+         PostMessageW(FindDialog(L"Umbenennen DVHD-File"), WM_COMMAND, IDC_CLOSE, 0);
+         return true;
+       }}));
+  EXPECT_TRUE(renaming.closed());
 
   // Escape and the close box close the model.
   for (UINT message : {static_cast<UINT>(WM_COMMAND), static_cast<UINT>(WM_CLOSE)}) {
-    FakeAction again;
-    again.caption = "Welche Aktion?";
-    RunModal([&] { RunActionDialog(Instance(), owner(), again); },
+    DvhdActionDialog again(*app_, Row());
+    RunModal([&] { RunDialog(Instance(), owner(), again); },
              {[&] { return (dialog = FindDialog(L"Welche Aktion?")) != nullptr; },
               [&] {
                 PostMessageW(dialog, message, message == WM_COMMAND ? IDCANCEL : 0, 0);
                 return true;
               }});
-    EXPECT_EQ(again.calls, std::vector<std::string>{"Close"});
+    EXPECT_TRUE(again.closed());
   }
+
+  // A marked file: only "&wiederherstellen" is offered.
+  DvhdActionDialog marking(*app_, Row());
+  questions_.answers = {Answer::kYes};
+  marking.SetMark();
+  DvhdActionDialog marked(*app_, Row());
+  RunModal([&] { RunDialog(Instance(), owner(), marked); },
+           {[&] { return (dialog = FindDialog(L"Welche Aktion?")) != nullptr; },
+            [&] {
+              EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SET_MARK)));
+              EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_REMOVE_MARK)));
+              Click(dialog, IDC_CLOSE);
+              return true;
+            }});
 
   // A model closed already is not shown.
-  FakeAction closed;
-  closed.closed = true;
-  EXPECT_FALSE(ShowsAWindow([&] { RunActionDialog(Instance(), owner(), closed); }));
+  DvhdActionDialog closed(*app_, Row());
+  closed.Close();
+  EXPECT_FALSE(ShowsAWindow([&] { RunDialog(Instance(), owner(), closed); }));
 }
 
-struct FakeDvhdRename : Fake<DvhdRenameShellModel> {
-  std::string name = "LIESMICH";
-  int type = 2;
-  std::string Name() const override { return name; }
-  void SetName(const std::string& text) override {
-    calls.push_back("SetName " + text);
-    name = Upper(text).substr(0, 16);
-    Changed();
-  }
-  std::vector<std::string> TypeChoices() const override {
-    return {"P = ausführbares Programm", "B = Basic-Programm", "T = Text"};
-  }
-  int TypeIndex() const override { return type; }
-  void SetTypeIndex(int index) override {
-    calls.push_back("SetTypeIndex " + std::to_string(index));
-    type = index;
-  }
-  void Apply() override {
-    calls.push_back("Apply");
-    Close();
-  }
-};
-
 TEST_F(DialogShellTest, DvhdRenameTakesTypedNamesAndTypes) {
-  FakeDvhdRename model;
-  model.caption = "Umbenennen DVHD-File";
+  DvhdRenameDialog model(*app_, Row());
   HWND dialog = nullptr;
-  RunModal([&] { RunDvhdRenameDialog(Instance(), owner(), model); },
+  questions_.answers = {Answer::kYes};
+  RunModal([&] { RunDialog(Instance(), owner(), model); },
            {[&] { return (dialog = FindDialog(L"Umbenennen DVHD-File")) != nullptr; },
             [&] {
               HWND name = GetDlgItem(dialog, IDC_NAME);
               EXPECT_EQ(GetFocus(), name);
-              EXPECT_EQ(Text(name), L"LIESMICH");
+              EXPECT_EQ(Text(name), L"LIESMICH        ");
               // Selected: typing replaces the name.
               DWORD from = 99, to = 0;
               SendMessageW(name, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
                            reinterpret_cast<LPARAM>(&to));
               EXPECT_EQ(from, 0u);
-              EXPECT_EQ(to, 8u);
+              EXPECT_EQ(to, Text(name).size());
               EXPECT_EQ(SendMessageW(name, EM_GETLIMITTEXT, 0, 0), 16);
               EXPECT_TRUE(GetWindowLongW(name, GWL_STYLE) & ES_UPPERCASE);
               HWND type = GetDlgItem(dialog, IDC_RENAME_TYPE);
-              EXPECT_EQ(ComboTexts(type).size(), 3u);
+              EXPECT_EQ(ComboTexts(type).size(), DvhdTypeChoices().size());
               EXPECT_EQ(ComboTexts(type)[0], L"P = ausf\u00fchrbares Programm");
               EXPECT_EQ(SendMessageW(type, CB_GETCURSEL, 0, 0), 2);
               // In capitals as the field takes it, cut to 16 as the model keeps it.
@@ -185,33 +164,23 @@ TEST_F(DialogShellTest, DvhdRenameTakesTypedNamesAndTypes) {
               Click(dialog, IDC_ACTION);
               return true;
             }});
-  EXPECT_EQ(model.calls, (std::vector<std::string>{"SetName NEUER_NAME_ZU_LANG",
-                                                   "SetTypeIndex 0", "Apply", "Close"}));
+  EXPECT_EQ(model.name(), "NEUER_NAME_ZU_LA");
+  EXPECT_EQ(model.type_index(), 0);
+  EXPECT_TRUE(model.applied());
+  EXPECT_TRUE(model.closed());
+  // Renamed on the medium, as a program.
+  ASSERT_EQ(Lines(Page::kDvhd).size(), 1u);
+  EXPECT_EQ(Lines(Page::kDvhd)[0].substr(0, 22), L"001   NEUER_NAME_ZU_LA");
+  EXPECT_NE(Lines(Page::kDvhd)[0].find(L"(P)"), std::wstring::npos);
 }
 
-struct FakeCpmName : Fake<CpmNameShellModel> {
-  std::string name = "README", type = "TXT", message;
-  int applies = 0;
-  std::string Name() const override { return name; }
-  void SetName(const std::string& text) override { name = Upper(text); }
-  std::string Type() const override { return type; }
-  void SetType(const std::string& text) override { type = Upper(text); }
-  std::string Message() const override { return message; }
-  void Apply() override {
-    if (++applies == 1) {
-      message = "Name bereits vorhanden, anderen verwenden.";
-      Changed();
-      return;
-    }
-    Close();
-  }
-};
-
 TEST_F(DialogShellTest, CpmNameShowsTheMessageAndStaysOpenUntilTheNameIsFree) {
-  FakeCpmName model;
-  model.caption = "Umbenennen: 'README.TXT'";
+  PutCpmFile(*medium_, 0, {"README  TXT", 1, 16, 1});
+  CpmVolume volume = app_->session().Cpm(kCpmDriveC);
+  ASSERT_TRUE(volume.Read());
+  CpmNameDialog model(volume.directory(), "README  .TXT", 0);
   HWND dialog = nullptr;
-  RunModal([&] { RunCpmNameDialog(Instance(), owner(), model); },
+  RunModal([&] { RunDialog(Instance(), owner(), model); },
            {[&] { return (dialog = FindDialog(L"Umbenennen: 'README.TXT'")) != nullptr; },
             [&] {
               EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_NAME, EM_GETLIMITTEXT, 0, 0), 8);
@@ -220,11 +189,11 @@ TEST_F(DialogShellTest, CpmNameShowsTheMessageAndStaysOpenUntilTheNameIsFree) {
               EXPECT_EQ(ItemText(dialog, IDC_CPM_TYPE), L"TXT");
               EXPECT_EQ(ItemText(dialog, IDC_MESSAGE), L"");
               SetFocus(GetDlgItem(dialog, IDC_ACTION));
-              Click(dialog, IDC_ACTION);
+              Click(dialog, IDC_ACTION);  // its own name is taken
               return true;
             },
+            [&] { return !model.message().empty(); },
             [&] {
-              if (model.applies < 1) return false;
               EXPECT_EQ(ItemText(dialog, IDC_MESSAGE),
                         L"Name bereits vorhanden, anderen verwenden.");
               EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_NAME));
@@ -233,54 +202,21 @@ TEST_F(DialogShellTest, CpmNameShowsTheMessageAndStaysOpenUntilTheNameIsFree) {
               Click(dialog, IDC_ACTION);
               return true;
             }});
-  EXPECT_EQ(model.name, "README2");
-  EXPECT_EQ(model.type, "DOC");
-  EXPECT_TRUE(model.closed);
+  EXPECT_EQ(model.name(), "README2");
+  EXPECT_EQ(model.type(), "DOC");
+  EXPECT_EQ(model.result(), "README2 DOC");
+  EXPECT_TRUE(model.closed());
 }
 
-struct FakeImport : Fake<ImportShellModel> {
-  std::string path, crc, load, end, start, name;
-  int type = -1;
-  bool accepted = false;
-  void ChooseFile() override {
-    calls.push_back("ChooseFile");
-    path = "Z:\\tmp\\\u00dcbertragung\\TEST_1000_1FFF_1000.BIN";
-    crc = "3A6F";
-    load = "1000";
-    end = "1FFF";
-    start = "1000";
-    name = "TEST";
-    type = 0;
-    accepted = true;
-    Changed();
-  }
-  std::string Path() const override { return path; }
-  std::string CrcText() const override { return crc; }
-  std::string LoadText() const override { return load; }
-  void SetLoadText(const std::string& text) override { load = text; }
-  std::string EndText() const override { return end; }
-  void SetEndText(const std::string& text) override { end = text; }
-  std::string StartText() const override { return start; }
-  void SetStartText(const std::string& text) override { start = text; }
-  std::vector<std::string> TypeChoices() const override { return {"P", "B", "T"}; }
-  int TypeIndex() const override { return type; }
-  void SetTypeIndex(int index) override { type = index; }
-  std::string Name() const override { return name; }
-  void SetName(const std::string& text) override { name = text; }
-  bool AddEnabled() const override {
-    return accepted && name.find_first_not_of(' ') != std::string::npos;
-  }
-  void Add() override {
-    calls.push_back("Add");
-    Close();
-  }
-};
-
 TEST_F(DialogShellTest, ImportShowsTheChosenFileAndEnablesAddWhenTheModelSays) {
-  FakeImport model;
-  model.caption = "Hinzufügen ...";
+  const std::string folder = TempDir() + "\\\u00dcbertragung";
+  ASSERT_TRUE(CreateDirectoryW(Wide(folder).c_str(), nullptr));
+  const std::string file = folder + "\\TEST_1000_1FFF_1000.BIN";
+  ASSERT_TRUE(WriteFile(file, PatternBytes(4096, 9)));
+  questions_.paths = {file};
+  ImportDialog model(*app_);
   HWND dialog = nullptr;
-  RunModal([&] { RunImportDialog(Instance(), owner(), model); },
+  RunModal([&] { RunDialog(Instance(), owner(), model); },
            {[&] { return (dialog = FindDialog(L"Hinzuf\u00fcgen ...")) != nullptr; },
             [&] {
               EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_CHOOSE));
@@ -288,19 +224,19 @@ TEST_F(DialogShellTest, ImportShowsTheChosenFileAndEnablesAddWhenTheModelSays) {
               EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_PATH)));
               for (int id : {IDC_LOAD, IDC_END, IDC_START})
                 EXPECT_EQ(SendDlgItemMessageW(dialog, id, EM_GETLIMITTEXT, 0, 0), 4);
+              EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_ACCEPT_ALL)));
               Click(dialog, IDC_CHOOSE);
               return true;
             },
+            [&] { return !model.path().empty(); },
             [&] {
-              if (model.calls.empty()) return false;
-              EXPECT_EQ(ItemText(dialog, IDC_PATH),
-                        L"Z:\\tmp\\\u00dcbertragung\\TEST_1000_1FFF_1000.BIN");
+              EXPECT_EQ(ItemText(dialog, IDC_PATH), Wide(file));
               DWORD caret = 0;
               SendDlgItemMessageW(dialog, IDC_PATH, EM_GETSEL,
                                   reinterpret_cast<WPARAM>(&caret), 0);
               EXPECT_EQ(caret,
                         Text(GetDlgItem(dialog, IDC_PATH)).size());  // its end shows
-              EXPECT_EQ(ItemText(dialog, IDC_CRC), L"3A6F");
+              EXPECT_EQ(ItemText(dialog, IDC_CRC), Wide(model.crc_text()));
               EXPECT_EQ(ItemText(dialog, IDC_END), L"1FFF");
               EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_ADD_TYPE, CB_GETCURSEL, 0, 0), 0);
               EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_ACTION)));
@@ -314,87 +250,67 @@ TEST_F(DialogShellTest, ImportShowsTheChosenFileAndEnablesAddWhenTheModelSays) {
               Click(dialog, IDC_ACTION);
               return true;
             }});
-  EXPECT_EQ(model.calls, (std::vector<std::string>{"ChooseFile", "Add", "Close"}));
-  EXPECT_EQ(model.start, "1004");
-  EXPECT_EQ(model.type, 2);
-  EXPECT_EQ(model.name, "HALLO");
+  EXPECT_TRUE(model.closed());
+  EXPECT_EQ(model.start_text(), "1004");
+  EXPECT_EQ(model.type_index(), 2);
+  EXPECT_EQ(model.name(), "HALLO");
+  // Added as typed.
+  const std::vector<std::wstring> lines = Lines(Page::kDvhd);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 37), L"002   HALLO            1000 1FFF 1004");
 }
 
-struct FakeExport : Fake<ExportShellModel> {
-  int format = 0;
-  std::string name = "HALLO", folder;
-  std::vector<std::string> FormatChoices() const override {
-    return {"BIN - reines Binärformat, Adressen im Dateinamen", "HEX - Intel Hex"};
-  }
-  int FormatIndex() const override { return format; }
-  void SetFormatIndex(int index) override { format = index; }
-  std::string LoadText() const override { return "1000"; }
-  std::string EndText() const override { return "101E"; }
-  std::string StartText() const override { return "1000"; }
-  std::string TypeText() const override { return "P"; }
-  std::string Name() const override { return name; }
-  void SetName(const std::string& text) override { name = text; }
-  std::string Folder() const override { return folder; }
-  void ChooseFolder() override {
-    folder = "Z:\\home\\benutzer\\Dokumente";
-    Changed();
-  }
-  void Extract() override {
-    calls.push_back("Extract");
-    Close();
-  }
-};
-
 TEST_F(DialogShellTest, ExportShowsTheFileAndTheChosenFolder) {
-  FakeExport model;
-  model.caption = "Extrahieren ...";
+  const DvhdRow row = Row();
+  const FileInfo info = FileInfoOf(row.entry, app_->geometry());
+  std::optional<std::vector<uint8_t>> data =
+      ops::ReadDvhdFile(app_->session(), app_->talk(), info);
+  ASSERT_TRUE(data.has_value());
+  ExportDialog model(*app_, info, std::move(*data));
+  const std::string folder = TempDir();
+  questions_.paths = {folder};
   HWND dialog = nullptr;
-  RunModal([&] { RunExportDialog(Instance(), owner(), model); },
+  RunModal([&] { RunDialog(Instance(), owner(), model); },
            {[&] { return (dialog = FindDialog(L"Extrahieren ...")) != nullptr; },
             [&] {
               EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_NAME));
-              EXPECT_EQ(ItemText(dialog, IDC_LOAD), L"1000");
-              EXPECT_EQ(ItemText(dialog, IDC_END), L"101E");
-              EXPECT_EQ(ItemText(dialog, IDC_EXPORT_TYPE), L"P");
-              EXPECT_EQ(ItemText(dialog, IDC_NAME), L"HALLO");
-              EXPECT_EQ(ComboTexts(GetDlgItem(dialog, IDC_FORMAT)).size(), 2u);
+              EXPECT_EQ(ItemText(dialog, IDC_LOAD), L"0000");
+              EXPECT_EQ(ItemText(dialog, IDC_END), L"00FF");
+              EXPECT_EQ(ItemText(dialog, IDC_EXPORT_TYPE), L"T");
+              EXPECT_EQ(ItemText(dialog, IDC_NAME), L"LIESMICH");
+              EXPECT_EQ(ComboTexts(GetDlgItem(dialog, IDC_FORMAT)).size(),
+                        ExportDialog::FormatChoices().size());
               EXPECT_EQ(ItemText(dialog, IDC_PATH), L"");
-              Choose(dialog, IDC_FORMAT, 1);
+              Choose(dialog, IDC_FORMAT, 0);
               Click(dialog, IDC_CHOOSE);
               return true;
             },
+            [&] { return !model.folder().empty(); },
             [&] {
-              if (model.folder.empty()) return false;
-              EXPECT_EQ(ItemText(dialog, IDC_PATH), L"Z:\\home\\benutzer\\Dokumente");
+              EXPECT_EQ(ItemText(dialog, IDC_PATH), Wide(folder));
               Type(dialog, IDC_NAME, L"HALLO2");
               Click(dialog, IDC_ACTION);
               return true;
             }});
-  EXPECT_EQ(model.format, 1);
-  EXPECT_EQ(model.name, "HALLO2");
-  EXPECT_EQ(model.calls, (std::vector<std::string>{"Extract", "Close"}));
+  EXPECT_EQ(model.format_index(), 0);
+  EXPECT_EQ(model.name(), "HALLO2");
+  EXPECT_TRUE(model.written());
+  EXPECT_TRUE(model.closed());
+  EXPECT_EQ(ReadFile(model.TargetPath()), PatternBytes(256, 4));
 }
 
-struct FakeLines : Fake<ViewerShellModel> {
-  std::vector<std::string> lines;
-  std::vector<std::string> Lines() const override { return lines; }
-};
-struct FakeCheck : Fake<CheckShellModel> {
-  std::vector<std::string> lines;
-  std::vector<std::string> Lines() const override { return lines; }
-};
-
 TEST_F(DialogShellTest, ViewerAndCheckShowTheirLines) {
-  FakeLines viewer;
-  viewer.caption = "HALLO           ";
-  viewer.lines = {"1000:  21 0D 10 7E | !..~", "1010:  00 00 00 00 | ...."};
+  const std::vector<uint8_t> bytes = PatternBytes(32, 7);
+  ViewerDialog viewer("HALLO           ", {DumpLine(bytes.data(), 0x1000),
+                                           DumpLine(bytes.data() + 16, 0x1010)});
   HWND dialog = nullptr;
-  RunModal([&] { RunViewerDialog(Instance(), owner(), viewer); },
+  RunModal([&] { RunDialog(Instance(), owner(), viewer); },
            {[&] { return (dialog = FindDialog(L"HALLO           ")) != nullptr; },
             [&] {
               EXPECT_EQ(ListLines(GetDlgItem(dialog, IDC_VIEWER_LIST)).size(), 2u);
               EXPECT_EQ(ListLines(GetDlgItem(dialog, IDC_VIEWER_LIST))[1],
-                        L"1010:  00 00 00 00 | ....");
+                        Wide(viewer.shown_lines()[1]));
+              EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, IDC_VIEW_CHOICE)));
               EXPECT_FALSE(GetWindowLongW(dialog, GWL_STYLE) & WS_SYSMENU);
               EXPECT_EQ(reinterpret_cast<HFONT>(
                             SendDlgItemMessageW(dialog, IDC_CLOSE, WM_GETFONT, 0, 0)),
@@ -403,15 +319,17 @@ TEST_F(DialogShellTest, ViewerAndCheckShowTheirLines) {
               PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);  // Escape
               return true;
             }});
-  EXPECT_TRUE(viewer.closed);
+  EXPECT_TRUE(viewer.closed());
 
-  FakeCheck check;
-  check.caption = "Prüfen";
-  check.lines = {
-      "DVHD: Datei 003 MUSTER: 32 Blöcke ab Spur 2, Kopf 12, Sektor 2 liegen "
-      "nicht im Datenbereich des DVHD-Bereichs.",
-      "Prüfung beendet: 1 Befund."};
-  RunModal([&] { RunCheckDialog(Instance(), owner(), check); },
+  CheckFinding outside;
+  outside.kind = CheckKind::kDvhdOutsideArea;
+  outside.file = CheckFile{3, std::vector<uint8_t>(16, 'M'), false};
+  outside.blocks = 32;
+  outside.track = 2;
+  outside.head = 12;
+  outside.sector = 2;
+  CheckDialog check({outside});
+  RunModal([&] { RunDialog(Instance(), owner(), check); },
            {[&] { return (dialog = FindDialog(L"Pr\u00fcfen")) != nullptr; },
             [&] {
               HWND list = GetDlgItem(dialog, IDC_CHECK_LIST);
@@ -424,7 +342,7 @@ TEST_F(DialogShellTest, ViewerAndCheckShowTheirLines) {
               Click(dialog, IDC_CLOSE);
               return true;
             }});
-  EXPECT_TRUE(check.closed);
+  EXPECT_TRUE(check.closed());
 }
 
 TEST_F(DialogTest, HelpIgnoresEnterAndEscape) {

@@ -280,10 +280,10 @@ void ShootModal(const std::function<void()>& open, const std::wstring& caption,
                   }});
 }
 
-BoxAnswer ScriptedQuestions::Show(const Box& box) {
+Answer ScriptedQuestions::Show(const MessageBox& box) {
   asked.push_back({"box", box.caption, box.text, {}, box});
   if (answers.empty()) return box.default_answer;
-  const BoxAnswer answer = answers.front();
+  const Answer answer = answers.front();
   answers.pop_front();
   return answer;
 }
@@ -305,13 +305,13 @@ std::optional<std::string> ScriptedQuestions::NextPath() {
 }
 
 std::optional<std::string> ScriptedQuestions::ChooseOpenFile(
-    const std::string& title, const std::vector<Filter>& filters) {
+    const std::string& title, const std::vector<FileFilter>& filters) {
   asked.push_back({"open", title, {}, filters, {}});
   return NextPath();
 }
 
 std::optional<std::string> ScriptedQuestions::ChooseSaveFile(
-    const std::string& title, const std::vector<Filter>& filters,
+    const std::string& title, const std::vector<FileFilter>& filters,
     const std::string& proposed) {
   asked.push_back({"save", title, proposed, filters, {}});
   return NextPath();

@@ -1,7 +1,6 @@
 // Helpers of the window's tests: reading controls, pumping messages, a
-// script that drives a modal window from inside its own message loop, and
-// stand-ins for the window's owner (RecordingEvents) and for the user's
-// answers (ScriptedQuestions).
+// script that drives a modal window from inside its own message loop, and a
+// stand-in for the user's answers (ScriptedQuestions).
 //
 //   RunModal([&] { RunActionDialog(instance, main, model); },
 //            {[&] { return (dialog = FindDialog(L"Welche Aktion?")) != nullptr; },
@@ -9,15 +8,14 @@
 #ifndef SEKTORIX_TESTS_WINDOWS_UI_HARNESS_H_
 #define SEKTORIX_TESTS_WINDOWS_UI_HARNESS_H_
 
-#include <windows.h>
-
+#include "win/ui/windows_first.h"
+// The app layer after windows.h and its macros.
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "win/ui/main_window.h"
 #include "win/ui/questions.h"
 
 namespace sektorix::win::test {
@@ -76,40 +74,6 @@ void ShootModal(const std::function<void()>& open, const std::wstring& caption,
                 const std::wstring& name, int close,
                 const std::function<void(HWND)>& fill = {});
 
-// Records what the main window reports.
-struct RecordingEvents : MainWindowEvents {
-  struct Drop {
-    DropTarget target;
-    std::vector<std::string> paths;
-  };
-  std::vector<int> menu_commands;
-  std::vector<int> drives_selected;
-  std::vector<PageId> pages_selected;
-  std::vector<std::pair<PageId, int>> buttons;
-  std::vector<std::pair<PageId, int>> double_clicks;
-  std::vector<Drop> drops;
-  std::vector<std::pair<PageId, int>> drags;
-  std::vector<std::string> drag_folders;
-  int closings = 0;
-
-  void MenuCommand(int id) override { menu_commands.push_back(id); }
-  void DriveSelected(int index) override { drives_selected.push_back(index); }
-  void PageSelected(PageId page) override { pages_selected.push_back(page); }
-  void PageButton(PageId page, int id) override { buttons.emplace_back(page, id); }
-  void LineDoubleClicked(PageId page, int index) override {
-    double_clicks.emplace_back(page, index);
-  }
-  void FilesDropped(DropTarget target, const std::vector<std::string>& paths) override {
-    drops.push_back({target, paths});
-  }
-  std::string DragOutLine(PageId page, int index, const std::string& folder) override {
-    drags.emplace_back(page, index);
-    drag_folders.push_back(folder);
-    return {};
-  }
-  void Closing() override { ++closings; }
-};
-
 // Answers the window's questions from queues and records them. An empty
 // queue answers a box with its default, the input box with "" and a chooser
 // with "cancelled".
@@ -118,20 +82,20 @@ struct ScriptedQuestions : Questions {
     std::string kind;  // "box", "input", "open", "save", "folder"
     std::string caption;
     std::string text;
-    std::vector<Filter> filters;
-    Box box;
+    std::vector<FileFilter> filters;
+    MessageBox box;
   };
-  std::deque<BoxAnswer> answers;
+  std::deque<Answer> answers;
   std::deque<std::string> inputs;
   std::deque<std::optional<std::string>> paths;
   std::vector<Asked> asked;
 
-  BoxAnswer Show(const Box& box) override;
+  Answer Show(const MessageBox& box) override;
   std::string InputBox(const std::string& caption, const std::string& prompt) override;
-  std::optional<std::string> ChooseOpenFile(const std::string& title,
-                                            const std::vector<Filter>& filters) override;
+  std::optional<std::string> ChooseOpenFile(
+      const std::string& title, const std::vector<FileFilter>& filters) override;
   std::optional<std::string> ChooseSaveFile(const std::string& title,
-                                            const std::vector<Filter>& filters,
+                                            const std::vector<FileFilter>& filters,
                                             const std::string& proposed) override;
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& prompt) override;

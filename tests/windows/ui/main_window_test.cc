@@ -1,39 +1,66 @@
-// The main window driven by messages: what it shows mirrors what it is
-// given, and what the user does reaches its owner with the right ids,
-// indexes and paths.
+// The main window over the real App, driven by messages: what it shows
+// mirrors the App's UiState part by part, and what the user does reaches the
+// App with the right ids, indexes and paths (seen by what the App then
+// does).
 #include "win/ui/main_window.h"
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
-#include "tests/windows/ui/harness.h"
+#include "app/texts/cpm_texts.h"
+#include "app/texts/medium_texts.h"
+#include "core/util/text.h"
+#include "tests/support/core/fixtures.h"
+#include "tests/windows/ui/bound_window.h"
 #include "win/resource.h"
 #include "win/ui/drop.h"
 #include "win/ui/repaint.h"
 #include "win/ui/single_instance.h"
 #include "win/ui/text.h"
+// The common controls' header after windows.h.
+#include <commctrl.h>
 
 namespace sektorix::win::test {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public BoundWindowTest {
  protected:
+  // A recognized module in the window, as the opening leaves it.
   void SetUp() override {
-    ASSERT_TRUE(window_.Create(Instance(), events_));
-    ShowWindow(window_.hwnd(), SW_SHOW);
-    Pump();
+    medium_ = &AddModule();
+    EmptyCpmDirectories(*medium_);
+    Start();
+  }
+  UiState& ui() { return app_->ui(); }
+  void Show(UiPart part) { window_.Update(part); }
+  // The log's lines, the last one selected.
+  void ShowLog(const std::vector<std::string>& lines, int selected) {
+    ui().log = lines;
+    ui().log_selected = selected;
+    Show(UiPart::kLog);
+  }
+  void ShowStatus(StatusPart part, const std::string& text) {
+    ui().status[static_cast<size_t>(part)] = text;
+    Show(UiPart::kStatus);
+  }
+  void ShowProgress(const ProgressState& progress) {
+    ui().progress = progress;
+    Show(UiPart::kProgress);
+  }
+  void ShowField(sektorix::Field field, const std::string& text) {
+    ui().fields[field] = text;
+    Show(UiPart::kFields);
+  }
+  void ShowPage(Page page, const PageState& state) {
+    ui().page(page) = state;
+    Show(page == Page::kDvhd ? UiPart::kDvhdPage : UiPart::kCpmPage);
   }
 
-  UINT MenuState(int id) {
-    return GetMenuState(GetMenu(window_.hwnd()), static_cast<UINT>(id), MF_BYCOMMAND);
-  }
-  void Menu(int id) { SendMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
-
-  RecordingEvents events_;
-  MainWindow window_;
+  MemoryDevice* medium_ = nullptr;
 };
 
 TEST_F(MainWindowTest, StartsAsTheTemplateSays) {
@@ -43,16 +70,16 @@ TEST_F(MainWindowTest, StartsAsTheTemplateSays) {
   EXPECT_NE(GetMenu(main), nullptr);
   EXPECT_EQ(ClassName(window_.tabs()), WC_TABCONTROLW);
   EXPECT_EQ(SendMessageW(window_.tabs(), TCM_GETITEMCOUNT, 0, 0), 2);
-  EXPECT_TRUE(IsWindowVisible(window_.page(PageId::kDvhd)));
-  EXPECT_FALSE(IsWindowVisible(window_.page(PageId::kCpm)));
-  EXPECT_EQ(GetParent(window_.page(PageId::kDvhd)), window_.tabs());
+  EXPECT_TRUE(IsWindowVisible(window_.page(Page::kDvhd)));
+  EXPECT_FALSE(IsWindowVisible(window_.page(Page::kCpm)));
+  EXPECT_EQ(GetParent(window_.page(Page::kDvhd)), window_.tabs());
   EXPECT_EQ(StatusText(window_.status_bar(), 0), L"Bereit");
   // The pages' lists in Courier New 10, their buttons in the stock font.
-  EXPECT_EQ(FontName(window_.page_list(PageId::kDvhd)), L"Courier New");
+  EXPECT_EQ(FontName(window_.page_list(Page::kDvhd)), L"Courier New");
   HFONT stock = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
   for (auto [page, id] :
-       {std::pair{PageId::kDvhd, IDC_SHOW_FILES}, std::pair{PageId::kCpm, IDC_DRIVE_D},
-        std::pair{PageId::kCpm, IDC_SECTOR_INFO}}) {
+       {std::pair{Page::kDvhd, IDC_SHOW_FILES}, std::pair{Page::kCpm, IDC_DRIVE_D},
+        std::pair{Page::kCpm, IDC_SECTOR_INFO}}) {
     EXPECT_EQ(reinterpret_cast<HFONT>(
                   SendDlgItemMessageW(window_.page(page), id, WM_GETFONT, 0, 0)),
               stock)
@@ -60,13 +87,15 @@ TEST_F(MainWindowTest, StartsAsTheTemplateSays) {
   }
   // Lists and window take dropped files.
   for (HWND target :
-       {main, window_.page_list(PageId::kDvhd), window_.page_list(PageId::kCpm)})
+       {main, window_.page_list(Page::kDvhd), window_.page_list(Page::kCpm)})
     EXPECT_TRUE(GetWindowLongW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 TEST_F(MainWindowTest, MenuStatesMirrorWhatItIsGiven) {
-  window_.SetMenu({{IDM_ERASE_ALL, false}, {IDM_RESTORE_E, false}, {IDM_LLC2, true}},
-                  {{IDM_AC1, true}, {IDM_LLC2, false}});
+  ui().menu_enabled = {
+      {MenuId::kEraseAll, false}, {MenuId::kRestoreE, false}, {MenuId::kLlc2, true}};
+  ui().menu_checked = {{MenuId::kAc1, true}, {MenuId::kLlc2, false}};
+  Show(UiPart::kMenu);
   EXPECT_TRUE(MenuState(IDM_ERASE_ALL) & MF_GRAYED);
   EXPECT_TRUE(MenuState(IDM_RESTORE_E) & MF_GRAYED);
   EXPECT_FALSE(MenuState(IDM_LLC2) & MF_GRAYED);
@@ -75,42 +104,54 @@ TEST_F(MainWindowTest, MenuStatesMirrorWhatItIsGiven) {
   EXPECT_FALSE(MenuState(IDM_LLC2) & MF_CHECKED);
   EXPECT_FALSE(MenuState(IDM_HELP) & MF_CHECKED);  // absent: not checked
 
-  // A grayed command cannot be chosen; an enabled one reaches the owner.
+  // A grayed command cannot be chosen; an enabled one reaches the App: the
+  // erasure would ask first, the backup of the empty DVHD area refuses in a
+  // box, the machine type changes.
   Menu(IDM_ERASE_ALL);
+  EXPECT_TRUE(questions_.asked.empty());
   Menu(IDM_BACKUP_DVHD);
+  ASSERT_EQ(questions_.asked.size(), 1u);
+  EXPECT_EQ(questions_.asked[0].kind, "box");
   Menu(IDM_AC1);
-  EXPECT_EQ(events_.menu_commands, (std::vector<int>{IDM_BACKUP_DVHD, IDM_AC1}));
+  EXPECT_EQ(app_->machine_type(), MachineType::kAc1);
 
-  window_.SetMenu({}, {});
+  ui().menu_enabled.clear();
+  ui().menu_checked.clear();
+  Show(UiPart::kMenu);
   EXPECT_FALSE(MenuState(IDM_ERASE_ALL) & MF_GRAYED);
   EXPECT_FALSE(MenuState(IDM_AC1) & MF_CHECKED);
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeDoNothingAndTheCloseBoxCloses) {
   HWND main = window_.hwnd();
+  const std::vector<std::string> log = ui().log;
   SendMessageW(main, WM_COMMAND, IDOK, 0);
   SendMessageW(main, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(IsWindow(main));
-  EXPECT_EQ(events_.closings, 0);
-  EXPECT_TRUE(events_.menu_commands.empty());
+  EXPECT_TRUE(app_->drive_open());
+  EXPECT_EQ(ui().log, log);
+  EXPECT_TRUE(questions_.asked.empty());
 
   SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(events_.closings, 1);
+  EXPECT_FALSE(app_->drive_open());  // the App closed its drive
   EXPECT_FALSE(IsWindow(main));
   EXPECT_EQ(window_.hwnd(), nullptr);
+  // From now on nothing of the App is shown.
+  app_->LogLine("danach");
+  window_.UpdateAll();
 }
 
 TEST_F(MainWindowTest, QuitClosesAsTheCloseBoxDoes) {
   HWND main = window_.hwnd();
   Menu(IDM_QUIT);
-  EXPECT_EQ(events_.closings, 1);
-  EXPECT_TRUE(events_.menu_commands.empty());
+  EXPECT_FALSE(app_->drive_open());
+  EXPECT_TRUE(questions_.asked.empty());
   EXPECT_FALSE(IsWindow(main));
 }
 
 TEST_F(MainWindowTest, LogLinesAppearAndTheLastIsSelected) {
   HWND log = window_.log();
-  window_.SetLog({"Laufwerk erkannt", "Geometrie erkannt", "Daten ok."}, 2);
+  ShowLog({"Laufwerk erkannt", "Geometrie erkannt", "Daten ok."}, 2);
   EXPECT_EQ(ListLines(log),
             (std::vector<std::wstring>{L"Laufwerk erkannt", L"Geometrie erkannt",
                                        L"Daten ok."}));
@@ -121,7 +162,7 @@ TEST_F(MainWindowTest, LogLinesAppearAndTheLastIsSelected) {
   // Many lines: the selected last one is scrolled into view.
   std::vector<std::string> lines;
   for (int i = 0; i < 60; ++i) lines.push_back("Zeile " + std::to_string(i));
-  window_.SetLog(lines, 59);
+  ShowLog(lines, 59);
   EXPECT_EQ(SendMessageW(log, LB_GETCOUNT, 0, 0), 60);
   EXPECT_EQ(SendMessageW(log, LB_GETCURSEL, 0, 0), 59);
   RECT client;
@@ -134,11 +175,11 @@ TEST_F(MainWindowTest, LogLinesAppearAndTheLastIsSelected) {
   // without selection.
   lines.resize(5);
   lines[2] = "Ä geändert";
-  window_.SetLog(lines, -1);
+  ShowLog(lines, -1);
   EXPECT_EQ(ListLines(log).size(), 5u);
   EXPECT_EQ(ListLines(log)[2], L"\u00c4 ge\u00e4ndert");
   EXPECT_EQ(SendMessageW(log, LB_GETCURSEL, 0, 0), LB_ERR);
-  window_.SetLog({}, -1);
+  ShowLog({}, -1);
   EXPECT_EQ(SendMessageW(log, LB_GETCOUNT, 0, 0), 0);
 }
 
@@ -154,13 +195,13 @@ TEST_F(MainWindowTest, StatusPartsAndTheProgressBarOverPartThree) {
   EXPECT_EQ(edges[2], MulDiv(490, dpi, 96));
   EXPECT_EQ(edges[3], -1);
 
-  window_.SetStatus(1, "DiskID-Sektor=1031");
-  window_.SetStatus(3, "Doppelklick auf Eintrag für Aktionen");
+  ShowStatus(StatusPart::kDiskId, "DiskID-Sektor=1031");
+  ShowStatus(StatusPart::kHint, "Doppelklick auf Eintrag für Aktionen");
   EXPECT_EQ(StatusText(status, 1), L"DiskID-Sektor=1031");
   EXPECT_EQ(StatusText(status, 3), L"Doppelklick auf Eintrag f\u00fcr Aktionen");
 
   EXPECT_EQ(window_.progress_bar(), nullptr);
-  window_.SetProgress({true, 122, 45});
+  ShowProgress({true, 122, 1, 45});
   HWND bar = window_.progress_bar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(ClassName(bar), PROGRESS_CLASSW);
@@ -174,106 +215,124 @@ TEST_F(MainWindowTest, StatusPartsAndTheProgressBarOverPartThree) {
   MapWindowPoints(nullptr, status, reinterpret_cast<POINT*>(&placed), 2);
   EXPECT_TRUE(EqualRect(&part, &placed));
 
-  window_.SetProgress({true, 122, 500});  // beyond its end: full
+  ShowProgress({true, 122, 1, 500});  // beyond its end: full
   EXPECT_EQ(window_.progress_bar(), bar);
   EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 122);
-  window_.SetProgress({});
+  ShowProgress({});
   EXPECT_EQ(window_.progress_bar(), nullptr);
   EXPECT_FALSE(IsWindow(bar));
 }
 
 TEST_F(MainWindowTest, TabSwitchShowsThePageAndIsForwarded) {
   HWND tabs = window_.tabs();
-  // The user picks the second tab.
-  SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
-  NMHDR header = {tabs, static_cast<UINT_PTR>(IDC_TABS),
-                  static_cast<UINT>(TCN_SELCHANGE)};
-  SendMessageW(window_.hwnd(), WM_NOTIFY, IDC_TABS, reinterpret_cast<LPARAM>(&header));
-  EXPECT_EQ(events_.pages_selected, std::vector<PageId>{PageId::kCpm});
-  EXPECT_TRUE(IsWindowVisible(window_.page(PageId::kCpm)));
-  EXPECT_FALSE(IsWindowVisible(window_.page(PageId::kDvhd)));
+  // The user picks the second tab: the App shows the CP/M page's hint.
+  SwitchTab(Page::kCpm);
+  EXPECT_EQ(ui().current_page, Page::kCpm);
+  EXPECT_EQ(StatusText(window_.status_bar(), 3), Wide(kCpmChooseDriveHint));
+  EXPECT_TRUE(IsWindowVisible(window_.page(Page::kCpm)));
+  EXPECT_FALSE(IsWindowVisible(window_.page(Page::kDvhd)));
 
-  // The owner sets the page: no report of its own.
-  window_.SetCurrentPage(PageId::kDvhd);
+  // The App sets the page: no report of the window's own.
+  ui().current_page = Page::kDvhd;
+  Show(UiPart::kCurrentPage);
   EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
-  EXPECT_TRUE(IsWindowVisible(window_.page(PageId::kDvhd)));
-  EXPECT_FALSE(IsWindowVisible(window_.page(PageId::kCpm)));
-  EXPECT_EQ(events_.pages_selected.size(), 1u);
+  EXPECT_TRUE(IsWindowVisible(window_.page(Page::kDvhd)));
+  EXPECT_FALSE(IsWindowVisible(window_.page(Page::kCpm)));
+  EXPECT_EQ(ui().status[static_cast<size_t>(StatusPart::kHint)], kCpmChooseDriveHint);
 
-  window_.SetTabVisible(false);
+  ui().tab_visible = false;
+  Show(UiPart::kTabVisible);
   EXPECT_FALSE(IsWindowVisible(tabs));
-  window_.SetTabVisible(true);
+  ui().tab_visible = true;
+  Show(UiPart::kTabVisible);
   EXPECT_TRUE(IsWindowVisible(tabs));
 }
 
 TEST_F(MainWindowTest, PagesShowHeaderLinesSelectionAndButtonStates) {
-  PageView view;
-  view.header = "Nr.   Filename Typ   Größe";
-  view.lines = {"001   HELLO   .COM", "002   README  .TXT", "003   DATA    .DAT"};
-  view.selected = 1;
-  view.button_enabled = {{IDC_ADD_FILE, false}, {IDC_SECTOR_DIR, true}};
-  window_.SetPage(PageId::kCpm, view);
-  HWND page = window_.page(PageId::kCpm);
+  PageState state;
+  state.header = "Nr.   Filename Typ   Größe";
+  // In the medium's character set: a control byte shows as '.'.
+  state.lines = {"001   HELLO   .COM", "002   READ\xDC  .TXT", "003   DATA\x01   .DAT"};
+  state.selected = 1;
+  state.button_enabled = {{ButtonId::kAddFile, false}, {ButtonId::kSectorDir, true}};
+  ShowPage(Page::kCpm, state);
+  HWND page = window_.page(Page::kCpm);
   EXPECT_EQ(ItemText(page, IDC_PAGE_HEADER), L"Nr.   Filename Typ   Gr\u00f6\u00dfe");
-  EXPECT_EQ(ListLines(window_.page_list(PageId::kCpm)),
-            (std::vector<std::wstring>{L"001   HELLO   .COM", L"002   README  .TXT",
-                                       L"003   DATA    .DAT"}));
-  EXPECT_EQ(SendMessageW(window_.page_list(PageId::kCpm), LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(ListLines(window_.page_list(Page::kCpm)),
+            (std::vector<std::wstring>{L"001   HELLO   .COM", L"002   READ\u00dc  .TXT",
+                                       L"003   DATA.   .DAT"}));
+  EXPECT_EQ(SendMessageW(window_.page_list(Page::kCpm), LB_GETCURSEL, 0, 0), 1);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_ADD_FILE)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_SECTOR_DIR)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_GOTO_SECTOR)));  // absent: enabled
 
-  window_.SetCpmDrives({false, true, false});
+  ui().cpm_drive_checked = {false, true, false};
+  Show(UiPart::kCpmPage);
   EXPECT_EQ(SendDlgItemMessageW(page, IDC_DRIVE_C, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(SendDlgItemMessageW(page, IDC_DRIVE_D, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(SendDlgItemMessageW(page, IDC_DRIVE_E, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
 TEST_F(MainWindowTest, ButtonsAreForwardedWhileEnabled) {
-  PageView view;
-  view.button_enabled = {{IDC_SECTOR_INFO, false}};
-  window_.SetPage(PageId::kDvhd, view);
-  HWND dvhd = window_.page(PageId::kDvhd);
-  HWND cpm = window_.page(PageId::kCpm);
-  for (auto [page, id] :
-       {std::pair{dvhd, IDC_SECTOR_DIR}, std::pair{dvhd, IDC_SECTOR_INFO},
-        std::pair{dvhd, IDC_ADD_FILE}, std::pair{cpm, IDC_DRIVE_E}}) {
-    SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
-  }
-  EXPECT_EQ(events_.buttons,
-            (std::vector<std::pair<PageId, int>>{{PageId::kDvhd, IDC_SECTOR_DIR},
-                                                 {PageId::kDvhd, IDC_ADD_FILE},
-                                                 {PageId::kCpm, IDC_DRIVE_E}}));
+  PageState dvhd = ui().page(Page::kDvhd);
+  dvhd.button_enabled[ButtonId::kSectorInfo] = false;
+  ShowPage(Page::kDvhd, dvhd);
+  // "Sektor Inhaltsverz.": the App shows the directory's first sector.
+  Button(Page::kDvhd, IDC_SECTOR_DIR);
+  EXPECT_EQ(StatusText(window_.status_bar(), 2), L"akt. Sektor=1024");
+  EXPECT_EQ(Lines(Page::kDvhd).size(), 32u);
+  // Disabled: nothing happens.
+  Button(Page::kDvhd, IDC_SECTOR_INFO);
+  EXPECT_EQ(StatusText(window_.status_bar(), 2), L"akt. Sektor=1024");
+  // "Neue Datei hinzufügen": the add dialog.
+  EXPECT_TRUE(OpensADialog([&] { Button(Page::kDvhd, IDC_ADD_FILE); }));
+  // A drive button of the CP/M page: that drive.
+  Button(Page::kCpm, IDC_DRIVE_E);
+  EXPECT_EQ(SendDlgItemMessageW(window_.page(Page::kCpm), IDC_DRIVE_E, BM_GETCHECK, 0, 0),
+            BST_CHECKED);
+  EXPECT_EQ(ui().cpm_drive_checked, (std::array<bool, 3>{false, false, true}));
   // The focus goes back to the page's list.
-  EXPECT_EQ(GetFocus(), window_.page_list(PageId::kCpm));
+  EXPECT_EQ(GetFocus(), window_.page_list(Page::kCpm));
 }
 
 TEST_F(MainWindowTest, DoubleClickIsForwardedWithTheIndex) {
-  PageView view;
-  view.lines = {"001   HALLO", "002   LIESMICH", "003   MUSTER"};
-  window_.SetPage(PageId::kDvhd, view);
-  window_.SetPage(PageId::kCpm, view);
-  for (auto [page, index] : {std::pair{PageId::kDvhd, 2}, std::pair{PageId::kCpm, 0}}) {
-    HWND list = window_.page_list(page);
-    SendMessageW(list, LB_SETCURSEL, index, 0);  // the click selects the line
-    SendMessageW(window_.page(page), WM_COMMAND, MAKEWPARAM(IDC_PAGE_LIST, LBN_DBLCLK),
-                 reinterpret_cast<LPARAM>(list));
+  AddToDvhd({MakePcFile("HALLO_1000_10FF_1000.BIN", PatternBytes(256, 1)),
+             MakePcFile("LIESMICH_0000_00FF_0000.BIN", PatternBytes(256, 2)),
+             MakePcFile("MUSTER_8000_80FF_0000.BIN", PatternBytes(256, 3))});
+  PutCpmFile(*medium_, 0, {"HELLO   COM", 1, 16, 1});
+  Button(Page::kCpm, IDC_DRIVE_C);
+  // Each line opens the action dialog of its own file.
+  const struct {
+    Page page;
+    int index;
+    const wchar_t* name;
+  } clicks[] = {{Page::kDvhd, 2, L"MUSTER          "}, {Page::kCpm, 0, L"HELLO.COM"}};
+  for (const auto& click : clicks) {
+    HWND action = nullptr;
+    EXPECT_TRUE(
+        RunModal([&] { DoubleClick(click.page, click.index); },
+                 {[&] { return (action = FindDialog(L"Welche Aktion?")) != nullptr; },
+                  [&] {
+                    EXPECT_EQ(ItemText(action, IDC_NAME), click.name);
+                    Click(action, IDC_CLOSE);
+                    return true;
+                  }}));
   }
   // A double-click below the lines selects none and opens nothing.
-  view.selected = -1;
-  window_.SetPage(PageId::kDvhd, view);
-  SendMessageW(window_.page(PageId::kDvhd), WM_COMMAND,
-               MAKEWPARAM(IDC_PAGE_LIST, LBN_DBLCLK),
-               reinterpret_cast<LPARAM>(window_.page_list(PageId::kDvhd)));
-  EXPECT_EQ(events_.double_clicks,
-            (std::vector<std::pair<PageId, int>>{{PageId::kDvhd, 2}, {PageId::kCpm, 0}}));
+  PageState state = ui().page(Page::kDvhd);
+  state.selected = -1;
+  ShowPage(Page::kDvhd, state);
+  EXPECT_FALSE(OpensADialog([&] {
+    SendMessageW(window_.page(Page::kDvhd), WM_COMMAND,
+                 MAKEWPARAM(IDC_PAGE_LIST, LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(window_.page_list(Page::kDvhd)));
+  }));
 }
 
 TEST_F(MainWindowTest, FieldsAndTheTwoLineDiskName) {
-  window_.SetField(IDC_FIELD_FILES, "4");
-  window_.SetField(IDC_FIELD_CAPACITY, "ca. 122 MB");
-  window_.SetField(IDC_FIELD_CPM_C, " 16 MB\t     12 kB\t  3");
+  ShowField(sektorix::Field::kFiles, "4");
+  ShowField(sektorix::Field::kCapacity, "ca. 122 MB");
+  ShowField(sektorix::Field::kCpmC, " 16 MB\t     12 kB\t  3");
   EXPECT_EQ(ItemText(window_.hwnd(), IDC_FIELD_FILES), L"4");
   EXPECT_EQ(ItemText(window_.hwnd(), IDC_FIELD_CAPACITY), L"ca. 122 MB");
   EXPECT_EQ(ItemText(window_.hwnd(), IDC_FIELD_CPM_C), L" 16 MB\t     12 kB\t  3");
@@ -285,9 +344,9 @@ TEST_F(MainWindowTest, FieldsAndTheTwoLineDiskName) {
     MapWindowPoints(nullptr, window_.hwnd(), reinterpret_cast<POINT*>(&r), 2);
     return r;
   };
-  window_.SetField(IDC_FIELD_DISK_NAME, "LLC2-DISK");
+  ShowField(sektorix::Field::kDiskName, "LLC2-DISK");
   const RECT one = place();
-  window_.SetField(IDC_FIELD_DISK_NAME, "AC1SPIELEUNDWERKZEUGE&CO");
+  ShowField(sektorix::Field::kDiskName, "AC1SPIELEUNDWERKZEUGE&CO");
   const RECT two = place();
   EXPECT_EQ(ItemText(window_.hwnd(), IDC_FIELD_DISK_NAME), L"AC1SPIELEUNDWERKZEUGE&CO");
   RECT lift = {0, 0, 0, 4};
@@ -299,18 +358,19 @@ TEST_F(MainWindowTest, FieldsAndTheTwoLineDiskName) {
   // leaves the tab control alone: its background would cover the page,
   // which its invalidation does not reach.
   UpdateWindow(window_.hwnd());
-  window_.SetField(IDC_FIELD_DISK_NAME, "LLC2-DISK");
+  ShowField(sektorix::Field::kDiskName, "LLC2-DISK");
   EXPECT_TRUE(
       GetUpdateRect(GetDlgItem(window_.hwnd(), IDC_FIELD_DISK_NAME), nullptr, FALSE));
   EXPECT_FALSE(GetUpdateRect(window_.tabs(), nullptr, FALSE));
-  EXPECT_FALSE(GetUpdateRect(window_.page(PageId::kDvhd), nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(window_.page(Page::kDvhd), nullptr, FALSE));
 }
 
 TEST_F(MainWindowTest, DriveListWithTooltipsOfLongEntries) {
-  const std::string shorter = "a.img";
-  const std::string longer =
-      "shot-demo.img            Z:\\tmp\\ein\\recht\\langer\\Pfad\\shot-demo.img";
-  window_.SetDrives({shorter, longer}, 1);
+  testing::InitializeStandard(store_.Add("Z:\\a.img", kModuleSize), MachineType::kLlc2);
+  ui().drives = {{"a.img", "Z:\\a.img"},
+                 {"shot-demo.img", "Z:\\tmp\\ein\\recht\\langer\\Pfad\\shot-demo.img"}};
+  ui().drive_selected = 1;
+  Show(UiPart::kDrives);
   HWND combo = window_.drives();
   EXPECT_EQ(ComboTexts(combo).size(), 2u);
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
@@ -337,13 +397,17 @@ TEST_F(MainWindowTest, DriveListWithTooltipsOfLongEntries) {
     return std::wstring(text);
   };
   EXPECT_EQ(tip(), wide);
-  // The user picks the short entry: it fits, no tip; the owner is told.
+  // The user picks the short entry: it fits, no tip; the App opens it.
+  const int opens = store_.opens();
   Choose(window_.hwnd(), IDC_DRIVES, 0);
   EXPECT_EQ(tip(), L"");
-  EXPECT_EQ(events_.drives_selected, std::vector<int>{0});
-  EXPECT_EQ(GetFocus(), window_.page_list(PageId::kDvhd));
+  EXPECT_EQ(ui().drive_selected, 0);
+  EXPECT_GT(store_.opens(), opens);
+  EXPECT_EQ(GetFocus(), window_.page_list(Page::kDvhd));
 
-  window_.SetDrives({}, -1);
+  ui().drives.clear();
+  ui().drive_selected = -1;
+  Show(UiPart::kDrives);
   EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
 }
 
@@ -355,41 +419,83 @@ TEST_F(MainWindowTest, PictureOfTheMachine) {
   };
   const HBITMAP llc2 = image();
   ASSERT_NE(llc2, nullptr);
-  window_.SetPicture(Machine::kAc1);
+  ui().picture = MachineType::kAc1;
+  Show(UiPart::kPicture);
   const HBITMAP ac1 = image();
   EXPECT_NE(ac1, llc2);
   BITMAP info = {};
   GetObjectW(ac1, sizeof info, &info);
   EXPECT_EQ(info.bmWidth, 150);
   EXPECT_EQ(info.bmHeight, 42);
-  window_.SetPicture(Machine::kAc1);  // the same machine: nothing loaded anew
+  Show(UiPart::kPicture);  // the same machine: nothing loaded anew
   EXPECT_EQ(image(), ac1);
 }
 
 TEST_F(MainWindowTest, DropsAreForwardedWithTheirTarget) {
-  auto drop = [](HWND target, std::vector<std::wstring> paths) {
-    SendMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDropFiles(paths)), 0);
-  };
-  drop(window_.page_list(PageId::kDvhd), {L"Z:\\tmp\\Gr\u00fc\u00dfe.bin"});
-  drop(window_.page_list(PageId::kCpm), {L"Z:\\tmp\\a.com", L"Z:\\tmp\\b.txt"});
-  drop(window_.hwnd(), {L"Z:\\tmp\\SICHERUNG.LCI"});
-  EXPECT_TRUE(events_.drops.empty());  // handed on once the drop has ended
-  ASSERT_TRUE(PumpUntil([this] { return events_.drops.size() == 3; }, 2000));
-  EXPECT_EQ(events_.drops[0].target, DropTarget::kDvhdList);
-  EXPECT_EQ(events_.drops[0].paths, std::vector<std::string>{"Z:\\tmp\\Grüße.bin"});
-  EXPECT_EQ(events_.drops[1].target, DropTarget::kCpmList);
-  EXPECT_EQ(events_.drops[1].paths,
-            (std::vector<std::string>{"Z:\\tmp\\a.com", "Z:\\tmp\\b.txt"}));
-  EXPECT_EQ(events_.drops[2].target, DropTarget::kWindow);
-  EXPECT_EQ(events_.drops[2].paths, std::vector<std::string>{"Z:\\tmp\\SICHERUNG.LCI"});
+  const std::string umlaut = MakePcFile("Grüße_1000_100F_1000.bin", PatternBytes(16));
+  const std::string a = MakePcFile("a.com", PatternBytes(128, 2));
+  const std::string b = MakePcFile("b.txt", PatternBytes(128, 3));
+  const std::string image = TempDir() + "\\SICHERUNG.LCI";
+  ASSERT_TRUE(WriteSparseFile(image, 16 * testing::kMiB, 16 * testing::kMiB - 5,
+                              {'R', 'W', 'T', ' ', 'C'}));
+  Button(Page::kCpm, IDC_DRIVE_C);  // the CP/M list takes files once a drive is shown
+  Drop(window_.page_list(Page::kDvhd), {Wide(umlaut)});
+  Drop(window_.page_list(Page::kCpm), {Wide(a), Wide(b)});
+  Drop(window_.hwnd(), {Wide(image)});
+  // Handed on once the drop has ended.
+  EXPECT_EQ(FindDialog(L"Hinzuf\u00fcgen ..."), nullptr);
+  EXPECT_TRUE(questions_.asked.empty());
+  // The DVHD list's file in the add dialog, the CP/M list's two files asked
+  // about in their order, the window's image by its restore.
+  HWND add = nullptr;
+  EXPECT_TRUE(
+      RunModal([&] { PumpUntil([&] { return questions_.asked.size() >= 4; }, 10000); },
+               {[&] { return (add = FindDialog(L"Hinzuf\u00fcgen ...")) != nullptr; },
+                [&] {
+                  EXPECT_EQ(ItemText(add, IDC_PATH), Wide(umlaut));
+                  Click(add, IDC_CLOSE);
+                  return true;
+                }}));
+  ASSERT_GE(questions_.asked.size(), 4u);
+  EXPECT_EQ(questions_.asked[0].text, CpmAddQuestion("A       COM", 'C'));
+  EXPECT_EQ(questions_.asked[1].text, CpmAddQuestion("B       TXT", 'C'));
+  EXPECT_TRUE(
+      std::any_of(questions_.asked.begin() + 2, questions_.asked.end(),
+                  [&](const auto& asked) { return asked.text.rfind(image, 0) == 0; }));
+}
+
+// The window's temporary folders of the lines dragged out (one per drag,
+// numbered), found under the user's temporary folder by the window's name
+// for them.
+std::vector<std::wstring> DragFolders() {
+  wchar_t base[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, base);
+  const std::wstring root_pattern =
+      std::wstring(base) + L"sektorix-" + std::to_wstring(GetCurrentProcessId()) + L"-*";
+  std::vector<std::wstring> folders;
+  WIN32_FIND_DATAW root;
+  HANDLE roots = FindFirstFileW(root_pattern.c_str(), &root);
+  if (roots == INVALID_HANDLE_VALUE) return folders;
+  do {
+    const std::wstring path = std::wstring(base) + root.cFileName;
+    for (int n = 1; n < 100; ++n) {
+      const std::wstring folder = path + L"\\" + std::to_wstring(n);
+      if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) break;
+      folders.push_back(folder);
+    }
+  } while (FindNextFileW(roots, &root));
+  FindClose(roots);
+  return folders;
 }
 
 TEST_F(MainWindowTest, DraggingALineAsksForItsFileInAFreshFolder) {
-  PageView view;
-  view.lines = {"001   HALLO", "002   LIESMICH", "003   MUSTER"};
-  window_.SetPage(PageId::kCpm, view);
-  window_.SetCurrentPage(PageId::kCpm);
-  HWND list = window_.page_list(PageId::kCpm);
+  PutCpmFile(*medium_, 0, {"HALLO   COM", 1, 16, 1});
+  PutCpmFile(*medium_, 1, {"LIESMICHTXT", 1, 17, 2});
+  PutCpmFile(*medium_, 2, {"MUSTER  DAT", 1, 18, 3});
+  SwitchTab(Page::kCpm);
+  Button(Page::kCpm, IDC_DRIVE_C);
+  ASSERT_EQ(Lines(Page::kCpm).size(), 3u);
+  HWND list = window_.page_list(Page::kCpm);
   const int row = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
   const int x = 20;
   const int y = row + row / 2;  // on the second line
@@ -399,30 +505,47 @@ TEST_F(MainWindowTest, DraggingALineAsksForItsFileInAFreshFolder) {
     SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y + dy));
   };
   drag(1, 1);  // within the drag distance: a click
-  EXPECT_TRUE(events_.drags.empty());
+  EXPECT_TRUE(DragFolders().empty());
   drag(GetSystemMetrics(SM_CXDRAG) + 4, 0);
   drag(0, GetSystemMetrics(SM_CYDRAG) + 4);
-  ASSERT_EQ(events_.drags,
-            (std::vector<std::pair<PageId, int>>{{PageId::kCpm, 1}, {PageId::kCpm, 1}}));
-  // Each drag has a folder of its own, which is there until the window goes.
-  ASSERT_EQ(events_.drag_folders.size(), 2u);
-  EXPECT_NE(events_.drag_folders[0], events_.drag_folders[1]);
-  const std::wstring folder = Wide(events_.drag_folders[0]);
-  EXPECT_TRUE(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-  // A line dragged out and dropped back is no new file.
-  SendMessageW(window_.page_list(PageId::kDvhd), WM_DROPFILES,
-               reinterpret_cast<WPARAM>(
-                   MakeDropFiles({folder + L"\\HALLO.BIN", L"Z:\\tmp\\x.bin"})),
-               0);
-  ASSERT_TRUE(PumpUntil([this] { return !events_.drops.empty(); }, 2000));
-  EXPECT_EQ(events_.drops[0].paths, std::vector<std::string>{"Z:\\tmp\\x.bin"});
+  // Each drag has a folder of its own with the second line's file, which is
+  // there until the window goes.
+  const std::vector<std::wstring> folders = DragFolders();
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_NE(folders[0], folders[1]);
+  for (const std::wstring& folder : folders) {
+    EXPECT_EQ(ReadFile(Utf8(folder) + "\\LIESMICH.TXT"),
+              CpmFileBytes({"LIESMICHTXT", 1, 17, 2}));
+  }
+  const std::wstring folder = folders[0];
+  // A line dragged out and dropped back is no new file: the add dialog
+  // shows the other file alone.
+  const std::string other = MakePcFile("x_1000_100F_1000.bin", PatternBytes(16));
+  HWND add = nullptr;
+  EXPECT_TRUE(RunModal(
+      [&] {
+        SwitchTab(Page::kDvhd);
+        Drop(window_.page_list(Page::kDvhd), {folder + L"\\LIESMICH.TXT", Wide(other)});
+        PumpUntil(
+            [&] {
+              return add != nullptr && FindDialog(L"Hinzuf\u00fcgen ...") == nullptr;
+            },
+            10000);
+      },
+      {[&] { return (add = FindDialog(L"Hinzuf\u00fcgen ...")) != nullptr; },
+       [&] {
+         EXPECT_EQ(ItemText(add, IDC_PATH), Wide(other));
+         EXPECT_FALSE(IsWindowVisible(GetDlgItem(add, IDC_BATCH_POSITION)));
+         Click(add, IDC_CLOSE);
+         return true;
+       }}));
   window_.Close();
   EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(MainWindowTest, RepaintPaintsAndLeavesInputWaiting) {
   HWND log = window_.log();
-  window_.SetLog({"eine Zeile"}, 0);
+  ShowLog({"eine Zeile"}, 0);
   InvalidateRect(window_.hwnd(), nullptr, TRUE);
   InvalidateRect(log, nullptr, TRUE);
   PostMessageW(log, WM_KEYDOWN, VK_DOWN, 0);
@@ -432,9 +555,11 @@ TEST_F(MainWindowTest, RepaintPaintsAndLeavesInputWaiting) {
   EXPECT_FALSE(GetUpdateRect(log, nullptr, FALSE));
   MSG message;
   EXPECT_TRUE(PeekMessageW(&message, log, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
-  EXPECT_TRUE(events_.menu_commands.empty());  // the command waits too
+  EXPECT_EQ(ui().log, std::vector<std::string>{"eine Zeile"});  // the command waits too
   Pump();
-  EXPECT_EQ(events_.menu_commands, std::vector<int>{IDM_REREAD});
+  // "Neu einlesen" has listed the drives again.
+  ASSERT_FALSE(ui().log.empty());
+  EXPECT_NE(ui().log, std::vector<std::string>{"eine Zeile"});
 }
 
 TEST_F(MainWindowTest, ASecondStartBringsTheWindowToTheFront) {

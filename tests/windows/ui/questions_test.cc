@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/windows/ui/harness.h"
+#include "tests/windows/ui/bound_window.h"
 #include "win/resource.h"
 #include "win/ui/input_box.h"
 #include "win/ui/text.h"
@@ -17,43 +17,44 @@ namespace {
 
 TEST(MessageBoxFlagsTest, ButtonsIconAndDefaultButton) {
   struct Case {
-    BoxButtons buttons;
-    BoxIcon icon;
-    BoxAnswer default_answer;
+    Buttons buttons;
+    Icon icon;
+    Answer default_answer;
     UINT flags;
   } cases[] = {
-      {BoxButtons::kOk, BoxIcon::kNone, BoxAnswer::kOk, MB_OK},
-      {BoxButtons::kOk, BoxIcon::kStop, BoxAnswer::kOk, MB_OK | MB_ICONSTOP},
-      {BoxButtons::kOk, BoxIcon::kInformation, BoxAnswer::kOk,
-       MB_OK | MB_ICONINFORMATION},
-      {BoxButtons::kYesNo, BoxIcon::kQuestion, BoxAnswer::kYes,
-       MB_YESNO | MB_ICONQUESTION},
-      {BoxButtons::kYesNo, BoxIcon::kExclamation, BoxAnswer::kNo,
+      {Buttons::kOk, Icon::kNone, Answer::kOk, MB_OK},
+      {Buttons::kOk, Icon::kStop, Answer::kOk, MB_OK | MB_ICONSTOP},
+      {Buttons::kOk, Icon::kInformation, Answer::kOk, MB_OK | MB_ICONINFORMATION},
+      {Buttons::kYesNo, Icon::kQuestion, Answer::kYes, MB_YESNO | MB_ICONQUESTION},
+      {Buttons::kYesNo, Icon::kExclamation, Answer::kNo,
        MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2},
-      {BoxButtons::kYesNoCancel, BoxIcon::kQuestion, BoxAnswer::kNo,
+      {Buttons::kYesNoCancel, Icon::kQuestion, Answer::kNo,
        MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2},
-      {BoxButtons::kYesNoCancel, BoxIcon::kNone, BoxAnswer::kCancel,
+      {Buttons::kYesNoCancel, Icon::kNone, Answer::kCancel,
        MB_YESNOCANCEL | MB_DEFBUTTON3},
   };
   for (const Case& c : cases) {
-    const Box box{"c", "t", c.buttons, c.icon, c.default_answer};
+    const MessageBox box =
+        QuestionBox("c", "t", c.buttons, c.icon, c.default_answer, Question::kNone);
     EXPECT_EQ(MessageBoxFlags(box), c.flags);
   }
   // A box that failed or was closed otherwise: its last button.
-  EXPECT_EQ(AnswerOf(0, {"c", "t", BoxButtons::kOk}), BoxAnswer::kOk);
-  EXPECT_EQ(AnswerOf(0, {"c", "t", BoxButtons::kYesNo}), BoxAnswer::kNo);
-  EXPECT_EQ(AnswerOf(IDCANCEL, {"c", "t", BoxButtons::kYesNoCancel}), BoxAnswer::kCancel);
-  EXPECT_EQ(AnswerOf(IDYES, {"c", "t", BoxButtons::kYesNoCancel}), BoxAnswer::kYes);
+  auto box = [](Buttons buttons) {
+    return QuestionBox("c", "t", buttons, Icon::kNone, Answer::kNo, Question::kNone);
+  };
+  EXPECT_EQ(AnswerOf(0, NoticeBox("c", "t")), Answer::kOk);
+  EXPECT_EQ(AnswerOf(0, box(Buttons::kYesNo)), Answer::kNo);
+  EXPECT_EQ(AnswerOf(IDCANCEL, box(Buttons::kYesNoCancel)), Answer::kCancel);
+  EXPECT_EQ(AnswerOf(IDYES, box(Buttons::kYesNoCancel)), Answer::kYes);
 }
 
-class QuestionsTest : public ::testing::Test {
+class QuestionsTest : public BoundWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(window_.Create(Instance(), events_));
-    ShowWindow(window_.hwnd(), SW_SHOW);
+    AddModule();
+    Start();
     SetForegroundWindow(window_.hwnd());
     Pump();
-    questions_.set_main(window_.hwnd());
   }
 
   // A folder of the test's own with an umlaut in its name.
@@ -64,18 +65,15 @@ class QuestionsTest : public ::testing::Test {
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
   }
-
-  RecordingEvents events_;
-  MainWindow window_;
-  SystemQuestions questions_;
 };
 
 TEST_F(QuestionsTest, MessageBoxShowsTheBoxAndAnswers) {
-  const Box box{"Achtung", "Zeile eins\n\rZeile zwei\rZeile drei", BoxButtons::kYesNo,
-                BoxIcon::kQuestion, BoxAnswer::kNo};
+  const MessageBox box =
+      QuestionBox("Achtung", "Zeile eins\n\rZeile zwei\rZeile drei", Buttons::kYesNo,
+                  Icon::kQuestion, Answer::kNo, Question::kNone);
   HWND shown = nullptr;
-  BoxAnswer answer = BoxAnswer::kOk;
-  RunModal([&] { answer = questions_.Show(box); },
+  Answer answer = Answer::kOk;
+  RunModal([&] { answer = system_questions_.Show(box); },
            {[&] { return (shown = FindDialog(L"Achtung")) != nullptr; },
             [&] {
               EXPECT_EQ(ItemText(shown, 0xFFFF),
@@ -93,12 +91,12 @@ TEST_F(QuestionsTest, MessageBoxShowsTheBoxAndAnswers) {
               Click(shown, IDYES);
               return true;
             }});
-  EXPECT_EQ(answer, BoxAnswer::kYes);
+  EXPECT_EQ(answer, Answer::kYes);
 
   // Yes/No/Cancel with Cancel as default, answered by Escape.
-  const Box three{"Frage", "Speichern?", BoxButtons::kYesNoCancel, BoxIcon::kNone,
-                  BoxAnswer::kCancel};
-  RunModal([&] { answer = questions_.Show(three); },
+  const MessageBox three = QuestionBox("Frage", "Speichern?", Buttons::kYesNoCancel,
+                                       Icon::kNone, Answer::kCancel, Question::kNone);
+  RunModal([&] { answer = system_questions_.Show(three); },
            {[&] { return (shown = FindDialog(L"Frage")) != nullptr; },
             [&] {
               EXPECT_TRUE(GetWindowLongW(GetDlgItem(shown, IDCANCEL), GWL_STYLE) &
@@ -106,14 +104,16 @@ TEST_F(QuestionsTest, MessageBoxShowsTheBoxAndAnswers) {
               PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
               return true;
             }});
-  EXPECT_EQ(answer, BoxAnswer::kCancel);
+  EXPECT_EQ(answer, Answer::kCancel);
 }
 
 TEST_F(QuestionsTest, InputBoxKeepsOpenOnEmptyOkAndGivesTheText) {
   HWND box = nullptr;
   std::string result = "x";
   RunModal(
-      [&] { result = questions_.InputBox("gehe zu Sektor:", "logische Sektornummer:"); },
+      [&] {
+        result = system_questions_.InputBox("gehe zu Sektor:", "logische Sektornummer:");
+      },
       {[&] { return (box = FindDialog(L"gehe zu Sektor:")) != nullptr; },
        [&] {
          EXPECT_EQ(ItemText(box, IDC_INPUT_PROMPT), L"logische Sektornummer:");
@@ -134,7 +134,7 @@ TEST_F(QuestionsTest, InputBoxKeepsOpenOnEmptyOkAndGivesTheText) {
   // Cancel, Escape and the close box give "", whatever was typed; a text
   // longer than 255 characters is cut.
   for (UINT how : {0u, 1u, 2u}) {
-    RunModal([&] { result = questions_.InputBox("", "Neuer Diskname:"); },
+    RunModal([&] { result = system_questions_.InputBox("", "Neuer Diskname:"); },
              {[&] { return (box = FindDialog(kInputBoxDefaultCaption)) != nullptr; },
               [&] {
                 Type(box, IDC_INPUT_EDIT, L"NAME");
@@ -145,7 +145,7 @@ TEST_F(QuestionsTest, InputBoxKeepsOpenOnEmptyOkAndGivesTheText) {
               }});
     EXPECT_EQ(result, "") << how;
   }
-  RunModal([&] { result = questions_.InputBox("Lang", "Text:"); },
+  RunModal([&] { result = system_questions_.InputBox("Lang", "Text:"); },
            {[&] { return (box = FindDialog(L"Lang")) != nullptr; },
             [&] {
               Type(box, IDC_INPUT_EDIT, std::wstring(300, L'\u00e4'));
@@ -159,13 +159,13 @@ TEST_F(QuestionsTest, InputBoxKeepsOpenOnEmptyOkAndGivesTheText) {
 constexpr int kNameField = 1152;
 
 TEST_F(QuestionsTest, FolderChooserShowsItsPromptAndStartsWhereChosenLast) {
-  const std::wstring desktop_or_profile = questions_.FolderToPropose();
+  const std::wstring desktop_or_profile = system_questions_.FolderToPropose();
   EXPECT_FALSE(desktop_or_profile.empty());
   const std::wstring folder = TestFolder();
   const std::string prompt = "Verzeichnis zur Ablage der zu extrahierenden Datei:";
   HWND chooser = nullptr;
   std::optional<std::string> chosen;
-  RunModal([&] { chosen = questions_.ChooseFolder("Ablageort wählen", prompt); },
+  RunModal([&] { chosen = system_questions_.ChooseFolder("Ablageort wählen", prompt); },
            {[&] { return (chooser = FindDialog(L"Ablageort w\u00e4hlen")) != nullptr; },
             [&] {
               // The prompt, broken into lines the chooser shows whole.
@@ -176,9 +176,9 @@ TEST_F(QuestionsTest, FolderChooserShowsItsPromptAndStartsWhereChosenLast) {
               return true;
             }});
   EXPECT_FALSE(chosen.has_value());
-  EXPECT_EQ(questions_.FolderToPropose(), desktop_or_profile);
+  EXPECT_EQ(system_questions_.FolderToPropose(), desktop_or_profile);
 
-  RunModal([&] { chosen = questions_.ChooseFolder("Ablageort wählen", prompt); },
+  RunModal([&] { chosen = system_questions_.ChooseFolder("Ablageort wählen", prompt); },
            {[&] { return (chooser = FindDialog(L"Ablageort w\u00e4hlen")) != nullptr; },
             [&] {
               Type(chooser, kNameField, folder);
@@ -187,7 +187,7 @@ TEST_F(QuestionsTest, FolderChooserShowsItsPromptAndStartsWhereChosenLast) {
             }});
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(Wide(*chosen), folder);
-  EXPECT_EQ(questions_.FolderToPropose(), folder);
+  EXPECT_EQ(system_questions_.FolderToPropose(), folder);
 }
 
 TEST_F(QuestionsTest, FileChoosersWithTitleFiltersAndProposedName) {
@@ -197,13 +197,15 @@ TEST_F(QuestionsTest, FileChoosersWithTitleFiltersAndProposedName) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
-  const std::vector<Filter> filters = {{"AC1/LLC2-Imagedateien", "*.LCI"},
-                                       {"Alle Dateien (*.*)", "*.*"}};
+  const std::vector<FileFilter> filters = {{"AC1/LLC2-Imagedateien", "*.LCI"},
+                                           {"Alle Dateien (*.*)", "*.*"}};
 
   HWND chooser = nullptr;
   std::optional<std::string> chosen;
   RunModal(
-      [&] { chosen = questions_.ChooseOpenFile("Image zurückschreiben", filters); },
+      [&] {
+        chosen = system_questions_.ChooseOpenFile("Image zurückschreiben", filters);
+      },
       {[&] { return (chooser = FindDialog(L"Image zur\u00fcckschreiben")) != nullptr; },
        [&] {
          EXPECT_EQ(ComboTexts(GetDlgItem(chooser, 1136)),
@@ -219,7 +221,8 @@ TEST_F(QuestionsTest, FileChoosersWithTitleFiltersAndProposedName) {
   // Saving over an existing file asks nothing here: the callers ask.
   RunModal(
       [&] {
-        chosen = questions_.ChooseSaveFile("Image sichern", filters, Utf8(existing));
+        chosen =
+            system_questions_.ChooseSaveFile("Image sichern", filters, Utf8(existing));
       },
       {[&] { return (chooser = FindDialog(L"Image sichern")) != nullptr; },
        [&] {
@@ -231,7 +234,9 @@ TEST_F(QuestionsTest, FileChoosersWithTitleFiltersAndProposedName) {
   EXPECT_EQ(Wide(*chosen), existing);
 
   RunModal(
-      [&] { chosen = questions_.ChooseSaveFile("Image sichern", filters, "NEU.LCI"); },
+      [&] {
+        chosen = system_questions_.ChooseSaveFile("Image sichern", filters, "NEU.LCI");
+      },
       {[&] { return (chooser = FindDialog(L"Image sichern")) != nullptr; },
        [&] {
          EXPECT_EQ(ItemText(chooser, kNameField), L"NEU.LCI");

@@ -1,94 +1,80 @@
-// Screenshots of the window over the demo model and of its dialogs and
-// questions, as the user sees them. Not part of the test run: win/tools/shots
-// runs it (--gtest_also_run_disabled_tests) with SEKTORIX_SHOT_DIR set to
-// the folder the BMP files go to.
-#include <windows.h>
-// The common controls' header needs windows.h before it.
-#include <commctrl.h>
+// Screenshots of the window over the real App on an in-memory module like the
+// demo module, and of its dialogs and questions, as the user sees them. Not
+// part of the test run: win/tools/shots runs it
+// (--gtest_also_run_disabled_tests) with SEKTORIX_SHOT_DIR set to the folder
+// the BMP files go to.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "tests/windows/ui/harness.h"
-#include "win/demo/demo_model.h"
+#include "tests/windows/ui/bound_window.h"
 #include "win/resource.h"
 #include "win/ui/dialogs.h"
 #include "win/ui/text.h"
+// The common controls' header after windows.h.
+#include <commctrl.h>
 
 namespace sektorix::win::test {
 namespace {
 
-TEST(ShotTest, DISABLED_MainWindowAndDialogs) {
+using ShotTest = BoundWindowTest;
+
+TEST_F(ShotTest, DISABLED_MainWindowAndDialogs) {
   ASSERT_FALSE(ShotFolder().empty()) << "SEKTORIX_SHOT_DIR fehlt";
-  MainWindow window;
-  SystemQuestions questions;
-  DemoModel model(Instance(), window, questions);
-  ASSERT_TRUE(window.Create(Instance(), model));
-  questions.set_main(window.hwnd());
-  model.Start({Machine::kLlc2, {}});
-  ShowWindow(window.hwnd(), SW_SHOW);
-  SetForegroundWindow(window.hwnd());
-  SetFocus(window.page_list(PageId::kDvhd));
-  Shoot(window.hwnd(), L"main-dvhd");
+  StartDemoModule("Z:\\tmp\\shot-demo.img");
+  questions_.system = &system_questions_;  // the system's message boxes from now on
+  SetForegroundWindow(window_.hwnd());
+  SetFocus(window_.page_list(Page::kDvhd));
+  Shoot(window_.hwnd(), L"main-dvhd");
 
-  // The CP/M page, as the user picks it.
-  HWND tabs = window.tabs();
-  SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
-  NMHDR header = {tabs, static_cast<UINT_PTR>(IDC_TABS),
-                  static_cast<UINT>(TCN_SELCHANGE)};
-  SendMessageW(window.hwnd(), WM_NOTIFY, IDC_TABS, reinterpret_cast<LPARAM>(&header));
-  Shoot(window.hwnd(), L"main-cpm");
-  window.SetCurrentPage(PageId::kDvhd);
+  // The CP/M page with drive C:, as the user picks them.
+  SwitchTab(Page::kCpm);
+  Button(Page::kCpm, IDC_DRIVE_C);
+  Shoot(window_.hwnd(), L"main-cpm");
+  SwitchTab(Page::kDvhd);
 
-  // AC1 with the DiskID sector's dump, a long name on two lines.
-  SendMessageW(window.hwnd(), WM_COMMAND, IDM_AC1, 0);
-  HWND page = window.page(PageId::kDvhd);
-  SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_SECTOR_INFO, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SECTOR_INFO)));
-  window.SetField(IDC_FIELD_DISK_NAME, "AC1SPIELEUNDWERKZEUGE&CO");
-  Shoot(window.hwnd(), L"main-hexdump-ac1");
+  // The DiskID sector's dump; the AC1's picture and a long name on two
+  // lines, as the window shows them.
+  Button(Page::kDvhd, IDC_SECTOR_INFO);
+  app_->ui().picture = MachineType::kAc1;
+  app_->ui().fields[sektorix::Field::kDiskName] = "AC1SPIELEUNDWERKZEUGE&CO";
+  window_.UpdateAll();
+  Shoot(window_.hwnd(), L"main-hexdump-ac1");
+  app_->ApplyMachineType();
+  window_.UpdateAll();
 
   // Long work: the progress bar over status part 3.
-  window.SetStatus(0, "Komplettlöschung...");
-  window.SetStatus(2, "noch 77 MB zu schreiben");
-  window.SetProgress({true, 122, 45});
-  Shoot(window.hwnd(), L"main-progress");
-  window.SetProgress({});
+  app_->SetStatus(StatusPart::kActivity, "Komplettlöschung...");
+  app_->SetStatus(StatusPart::kSector, "noch 77 MB zu schreiben");
+  app_->CreateProgressBar(122, 1);
+  for (int step = 0; step < 45; ++step) app_->StepProgressBar();
+  Shoot(window_.hwnd(), L"main-progress");
+  app_->DestroyProgressBar();
+  app_->SetStatus(StatusPart::kActivity, "Bereit");
 
-  HWND list = window.page_list(PageId::kDvhd);
-  SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_SHOW_FILES, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SHOW_FILES)));
-  SendMessageW(list, LB_SETCURSEL, 1, 0);
+  Button(Page::kDvhd, IDC_SHOW_FILES);
+  ShootModal([&] { DoubleClick(Page::kDvhd, 1); }, L"Welche Aktion?", L"action",
+             IDC_CLOSE);
+  ShootModal([&] { Menu(IDM_ERASE_ALL); }, L"Warnung!", L"messagebox-yes-no", IDNO);
+  ShootModal(
+      [&] { system_questions_.InputBox("gehe zu Sektor:", "logische Sektornummer:"); },
+      L"gehe zu Sektor:", L"inputbox", IDCANCEL,
+      [](HWND box) { SetDlgItemTextW(box, IDC_INPUT_EDIT, L"1031"); });
   ShootModal(
       [&] {
-        SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_PAGE_LIST, LBN_DBLCLK),
-                     reinterpret_cast<LPARAM>(list));
-      },
-      L"Welche Aktion?", L"action", IDC_CLOSE);
-  ShootModal([&] { SendMessageW(window.hwnd(), WM_COMMAND, IDM_ERASE_ALL, 0); },
-             L"Komplett l\u00f6schen", L"messagebox-yes-no", IDNO);
-  ShootModal([&] { questions.InputBox("gehe zu Sektor:", "logische Sektornummer:"); },
-             L"gehe zu Sektor:", L"inputbox", IDCANCEL,
-             [](HWND box) { SetDlgItemTextW(box, IDC_INPUT_EDIT, L"1031"); });
-  ShootModal(
-      [&] {
-        questions.ChooseFolder("Ablageort wählen",
-                               "Verzeichnis zur Ablage der zu extrahierenden Datei:");
+        system_questions_.ChooseFolder(
+            "Ablageort wählen", "Verzeichnis zur Ablage der zu extrahierenden Datei:");
       },
       L"Ablageort w\u00e4hlen", L"folder-chooser", IDCANCEL);
   ShootModal(
       [&] {
-        questions.ChooseOpenFile(
+        system_questions_.ChooseOpenFile(
             "Image zurückschreiben",
             {{"AC1/LLC2-Imagedateien", "*.LCI"}, {"Alle Dateien", "*.*"}});
       },
       L"Image zur\u00fcckschreiben", L"open-chooser", IDCANCEL);
-  ShootModal([&] { SendMessageW(window.hwnd(), WM_COMMAND, IDM_CHECK, 0); },
-             L"Pr\u00fcfen", L"check", IDC_CLOSE);
-  ShootModal([&] { SendMessageW(window.hwnd(), WM_COMMAND, IDM_ABOUT, 0); },
-             L"Autor und Download", L"about", IDC_CLOSE);
+  ShootModal([&] { Menu(IDM_CHECK); }, L"Pr\u00fcfen", L"check", IDC_CLOSE);
+  ShootModal([&] { Menu(IDM_ABOUT); }, L"Autor und Download", L"about", IDC_CLOSE);
 }
 
 }  // namespace

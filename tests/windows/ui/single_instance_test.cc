@@ -6,12 +6,15 @@
 
 #include <string>
 
-#include "tests/windows/ui/harness.h"
+#include "tests/windows/ui/bound_window.h"
 
 namespace sektorix::win::test {
 namespace {
 
-TEST(SingleInstanceTest, TheFirstHoldsTheNameUntilItEnds) {
+// The first copy's window over an App without media.
+using SingleInstanceTest = BoundWindowTest;
+
+TEST_F(SingleInstanceTest, TheFirstHoldsTheNameUntilItEnds) {
   const std::wstring name =
       L"Local\\Sektorix.Test." + std::to_wstring(GetCurrentProcessId());
   auto first = std::make_unique<SingleInstance>(name);
@@ -48,13 +51,11 @@ std::wstring WindowsPath(const char* unix_path) {
   return path;
 }
 
-TEST(SingleInstanceTest, ASecondStartIsRefusedAndBringsTheFirstToTheFront) {
+TEST_F(SingleInstanceTest, ASecondStartIsRefusedAndBringsTheFirstToTheFront) {
   SingleInstance instance;
   ASSERT_TRUE(instance.Acquire()) << "ein Sektorix läuft schon in diesem Wine";
-  RecordingEvents events;
-  MainWindow window;
-  ASSERT_TRUE(window.Create(Instance(), events));
-  ShowWindow(window.hwnd(), SW_SHOW);
+  Start({});
+  MainWindow& window = window_;
   // Another window in front.
   HWND other = CreateWindowExW(0, L"STATIC", L"davor", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                40, 40, 200, 100, nullptr, nullptr, Instance(), nullptr);

@@ -1,10 +1,10 @@
-// The real main window over the real App, as the program binds them
-// (win/bind), on media of a MediaStore and with the questions answered by a
-// ScriptedQuestions: what the tests of the bound window drive by messages.
-#ifndef SEKTORIX_TESTS_WINDOWS_APP_UI_BOUND_WINDOW_H_
-#define SEKTORIX_TESTS_WINDOWS_APP_UI_BOUND_WINDOW_H_
+// The real main window over the real App, as the program makes them
+// (win/ui/program.h), on media of a MediaStore and with the questions
+// answered by a ScriptedQuestions: what the window's tests drive by messages.
+#ifndef SEKTORIX_TESTS_WINDOWS_UI_BOUND_WINDOW_H_
+#define SEKTORIX_TESTS_WINDOWS_UI_BOUND_WINDOW_H_
 
-#include "win/bind/windows_first.h"
+#include "win/ui/windows_first.h"
 // The app layer after windows.h and its macros.
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include "core/cpm/cpm_drive.h"
 #include "tests/support/app/media.h"
 #include "tests/windows/ui/harness.h"
-#include "win/bind/window_events.h"
-#include "win/bind/window_view.h"
 #include "win/resource.h"
+#include "win/ui/main_window.h"
+#include "win/ui/window_view.h"
 
 namespace sektorix::win::test {
 
@@ -42,6 +42,8 @@ struct CpmFile {
 };
 void EmptyCpmDirectories(MemoryDevice& medium);
 void PutCpmFile(MemoryDevice& medium, size_t position, const CpmFile& file);
+// The data bytes PutCpmFile writes for `file`.
+std::vector<uint8_t> CpmFileBytes(const CpmFile& file);
 
 // The script's answers, but message boxes from the system (MessageBoxW)
 // while `system` is set; every box is recorded.
@@ -50,18 +52,19 @@ struct TestQuestions : ScriptedQuestions {
   // How the boxes of ShowWithAll are answered: true presses "Alle
   // übernehmen", false answers from `answers` as Show does.
   std::deque<bool> for_all;
-  BoxAnswer Show(const Box& box) override {
-    const BoxAnswer scripted = ScriptedQuestions::Show(box);
+  Answer Show(const MessageBox& box) override {
+    const Answer scripted = ScriptedQuestions::Show(box);
     return system != nullptr ? system->Show(box) : scripted;
   }
-  BoxAnswer ShowWithAll(const Box& box, const std::string& all_text, bool* all) override {
+  Answer ShowWithAll(const MessageBox& box, const std::string& all_text,
+                     bool* all) override {
     ++shown_with_all;
     const bool press_all = !for_all.empty() && for_all.front();
     if (!for_all.empty()) for_all.pop_front();
-    const BoxAnswer answer = Questions::ShowWithAll(box, all_text, all);
+    const Answer answer = Questions::ShowWithAll(box, all_text, all);
     if (!press_all) return answer;
     *all = true;
-    return BoxAnswer::kYes;
+    return Answer::kYes;
   }
   int shown_with_all = 0;
 };
@@ -80,17 +83,30 @@ class BoundWindowTest : public ::testing::Test {
   void Start(std::vector<std::string> media = {kMediumPath},
              MachineType type = MachineType::kLlc2);
 
+  // A module like the demo module under `path`, started from the command
+  // line: three DVHD files (HALLO 1000-101E, LIESMICH 0000-0227, MUSTER
+  // 8000-BFFF), three CP/M files on drive C: (HELLO.COM, README.TXT,
+  // DATA.DAT), drives D: and E: without a directory.
+  MemoryDevice& StartDemoModule(const std::string& path,
+                                MachineType type = MachineType::kLlc2);
+  // A PC file of `bytes` in a fresh folder.
+  static std::string MakePcFile(const std::string& name,
+                                const std::vector<uint8_t>& bytes);
+  // The files added to the DVHD area as the add dialog's "&hinzufügen" adds
+  // them, and the window shown again.
+  void AddToDvhd(const std::vector<std::string>& paths);
+
   // What the user does, as messages to the window.
   void Menu(int id);
-  void Button(PageId page, int id);
-  void DoubleClick(PageId page, int index);
-  void SwitchTab(PageId page);
+  void Button(Page page, int id);
+  void DoubleClick(Page page, int index);
+  void SwitchTab(Page page);
   // A file dropped onto `target` (a list or the window).
   void Drop(HWND target, const std::vector<std::wstring>& paths);
 
   // What the window shows.
   std::wstring Field(int id) { return ItemText(window_.hwnd(), id); }
-  std::vector<std::wstring> Lines(PageId page) {
+  std::vector<std::wstring> Lines(Page page) {
     return ListLines(window_.page_list(page));
   }
   std::vector<std::wstring> Log() { return ListLines(window_.log()); }
@@ -99,7 +115,7 @@ class BoundWindowTest : public ::testing::Test {
   }
   bool MenuGrayed(int id) { return (MenuState(id) & MF_GRAYED) != 0; }
   bool MenuChecked(int id) { return (MenuState(id) & MF_CHECKED) != 0; }
-  bool ButtonEnabled(PageId page, int id) {
+  bool ButtonEnabled(Page page, int id) {
     return IsWindowEnabled(GetDlgItem(window_.page(page), id)) != 0;
   }
   // Every field, menu command, status part and list line of the window
@@ -116,9 +132,8 @@ class BoundWindowTest : public ::testing::Test {
   MainWindow window_;
   WindowView view_;
   std::unique_ptr<App> app_;
-  std::unique_ptr<WindowEvents> events_;
 };
 
 }  // namespace sektorix::win::test
 
-#endif  // SEKTORIX_TESTS_WINDOWS_APP_UI_BOUND_WINDOW_H_
+#endif  // SEKTORIX_TESTS_WINDOWS_UI_BOUND_WINDOW_H_

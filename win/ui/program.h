@@ -6,10 +6,10 @@
 // common controls; the tests run it with their own.
 //
 //   return RunWindowProgram(instance, ParseCommandLine(ProgramArguments()));
-#ifndef SEKTORIX_WIN_BIND_PROGRAM_H_
-#define SEKTORIX_WIN_BIND_PROGRAM_H_
+#ifndef SEKTORIX_WIN_UI_PROGRAM_H_
+#define SEKTORIX_WIN_UI_PROGRAM_H_
 
-#include "win/bind/windows_first.h"
+#include "win/ui/windows_first.h"
 // The app layer after windows.h and its macros.
 #include "app/window/app.h"
 #include "win/ui/command_line.h"
@@ -18,7 +18,7 @@
 namespace sektorix::win {
 
 struct ProgramParts {
-  DeviceOpener opener = OpenMediumPath;
+  DeviceOpener opener = OpenMediumPathOnDemand;
   DriveLister lister = ListRemovableDrives;
   Questions* questions = nullptr;  // nullptr: the system's boxes and choosers
 };
@@ -30,4 +30,4 @@ int RunWindowProgram(HINSTANCE instance, const CommandLine& line,
 
 }  // namespace sektorix::win
 
-#endif  // SEKTORIX_WIN_BIND_PROGRAM_H_
+#endif  // SEKTORIX_WIN_UI_PROGRAM_H_

@@ -1,7 +1,12 @@
-#include "tests/windows/app_ui/bound_window.h"
+#include "tests/windows/ui/bound_window.h"
 
+// The common controls' header after windows.h.
 #include <commctrl.h>
 
+#include <algorithm>
+
+#include "app/window/dvhd_dialogs.h"
+#include "tests/support/core/fixtures.h"
 #include "win/ui/drop.h"
 #include "win/ui/text.h"
 
@@ -31,6 +36,13 @@ void PutCpmFile(MemoryDevice& medium, size_t position, const CpmFile& file) {
     data[i] = static_cast<uint8_t>(i * 3 + file.fill);
 }
 
+std::vector<uint8_t> CpmFileBytes(const CpmFile& file) {
+  std::vector<uint8_t> bytes(size_t{file.rc} * kCpmRecordSize);
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<uint8_t>(i * 3 + file.fill);
+  return bytes;
+}
+
 MemoryDevice& BoundWindowTest::AddModule(MachineType type) {
   MemoryDevice& medium = store_.Add(kMediumPath, kModuleSize);
   testing::InitializeStandard(medium, type);
@@ -41,34 +53,68 @@ void BoundWindowTest::Start(std::vector<std::string> media, MachineType type) {
   app_ = std::make_unique<App>(view_, store_.Opener(), testing::NoDrives);
   app_->SetMachineType(type);
   app_->SetCommandLineMedia(std::move(media));
-  events_ = std::make_unique<WindowEvents>(*app_, view_);
-  ASSERT_TRUE(window_.Create(Instance(), *events_));
+  ASSERT_TRUE(window_.Create(Instance(), *app_));
   system_questions_.set_main(window_.hwnd());
-  view_.SetApp(app_.get());
   ShowWindow(window_.hwnd(), SW_SHOW);
   app_->Start();
-  view_.ShowAll();
+  window_.UpdateAll();
   Pump();
+}
+
+MemoryDevice& BoundWindowTest::StartDemoModule(const std::string& path,
+                                               MachineType type) {
+  MemoryDevice& medium = store_.Add(path, kModuleSize);
+  testing::InitializeStandard(medium, type);
+  EmptyCpmDirectories(medium);
+  for (int drive : {kCpmDriveD, kCpmDriveE}) {
+    const CpmDriveLayout layout = CpmLayoutFor(kModuleGeometry, drive);
+    std::fill_n(medium.data().begin() + uint64_t{layout.first_sector} * 512,
+                layout.DirectoryBytes(), uint8_t{0});
+  }
+  PutCpmFile(medium, 0, {"HELLO   COM", 1, 16, 1});
+  PutCpmFile(medium, 1, {"README  TXT", 1, 17, 2});
+  PutCpmFile(medium, 2, {"DATA    DAT", 14, 18, 3});
+  Start({path}, type);
+  AddToDvhd({MakePcFile("HALLO_1000_101E_1000.BIN", PatternBytes(31, 1)),
+             MakePcFile("LIESMICH_0000_0227_0000.BIN", PatternBytes(0x228, 2)),
+             MakePcFile("MUSTER_8000_BFFF_0000.BIN", PatternBytes(0x4000, 3))});
+  return medium;
+}
+
+std::string BoundWindowTest::MakePcFile(const std::string& name,
+                                        const std::vector<uint8_t>& bytes) {
+  const std::string path = TempDir() + "\\" + name;
+  EXPECT_TRUE(WriteFile(path, bytes));
+  return path;
+}
+
+void BoundWindowTest::AddToDvhd(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    ImportDialog add(*app_);
+    add.SetPath(path);
+    EXPECT_TRUE(add.Add()) << path;
+  }
+  window_.UpdateAll();
 }
 
 void BoundWindowTest::Menu(int id) {
   SendMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
-void BoundWindowTest::Button(PageId page, int id) {
+void BoundWindowTest::Button(Page page, int id) {
   HWND dialog = window_.page(page);
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
-void BoundWindowTest::DoubleClick(PageId page, int index) {
+void BoundWindowTest::DoubleClick(Page page, int index) {
   HWND list = window_.page_list(page);
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   SendMessageW(window_.page(page), WM_COMMAND, MAKEWPARAM(IDC_PAGE_LIST, LBN_DBLCLK),
                reinterpret_cast<LPARAM>(list));
 }
 
-void BoundWindowTest::SwitchTab(PageId page) {
+void BoundWindowTest::SwitchTab(Page page) {
   HWND tabs = window_.tabs();
   SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
   NMHDR header = {tabs, static_cast<UINT_PTR>(IDC_TABS),
@@ -137,8 +183,8 @@ void BoundWindowTest::ExpectWindowMirrorsUiState() {
   for (const std::string& line : ui.log) log.push_back(Wide(line));
   EXPECT_EQ(Log(), log);
   EXPECT_EQ(SendMessageW(window_.log(), LB_GETCURSEL, 0, 0), ui.log_selected);
-  for (PageId page : {PageId::kDvhd, PageId::kCpm}) {
-    const PageState& state = ui.page(page == PageId::kCpm ? Page::kCpm : Page::kDvhd);
+  for (Page page : {Page::kDvhd, Page::kCpm}) {
+    const PageState& state = ui.page(page);
     std::vector<std::wstring> lines;
     for (const std::string& line : state.lines) lines.push_back(Wide(PageLineText(line)));
     EXPECT_EQ(Lines(page), lines);
@@ -158,10 +204,9 @@ void BoundWindowTest::ExpectWindowMirrorsUiState() {
             static_cast<int>(ui.current_page));
   EXPECT_EQ(IsWindowVisible(window_.tabs()) != 0, ui.tab_visible);
   if (ui.tab_visible) {
-    EXPECT_TRUE(IsWindowVisible(window_.page(PageId::kDvhd)) !=
-                IsWindowVisible(window_.page(PageId::kCpm)));
-    EXPECT_TRUE(IsWindowVisible(
-        window_.page(ui.current_page == Page::kCpm ? PageId::kCpm : PageId::kDvhd)));
+    EXPECT_TRUE(IsWindowVisible(window_.page(Page::kDvhd)) !=
+                IsWindowVisible(window_.page(Page::kCpm)));
+    EXPECT_TRUE(IsWindowVisible(window_.page(ui.current_page)));
   }
 }
 
