@@ -20,13 +20,14 @@
 #include "core/device/terminal.h"
 #include "core/dvhd/entry.h"
 #include "core/dvhd/extract.h"
+#include "core/formats/picture_file.h"
 #include "core/util/text.h"
 
 namespace sektorix {
 namespace {
 
 struct DvhdArgs {
-  std::string medium, file, nr, new_name, format, output_dir = ".";
+  std::string medium, file, nr, new_name, format, output_dir = ".", dither = "threshold";
   std::optional<std::string> name, load, end, start, type;
   std::vector<std::string> files, nrs;  // DATEI... and NR...
 };
@@ -41,7 +42,7 @@ int WrongUsage(CliIo io, const char* command, const std::string& hint) {
 }
 
 int FormatIndex(const std::string& format) {
-  static const std::vector<std::string> kFormats = {"bin", "hex", "z80", "pix"};
+  static const std::vector<std::string> kFormats = {"bin", "hex", "z80", "pix", "png"};
   return static_cast<int>(std::find(kFormats.begin(), kFormats.end(), format) -
                           kFormats.begin());
 }
@@ -123,7 +124,8 @@ int RunAddBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
       [](const std::string&, const ops::DvhdAddProposal& proposal) {
         return std::optional<ops::DvhdAddFields>(proposal.fields);
       },
-      print.Events(run.confirm()));
+      print.Events(run.confirm()),
+      DitherOfName(args.dither).value_or(Dither::kThreshold));
   run.FinishWrites();
   return print.Finish(done);
 }
@@ -144,7 +146,9 @@ int RunAdd(const GlobalOptions& global, CliIo io, DvhdArgs args) {
   // The file analysed as the dialog does, the proposals overridden by the
   // options as typed into the fields.
   ops::DvhdAddProposal proposal =
-      ops::AnalyseDvhdAdd(args.file, session.listed_free_kbyte(), run.talk());
+      ops::AnalyseDvhdAdd(args.file, session.listed_free_kbyte(), run.talk(),
+                          DitherOfName(args.dither).value_or(Dither::kThreshold));
+  run.PrintNewLog();  // the analysis's lines (a picture scaled) before the add's
   ops::DvhdAddFields& fields = proposal.fields;
   if (args.name) fields.name = *args.name;
   if (args.load) fields.load_text = ops::TypedHexField(*args.load);
@@ -252,7 +256,8 @@ int RunExtract(const GlobalOptions& global, CliIo io, DvhdArgs args) {
         ops::WriteDvhdExport(run.talk(), args.output_dir, format, name, info, *data);
     if (!done.closes || !done.written) return false;
     io.out << TerminalLine(ops::ExportPath(
-                  args.output_dir, static_cast<ExportFormat>(std::clamp(format, 0, 3)),
+                  args.output_dir,
+                  static_cast<ExportFormat>(std::clamp(format, 0, kExportFormats - 1)),
                   name, info))
            << "\n";
     return true;
@@ -345,14 +350,21 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* add =
       AddCommand(cli, "add", "PC-Datei dem DVHD-Bereich hinzufügen", &args->medium);
-  add->add_option("DATEI", args->files,
-                  "PC-Datei(en) (.z80, .bin, .PIX oder andere), in dieser Reihenfolge")
+  add->add_option(
+         "DATEI", args->files,
+         "PC-Datei(en) (.z80, .bin, .PIX, Bilder .png, .bmp, .gif oder andere), in "
+         "dieser Reihenfolge")
       ->required();
-  add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)");
+  add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)")
+      ->check(AtMostCharacters(kDvhdNameLength));
   hex4(add, "--load", &args->load, "Anfangsadresse");
   hex4(add, "--end", &args->end, "Endadresse");
   hex4(add, "--start", &args->start, "Startadresse");
   add->add_option("--type", args->type, "Dateityp " + letter_list)->check(type_check);
+  add->add_option("--dither", args->dither,
+                  "Bilder schwarz-weiß: threshold (Schwelle 50 %, Vorgabe), ordered oder "
+                  "floyd")
+      ->check(CLI::IsMember({"threshold", "ordered", "floyd"}, CLI::ignore_case));
   commands.emplace_back(
       add, [args](const GlobalOptions& g, CliIo io) { return RunAdd(g, io, *args); });
 
@@ -363,9 +375,9 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
       ->check(NumberOrAll());
   extract
       ->add_option("--format", args->format,
-                   "bin, hex, z80 oder pix (mehrere Dateien: ohne Angabe je Datei "
-                   "der Vorschlag)")
-      ->check(CLI::IsMember({"bin", "hex", "z80", "pix"}));
+                   "bin, hex, z80, pix oder png (das Bild; mehrere Dateien: ohne Angabe "
+                   "je Datei der Vorschlag)")
+      ->check(CLI::IsMember({"bin", "hex", "z80", "pix", "png"}));
   extract->add_option("--name", args->name, "Name der PC-Datei (ohne Endung)");
   extract->add_option("-o,--output", args->output_dir, "Zielordner (.)");
   commands.emplace_back(extract, [args](const GlobalOptions& g, CliIo io) {
@@ -394,6 +406,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
       ->required()
       ->check(DecimalNumber());
   rename->add_option("NEUNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
+      ->check(AtMostCharacters(kDvhdNameLength))
       ->required();
   rename->add_option("--type", args->type, "neuer Dateityp " + letter_list)
       ->check(type_check);

@@ -69,16 +69,21 @@ constexpr HelpText kHelpTexts[] = {
      "  sektorix-cli add modul.img prog.bin --name PROG --type P \\\n"
      "      --load 1000 --end 1FFF --start 1000 --yes\n"
      "  sektorix-cli add modul.img ~/ac1/*.z80 --yes\n"
+     "  sektorix-cli add modul.img foto.png --dither floyd --yes\n"
      "Adressen vierstellig hexadezimal (HHHH); fehlende Angaben kommen aus der\n"
      "PC-Datei, soweit sie sie enthält. Mehrere Dateien werden in der\n"
      "angegebenen Reihenfolge mit den Vorschlägen hinzugefügt (ohne --name,\n"
      "--load, --end, --start, --type); eine Zeile je Datei auf stderr, am Ende\n"
-     "eine Zusammenfassung; Exit-Status 1, wenn eine abgelehnt wurde.",
+     "eine Zusammenfassung; Exit-Status 1, wenn eine abgelehnt wurde. Ein Bild\n"
+     "(.png, .bmp, .gif) wird als HiRes-Bild (PIX, 8000-BFFF, Typ H) abgelegt:\n"
+     "512 x 256 Punkte wie es ist, jede andere Größe eingepasst und mittig auf\n"
+     "Schwarz, schwarz-weiß nach --dither.",
      nullptr},
     {"extract",
      "Beispiel:\n"
      "  sektorix-cli extract modul.img 3 --format bin -o ~/ac1\n"
      "  sektorix-cli extract modul.img all -o ~/ac1\n"
+     "  sektorix-cli extract modul.img 1 --format png -o ~/bilder\n"
      "Eine vorhandene PC-Datei wird nur mit --yes ersetzt. Eine Nummer braucht\n"
      "--format; mehrere Nummern oder all ohne --format: je Datei der Vorschlag\n"
      "(pix für ein Bild, sonst bin). Mit mehreren Dateien: eine Zeile je\n"
@@ -158,9 +163,19 @@ constexpr HelpText kHelpTexts[] = {
      "Beispiele:\n"
      "  sektorix-cli view modul.img 3\n"
      "  sektorix-cli view modul.img C:WS.COM --as z80\n"
-     "Ohne --as die für die Datei vorgeschlagene Ansicht: Z80-Code für Programme\n"
-     "(Typ P, .COM), Text für Texte (Typ T, .TXT, .DOC, .ASM, .MAC, .BAS), sonst\n"
-     "hex. Z80-Code beginnt bei der Ladeadresse (.COM: 0100h).",
+     "  sektorix-cli view modul.img 2 --as basic --basic bacobas3\n"
+     "  sektorix-cli view modul.img 1 --as picture -o bild.png\n"
+     "  sektorix-cli view modul.img 4 --as text --charset llc2 -o brief.txt\n"
+     "Ohne --as die für die Datei vorgeschlagene Ansicht: Bild für HiRes-Bilder\n"
+     "(Typ H, 32 Blöcke ab 8000h), BASIC für Programme der Interpreter (Typ B,\n"
+     "ab 60F7h mit gültiger Zeilenkette), Z80-Code für Programme (Typ P, .COM),\n"
+     "Text für Texte (Typ T, .TXT, .DOC, .ASM, .MAC, .BAS), sonst hex. Z80-Code\n"
+     "beginnt bei der Ladeadresse (.COM: 0100h). Der Interpreter ist ohne --basic\n"
+     "der des Rechnertyps (LLC2: scch, AC1: ac1-8k), wenn er das Programm ohne\n"
+     "unbekannte Wörter listet, sonst der erste, der das tut. Jede Ansicht zeigt\n"
+     "höchstens die ersten 64 KB einer Datei und sagt es, wenn sie gekürzt ist.\n"
+     "-o schreibt das Bild als PNG, jede andere Ansicht als Text (UTF-8); eine\n"
+     "vorhandene Datei wird nur mit --yes ersetzt.",
      nullptr},
     {"check",
      "Beispiel:\n"

@@ -206,12 +206,14 @@ json CpmDirJson(const ops::CpmListed& listed) {
 json CheckJson(const std::vector<CheckFinding>& findings) {
   json list = json::array();
   for (const CheckFinding& finding : findings) {
-    list.push_back({{"kind", std::string(CheckKindName(finding.kind))},
-                    {"text", CheckFindingText(finding)}});
+    json entry = {{"kind", std::string(CheckKindName(finding.kind))},
+                  {"text", CheckFindingText(finding)}};
+    if (IsCheckNote(finding.kind)) entry["note"] = true;
+    list.push_back(std::move(entry));
   }
-  return {{"clean", findings.empty()},
+  return {{"clean", CountFindings(findings) == 0},
           {"findings", list},
-          {"summary", CheckSummaryLine(findings.size())}};
+          {"summary", CheckSummaryLine(findings)}};
 }
 
 }  // namespace sektorix

@@ -143,7 +143,7 @@ uint64_t BatchOutcome::bytes() const {
 
 BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,
                           const std::vector<std::string>& paths, const EditDvhdAdd& edit,
-                          const BatchEvents& events) {
+                          const BatchEvents& events, Dither dither) {
   return RunBatch(
       BatchKind::kAddDvhd, paths.size(), talk, events, [&](size_t i) { return paths[i]; },
       0,
@@ -152,7 +152,7 @@ BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reop
         const DvhdListed listed = ListDvhdArea(session, t.log);
         if (RefuseDvhdAdd(session, t.confirm, listed)) return false;
         const DvhdAddProposal proposal =
-            AnalyseDvhdAdd(paths[i], session.listed_free_kbyte(), t);
+            AnalyseDvhdAdd(paths[i], session.listed_free_kbyte(), t, dither);
         if (!proposal.accepted) return false;
         const std::optional<DvhdAddFields> fields = edit(paths[i], proposal);
         if (!fields) {  // the dialog cancelled
@@ -227,7 +227,7 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
         const DvhdExportProposal proposal = ProposeDvhdExport(info);
         const int format = format_index.value_or(proposal.format_index);
         item.format_index = format;
-        if (format < 0 || format > 3) return false;
+        if (format < 0 || format >= kExportFormats) return false;
         item.path =
             ExportPath(folder, static_cast<ExportFormat>(format), proposal.name, info);
         if (written.count(item.path) > 0) {

@@ -110,9 +110,11 @@ using EditDvhdAdd = std::function<std::optional<DvhdAddFields>(
 // before the add dialog (RefuseDvhdAdd), the analysis (AnalyseDvhdAdd), the
 // dialog (`edit`), the add (AddDvhdFile). A file the analysis refuses does
 // not reach the dialog.
+// Pictures from the PC become black and white by `dither`.
 BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,
                           const std::vector<std::string>& paths, const EditDvhdAdd& edit,
-                          const BatchEvents& events = {});
+                          const BatchEvents& events = {},
+                          Dither dither = Dither::kThreshold);
 
 // Each PC file in the order given onto `drive`: the drive listed again and
 // the refusals (RefuseCpmAdd), then AddCpmFile with `ask_name` for a name

@@ -24,6 +24,8 @@
 #include "app/session.h"
 #include "core/dvhd/dvhd_volume.h"
 #include "core/formats/bin_pix.h"
+#include "core/formats/picture_file.h"
+#include "core/viewer/picture.h"
 
 namespace sektorix::ops {
 
@@ -69,12 +71,16 @@ struct DvhdAddFields {
 struct DvhdAddProposal {
   bool accepted = false;  // read, and it fits the free space
   DvhdAddFields fields;
+  // A PIX file, or a picture from the PC as it becomes one: for the dialog's
+  // preview.
+  std::optional<HiresPicture> preview;
 };
 // The reader by the file name's ending, the proposals (name, addresses,
 // type), the notices of the readers and the space check against the free
-// figure of the last listing.
+// figure of the last listing. A PNG, BMP or GIF becomes a PIX (`dither`:
+// how its colours become black and white) and is proposed as one.
 DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
-                               const Talk& talk);
+                               const Talk& talk, Dither dither = Dither::kThreshold);
 // Before the add dialog opens, after the DVHD area was listed again
 // (ListDvhdArea): the guards and the refusal of a full directory. True when
 // refused.

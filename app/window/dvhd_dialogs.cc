@@ -239,7 +239,7 @@ ExportDialog::ExportDialog(App& app, FileInfo info, std::vector<uint8_t> data)
 
 std::vector<std::string> ExportDialog::FormatChoices() {
   std::vector<std::string> out;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kExtractDialogFormats; ++i) {
     out.push_back(
         Cp1252ToUtf8(std::string(ExportFormatText(static_cast<ExportFormat>(i)))));
   }
@@ -307,7 +307,10 @@ void ViewerDialog::Show(FileView view) {
   shown_.clear();
   if (view_ == FileView::kHex) {
     shown_.reserve(hex_lines_.size());
-    for (const std::string& line : hex_lines_) shown_.push_back(DumpLineForWindow(line));
+    // The hex dump's lines, and the line that says the view is cut (UTF-8).
+    for (const std::string& line : hex_lines_) {
+      shown_.push_back(IsDumpLine(line) ? DumpLineForWindow(line) : line);
+    }
   } else {
     shown_ = ops::ViewLines(*file_, view_, kTextWidth);
   }

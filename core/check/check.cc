@@ -83,6 +83,14 @@ DiskIdCheck CheckDiskId(const uint8_t* sector, MachineType type) {
   return result;
 }
 
+bool IsCheckNote(CheckKind kind) { return kind == CheckKind::kDvhdSpareBlocks; }
+
+size_t CountFindings(const std::vector<CheckFinding>& all) {
+  return static_cast<size_t>(
+      std::count_if(all.begin(), all.end(),
+                    [](const CheckFinding& f) { return !IsCheckNote(f.kind); }));
+}
+
 std::vector<CheckFinding> CheckAreas(const AreaMap& map) {
   std::vector<CheckFinding> out;
   for (const AreaFinding& f : CheckAreaMap(map)) {
@@ -137,7 +145,12 @@ std::vector<CheckFinding> CheckDvhd(const uint8_t* dir, size_t sectors_read,
       add(CheckKind::kDvhdBlocks);
     } else {
       const uint32_t needed = BlocksFor(uint32_t{d.end_address} - d.load_address + 1u);
-      if (d.blocks != needed) add(CheckKind::kDvhdBlocks).needed = needed;
+      // More than a file of 64 KB can have is no rest of a file.
+      if (d.blocks < needed || d.blocks > kMaxFileBlocks) {
+        add(CheckKind::kDvhdBlocks).needed = needed;
+      } else if (d.blocks > needed) {
+        add(CheckKind::kDvhdSpareBlocks).needed = needed;
+      }
     }
 
     if (area_known) {

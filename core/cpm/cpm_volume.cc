@@ -33,9 +33,9 @@ CpmWrite CpmVolume::Write() {
   return out;
 }
 
-CpmFileData CpmVolume::ReadFile(const CpmFileGroup& group) const {
+CpmFileData CpmVolume::ReadFile(const CpmFileGroup& group, uint64_t limit) const {
   if (device_ == nullptr) return {CpmReadStatus::kIoError, IoResult{0, EBADF}, {}};
-  return ReadCpmFile(*device_, layout_, dir_, group);
+  return ReadCpmFile(*device_, layout_, dir_, group, limit);
 }
 
 CpmAddWrite CpmVolume::Add(const CpmAddPlan& plan, std::span<const uint8_t> data) {

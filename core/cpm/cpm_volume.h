@@ -71,8 +71,8 @@ class CpmVolume {
   // Writes the image back in one transfer and flushes, after the write
   // guard; an image that was not read wholly is refused (kNotRead).
   CpmWrite Write();
-  // The file's data (ReadCpmFile).
-  CpmFileData ReadFile(const CpmFileGroup& group) const;
+  // The file's bytes (ReadCpmFile), at most `limit` of them.
+  CpmFileData ReadFile(const CpmFileGroup& group, uint64_t limit = UINT64_MAX) const;
   // The guard for the planned data blocks and the directory, then
   // ExecuteCpmAdd (data first, then the directory).
   CpmAddWrite Add(const CpmAddPlan& plan, std::span<const uint8_t> data);

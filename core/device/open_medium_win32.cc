@@ -6,6 +6,7 @@
 
 #include "core/device/image_file_device.h"
 #include "core/device/open_medium.h"
+#include "core/device/pc_files.h"
 #include "core/device/physical_drive_win32.h"
 #include "core/device/win32_api.h"
 
@@ -21,7 +22,12 @@ MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int&
     };
   }
   std::optional<std::wstring> wide = WidePath(path);
-  if (!wide || IsDevicePath(path)) {
+  // A device name (NUL, CON, CONIN$, COM1 ...) opens a device in any folder:
+  // it is no medium, as a folder or a console is none.
+  const size_t slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (slash == std::string::npos && name.size() >= 2 && name[1] == ':') name.erase(0, 2);
+  if (!wide || IsDevicePath(path) || IsPcDeviceName(name)) {
     error = EINVAL;
     return nullptr;
   }

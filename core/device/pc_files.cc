@@ -81,7 +81,7 @@ bool IsOpenMediumFile(const std::string& path) {
 bool IsPcDeviceName(std::string_view file_name) {
   std::string_view base = file_name.substr(0, file_name.find_first_of(".:"));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  for (std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
     if (EqualsNoCase(base, device)) return true;
   }
   if (base.size() < 4) return false;

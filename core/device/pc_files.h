@@ -59,7 +59,8 @@ PcPathInfo PcPathStatus(const std::string& path);
 PcPathInfo PcPathTarget(const std::string& path);
 
 // Whether Windows takes a file name (UTF-8, no folder) for a device rather
-// than a file: CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also with the
+// than a file: CON, PRN, AUX, NUL, the consoles CONIN$ and CONOUT$, COM0-9
+// and LPT0-9 (also with the
 // superscript digits ¹ ² ³) in any case, also followed by blanks, an
 // extension or a colon ("con.bin", "NUL .txt", "COM1:"). Such a name never
 // reaches a file, on any drive and in any folder.

@@ -2,6 +2,7 @@
 
 #include "core/device/pc_files.h"
 #include "core/util/text.h"
+#include "core/util/utf16.h"
 
 namespace sektorix {
 
@@ -86,6 +87,32 @@ std::string SafePcFileName(std::string_view name) {
   // Windows opens its device instead of a file of such a name (CON.HEX is
   // the console); with a leading '_' it is a file on every system.
   if (IsPcDeviceName(Cp1252ToUtf8(safe))) safe.insert(safe.begin(), '_');
+  return safe;
+}
+
+std::string SafeTypedPcFileName(std::string_view utf8) {
+  if (!Utf8ToUtf16(utf8)) return Cp1252ToUtf8(SafePcFileName(Utf8ToCp1252(utf8)));
+  std::string safe;
+  safe.reserve(utf8.size());
+  bool only_dots = !utf8.empty();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const bool c1 = c == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    if (c1) {
+      safe += '_';
+      ++i;
+    } else if (c < 0x20 || c == 0x7F ||
+               std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) !=
+                   std::string_view::npos) {
+      safe += '_';
+    } else {
+      safe += static_cast<char>(c);
+    }
+    if (safe.back() != '.') only_dots = false;
+  }
+  if (only_dots) return "_";
+  if (IsPcDeviceName(safe)) safe.insert(safe.begin(), '_');
   return safe;
 }
 

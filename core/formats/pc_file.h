@@ -26,6 +26,13 @@ namespace sektorix {
 
 inline constexpr size_t kPcFileLimit = 65536;  // the FileBuffer
 
+// How the PC's text files end their lines.
+#ifdef _WIN32
+inline constexpr char kPcLineEnd[] = "\r\n";
+#else
+inline constexpr char kPcLineEnd[] = "\n";
+#endif
+
 enum class ReadError {
   kOk,
   kCannotOpen,     // message: the path
@@ -77,6 +84,11 @@ std::optional<uint64_t> PcFileSize(const std::string& path);
 // COM1, "AUX.X" ...) gets a leading '_'. An empty name stays empty (the
 // callers always append a suffix). The name is Windows-1252.
 std::string SafePcFileName(std::string_view name);
+// The same rule for a name typed by the user (UTF-8) that names only the PC
+// file: characters Windows-1252 lacks stay as typed (the PC's file systems
+// take them); C1 controls become '_' as well. Text that is not UTF-8 is
+// taken as Windows-1252. The result is UTF-8.
+std::string SafeTypedPcFileName(std::string_view utf8);
 
 // folder + "/" + file name; no second separator when the folder already ends
 // with one. An empty folder gives the file name alone (the caller refuses an

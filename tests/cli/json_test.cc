@@ -99,7 +99,7 @@ TEST_F(JsonTest, CheckReportsFindingsByKind) {
   EXPECT_TRUE(clean["findings"].empty());
   // Two names alike: a finding of its own kind.
   WriteFile(dir_ + "/b.bin", std::vector<uint8_t>(10, 1));
-  ASSERT_EQ(Cli({"add", image_, dir_ + "/b.bin", "--name", "Grüße"}), 0);
+  ASSERT_EQ(Cli({"add", image_, dir_ + "/b.bin", "--name", "Grüße", "--yes"}), 0);
   json found = Parse({"check", image_, "--json"}, 1);
   EXPECT_FALSE(found["clean"]);
   ASSERT_FALSE(found["findings"].empty());

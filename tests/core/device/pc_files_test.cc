@@ -218,9 +218,9 @@ TEST_F(PcFilesTest, ReaderOpensRegularFilesOnly) {
 }
 
 TEST(PcDeviceNameTest, TheNamesWindowsTakesForDevices) {
-  for (const char* name :
-       {"CON", "con", "Prn", "AUX", "NUL", "CON.BIN", "nul.tar.gz", "NUL .txt", "COM1",
-        "com9.hex", "LPT0", "LPT1:", "COM\u00B9", "LPT\u00B3.TXT", "AUX:stream"}) {
+  for (const char* name : {"CON", "con", "Prn", "AUX", "NUL", "CON.BIN", "nul.tar.gz",
+                           "NUL .txt", "COM1", "com9.hex", "LPT0", "LPT1:", "COM\u00B9",
+                           "LPT\u00B3.TXT", "AUX:stream", "CONIN$", "conout$"}) {
     EXPECT_TRUE(IsPcDeviceName(name)) << name;
   }
   for (const char* name :
