@@ -10,6 +10,7 @@
 
 #include "app/ops/batch_ops.h"
 #include "app/ops/dvhd_ops.h"
+#include "app/ops/file_actions.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/dvhd_texts.h"
 #include "cli/batch_output.h"
@@ -284,13 +285,11 @@ int RunMark(const GlobalOptions& global, CliIo io, DvhdArgs args, bool set) {
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
   return WithRow(run, io, args.nr, [&](const DvhdRow& row, const ops::DvhdFound& found) {
-    // The action dialog's buttons: both offered when the file was not found.
-    const bool offered = !found.at || (set ? found.live : !found.live);
-    if (!offered) {
-      io.err << "Fehler: "
-             << (set ? "Die Datei trägt schon die Löschmarkierung."
-                     : "Die Datei trägt keine Löschmarkierung.")
-             << "\n";
+    // The action dialog's buttons.
+    const ops::MarkOffer offer =
+        ops::OfferMarks(found.at ? std::optional<bool>(!found.live) : std::nullopt);
+    if (!offer.Offers(set)) {
+      io.err << "Fehler: " << ops::MarkNotOfferedText(set) << "\n";
       return false;
     }
     const ops::DvhdChangeOutcome done =

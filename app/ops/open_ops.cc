@@ -66,7 +66,12 @@ CpmDetection DetectCpmDrives(Session& session, MessageLog& log) {
     detection.found[drive] = true;
     session.set_cpm_found(drive, true);
     CpmVolume volume = session.Cpm(drive);
-    if (!volume.Read()) log.Log(CpmDirectoryUnreadableLine(layout.letter));
+    if (volume.Read()) {
+      detection.directories[drive] =
+          std::make_shared<const CpmDirectory>(volume.directory());
+    } else {
+      log.Log(CpmDirectoryUnreadableLine(layout.letter));
+    }
     detection.summaries[drive] = volume.Summary();
     session.set_cpm_summary(drive, volume.Summary());
   }

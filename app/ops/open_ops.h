@@ -63,6 +63,9 @@ struct CpmDetection {
   std::array<std::optional<CpmSummary>, kCpmDriveCount> summaries;
   uint32_t count = 0;
   std::vector<SectorView> reads;  // the first sectors read, in order
+  // The directories read wholly, for a listing made within the same opening
+  // (the command line's, under its lock) instead of a second read.
+  std::array<std::shared_ptr<const CpmDirectory>, kCpmDriveCount> directories;
 };
 // Needs an open medium; detects nothing without one.
 CpmDetection DetectCpmDrives(Session& session, MessageLog& log);
