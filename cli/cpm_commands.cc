@@ -10,6 +10,7 @@
 #include "app/ops/batch_ops.h"
 #include "app/ops/cpm_ops.h"
 #include "app/ops/file_actions.h"
+#include "app/ops/guard.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/cpm_texts.h"
 #include "cli/batch_output.h"
@@ -220,6 +221,9 @@ int RunGetBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   if (!listed) return 1;
   BatchPrinter print(io, global, BatchKind::kSaveCpm, StandardErrorIsTerminal());
   const ops::CpmSelection chosen = Select(*listed, args, ops::CpmPick::kSave, print);
+  const bool no_folder = ops::RefuseOutputFolder(run.talk(), args.output_dir);
+  run.PrintNewLog();
+  if (no_folder) return 1;
   // The directory as listed: the command holds its lock since.
   const CpmVolume volume =
       ops::CpmBatchVolume(run.session(), run.talk().log, listed->drive, &*listed);
@@ -238,6 +242,7 @@ int RunGet(const GlobalOptions& global, CliIo io, CpmArgs args) {
   const int index = FindRowByName(rows, args.name, Want::kPreferLive);
   if (index < 0) return NotFound(io, args, args.name, index);
   return WithRow(run, [&] {
+    if (ops::RefuseOutputFolder(run.talk(), args.output_dir)) return false;
     bool chosen = false;
     const ops::CpmSaveOutcome done = ops::SaveCpmFile(
         run.session(), run.talk(), listed->drive, rows[static_cast<size_t>(index)],
@@ -399,7 +404,8 @@ void AddCpmCommands(CLI::App& cli, CommandList& commands) {
   get->add_option("NAME", args->names,
                   "Dateiname(n) NAME.TYP, auch mit * und ? (in Anführungszeichen)")
       ->required();
-  get->add_option("-o,--output", args->output_dir, "Zielordner (.)");
+  get->add_option("-o,--output", args->output_dir,
+                  "Zielordner (.), wird angelegt, wenn er fehlt");
   commands.emplace_back(
       get, [args](const GlobalOptions& g, CliIo io) { return RunGet(g, io, *args); });
 

@@ -11,6 +11,7 @@
 #include "app/ops/batch_ops.h"
 #include "app/ops/dvhd_ops.h"
 #include "app/ops/file_actions.h"
+#include "app/ops/guard.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/dvhd_texts.h"
 #include "cli/batch_output.h"
@@ -232,6 +233,9 @@ int RunExtractBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args)
   print.Refused(std::move(refused));
   std::optional<int> format;
   if (!args.format.empty()) format = FormatIndex(args.format);
+  const bool no_folder = ops::RefuseOutputFolder(run.talk(), args.output_dir);
+  run.PrintNewLog();
+  if (no_folder) return 1;
   ops::BatchOutcome done =
       ops::ExtractDvhdFiles(run.session(), run.talk(), rows, args.output_dir, format,
                             print.Events(run.confirm()));
@@ -252,6 +256,7 @@ int RunExtract(const GlobalOptions& global, CliIo io, DvhdArgs args) {
     std::optional<std::vector<uint8_t>> data =
         ops::ReadDvhdFile(run.session(), run.talk(), info);
     if (CheckExtractable(info) != ExtractCheck::kOk || !data) return false;
+    if (ops::RefuseOutputFolder(run.talk(), args.output_dir)) return false;
     const std::string name = args.name ? *args.name : ops::ProposeDvhdExport(info).name;
     const ops::DvhdExportOutcome done =
         ops::WriteDvhdExport(run.talk(), args.output_dir, format, name, info, *data);
@@ -378,7 +383,8 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
                    "je Datei der Vorschlag)")
       ->check(CLI::IsMember({"bin", "hex", "z80", "pix", "png"}));
   extract->add_option("--name", args->name, "Name der PC-Datei (ohne Endung)");
-  extract->add_option("-o,--output", args->output_dir, "Zielordner (.)");
+  extract->add_option("-o,--output", args->output_dir,
+                      "Zielordner (.), wird angelegt, wenn er fehlt");
   commands.emplace_back(extract, [args](const GlobalOptions& g, CliIo io) {
     return RunExtract(g, io, *args);
   });

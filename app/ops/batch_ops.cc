@@ -11,8 +11,10 @@
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/medium_texts.h"
+#include "app/texts/pc_file_texts.h"
 #include "app/texts/text_lines.h"
 #include "core/cpm/cpm_pattern.h"
+#include "core/device/pc_files.h"
 #include "core/dvhd/listing.h"
 #include "core/formats/pc_file.h"
 #include "core/util/text.h"
@@ -123,6 +125,34 @@ BatchOutcome RunBatch(BatchKind kind, size_t count, const Talk& talk,
     for (const BatchItem& item : out.items) report(item);
   }
   return out;
+}
+
+// The files a batch wrote go under their names together (PcFileBatch); a
+// file that does not make it is refused after all, with the cause, and its
+// line is told again.
+void CommitBatch(PcFileBatch& batch, BatchOutcome& out, const BatchEvents& events) {
+  const std::vector<PcFileBatch::Result> results = batch.Commit();
+  BatchProgress progress;
+  progress.files_done = progress.files_total = out.items.size();
+  for (const BatchItem& item : out.items) progress.bytes_done += item.bytes;
+  progress.bytes_total = progress.bytes_done;
+  for (const PcFileBatch::Result& result : results) {
+    if (result.status.ok()) continue;
+    for (BatchItem& item : out.items) {
+      if (item.status != BatchStatus::kDone || item.path != result.final_path) continue;
+      const WriteResult failure =
+          result.status.cause == PcFileCause::kIsMedium ? WriteResult::kTargetIsMedium
+          : result.status.cause == PcFileCause::kProtectedFolder
+              ? WriteResult::kProtectedFolder
+          : result.status.step == PcFileStep::kRename ? WriteResult::kCannotCreate
+                                                      : WriteResult::kShortWrite;
+      item.status = BatchStatus::kRefused;
+      item.reason = OneLine(PcWriteFailureText(item.path, failure, result.status.error));
+      progress.bytes_done -= item.bytes;
+      item.bytes = 0;
+      if (events.item_done) events.item_done(item, progress);
+    }
+  }
 }
 
 std::string FileNumber(const DvhdRow& row) {
@@ -326,12 +356,13 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
                               const std::vector<DvhdRow>& rows, const std::string& folder,
                               std::optional<int> format_index,
                               const BatchEvents& events) {
-  std::set<std::string> written;
+  std::set<std::string> written;  // PcNameKey: as the folder's file system compares
   uint64_t total = 0;
   for (const DvhdRow& row : rows) {
     total += ExtractDataLength(FileInfoOf(row.entry, session.geometry()));
   }
-  return RunBatch(
+  PcFileBatch batch;
+  BatchOutcome out = RunBatch(
       BatchKind::kExtractDvhd, rows.size(), talk, events,
       [&](size_t i) { return FileNumber(rows[i]); }, total,
       [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
@@ -342,30 +373,33 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
         if (format < 0 || format >= kExportFormats) return false;
         item.path =
             ExportPath(folder, static_cast<ExportFormat>(format), proposal.name, info);
-        if (written.count(item.path) > 0) {
+        if (written.count(PcNameKey(item.path)) > 0) {
           item.reason = kAlreadyWrittenInBatch;
           return false;
         }
         const std::optional<std::vector<uint8_t>> data = ReadDvhdFile(session, t, info);
         if (!data) return false;
         const DvhdExportOutcome done =
-            WriteDvhdExport(t, folder, format, proposal.name, info, *data);
+            WriteDvhdExport(t, folder, format, proposal.name, info, *data, &batch);
         if (!done.written) return false;
         item.path = done.path;
-        written.insert(done.path);
-        item.bytes = PcFileSize(done.path).value_or(0);
+        written.insert(PcNameKey(done.path));
+        item.bytes = batch.StagedBytes(done.path);
         return true;
       });
+  CommitBatch(batch, out, events);
+  return out;
 }
 
 BatchOutcome SaveCpmFiles(const CpmVolume& volume, const Talk& talk,
                           const std::vector<CpmRow>& rows, const std::string& folder,
                           const BatchEvents& events) {
-  std::set<std::string> written;
+  std::set<std::string> written;  // PcNameKey: as the folder's file system compares
   uint64_t total = 0;
   for (const CpmRow& row : rows) total += row.group.size();
   const char letter = volume.layout().letter;
-  return RunBatch(
+  PcFileBatch batch;
+  BatchOutcome out = RunBatch(
       BatchKind::kSaveCpm, rows.size(), talk, events,
       [&](size_t i) { return Cp1252ToUtf8(rows[i].DisplayName()); }, total,
       [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
@@ -375,23 +409,27 @@ BatchOutcome SaveCpmFiles(const CpmVolume& volume, const Talk& talk,
         }
         item.path =
             JoinPcPath(folder, Cp1252ToUtf8(CpmPcFileName(rows[i].DisplayName())));
-        if (written.count(item.path) > 0) {
+        if (written.count(PcNameKey(item.path)) > 0) {
           item.reason = kAlreadyWrittenInBatch;
           return false;
         }
         bool chosen = false;
-        const CpmSaveOutcome done =
-            SaveCpmFileFrom(volume, t, rows[i], [&]() -> std::optional<std::string> {
+        const CpmSaveOutcome done = SaveCpmFileFrom(
+            volume, t, rows[i],
+            [&]() -> std::optional<std::string> {
               if (chosen) return std::nullopt;  // the folder is chosen once
               chosen = true;
               return folder;
-            });
+            },
+            &batch);
         if (!done.written) return false;
         item.path = done.path;
-        written.insert(done.path);
-        item.bytes = rows[i].group.size();
+        written.insert(PcNameKey(done.path));
+        item.bytes = batch.StagedBytes(done.path);
         return true;
       });
+  CommitBatch(batch, out, events);
+  return out;
 }
 
 BatchOutcome MarkDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,

@@ -313,6 +313,7 @@ bool AskSavePath(const Talk& talk, const CpmRow& row, const ChooseFolder& choose
     std::optional<std::string> folder = choose_folder();
     if (!folder || TrimInPlace(std::string_view(*folder)).empty()) return false;
     out.path = JoinPcPath(*folder, file_name);
+    if (RefusePcTargetIsMedium(talk.confirm, out.path)) return false;
     // Anything under the name (a link too, also a dangling one) counts.
     if (!PcPathExists(out.path)) break;
     const Answer answer = talk.Ask(
@@ -332,14 +333,14 @@ bool AskSavePath(const Talk& talk, const CpmRow& row, const ChooseFolder& choose
 // The file's data read (before the PC file is created, so that a file that
 // cannot be read leaves no PC file behind), then the PC file.
 void SaveRead(const Talk& talk, const CpmRow& row, const CpmFileData& file,
-              CpmSaveOutcome& out) {
+              CpmSaveOutcome& out, PcFileBatch* batch = nullptr) {
   if (file.status != CpmReadStatus::kOk) {
     talk.Ask(Error(CpmReadText(file.status)));
     return;
   }
   int error = 0;
   const WriteResult result =
-      WritePcFile(out.path, file.bytes.data(), file.bytes.size(), &error);
+      WritePcFile(out.path, file.bytes.data(), file.bytes.size(), &error, batch);
   if (result == WriteResult::kOk) {
     talk.Ask(
         NoticeBox(Cp1252ToUtf8(row.DisplayName()), BytesWrittenText(file.bytes.size())));
@@ -364,7 +365,8 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
 }
 
 CpmSaveOutcome SaveCpmFileFrom(const CpmVolume& volume, const Talk& talk,
-                               const CpmRow& row, const ChooseFolder& choose_folder) {
+                               const CpmRow& row, const ChooseFolder& choose_folder,
+                               PcFileBatch* batch) {
   CpmSaveOutcome out;
   if (!AskSavePath(talk, row, choose_folder, out)) return out;
   const std::optional<CpmFileGroup> group = row.FindIn(volume.directory());
@@ -372,7 +374,7 @@ CpmSaveOutcome SaveCpmFileFrom(const CpmVolume& volume, const Talk& talk,
     talk.Ask(NotFound(row));
     return out;
   }
-  SaveRead(talk, row, volume.ReadFile(*group), out);
+  SaveRead(talk, row, volume.ReadFile(*group), out, batch);
   return out;
 }
 

@@ -25,6 +25,7 @@
 #include "app/session.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_volume.h"
+#include "core/device/pc_files.h"
 
 namespace sektorix::ops {
 
@@ -136,9 +137,11 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
                            const CpmRow& row, const ChooseFolder& choose_folder);
 // The same with the file's data read from `volume` (the directory read once
 // for a batch): the questions, the row found in the volume's image, the PC
-// file.
+// file. With `batch` the PC file is staged there and goes under its name
+// with the batch's Commit (core/device/pc_files.h).
 CpmSaveOutcome SaveCpmFileFrom(const CpmVolume& volume, const Talk& talk,
-                               const CpmRow& row, const ChooseFolder& choose_folder);
+                               const CpmRow& row, const ChooseFolder& choose_folder,
+                               PcFileBatch* batch = nullptr);
 // The viewer's lines of the file found again; nullopt (and the box) when it
 // cannot be read.
 std::optional<std::vector<std::string>> ViewCpmFile(Session& session, const Talk& talk,

@@ -434,8 +434,8 @@ std::string ExportPath(const std::string& folder, ExportFormat format,
 
 DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
                                   int format_index, const std::string& name,
-                                  const FileInfo& file,
-                                  const std::vector<uint8_t>& data) {
+                                  const FileInfo& file, const std::vector<uint8_t>& data,
+                                  PcFileBatch* batch) {
   DvhdExportOutcome out;
   if (TrimInPlace(std::string_view(folder)).empty()) {
     talk.Ask(ErrorBox(kNoFolder));
@@ -448,6 +448,7 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   }
   const auto format = static_cast<ExportFormat>(format_index);
   out.path = ExportPath(folder, format, name, file);
+  if (RefusePcTargetIsMedium(talk.confirm, out.path)) return out;
   // Anything under the name (a link too, also a dangling one) is replaced,
   // so it is asked about as an existing file.
   const bool exists = PcPathExists(out.path);
@@ -462,13 +463,13 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   switch (format) {
     case ExportFormat::kBin:
     case ExportFormat::kPix:
-      result = WritePcFile(out.path, data.data(), ExtractDataLength(file), &error);
+      result = WritePcFile(out.path, data.data(), ExtractDataLength(file), &error, batch);
       break;
     case ExportFormat::kHex:
-      result = WriteIntelHex(out.path, file, data.data(), data.size(), &error);
+      result = WriteIntelHex(out.path, file, data.data(), data.size(), &error, batch);
       break;
     case ExportFormat::kZ80:
-      result = WriteHeadersave(out.path, file, data.data(), data.size(), &error);
+      result = WriteHeadersave(out.path, file, data.data(), data.size(), &error, batch);
       break;
     case ExportFormat::kPng: {
       // The picture of the file's data bytes (their first 16384).
@@ -486,7 +487,11 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
       break;
     case WriteResult::kShortWrite:
     case WriteResult::kCannotCreate:
+    case WriteResult::kProtectedFolder:
       talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error)));
+      break;
+    case WriteResult::kTargetIsMedium:
+      talk.Ask(ErrorBox(PcWriteFailureText(out.path, result, error), Icon::kStop));
       break;
     case WriteResult::kBadAddresses:
       talk.Ask(ErrorBox(ExtractRefusalText(ExtractCheck::kEndBeforeLoad)));

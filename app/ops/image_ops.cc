@@ -8,6 +8,7 @@
 #include "app/texts/cpm_texts.h"
 #include "app/texts/image_texts.h"
 #include "app/texts/medium_texts.h"
+#include "app/texts/text_lines.h"
 #include "core/device/pc_files.h"
 #include "core/formats/pc_file.h"
 #include "core/image/copy.h"
@@ -55,12 +56,16 @@ class Progress {
 // The save chooser, again after No to the overwrite question, proposing the
 // name chosen before; "" when cancelled.
 std::string ChooseBackupPath(const Talk& talk, std::string& file_name,
-                             const ChooseImageFile& choose) {
+                             const ChooseImageFile& choose, bool& refused) {
   for (;;) {
     std::optional<std::string> chosen = choose(file_name);
     if (!chosen || chosen->empty()) return "";
     file_name = *chosen;
     const std::string path = LciFileName(*chosen);
+    if (RefusePcTargetIsMedium(talk.confirm, path)) {
+      refused = true;
+      return "";
+    }
     // Anything under the name counts, a dangling link included.
     if (!PcPathExists(path)) return path;
     const Answer answer = talk.Ask(QuestionBox(kErrorCaption, ReplaceFileQuestion(path),
@@ -100,7 +105,7 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
     }
   }
   const PcFileStatus committed = file.Commit();
-  if (!committed.ok()) return BackupNotCommittedText(committed.error);
+  if (!committed.ok()) return BackupNotCommittedText(file.final_path(), committed);
   return "";
 }
 
@@ -117,8 +122,9 @@ ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
   PcWriterCreate file = PcFileWriter::Create(path);
   if (!file.writer) {
     Status(events, StatusPart::kActivity, kReady);
-    talk.Log(CannotWriteImageText(file.status.error));
-    talk.Ask(FailureBox(CannotWriteImageText(file.status.error)));
+    const std::string text = CannotWriteImageText(path, file.status);
+    for (const std::string& line : SplitLines(text)) talk.Log(line);
+    talk.Ask(FailureBox(text));
     return ImageOutcome::kFailed;
   }
   CopyResult result;
@@ -164,7 +170,9 @@ BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target
     out.outcome = ImageOutcome::kFailed;
     return out;
   }
-  out.path = ChooseBackupPath(talk, file_name, choose);
+  bool refused = false;
+  out.path = ChooseBackupPath(talk, file_name, choose, refused);
+  if (refused) out.outcome = ImageOutcome::kRefused;
   if (out.path.empty()) return out;
   if (talk.Ask(QuestionBox(kQuestionCaption, BackupQuestion(target, out.path),
                            Buttons::kYesNo, Icon::kQuestion, Answer::kNo,

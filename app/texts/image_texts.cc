@@ -223,8 +223,17 @@ std::string CannotWriteImageText(int error) {
   return WithFileErrno("Kann Image-Datei nicht schreiben", error);
 }
 
+std::string CannotWriteImageText(const std::string& path, const PcFileStatus& status) {
+  return PcFileFailureText("Kann Image-Datei nicht schreiben", path, status);
+}
+
 std::string BackupNotCommittedText(int error) {
   return WithFileErrno("Sicherung abgebrochen: Imagedatei nicht abgeschlossen", error);
+}
+
+std::string BackupNotCommittedText(const std::string& path, const PcFileStatus& status) {
+  return PcFileFailureText("Sicherung abgebrochen: Imagedatei nicht abgeschlossen", path,
+                           status);
 }
 
 std::string ImageNotWrittenLine(const std::string& path) {

@@ -25,6 +25,7 @@
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
 #include "core/cpm/cpm_file.h"
+#include "core/device/pc_files.h"
 #include "core/dvhd/extract.h"
 #include "core/formats/bin_pix.h"
 #include "core/util/text.h"
@@ -387,12 +388,14 @@ std::string App::DragOutName(Page page, int index) const {
 std::vector<std::string> App::DragOutLines(Page page, const std::vector<int>& lines,
                                            const std::string& folder) {
   std::vector<std::string> written;
-  std::set<std::string> names;  // in capitals: the PC may not tell the case apart
+  // As Windows compares names: the folder the files are dropped into may
+  // not tell the case apart (or trailing dots), whatever the system.
+  std::set<std::string> names;
   for (int line : lines) {
     // Two files of one PC name (a marked one and a live one, say) would
     // replace each other in the folder: the first one dragged is kept.
     const std::string name = DragOutName(page, line);
-    if (!name.empty() && !names.insert(ToUpperAscii(name)).second) {
+    if (!name.empty() && !names.insert(PcNameKey(name, PcNameRule::kWindows)).second) {
       LogLine(name + ": " + kAlreadyWrittenInBatch);
       continue;
     }

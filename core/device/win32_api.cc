@@ -1,5 +1,8 @@
 #include "core/device/win32_api.h"
 
+#include <objbase.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -233,6 +236,32 @@ class RealApi : public Win32Api {
     }
     while (!message.empty() && message.back() == L' ') message.pop_back();
     return Utf8FromWide(message);
+  }
+  bool MoveFile(const std::wstring& from, const std::wstring& to, DWORD flags) override {
+    return ::MoveFileExW(from.c_str(), to.c_str(), flags) != 0;
+  }
+  std::vector<std::wstring> ProtectedFolders() override {
+    static constexpr wchar_t kKey[] =
+        L"SOFTWARE\\Microsoft\\Windows Defender\\Windows Defender Exploit "
+        L"Guard\\Controlled Folder Access";
+    DWORD enabled = 0;
+    DWORD size = sizeof enabled;
+    // Unreadable (no right to it) counts as possibly switched on.
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"EnableControlledFolderAccess",
+                       RRF_RT_REG_DWORD, nullptr, &enabled, &size) == ERROR_SUCCESS &&
+        enabled == 0) {
+      return {};
+    }
+    std::vector<std::wstring> folders;
+    for (const GUID* id : {&FOLDERID_Documents, &FOLDERID_Desktop, &FOLDERID_Pictures,
+                           &FOLDERID_Music, &FOLDERID_Videos, &FOLDERID_Favorites}) {
+      PWSTR path = nullptr;
+      if (::SHGetKnownFolderPath(*id, 0, nullptr, &path) == S_OK && path != nullptr) {
+        folders.emplace_back(path);
+      }
+      ::CoTaskMemFree(path);
+    }
+    return folders;
   }
 
   uint64_t TickCount() override { return ::GetTickCount64(); }

@@ -125,6 +125,14 @@ class Win32Api {
   // UTF-8; empty when it has none.
   virtual std::string ErrorMessage(DWORD error) = 0;
 
+  // MoveFileExW (the PC files' final rename).
+  virtual bool MoveFile(const std::wstring& from, const std::wstring& to,
+                        DWORD flags) = 0;
+  // The folders Controlled Folder Access guards for this user (Documents,
+  // Desktop, Pictures, Music, Videos, Favorites: SHGetKnownFolderPath), as
+  // full paths; none when the registry says it is switched off.
+  virtual std::vector<std::wstring> ProtectedFolders() = 0;
+
   // GetTickCount64 and Sleep, for waiting on a lock.
   virtual uint64_t TickCount() = 0;
   virtual void Sleep(DWORD milliseconds) = 0;

@@ -683,4 +683,16 @@ void FakeWin32Api::Sleep(DWORD milliseconds) {
   if (on_sleep) on_sleep(now);
 }
 
+bool FakeWin32Api::MoveFile(const std::wstring& from, const std::wstring& to,
+                            DWORD flags) {
+  ++move_calls;
+  if (!move_errors.empty()) {
+    const DWORD error = move_errors.front();
+    move_errors.erase(move_errors.begin());
+    return Fail(error);
+  }
+  if (::MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+  return Fail(::GetLastError());
+}
+
 }  // namespace sektorix

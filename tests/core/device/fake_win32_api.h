@@ -173,6 +173,14 @@ class FakeWin32Api : public Win32Api {
   std::string ErrorMessage(DWORD error) override;
   uint64_t TickCount() override;
   void Sleep(DWORD milliseconds) override;
+  // PC-file renames: each queued error refuses one rename (ERROR_ACCESS_DENIED,
+  // ERROR_SHARING_VIOLATION as a virus scanner does); with none left the
+  // rename is made for real (the tests' PC files are real files).
+  std::vector<DWORD> move_errors;
+  int move_calls = 0;
+  bool MoveFile(const std::wstring& from, const std::wstring& to, DWORD flags) override;
+  std::vector<std::wstring> protected_folders;
+  std::vector<std::wstring> ProtectedFolders() override { return protected_folders; }
 
  private:
   struct Handle {
