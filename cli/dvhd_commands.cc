@@ -154,7 +154,14 @@ int RunAdd(const GlobalOptions& global, CliIo io, DvhdArgs args) {
   ops::DvhdAddFields& fields = proposal.fields;
   if (args.name) fields.name = *args.name;
   if (args.load) fields.load_text = ops::TypedHexField(*args.load);
-  if (args.end) fields.end_text = ops::TypedHexField(*args.end);
+  if (args.end) {
+    fields.end_text = ops::TypedHexField(*args.end);
+  } else if (args.load && fields.end_text.empty() && !fields.data.empty()) {
+    // A file without addresses ends where its bytes end.
+    const uint32_t end = ParseHex(Utf8ToCp1252(fields.load_text)) +
+                         static_cast<uint32_t>(fields.data.size()) - 1;
+    if (end <= 0xFFFF) fields.end_text = FormatHex(end, 4);
+  }
   if (args.start) fields.start_text = ops::TypedHexField(*args.start);
   if (args.type) fields.type_index = TypeIndexOfOption(*args.type);
   bool added = false;
