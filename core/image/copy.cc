@@ -167,11 +167,19 @@ CopyResult Compare(SectorDevice& device, const ImageSpan& span, uint8_t* region,
 
 }  // namespace
 
-uint32_t PassDigests::Count() const { return CountFrom(0); }
+uint32_t PassDigests::Count() const {
+  return static_cast<uint32_t>(std::count(written.begin(), written.end(), true));
+}
 
-uint32_t PassDigests::CountFrom(uint32_t first) const {
-  if (first >= written.size()) return 0;
-  return static_cast<uint32_t>(std::count(written.begin() + first, written.end(), true));
+bool PassDigests::ToCheck(uint32_t pass) const {
+  return pass < written.size() && written[pass] &&
+         !(pass < read_back.size() && read_back[pass]);
+}
+
+uint32_t PassDigests::CountToCheck() const {
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < written.size(); ++i) n += ToCheck(i) ? 1 : 0;
+  return n;
 }
 
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
@@ -315,37 +323,42 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
   const ImageReader reader(image, span);
   if (digests != nullptr) {
     *digests = PassDigests{std::vector<uint64_t>(total, 0), std::vector<bool>(total)};
+    digests->read_back.assign(total, false);
   }
   // Reading back behind the writes, while the device allows it and what
-  // comes back is what was written: `behind` holds the passes written and
-  // not yet checked, in order; the first `refetched` of them have been
-  // refetched from the medium.
+  // comes back is what was written: `behind` holds the passes written, in
+  // the order written, with the step each was written at; the first
+  // `refetched` of them have been refetched from the medium, the first
+  // `next` checked.
   bool reading_back = digests != nullptr;
-  std::vector<uint32_t> behind;
+  struct Written {
+    uint32_t pass;
+    uint32_t step;
+  };
+  std::vector<Written> behind;
   size_t refetched = 0;
-  size_t next = 0;          // the first of `behind` not checked
+  size_t next = 0;
   uint8_t* check = medium;  // the comparison's buffer is free again by then
-  const auto read_back = [&](uint32_t i) {
-    if (!reading_back) return;
-    while (refetched < behind.size() && behind[refetched] + kRefetchLag <= i) {
-      const uint32_t j = behind[refetched++];
+  const auto read_back = [&](uint32_t step) {
+    while (reading_back && refetched < behind.size() &&
+           behind[refetched].step + kRefetchLag <= step) {
+      const uint32_t j = behind[refetched++].pass;
       reading_back =
           device.RefetchFromMedium(span.DeviceOffset() + uint64_t{j} * kPass, kPass);
-      if (!reading_back) return;
     }
-    while (next < refetched && behind[next] + kRefetchLag + kCheckLag <= i) {
-      const uint32_t k = behind[next];
+    while (reading_back && next < refetched &&
+           behind[next].step + kRefetchLag + kCheckLag <= step) {
+      const uint32_t k = behind[next++].pass;
       IoResult r =
           ReadDeviceFull(device, span.DeviceOffset() + uint64_t{k} * kPass, check, kPass);
       reading_back =
           r.ok() && r.bytes == kPass && Digest(check, kPass) == digests->digest[k];
-      if (!reading_back) return;  // the check after the copy names it
-      ++next;
-      digests->checked = k + 1;
+      // A pass that reads back otherwise is left to the check after the copy,
+      // which names its sector.
+      if (reading_back) digests->read_back[k] = true;
     }
-    // Every pass written before the next unchecked one is checked.
-    digests->checked = next < behind.size() ? behind[next] : i + 1;
   };
+
   // A page cached before (by this program or through another path to the
   // same medium) must not pass for the medium's content.
   if (compare) device.DropCache(span.DeviceOffset(), span.DataBytes());
@@ -359,7 +372,13 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     r.mb_unread = tally.mb_unread;
     return r;
   };
-  for (uint32_t i = 0; i < total; ++i) {
+  // A complete image begins with sector 0, where Windows looks for a
+  // partition table: its first pass is written last, so that no table stands
+  // half written while the rest goes on (Windows would mount it and refuse
+  // the writes into it).
+  const bool first_last = span.DeviceOffset() == 0 && total > 1;
+  for (uint32_t n = 0; n < total; ++n) {
+    const uint32_t i = first_last ? (n + 1) % total : n;
     const uint64_t offset = span.DeviceOffset() + uint64_t{i} * kPass;
     int error = 0;
     if (CopyStatus read = reader.ReadPass(i, buffer, error); read != CopyStatus::kOk) {
@@ -394,13 +413,13 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
       if (unread) ++tally.mb_unread;
       if (reading_back) {
         reading_back = device.StartWriteback(offset, kPass);
-        behind.push_back(i);
+        behind.push_back({i, n});
       }
     } else {
       ++tally.mb_unchanged;
     }
-    read_back(i);
-    tally.mb_done = i + 1;
+    read_back(n);
+    tally.mb_done = n + 1;
     if (options.progress) options.progress(tally);
   }
   if (int error = device.Flush(); error != 0) {
@@ -435,7 +454,7 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
 CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
                                const PassDigests& digests, PcFileReader* image,
                                std::span<uint8_t> bulk, const CopyProgress& progress) {
-  const uint32_t total = digests.CountFrom(digests.checked);
+  const uint32_t total = digests.CountToCheck();
   uint8_t* region = AlignedRegion(bulk, 2 * kPass);
   if (region == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
   uint8_t* medium = region;
@@ -449,10 +468,10 @@ CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
       std::min<uint32_t>(span.mb_count, static_cast<uint32_t>(digests.written.size()));
   // The next pass to read back, read ahead.
   const auto next_written = [&](uint32_t from) {
-    while (from < passes && !digests.written[from]) ++from;
+    while (from < passes && !digests.ToCheck(from)) ++from;
     return from;
   };
-  for (uint32_t i = next_written(digests.checked); i < passes; i = next_written(i + 1)) {
+  for (uint32_t i = next_written(0); i < passes; i = next_written(i + 1)) {
     if (const uint32_t next = next_written(i + 1); next < passes) {
       device.Prefetch(span.DeviceOffset() + uint64_t{next} * kPass, kPass);
     }

@@ -77,21 +77,30 @@ enum class CopyStatus : uint8_t {
 struct PassDigests {
   std::vector<uint64_t> digest;
   std::vector<bool> written;
-  // The pass below which the copy has read back from the disk (the medium)
-  // every pass it wrote and found it as written, behind its writes; the
-  // check after the copy reads the rest. Backup: the file offset below which
-  // the file's pages were dropped and read from the disk again.
+  // Restore: the passes written that the copy read back from the medium
+  // behind its writes and found as written; the check after the copy reads
+  // the others.
+  std::vector<bool> read_back;
+  // Backup: the passes at the front that the copy read back from the disk
+  // behind its writes and found as written, and the file offset below which
+  // the file's pages were dropped and read from the disk again; the check
+  // after the copy reads the rest.
   uint32_t checked = 0;
   uint64_t refetched_below = 0;
-  // The passes marked written, in all and from `first` on.
+  // The passes marked written.
   uint32_t Count() const;
-  uint32_t CountFrom(uint32_t first) const;
+  // Restore: whether the check after the copy reads pass `pass` (written,
+  // not read back behind the writes), and how many it reads.
+  bool ToCheck(uint32_t pass) const;
+  uint32_t CountToCheck() const;
 };
 
 struct CopyResult {
   CopyStatus status = CopyStatus::kOk;
-  int error = 0;         // errno of the failing call; 0 for a short transfer
-  uint32_t mb_done = 0;  // whole megabytes finished; a failure lies in MB mb_done
+  int error = 0;  // errno of the failing call; 0 for a short transfer
+  // Whole megabytes finished; a failure lies in MB mb_done (in a restore from
+  // sector 0 on, which writes its first MB last, in MB (mb_done + 1) % mb_total).
+  uint32_t mb_done = 0;
   uint32_t mb_total = 0;
   uint32_t sector = 0;  // kMismatch: the first differing sector of the medium
   // Restore: the passes written, and those not written because the medium
@@ -156,7 +165,8 @@ struct RestoreOptions {
 };
 
 // Writes mb_count megabytes from the image (from span.file_offset) onto the
-// medium at span.first_sector, reading the file once. The file is held to
+// medium at span.first_sector, reading the file once; a span from sector 0
+// on writes its first MB last (where a partition table would be). The file is held to
 // span.image_size, the length it was recognized with: bytes behind it are
 // never read, and where the image legitimately ends early (a short image)
 // the rest of a pass is span.fill; so are the 5 trailer bytes of a file with
@@ -168,7 +178,7 @@ struct RestoreOptions {
 // were written (for VerifyWrittenPasses); and where the device allows it
 // (SectorDevice::RefetchFromMedium) the passes written are read back behind
 // the writes, as a backup reads its file back (BackupToFile), so that the
-// check after the copy has only the last few left (PassDigests::checked).
+// check after the copy has only the last few left (PassDigests::read_back).
 //
 // Unless options.write_all, each pass is first read from the medium and
 // written only when it differs from the pass as it would be written (file
@@ -204,8 +214,8 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
 
 // The check of a restore: flushes the device, drops its cached pages of the
 // span, reads back the passes `digests` marks written that the copy has not
-// checked yet (from PassDigests::checked on) and compares each with its
-// digest; progress counts those passes (mb_total = their number). Where
+// read back behind its writes (PassDigests::ToCheck) and compares each with
+// its digest; progress counts those passes (mb_total = their number). Where
 // a pass differs, the image's pass is read again (when `image` is given and
 // still gives its digest) to name the first differing sector; otherwise the
 // pass's first sector is named. Needs 2 MB of bulk buffer.

@@ -78,7 +78,8 @@ TEST(ComparingRestoreOnBlockDeviceTest, AStaleCacheDoesNotPassForTheMedium) {
   // writes, or by the check after the copy.
   r = VerifyWrittenPasses(device, span, written, file.reader.get(), bulk);
   EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
-  EXPECT_TRUE(written.checked > 2 || r.mb_total == 1u) << written.checked;
+  EXPECT_EQ(r.mb_total, written.CountToCheck());
+  EXPECT_EQ(written.Count(), 1u);
 }
 
 }  // namespace

@@ -397,20 +397,21 @@ TEST_F(CopyTest, RestoreReadsBackBehindItsWrites) {
     ASSERT_TRUE(
         RestoreFromFile(counted, span, *file.reader, bulk_, write_all, &written).ok());
     EXPECT_EQ(written.Count(), 16u);
+    const uint32_t read_back = written.Count() - written.CountToCheck();
 #ifndef _WIN32
     if (!changed) {
-      EXPECT_GE(written.checked, 8u);  // all but the last few
+      EXPECT_GE(read_back, 8u);  // all but the last few
     }
 #endif
     if (changed) {
-      EXPECT_LE(written.checked, 1u);
+      EXPECT_TRUE(written.ToCheck(1));  // not read back as written
     }
     counted.counts().Reset();
     CopyResult r = VerifyWrittenPasses(counted, span, written, file.reader.get(), bulk_);
-    EXPECT_EQ(r.mb_total, written.CountFrom(written.checked));
-    // Changed: from the first pass not read back yet up to the one that differs.
+    EXPECT_EQ(r.mb_total, written.CountToCheck());
+    // Changed: the passes not read back up to the one that differs.
     EXPECT_EQ(counted.counts().read.bytes / kMb,
-              changed ? 2u - written.checked : r.mb_total);
+              changed ? (written.ToCheck(0) ? 2u : 1u) : r.mb_total);
     if (changed) {
       EXPECT_EQ(r.status, CopyStatus::kMismatch);
       EXPECT_EQ(r.sector, bad / 512);
