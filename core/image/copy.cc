@@ -189,7 +189,10 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
   uint8_t* buffer = AlignedRegion(bulk, digests != nullptr ? 2 * kPass : kPass);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
   uint8_t* check = buffer + kPass;  // with digests
-  if (digests != nullptr) *digests = PassDigests{std::vector<uint64_t>(total, 0), {}};
+  if (digests != nullptr) {
+    *digests = PassDigests{};
+    digests->digest.assign(total, 0);
+  }
   // Reading back behind the copy, while the system allows it and what comes
   // back is what was written.
   bool behind = digests != nullptr;
@@ -322,7 +325,9 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
   }
   const ImageReader reader(image, span);
   if (digests != nullptr) {
-    *digests = PassDigests{std::vector<uint64_t>(total, 0), std::vector<bool>(total)};
+    *digests = PassDigests{};
+    digests->digest.assign(total, 0);
+    digests->written.assign(total, false);
     digests->read_back.assign(total, false);
   }
   // Reading back behind the writes, while the device allows it and what
