@@ -397,10 +397,9 @@ TEST_F(CopyTest, RestoreReadsBackBehindItsWrites) {
     ASSERT_TRUE(
         RestoreFromFile(counted, span, *file.reader, bulk_, write_all, &written).ok());
     EXPECT_EQ(written.Count(), 16u);
-    const uint32_t read_back = written.Count() - written.CountToCheck();
 #ifndef _WIN32
-    if (!changed) {
-      EXPECT_GE(read_back, 8u);  // all but the last few
+    if (!changed) {  // all but the last few read back behind the writes
+      EXPECT_GE(written.Count() - written.CountToCheck(), 8u);
     }
 #endif
     if (changed) {
