@@ -153,7 +153,9 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     f.data = std::move(data);
     f.crc_text = crc_text;
   };
-  const std::string file_name = FileNameOfPath(path);
+  // The name converted once, as a typed name is: a character Windows-1252
+  // lacks becomes '?'.
+  const std::string file_name = Utf8ToCp1252(FileNameOfPath(path));
   switch (KindOfAddFile(file_name)) {
     case AddFileKind::kHeadersave: {
       HeadersaveFile h = ReadHeadersave(path);
