@@ -43,7 +43,8 @@ DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& re
   out.written = write.written();
   if (!write.attempted()) return out;  // refused: nothing written
   out.attempted = true;
-  out.reopened = ReopenAndView(session, talk, reopen, failed);
+  out.reopened = ReopenAndView(session, talk, reopen, failed,
+                               {Changed::What::kDvhdEntry, write.sector});
   return out;
 }
 
@@ -386,7 +387,12 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
   }
-  out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  if (reopen.changed_area_only) {
+    // The figures are bytes of their own, checked before they were written.
+    session.note_changes_read();
+  } else {
+    out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  }
   return out;
 }
 
