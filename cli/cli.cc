@@ -51,14 +51,15 @@ std::unique_ptr<CLI::App> MakeCommandLine(GlobalOptions& options, CommandList& c
   cli->add_flag("--ac1", options.ac1, "AC1-Modus statt LLC2");
   cli->add_flag("--yes,-y", options.yes, "jede Frage mit Ja beantworten");
   cli->add_flag("--json", options.json,
-                "Ausgabe als ein JSON-Dokument (info, dir, cpm-dir, check, view und "
-                "die Befehle mit mehreren Dateien)");
+                "Ausgabe als ein JSON-Dokument (info, dir, cpm-dir, check, view, "
+                "diagnose und die Befehle mit mehreren Dateien)");
   AddMediumCommands(*cli, commands);
   AddDvhdCommands(*cli, commands);
   AddCpmCommands(*cli, commands);
   AddImageCommands(*cli, commands);
   AddCheckCommand(*cli, commands);
   AddViewCommand(*cli, commands);
+  AddDiagnoseCommand(*cli, commands);
   AddHelpTexts(*cli);
   return cli;
 }

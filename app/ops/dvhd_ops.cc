@@ -38,7 +38,7 @@ void LogFailures(const std::vector<SectorIo>& failures, MessageLog& log) {
 DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& reopen,
                             const OwnedWrite& write) {
   DvhdChangeOutcome out;
-  const bool failed = ReportOwnedWrite(write, talk);
+  const bool failed = ReportOwnedWrite(write, talk, session.last_transfer());
   FinishWrites(session, talk.log);
   out.written = write.written();
   if (!write.attempted()) return out;  // refused: nothing written
@@ -367,7 +367,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       talk.Ask(FailureBox(kAddEntryUnreadable));
       return out;
   }
-  const bool failed = ReportOwnedWrite(result.entry, talk);
+  const bool failed = ReportOwnedWrite(result.entry, talk, session.last_transfer());
   FinishWrites(session, talk.log);
   // Refused before the directory sector was written: the box said why.
   if (!result.entry.attempted()) return out;
@@ -382,7 +382,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     if (stored.read != SectorIo::kOk) {
       LogFailures({stored.read}, talk.log);
     } else {
-      ReportOwnedWrite(stored.write, talk);
+      ReportOwnedWrite(stored.write, talk, session.last_transfer());
       FinishWrites(session, talk.log);
       if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }

@@ -16,6 +16,13 @@
 namespace sektorix::ops {
 namespace {
 
+// The system's own code of a failed copy's medium transfer: that of the
+// session's last transfer when it failed with the copy's errno.
+uint32_t MediumNative(const Session& session, const CopyResult& result) {
+  const IoResult& last = session.last_transfer();
+  return last.error != 0 && last.error == result.error ? last.native : 0;
+}
+
 void Status(const ImageEvents& events, StatusPart part, const std::string& text) {
   if (events.status) events.status(part, text);
 }
@@ -84,7 +91,7 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
     result = BackupToFile(*session.device(), span, file, bulk.span(), shown.Callback(),
                           check == BackupCheck::kReadBack ? &digests : nullptr);
   }
-  if (!result.ok()) return BackupFailureText(result);
+  if (!result.ok()) return BackupFailureText(result, MediumNative(session, result));
   if (check != BackupCheck::kNone) {
     Status(events, StatusPart::kActivity, kCheckImageStatus);
     Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
@@ -93,7 +100,9 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
             ? VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback())
             : VerifyBackupFile(*session.device(), span, file, digests, bulk.span(),
                                shown.Callback());
-    if (!checked.ok()) return VerifyFailureText(checked, /*backup=*/true);
+    if (!checked.ok()) {
+      return VerifyFailureText(checked, /*backup=*/true, MediumNative(session, checked));
+    }
   }
   const PcFileStatus committed = file.Commit();
   if (!committed.ok()) return BackupNotCommittedText(file.final_path(), committed);
@@ -245,7 +254,7 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   if (does_not_fit) return "";
   counts = RestoreTally{result.mb_done, result.mb_total, result.mb_written,
                         result.mb_unchanged, result.mb_unread};
-  if (!result.ok()) return RestoreFailureText(result);
+  if (!result.ok()) return RestoreFailureText(result, MediumNative(session, result));
   // What the medium held already was compared while copying; only what was
   // written is read back.
   if (!verify || written.Count() == 0) return "";
@@ -253,7 +262,9 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   Progress shown(events, ImagePhase::kVerify, written.Count(), kToCheck);
   const CopyResult check = VerifyWrittenPasses(*session.device(), span, written, &image,
                                                bulk.span(), shown.Callback());
-  return check.ok() ? "" : VerifyFailureText(check, /*backup=*/false);
+  return check.ok()
+             ? ""
+             : VerifyFailureText(check, /*backup=*/false, MediumNative(session, check));
 }
 
 // After the question: what the image's state asks for.

@@ -30,6 +30,9 @@ SectorView ReadForView(Session& session, MessageLog& log, uint32_t sector) {
 void FinishWrites(Session& session, MessageLog& log) {
   const int error = session.FinishWrites();
   if (error != 0) log.Log(FlushFailureLine(error));
+  if (uint32_t failure = session.TakeLayoutNoticeFailure(); failure != 0) {
+    log.Log(LayoutNoticeFailureLine(failure));
+  }
 }
 
 DvhdListed ListDvhdArea(Session& session, MessageLog& log) {
@@ -141,7 +144,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   session.set_recognized(false);
   out.opening = session.Open(path);
   if (!out.opening.opened) {
-    talk.Log(CannotOpenLine(path, out.opening.error));
+    talk.Log(CannotOpenLine(path, out.opening.error, out.opening.native));
     talk.Advise(kRestartLine);
     return out;
   }
@@ -149,7 +152,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   if (session.lci_backup()) {
     talk.Log(kLciBackupLine);
   } else if (session.write_refused()) {
-    talk.Log(kWriteProtectedLine);
+    talk.Log(WriteRefusedLine(session.refusal(), session.refusal_native()));
   }
   out.drive = session.device()->Geometry();
   if (!out.drive) {
