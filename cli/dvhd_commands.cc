@@ -10,6 +10,8 @@
 
 #include "app/ops/batch_ops.h"
 #include "app/ops/dvhd_ops.h"
+#include "app/ops/file_actions.h"
+#include "app/ops/guard.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/dvhd_texts.h"
 #include "cli/batch_output.h"
@@ -136,8 +138,10 @@ int RunAdd(const GlobalOptions& global, CliIo io, DvhdArgs args) {
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
   Session& session = run.session();
-  // As the add dialog opens: the area listed again, the refusals.
-  const ops::DvhdListed listed = ops::ListDvhdArea(session, run.talk().log);
+  // The refusals of the add dialog, on the listing this command's opening
+  // made (the window lists the area again as the dialog opens; here nothing
+  // happened in between).
+  const ops::DvhdListed& listed = run.opened().dvhd;
   if (ops::RefuseDvhdAdd(session, run.confirm(), listed)) {
     run.FinishWrites();
     run.PrintNewLog();
@@ -152,7 +156,14 @@ int RunAdd(const GlobalOptions& global, CliIo io, DvhdArgs args) {
   ops::DvhdAddFields& fields = proposal.fields;
   if (args.name) fields.name = *args.name;
   if (args.load) fields.load_text = ops::TypedHexField(*args.load);
-  if (args.end) fields.end_text = ops::TypedHexField(*args.end);
+  if (args.end) {
+    fields.end_text = ops::TypedHexField(*args.end);
+  } else if (args.load && fields.end_text.empty() && !fields.data.empty()) {
+    // A file without addresses ends where its bytes end.
+    const uint32_t end = ParseHex(Utf8ToCp1252(fields.load_text)) +
+                         static_cast<uint32_t>(fields.data.size()) - 1;
+    if (end <= 0xFFFF) fields.end_text = FormatHex(end, 4);
+  }
   if (args.start) fields.start_text = ops::TypedHexField(*args.start);
   if (args.type) fields.type_index = TypeIndexOfOption(*args.type);
   bool added = false;
@@ -231,6 +242,9 @@ int RunExtractBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args)
   print.Refused(std::move(refused));
   std::optional<int> format;
   if (!args.format.empty()) format = FormatIndex(args.format);
+  const bool no_folder = ops::RefuseOutputFolder(run.talk(), args.output_dir);
+  run.PrintNewLog();
+  if (no_folder) return 1;
   ops::BatchOutcome done =
       ops::ExtractDvhdFiles(run.session(), run.talk(), rows, args.output_dir, format,
                             print.Events(run.confirm()));
@@ -251,6 +265,7 @@ int RunExtract(const GlobalOptions& global, CliIo io, DvhdArgs args) {
     std::optional<std::vector<uint8_t>> data =
         ops::ReadDvhdFile(run.session(), run.talk(), info);
     if (CheckExtractable(info) != ExtractCheck::kOk || !data) return false;
+    if (ops::RefuseOutputFolder(run.talk(), args.output_dir)) return false;
     const std::string name = args.name ? *args.name : ops::ProposeDvhdExport(info).name;
     const ops::DvhdExportOutcome done =
         ops::WriteDvhdExport(run.talk(), args.output_dir, format, name, info, *data);
@@ -284,13 +299,11 @@ int RunMark(const GlobalOptions& global, CliIo io, DvhdArgs args, bool set) {
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
   return WithRow(run, io, args.nr, [&](const DvhdRow& row, const ops::DvhdFound& found) {
-    // The action dialog's buttons: both offered when the file was not found.
-    const bool offered = !found.at || (set ? found.live : !found.live);
-    if (!offered) {
-      io.err << "Fehler: "
-             << (set ? "Die Datei trägt schon die Löschmarkierung."
-                     : "Die Datei trägt keine Löschmarkierung.")
-             << "\n";
+    // The action dialog's buttons.
+    const ops::MarkOffer offer =
+        ops::OfferMarks(found.at ? std::optional<bool>(!found.live) : std::nullopt);
+    if (!offer.Offers(set)) {
+      io.err << "Fehler: " << ops::MarkNotOfferedText(set) << "\n";
       return false;
     }
     const ops::DvhdChangeOutcome done =
@@ -379,7 +392,8 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
                    "je Datei der Vorschlag)")
       ->check(CLI::IsMember({"bin", "hex", "z80", "pix", "png"}));
   extract->add_option("--name", args->name, "Name der PC-Datei (ohne Endung)");
-  extract->add_option("-o,--output", args->output_dir, "Zielordner (.)");
+  extract->add_option("-o,--output", args->output_dir,
+                      "Zielordner (.), wird angelegt, wenn er fehlt");
   commands.emplace_back(extract, [args](const GlobalOptions& g, CliIo io) {
     return RunExtract(g, io, *args);
   });

@@ -185,7 +185,7 @@ json DvhdDirJson(const ops::DvhdListed& listed, const LogicalGeometry& geometry)
 
 json CpmDirJson(const ops::CpmListed& listed) {
   json files = json::array();
-  for (const ops::CpmRow& row : listed.Rows()) {
+  for (const CpmRow& row : listed.Rows()) {
     const std::string key = row.Key();  // "NAME    .TYP"
     files.push_back({{"number", row.number},
                      {"marked", row.marked()},
@@ -195,10 +195,12 @@ json CpmDirJson(const ops::CpmListed& listed) {
                      {"records", row.group.records},
                      {"size", row.group.size()},
                      {"first_block", row.group.first_block},
-                     {"line", DisplayText(row.Line())}});
+                     {"line", DisplayText(CpmListLine(row))}});
   }
   return {{"drive", std::string(1, listed.layout.letter)},
-          {"status", listed.groups.empty() ? "empty" : "files"},
+          {"status", listed.unformatted      ? "unformatted"
+                     : listed.groups.empty() ? "empty"
+                                             : "files"},
           {"files", files},
           {"summary", CpmSummaryJson(listed.summary)}};
 }

@@ -38,12 +38,13 @@ void LogFailures(const std::vector<SectorIo>& failures, MessageLog& log) {
 DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& reopen,
                             const OwnedWrite& write) {
   DvhdChangeOutcome out;
-  const bool failed = ReportOwnedWrite(write, talk);
+  const bool failed = ReportOwnedWrite(write, talk, session.last_transfer());
   FinishWrites(session, talk.log);
   out.written = write.written();
   if (!write.attempted()) return out;  // refused: nothing written
   out.attempted = true;
-  out.reopened = ReopenAndView(session, talk, reopen, failed);
+  out.reopened = ReopenAndView(session, talk, reopen, failed,
+                               {Changed::What::kDvhdEntry, write.sector});
   return out;
 }
 
@@ -153,7 +154,9 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     f.data = std::move(data);
     f.crc_text = crc_text;
   };
-  const std::string file_name = FileNameOfPath(path);
+  // The name converted once, as a typed name is: a character Windows-1252
+  // lacks becomes '?'.
+  const std::string file_name = Utf8ToCp1252(FileNameOfPath(path));
   switch (KindOfAddFile(file_name)) {
     case AddFileKind::kHeadersave: {
       HeadersaveFile h = ReadHeadersave(path);
@@ -364,7 +367,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       talk.Ask(FailureBox(kAddEntryUnreadable));
       return out;
   }
-  const bool failed = ReportOwnedWrite(result.entry, talk);
+  const bool failed = ReportOwnedWrite(result.entry, talk, session.last_transfer());
   FinishWrites(session, talk.log);
   // Refused before the directory sector was written: the box said why.
   if (!result.entry.attempted()) return out;
@@ -379,12 +382,17 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     if (stored.read != SectorIo::kOk) {
       LogFailures({stored.read}, talk.log);
     } else {
-      ReportOwnedWrite(stored.write, talk);
+      ReportOwnedWrite(stored.write, talk, session.last_transfer());
       FinishWrites(session, talk.log);
       if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
   }
-  out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  if (reopen.changed_area_only) {
+    // The figures are bytes of their own, checked before they were written.
+    session.note_changes_read();
+  } else {
+    out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  }
   return out;
 }
 
@@ -434,8 +442,8 @@ std::string ExportPath(const std::string& folder, ExportFormat format,
 
 DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
                                   int format_index, const std::string& name,
-                                  const FileInfo& file,
-                                  const std::vector<uint8_t>& data) {
+                                  const FileInfo& file, const std::vector<uint8_t>& data,
+                                  PcFileBatch* batch) {
   DvhdExportOutcome out;
   if (TrimInPlace(std::string_view(folder)).empty()) {
     talk.Ask(ErrorBox(kNoFolder));
@@ -448,6 +456,7 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   }
   const auto format = static_cast<ExportFormat>(format_index);
   out.path = ExportPath(folder, format, name, file);
+  if (RefusePcTargetIsMedium(talk.confirm, out.path)) return out;
   // Anything under the name (a link too, also a dangling one) is replaced,
   // so it is asked about as an existing file.
   const bool exists = PcPathExists(out.path);
@@ -462,13 +471,13 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   switch (format) {
     case ExportFormat::kBin:
     case ExportFormat::kPix:
-      result = WritePcFile(out.path, data.data(), ExtractDataLength(file), &error);
+      result = WritePcFile(out.path, data.data(), ExtractDataLength(file), &error, batch);
       break;
     case ExportFormat::kHex:
-      result = WriteIntelHex(out.path, file, data.data(), data.size(), &error);
+      result = WriteIntelHex(out.path, file, data.data(), data.size(), &error, batch);
       break;
     case ExportFormat::kZ80:
-      result = WriteHeadersave(out.path, file, data.data(), data.size(), &error);
+      result = WriteHeadersave(out.path, file, data.data(), data.size(), &error, batch);
       break;
     case ExportFormat::kPng: {
       // The picture of the file's data bytes (their first 16384).
@@ -486,7 +495,11 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
       break;
     case WriteResult::kShortWrite:
     case WriteResult::kCannotCreate:
+    case WriteResult::kProtectedFolder:
       talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error)));
+      break;
+    case WriteResult::kTargetIsMedium:
+      talk.Ask(ErrorBox(PcWriteFailureText(out.path, result, error), Icon::kStop));
       break;
     case WriteResult::kBadAddresses:
       talk.Ask(ErrorBox(ExtractRefusalText(ExtractCheck::kEndBeforeLoad)));

@@ -22,6 +22,7 @@
 #include "app/ops/open_ops.h"
 #include "app/ops/talk.h"
 #include "app/session.h"
+#include "core/device/pc_files.h"
 #include "core/dvhd/dvhd_volume.h"
 #include "core/formats/bin_pix.h"
 #include "core/formats/picture_file.h"
@@ -125,9 +126,12 @@ struct DvhdExportOutcome {
 };
 // "Speichern?" (as a replacement when something stands under the name),
 // then the PC file in the format of `format_index`, and the box of its end.
+// With `batch` (several files) the file is staged there and goes under its
+// name with the batch's Commit (core/device/pc_files.h).
 DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
                                   int format_index, const std::string& name,
-                                  const FileInfo& file, const std::vector<uint8_t>& data);
+                                  const FileInfo& file, const std::vector<uint8_t>& data,
+                                  PcFileBatch* batch = nullptr);
 // A file dragged out of the list: as BIN with its addresses in the name, into
 // `folder`; the path written, or "" (the reason in the log).
 std::string SaveDvhdFileAsBin(Session& session, MessageLog& log, const FileInfo& file,

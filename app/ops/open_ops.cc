@@ -30,6 +30,9 @@ SectorView ReadForView(Session& session, MessageLog& log, uint32_t sector) {
 void FinishWrites(Session& session, MessageLog& log) {
   const int error = session.FinishWrites();
   if (error != 0) log.Log(FlushFailureLine(error));
+  if (uint32_t failure = session.TakeLayoutNoticeFailure(); failure != 0) {
+    log.Log(LayoutNoticeFailureLine(failure));
+  }
 }
 
 DvhdListed ListDvhdArea(Session& session, MessageLog& log) {
@@ -63,7 +66,12 @@ CpmDetection DetectCpmDrives(Session& session, MessageLog& log) {
     detection.found[drive] = true;
     session.set_cpm_found(drive, true);
     CpmVolume volume = session.Cpm(drive);
-    if (!volume.Read()) log.Log(CpmDirectoryUnreadableLine(layout.letter));
+    if (volume.Read()) {
+      detection.directories[drive] =
+          std::make_shared<const CpmDirectory>(volume.directory());
+    } else {
+      log.Log(CpmDirectoryUnreadableLine(layout.letter));
+    }
     detection.summaries[drive] = volume.Summary();
     session.set_cpm_summary(drive, volume.Summary());
   }
@@ -136,7 +144,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   session.set_recognized(false);
   out.opening = session.Open(path);
   if (!out.opening.opened) {
-    talk.Log(CannotOpenLine(path, out.opening.error));
+    talk.Log(CannotOpenLine(path, out.opening.error, out.opening.native));
     talk.Advise(kRestartLine);
     return out;
   }
@@ -144,7 +152,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   if (session.lci_backup()) {
     talk.Log(kLciBackupLine);
   } else if (session.write_refused()) {
-    talk.Log(kWriteProtectedLine);
+    talk.Log(WriteRefusedLine(session.refusal(), session.refusal_native()));
   }
   out.drive = session.device()->Geometry();
   if (!out.drive) {
@@ -159,6 +167,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
     session.set_capacity_mb(CapacityMbOf(*out.length));
   }
   Recognize(session, out, talk, events, offer_initialization);
+  session.note_changes_read();
   return out;
 }
 
@@ -190,19 +199,46 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
 }
 
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
-                              bool failed) {
+                              bool failed, Changed changed) {
   if (failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
   talk.log.Clear();
   if (failed) talk.Log(kWriteFailureLine);
-  return OpenMedium(session, reopen.path, talk, reopen.events,
-                    reopen.offer_initialization);
+  if (!reopen.changed_area_only || !session.recognized() || !session.open()) {
+    return OpenMedium(session, reopen.path, talk, reopen.events,
+                      reopen.offer_initialization);
+  }
+  OpenOutcome out;
+  out.path = reopen.path;
+  out.opening.opened = true;
+  out.opening.kept = true;
+  out.drive = session.device()->Geometry();
+  out.length = session.device()->Length();
+  out.recognized = true;
+  switch (changed.what) {
+    case Changed::What::kDvhdEntry:
+      ReadForView(session, talk.log, changed.sector);
+      break;
+    case Changed::What::kDvhdDirectory:
+      out.dvhd = ListDvhdArea(session, talk.log);
+      break;
+    case Changed::What::kDiskName:
+      if (const SectorView id = ReadForView(session, talk.log, session.disk_id_sector());
+          id.ok()) {
+        out.disk_id = id.bytes;
+      }
+      break;
+  }
+  session.note_changes_read();
+  return out;
 }
 
 Reopened ReopenAndView(Session& session, const Talk& talk, const Reopen& reopen,
-                       bool failed) {
+                       bool failed, Changed changed) {
   Reopened out;
-  out.opened = ReopenAfterChange(session, talk, reopen, failed);
-  out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  out.opened = ReopenAfterChange(session, talk, reopen, failed, changed);
+  if (!reopen.changed_area_only) {
+    out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  }
   return out;
 }
 

@@ -428,7 +428,7 @@ void App::ReadSector(uint32_t sector) {
   ShowCurrentSector(sector);
   const SectorIo io = ReadOneSector(session_.device(), sector, sector_buffer_);
   sector_io_ok_ = io == SectorIo::kOk;
-  const std::string text = SectorIoText(io);
+  const std::string text = SectorIoText(io, session_.last_transfer());
   if (!text.empty()) LogLine(text);
 }
 
@@ -436,7 +436,7 @@ void App::WriteSector(uint32_t sector) {
   ShowCurrentSector(sector);
   const SectorIo io = WriteOneSector(session_.device(), sector, sector_buffer_);
   sector_io_ok_ = io == SectorIo::kOk;
-  if (io != SectorIo::kOk) LogLine(SectorIoText(io));
+  if (io != SectorIo::kOk) LogLine(SectorIoText(io, session_.last_transfer()));
 }
 
 void App::ShowSectorRead(const ops::SectorView& view) {

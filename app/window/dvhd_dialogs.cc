@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/ops/file_actions.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/batch_texts.h"
 #include "app/texts/common_texts.h"
@@ -40,10 +41,10 @@ std::vector<std::string> DvhdTypeChoices() {
 DvhdActionDialog::DvhdActionDialog(App& app, DvhdRow row)
     : app_(app), row_(std::move(row)) {
   const ops::DvhdFound found = ops::FindDvhdFile(app_.session(), app_, row_);
-  if (found.at) {
-    delete_enabled_ = found.live;
-    undelete_enabled_ = !found.live;
-  }
+  const ops::MarkOffer offer =
+      ops::OfferMarks(found.at ? std::optional<bool>(!found.live) : std::nullopt);
+  delete_enabled_ = offer.mark;
+  undelete_enabled_ = offer.unmark;
 }
 
 std::string DvhdActionDialog::name() const { return NameOf(row_); }

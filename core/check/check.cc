@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::string_view kTag = "RWT";
 constexpr size_t kKeyLength = 6;
-constexpr uint32_t kCpmExtentBytes = 16384;  // one logical extent
 
 std::string_view Bytes(const uint8_t* p, size_t n) {
   return {reinterpret_cast<const char*>(p), n};
@@ -191,8 +190,7 @@ std::vector<CheckFinding> CheckCpmDrive(const CpmDirectory& dir,
                                         const CpmDriveLayout& layout) {
   std::vector<CheckFinding> out;
   const std::vector<CpmFileGroup> groups = GroupCpmDirectory(dir);
-  const uint32_t extents_per_entry =
-      std::max<uint32_t>(1, layout.block_size * 8u / kCpmExtentBytes);
+  const uint32_t extents_per_entry = CpmExtentsPerEntry(layout);
 
   // Block -> the group (by index) that uses it first; live files only.
   std::map<uint32_t, size_t> owner;

@@ -39,16 +39,25 @@ PcFileRead ReadPcFile(const std::string& path, size_t limit) {
 }
 
 WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t size,
-                        int* error) {
+                        int* error, PcFileBatch* batch) {
   auto failed = [error](WriteResult result, const PcFileStatus& status) {
     if (error != nullptr) *error = status.error;
+    switch (status.cause) {
+      case PcFileCause::kIsMedium:
+        return WriteResult::kTargetIsMedium;
+      case PcFileCause::kProtectedFolder:
+        return WriteResult::kProtectedFolder;
+      case PcFileCause::kSystem:
+        break;
+    }
     return result;
   };
   PcWriterCreate created = PcFileWriter::Create(path);
   if (!created.writer) return failed(WriteResult::kCannotCreate, created.status);
   PcFileStatus status = created.writer->Append(data, size);
   if (!status.ok()) return failed(WriteResult::kShortWrite, status);
-  status = created.writer->Commit();
+  status = batch != nullptr ? batch->Stage(std::move(created.writer))
+                            : created.writer->Commit();
   if (!status.ok()) {
     return failed(status.step == PcFileStep::kRename ? WriteResult::kCannotCreate
                                                      : WriteResult::kShortWrite,
@@ -58,9 +67,10 @@ WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t siz
   return WriteResult::kOk;
 }
 
-WriteResult WritePcFile(const std::string& path, std::string_view text, int* error) {
+WriteResult WritePcFile(const std::string& path, std::string_view text, int* error,
+                        PcFileBatch* batch) {
   return WritePcFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                     error);
+                     error, batch);
 }
 
 bool PcPathExists(const std::string& path) {

@@ -24,6 +24,8 @@
 
 namespace sektorix {
 
+class PcFileBatch;  // core/device/pc_files.h
+
 inline constexpr size_t kPcFileLimit = 65536;  // the FileBuffer
 
 // How the PC's text files end their lines.
@@ -47,6 +49,12 @@ enum class WriteResult {
   kCannotCreate,  // the file could not be created or put under its name
   kShortWrite,    // "Scheibfehler": its bytes could not all be written
   kBadAddresses,  // end below load or more bytes than given: nothing created
+  // The name is a file of the medium this program has open
+  // (MediumFileClaim of core/device/pc_files.h): nothing created.
+  kTargetIsMedium,
+  // Windows refused the file in a folder its Controlled Folder Access
+  // guards: nothing created.
+  kProtectedFolder,
 };
 
 struct PcFileRead {
@@ -62,11 +70,13 @@ PcFileRead ReadPcFile(const std::string& path, size_t limit = kPcFileLimit);
 // Writes exactly `size` bytes as the file `path`, replacing a file or link
 // of that name only when all of them are written and flushed. On any
 // failure nothing under `path` changes; `error` (when given) gets the errno
-// of the cause (e.g. ENOSPC).
+// of the cause (e.g. ENOSPC). With `batch` the complete file is staged
+// there: it is flushed and put under its name by the batch's Commit, which
+// reports the outcome of those last steps (core/device/pc_files.h).
 WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t size,
-                        int* error = nullptr);
+                        int* error = nullptr, PcFileBatch* batch = nullptr);
 WriteResult WritePcFile(const std::string& path, std::string_view text,
-                        int* error = nullptr);
+                        int* error = nullptr, PcFileBatch* batch = nullptr);
 
 // Whether anything stands under the name: a file, a folder, a link (also a
 // dangling one). Writing there replaces it, so it is asked about first.

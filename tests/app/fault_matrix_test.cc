@@ -179,8 +179,11 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
         flows, 8 * kMiB, Prepare, ExpectEntriesPointAtWrittenData, short_transfers);
     // What the image flows move on the 8 MB medium in a clean run: the
     // backup reads each MB once (and one sector for the view), its check
-    // reads the file, not the medium; a restore compares each MB once,
-    // writes only those that differ and reads back only those.
+    // reads the file, not the medium; a restore compares each MB (two reads:
+    // its first 4 KB, and the rest only where those agree), writes only those
+    // that differ and reads back only those. The changed image differs in
+    // the first 4 KB of MBs 1 to 7: 7 reads fewer to compare, 7 more to read
+    // back.
     std::map<std::string, const FaultMatrixRow*> by_flow;
     for (const FaultMatrixRow& row : report.rows) by_flow[row.flow] = &row;
     const FaultMatrixRow& backup = *by_flow.at("Backup (complete)");
@@ -190,7 +193,7 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
     EXPECT_EQ(backup.writes, 0);
     EXPECT_EQ(same.writes, 0);
     EXPECT_EQ(changed.writes, 7);
-    EXPECT_EQ(changed.reads - same.reads, 7);
+    EXPECT_EQ(changed.reads, same.reads);  // 7 fewer to compare, 7 more to read back
     for (const FaultMatrixRow& row : report.rows) {
       SCOPED_TRACE(row.flow + (short_transfers ? " (short transfers)" : ""));
       EXPECT_GT(row.reads + row.writes, 0);
@@ -199,9 +202,12 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
       // before it writes it; when that read fails, the MB is written from the
       // image file as before (its bytes never come from the failed read).
       // Those writes are the only ones allowed after a failed read: one for
-      // each of the 8 comparison reads that fail.
-      const bool restore = row.flow.rfind("Restore", 0) == 0;
-      EXPECT_EQ(row.write_after_failed_read, restore && !short_transfers ? 8 : 0);
+      // each comparison read that fails (16 for the 8 MB the medium holds
+      // already, 2 for MB 0 and 1 for each of the 7 that differ).
+      const int comparison_reads = row.flow == "Restore (complete)"            ? 16
+                                   : row.flow == "Restore (complete, changed)" ? 9
+                                                                               : 0;
+      EXPECT_EQ(row.write_after_failed_read, short_transfers ? 0 : comparison_reads);
     }
     std::cout << (short_transfers ? "short transfers:\n" : "failing transfers:\n")
               << report.Table();
@@ -209,7 +215,7 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
 }
 
 // An 8 MiB medium (16 heads, 63 sectors) whose drive C: holds HELLO.COM
-// (two blocks) in a directory of 0xE5.
+// (two blocks) and WORLD.COM (one) in a directory of 0xE5.
 constexpr uint32_t kDriveC = 11088;
 void PrepareCpm(MemoryDevice& m) {
   WriteDiskId(m, MachineType::kLlc2, 2023, {1015, 16, 63});
@@ -218,17 +224,22 @@ void PrepareCpm(MemoryDevice& m) {
   const uint8_t hello[32] = {0,   'H', 'E', 'L', 'L', 'O', ' ', ' ', ' ', 'C',
                              'O', 'M', 0,   0,   0,   64,  16,  0,   17,  0};
   std::memcpy(dir, hello, 32);
-  std::memset(m.data().data() + uint64_t{kDriveC + 252} * 512, 0xC3, 8192);
+  const uint8_t world[32] = {0,   'W', 'O', 'R', 'L', 'D', ' ', ' ', ' ',
+                             'C', 'O', 'M', 0,   0,   0,   8,   18,  0};
+  std::memcpy(dir + 32, world, 32);
+  std::memset(m.data().data() + uint64_t{kDriveC + 252} * 512, 0xC3, 12288);
 }
 
-// Entries of NEW.DAT, the file the add writes (bytes 0x5A), must point at
-// blocks that hold its bytes.
+// Entries of NEW*.DAT, the files the adds write (bytes 0x5A), must point at
+// blocks that hold their bytes.
 void ExpectCpmEntriesPointAtWrittenData(const MemoryDevice& m,
                                         const std::vector<uint8_t>&) {
   const uint8_t* dir = m.data().data() + uint64_t{kDriveC} * 512;
   for (int i = 0; i < 2048; ++i) {
     const uint8_t* e = dir + i * 32;
-    if (e[0] != 0 || std::memcmp(e + 1, "NEW     DAT", 11) != 0) continue;
+    if (e[0] != 0 || std::memcmp(e + 1, "NEW", 3) != 0 ||
+        std::memcmp(e + 9, "DAT", 3) != 0)
+      continue;
     for (int b = 0; b < 8; ++b) {
       const uint16_t block = static_cast<uint16_t>(e[16 + 2 * b] | e[17 + 2 * b] << 8);
       if (block == 0) break;
@@ -241,7 +252,9 @@ void ExpectCpmEntriesPointAtWrittenData(const MemoryDevice& m,
 
 TEST(FaultMatrixTest, CpmFlowsReportFaultsAndNeverLeaveDanglingEntries) {
   const std::string dir = TempDir();
-  WriteFile(dir + "/new.dat", std::vector<uint8_t>(5000, 0x5A));
+  for (const char* name : {"/new.dat", "/new2.dat", "/new3.dat"}) {
+    WriteFile(dir + name, std::vector<uint8_t>(5000, 0x5A));
+  }
   auto choose_c = [](App& app) { app.PressButton(Page::kCpm, button::kDriveC); };
   const std::vector<FaultFlow> flows = {
       {"CP/M add",
@@ -263,12 +276,27 @@ TEST(FaultMatrixTest, CpmFlowsReportFaultsAndNeverLeaveDanglingEntries) {
          view.on_dialog = [](DialogModel& m) {
            if (auto* d = dynamic_cast<CpmActionDialog*>(&m)) d->Rename();
            if (auto* n = dynamic_cast<CpmNameDialog*>(&m)) {
-             n->SetName("WORLD");
+             n->SetName("ANDERS");
              n->SetType("COM");
              n->Apply();
            }
          };
          app.DoubleClickLine(Page::kCpm, 0);
+       }},
+      // The batches: one directory image, each changed sector written once.
+      {"CP/M add (3 files)",
+       [dir, choose_c](App& app, RecordingView& view) {
+         choose_c(app);
+         view.answers = {Answer::kOk};  // "Alle übernehmen"
+         app.DropFilesOnList(Page::kCpm,
+                             {dir + "/new.dat", dir + "/new2.dat", dir + "/new3.dat"});
+       }},
+      {"CP/M set mark (2 files)",
+       [choose_c](App& app, RecordingView& view) {
+         choose_c(app);
+         view.answers = {Answer::kYes};
+         app.SelectLines(Page::kCpm, {0, 1});
+         app.ContextAction(Page::kCpm, ContextId::kMark);
        }},
   };
   for (bool short_transfers : {false, true}) {
