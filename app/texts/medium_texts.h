@@ -94,6 +94,11 @@ inline constexpr char kWriteFailureBox[] =
     "Die Änderung wurde nicht vollständig geschrieben.";
 inline constexpr char kWriteFailureLine[] =
     "Schreibfehler: Die Änderung wurde nicht vollständig geschrieben.";
+// The two with the cause of the failed transfer where the system gave its
+// own code besides errno (Windows): the box gets a line "Ursache: CAUSE", the
+// log line the cause in brackets. Without one they are the texts above.
+std::string WriteFailureBoxText(const IoResult& cause);
+std::string WriteFailureLineText(const IoResult& cause);
 // Windows could not be told that the partition table may have changed (the
 // writes are done): the module is best unplugged and plugged in again.
 std::string LayoutNoticeFailureLine(uint32_t native);
