@@ -46,6 +46,12 @@ inline constexpr char kChooseDriveFirst[] = "Zuerst ein Laufwerk auswählen!";
 // where the system gave one, its own code (`native`).
 std::string CannotOpenLine(const std::string& path, int error, uint32_t native = 0);
 inline constexpr char kRestartLine[] = "Programm neu starten!";
+// The offer after a drive was refused for want of administrator rights.
+inline constexpr char kRestartAsAdministratorQuestion[] =
+    "Windows gibt das Laufwerk nur Programmen mit Administratorrechten.\r\n"
+    "Als Administrator neu starten?";
+inline constexpr char kRestartAsAdministratorRefusedLine[] =
+    "Neustart als Administrator abgelehnt.";
 inline constexpr char kDriveFoundLine[] = "Laufwerk erkannt";
 inline constexpr char kLciBackupLine[] = "Komplett-Image (LCI): nur zum Lesen geöffnet.";
 inline constexpr char kWriteProtectedLine[] =
