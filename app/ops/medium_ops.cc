@@ -85,8 +85,10 @@ RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& r
   if (!write.attempted()) return out;  // refused: nothing written
   FinishWrites(session, talk.log);
   out.status = failed ? OpStatus::kFailed : OpStatus::kDone;
-  out.reopened = ReopenAfterChange(session, talk, reopen, failed);
-  out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  const Reopened again =
+      ReopenAndView(session, talk, reopen, failed, {Changed::What::kDiskName});
+  out.reopened = again.opened;
+  if (!reopen.changed_area_only) out.view = again.view;
   return out;
 }
 
