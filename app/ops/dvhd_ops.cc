@@ -41,7 +41,7 @@ DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& re
   out.written = write.written();
   if (!write.attempted()) return out;  // refused: nothing written
   out.attempted = true;
-  out.reopened = ReopenAndView(session, talk, reopen, failed);
+  out.reopened = Reopened{ReopenAfterChange(session, talk, reopen, failed)};
   return out;
 }
 
@@ -330,7 +330,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
   if (!result.entry.attempted()) return out;
   out.attempted = true;
   out.added = result.added();
-  out.reopened = ReopenAndView(session, talk, reopen, failed);
+  out.reopened = Reopened{ReopenAfterChange(session, talk, reopen, failed)};
   if (out.added && session.recognized()) {
     // The free figure of the listing just made again from the medium.
     DvhdVolume again = session.Dvhd();
@@ -344,7 +344,6 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
   }
-  out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
   return out;
 }
 

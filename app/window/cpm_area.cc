@@ -44,10 +44,6 @@ void CpmArea::ShowDetection(const ops::CpmDetection& detection) {
   app_.ui().cpm_drive_checked = {false, false, false};
   app_.ClearList(Page::kCpm);
   app_.AppendListLine(Page::kCpm, Utf8ToCp1252(kChooseDriveFirst));
-  for (const ops::SectorView& read : detection.reads) {
-    app_.set_current_sector(read.sector);
-    app_.ShowSectorRead(read);
-  }
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     if (!detection.found[drive]) continue;
     ++found_;
@@ -86,7 +82,7 @@ void CpmArea::SelectCpmDrive() {
   const auto& checked = app_.ui().cpm_drive_checked;
   selected_ = checked[0] ? kCpmDriveC : checked[1] ? kCpmDriveD : kCpmDriveE;
   const CpmDriveLayout layout = CpmLayoutFor(app_.geometry(), selected_);
-  app_.set_current_sector(layout.first_sector);
+  app_.sectors().set_current(layout.first_sector);
   view_sector_ = layout.first_sector;
   app_.ClearList(Page::kCpm);
   for (ButtonId id : kCommandButtons) app_.SetButtonEnabled(Page::kCpm, id, true);
@@ -94,9 +90,10 @@ void CpmArea::SelectCpmDrive() {
 }
 
 void CpmArea::ShowViewSector(bool force_ok) {
-  app_.ReadSector(view_sector_);
-  if (force_ok) app_.set_sector_io_ok(true);
-  app_.ShowSectorDump(Page::kCpm);
+  SectorViewer& sectors = app_.sectors();
+  sectors.Read(view_sector_);
+  if (force_ok) sectors.set_ok(true);
+  sectors.Dump(Page::kCpm);
 }
 
 void CpmArea::PressButton(ButtonId id) {
@@ -108,7 +105,7 @@ void CpmArea::PressButton(ButtonId id) {
       app_.ui().cpm_drive_checked = {drive == 0, drive == 1, drive == 2};
       app_.view().Update(UiPart::kCpmPage);
       SelectCpmDrive();
-      app_.ShowCurrentSector(app_.current_sector());
+      app_.sectors().ShowInStatus(app_.current_sector());
       ShowListing(ops::ListCpmDrive(app_.session(), app_, selected_),
                   /*count_only=*/false);
       break;

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "app/texts/medium_texts.h"
+#include "app/texts/sector_texts.h"
 #include "app/window/app.h"
+#include "core/medium/sector_io.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
 #include "tests/support/core/fault_device.h"
@@ -53,7 +55,7 @@ TEST_F(OpeningTest, Llc2MediumOf122MibIsRecognizedByTheFirstProbe) {
   EXPECT_EQ(ui().status[1], "DiskID-Sektor=1031");
   EXPECT_EQ(ui().status[2], "akt. Sektor=1024");
   EXPECT_EQ(app.current_sector(), 1024u);
-  EXPECT_EQ(app.saved_tab_sector(Page::kCpm), 1024u);
+  EXPECT_EQ(app.sectors().saved(Page::kCpm), 1024u);
   EXPECT_TRUE(app.recognized());
   EXPECT_TRUE(view_.boxes.empty());
   EXPECT_FALSE(ui().progress.visible);
@@ -291,7 +293,7 @@ TEST_F(OpeningTest, TabSwitchKeepsEachPagesSector) {
   app.SwitchTab(Page::kCpm);
   EXPECT_EQ(app.current_sector(), 1024u);  // set for the CP/M page at opening
   EXPECT_EQ(ui().status[3], "Laufwerk auswählen...");
-  app.set_current_sector(5632);
+  app.sectors().set_current(5632);
   app.SwitchTab(Page::kDvhd);
   EXPECT_EQ(app.current_sector(), 1025u);
   EXPECT_EQ(ui().status[2], "akt. Sektor=1025");
@@ -351,45 +353,73 @@ TEST_F(OpeningTest, SectorIoReportsEveryFailure) {
   App& app = MakeApp({"/m"});
   app.Start();
   ASSERT_NE(fault, nullptr);
+  // Reads into the sector view.
   struct Case {
     const char* name;
     std::function<void()> arrange;
-    bool write;
     uint32_t sector;
     const char* line;  // nullptr: no line
   };
   const Case cases[] = {
-      {"read error", [&] { fault->FailNextRead(); }, false, 5, "Kann Sektor nicht lesen"},
-      {"short read", [&] { fault->ShortNthRead(fault->reads() + 1, 100); }, false, 5,
+      {"read error", [&] { fault->FailNextRead(); }, 5, "Kann Sektor nicht lesen"},
+      {"short read", [&] { fault->ShortNthRead(fault->reads() + 1, 100); }, 5,
        "Falsche Byteanzahl gelesen"},
-      {"end of medium", [] {}, false, 250000, nullptr},
-      {"beyond 32 bits", [] {}, false, 4194304, "Kann Sektor nicht setzen"},
-      {"write error", [&] { fault->FailNextWrite(); }, true, 5,
-       "Kann Sektor nicht schreiben"},
-      {"short write", [&] { fault->ShortNthWrite(fault->writes() + 1, 10); }, true, 5,
-       "Scheibfehler"},
-      {"write beyond 32 bits", [] {}, true, 4194304, "Kann Sektor nicht setzen"},
+      {"end of medium", [] {}, 250000, nullptr},
+      {"beyond 32 bits", [] {}, 4194304, "Kann Sektor nicht setzen"},
   };
+  SectorBytes marked;
+  marked.fill(0xAA);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     app.ClearLog();
-    app.sector_buffer().fill(0xAA);
+    app.sectors().set_bytes(marked);
     c.arrange();
     const int reads = fault->reads();
-    c.write ? app.WriteSector(c.sector) : app.ReadSector(c.sector);
-    EXPECT_FALSE(app.sector_io_ok());
+    app.sectors().Read(c.sector);
+    EXPECT_FALSE(app.sectors().ok());
     EXPECT_EQ(ui().status[2], "akt. Sektor=" + std::to_string(c.sector));
     if (c.line) {
       EXPECT_EQ(ui().log, Log{c.line});
     } else {
       EXPECT_TRUE(ui().log.empty());
     }
-    EXPECT_EQ(app.sector_buffer()[0], 0xAA);  // the buffer is unchanged
+    EXPECT_EQ(app.sectors().bytes()[0], 0xAA);  // the buffer is unchanged
     if (c.sector > 4194303) {
       EXPECT_EQ(fault->reads(), reads);
     }
   }
-  EXPECT_EQ(store_.at("/m").data()[5 * 512 + 20], 0);  // the short write moved 10 bytes
+
+  // A single sector is written only through the write guard of its area
+  // (WriteOwnedSector); its failures carry the texts the flows log.
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    const char* line;
+  } writes[] = {
+      {"write error", [&] { fault->FailNextWrite(); }, "Kann Sektor nicht schreiben"},
+      {"short write", [&] { fault->ShortNthWrite(fault->writes() + 1, 10); },
+       "Scheibfehler"},
+  };
+  const uint32_t directory = app.disk_id_sector() - 7;
+  for (const auto& c : writes) {
+    SCOPED_TRACE(c.name);
+    SectorBytes bytes{};
+    ASSERT_EQ(ReadOneSector(app.device(), directory, bytes), SectorIo::kOk);
+    bytes[20] = 0x55;
+    const ByteSpan owned[] = {{20, 1}};
+    c.arrange();
+    const OwnedWrite write = WriteOwnedSector(
+        app.device(), app.area_map(), Area::kDvhdDirectory, directory, bytes, owned);
+    EXPECT_EQ(write.status, OwnedWriteStatus::kWriteFailed);
+    EXPECT_EQ(SectorIoText(write.io), c.line);
+  }
+  // The short write moved 10 bytes.
+  EXPECT_EQ(store_.at("/m").data()[uint64_t{directory} * 512 + 20], 0);
+  // Past what 32 bits of byte offset reach nothing is written.
+  const int writes_before = fault->writes();
+  EXPECT_EQ(SectorIoText(WriteOneSector(app.device(), 4194304, marked)),
+            "Kann Sektor nicht setzen");
+  EXPECT_EQ(fault->writes(), writes_before);
 }
 
 TEST_F(OpeningTest, BadMediaNeverCrash) {
