@@ -422,6 +422,47 @@ TEST_F(OpeningTest, SectorIoReportsEveryFailure) {
   EXPECT_EQ(fault->writes(), writes_before);
 }
 
+// While the offer to set up an unrecognized medium is asked, the window
+// shows that medium: a blank image opened after a recognized module, with
+// none of the module's figures left (both windows show the UiState).
+TEST(InitializationOfferTest, IsAskedOverTheFieldsOfTheMediumItIsAbout) {
+  struct ViewAtTheOffer : RecordingView {
+    App* app = nullptr;
+    std::optional<UiState> shown;
+    Answer Show(const MessageBox& box) override {
+      if (app != nullptr && box.text == InitializeOfferText(app->machine_type()))
+        shown = app->ui();
+      return RecordingView::Show(box);
+    }
+  };
+  MediaStore store;
+  InitializeStandard(store.Add("/module", 128000000), MachineType::kLlc2);
+  store.Add("/blank", 256000000);
+  ViewAtTheOffer view;
+  App app(view, store.Opener(), NoDrives);
+  view.app = &app;
+  app.SetCommandLineMedia({"/module", "/blank"});
+  app.Start();
+  app.SelectDrive(0);
+  ASSERT_TRUE(app.recognized());
+  ASSERT_EQ(app.ui().status[1], "DiskID-Sektor=1031");
+
+  app.SelectDrive(1);
+  ASSERT_TRUE(view.shown.has_value());
+  const UiState& at_offer = *view.shown;
+  EXPECT_EQ(at_offer.FieldText(Field::kCapacity), "ca. 244 MB");
+  for (Field f : {Field::kKennung, Field::kDiskName, Field::kStartTrack, Field::kFiles,
+                  Field::kDeleted, Field::kFree}) {
+    EXPECT_EQ(at_offer.FieldText(f), "-") << static_cast<int>(f);
+  }
+  for (Field f : {Field::kCpmC, Field::kCpmD, Field::kCpmE})
+    EXPECT_EQ(at_offer.FieldText(f), "---") << static_cast<int>(f);
+  EXPECT_EQ(at_offer.status[1], " ");
+  EXPECT_FALSE(at_offer.page(Page::kDvhd).ButtonEnabled(button::kAddFile));
+  EXPECT_FALSE(at_offer.page(Page::kDvhd).ButtonEnabled(button::kShowFiles));
+  EXPECT_GT(view.repaints, 0);
+}
+
 TEST_F(OpeningTest, BadMediaNeverCrash) {
   struct Case {
     const char* name;
