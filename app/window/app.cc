@@ -103,7 +103,7 @@ void App::Start() {
   }
   SetHeader(Page::kDvhd, Cp1252ToUtf8(std::string(kListingHeading)));
   SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
-  for (ButtonId id : kCpmPageCommandButtons) SetButtonEnabled(Page::kCpm, id, false);
+  cpm_->ShowChoice();
   page_ = Page::kDvhd;
   ui_.current_page = page_;
   view_.Update(UiPart::kCurrentPage);
@@ -177,8 +177,8 @@ void App::SelectDrive(int index) {
   ClearLog();
   ClearList(Page::kDvhd);
   ClearList(Page::kCpm);
-  ui_.drive_selected = index;
-  view_.Update(UiPart::kDrives);
+  selected_medium_ = index;
+  ShowDrives();
   OpenSelectedDrive();
   FinishWrites();
 }
@@ -194,7 +194,7 @@ void App::SwitchTab(Page page) {
 }
 
 void App::PressButton(Page page, ButtonId id) {
-  if (!ui_.page(page).ButtonEnabled(id)) return;
+  if (!ButtonEnabled(page, id)) return;
   if (page == Page::kCpm) {
     cpm_->PressButton(id);
   } else if (id == ButtonId::kAddFile) {
@@ -263,20 +263,21 @@ void App::Close() { CloseDrive(); }
 
 void App::RefreshDriveList() {
   ClearLog();
-  ui_.drives.clear();
-  ui_.drive_selected = -1;
+  media_.clear();
+  selected_medium_ = -1;
   for (MenuId id : kMediumMenuItems) SetMenuEnabled(id, false);
+  restore_offered_ = false;
   for (const std::string& path : extra_media_) {
-    ui_.drives.push_back({MediumNameOfPath(path), path});
+    media_.push_back({MediumNameOfPath(path), path});
   }
   if (lister_) {
-    for (DriveEntry& entry : lister_()) ui_.drives.push_back(std::move(entry));
+    for (DriveEntry& entry : lister_()) media_.push_back(std::move(entry));
   }
   const int count = drive_count();
   for (std::string& line : DriveListLines(count)) ui_.log.push_back(std::move(line));
-  if (count == 1) ui_.drive_selected = 0;
+  if (count == 1) selected_medium_ = 0;
   if (count == 0) SetStatus(StatusPart::kHint, kNoMediumHint);
-  view_.Update(UiPart::kDrives);
+  ShowDrives();
   ui_.log_selected = static_cast<int>(ui_.log.size()) - 1;
   view_.Update(UiPart::kLog);
 }
@@ -292,8 +293,7 @@ void App::ApplyMachineType() {
   ClearList(Page::kCpm);
   AppendListLine(Page::kCpm, Utf8ToCp1252(kChooseDriveFirst));
   Repaint();
-  ui_.cpm_drive_checked = {false, false, false};
-  view_.Update(UiPart::kCpmPage);
+  cpm_->ForgetDrive();
   if (drive_count() == 1) {
     OpenSelectedDrive();
     if (sectors_.ok()) {
@@ -312,8 +312,30 @@ void App::ApplyMachineType() {
 // --- Opening sequence ------------------------------------------------------
 
 std::string App::SelectedDevicePath() const {
-  if (ui_.drive_selected < 0 || ui_.drive_selected >= drive_count()) return "";
-  return ui_.drives[ui_.drive_selected].path;
+  if (selected_medium_ < 0 || selected_medium_ >= drive_count()) return "";
+  return media_[static_cast<size_t>(selected_medium_)].path;
+}
+
+void App::ShowDrives() {
+  ui_.drives = media_;
+  ui_.drive_selected = selected_medium_;
+  view_.Update(UiPart::kDrives);
+}
+
+bool App::ButtonEnabled(Page page, ButtonId id) const {
+  if (page == Page::kDvhd) {
+    return dvhd_offered_ || (id != ButtonId::kShowFiles && id != ButtonId::kAddFile);
+  }
+  const bool command =
+      std::find(std::begin(kCpmPageCommandButtons), std::end(kCpmPageCommandButtons),
+                id) != std::end(kCpmPageCommandButtons);
+  return !command || cpm_->drive_chosen();
+}
+
+void App::OfferDvhdPage(bool offered) {
+  dvhd_offered_ = offered;
+  SetButtonEnabled(Page::kDvhd, button::kShowFiles, offered);
+  SetButtonEnabled(Page::kDvhd, button::kAddFile, offered);
 }
 
 ops::Reopen App::ReopenHere() {
@@ -369,8 +391,7 @@ void App::ShowUnrecognized(const DriveGeometry& drive, std::optional<uint64_t> l
   // one up is asked.
   ShowDriveFields(drive, length);
   ResetInfoFields(InfoGroups::kBoth);
-  SetButtonEnabled(Page::kDvhd, button::kShowFiles, false);
-  SetButtonEnabled(Page::kDvhd, button::kAddFile, false);
+  OfferDvhdPage(false);
   Repaint();
 }
 
@@ -396,14 +417,13 @@ void App::ShowRecognized(const ops::OpenOutcome& opened) {
   sectors_.set_ok(true);
   ShowDvhdListing(opened.dvhd);
   for (MenuId id : kRecognizedMenuItems) SetMenuEnabled(id, true);
-  SetButtonEnabled(Page::kDvhd, button::kShowFiles, true);
-  SetButtonEnabled(Page::kDvhd, button::kAddFile, true);
+  restore_offered_ = true;
+  OfferDvhdPage(true);
 }
 
 void App::ShowNotRecognized(const ops::OpenOutcome& opened) {
   ResetInfoFields(InfoGroups::kBoth);
-  SetButtonEnabled(Page::kDvhd, button::kShowFiles, false);
-  SetButtonEnabled(Page::kDvhd, button::kAddFile, false);
+  OfferDvhdPage(false);
   switch (opened.offer) {
     case ops::InitOffer::kNotMade:
       break;
@@ -422,8 +442,7 @@ void App::ShowNotRecognized(const ops::OpenOutcome& opened) {
       ShowInitialized(*opened.init);
       sectors_.set_current(session_.disk_id_sector() - kDvhdDirectorySectors);
       sectors_.ShowInStatus(sectors_.current());
-      SetButtonEnabled(Page::kDvhd, button::kShowFiles, true);
-      SetButtonEnabled(Page::kDvhd, button::kAddFile, true);
+      OfferDvhdPage(true);
       break;
   }
 }

@@ -221,7 +221,21 @@ class App : public Confirmation, public MessageLog {
   SectorDevice* device() { return session_.device(); }
   bool drive_open() const { return session_.open(); }
   bool read_only() const { return session_.read_only(); }
-  int drive_count() const { return static_cast<int>(ui_.drives.size()); }
+  int drive_count() const { return static_cast<int>(media_.size()); }
+  // The path of the medium chosen in the drive list ("" for none).
+  std::string SelectedDevicePath() const;
+
+  // --- What the window offers now (the enabled states it shows) ------------
+  // Whether a page's button does anything: the DVHD page's "Zeige Dateien"
+  // and "Neue Datei hinzufügen" from a recognizing opening on until an
+  // opening finds a medium unrecognized, the CP/M page's commands while a
+  // drive is chosen; every other button always.
+  bool ButtonEnabled(Page page, ButtonId id) const;
+  // Whether a PC file can be added to a page's area ("neue Datei hinzufügen").
+  bool CanAdd(Page page) const { return ButtonEnabled(page, ButtonId::kAddFile); }
+  // Whether an image can be written back (the "Rückschreiben" items): from a
+  // recognizing opening on until the drive list is read again.
+  bool CanRestore() const { return restore_offered_; }
   uint32_t capacity_mb() const { return session_.capacity_mb(); }
   uint32_t disk_id_sector() const { return session_.disk_id_sector(); }
   const LogicalGeometry& geometry() const { return session_.geometry(); }
@@ -248,7 +262,10 @@ class App : public Confirmation, public MessageLog {
   ops::BatchEvents BatchProgressEvents(BatchKind kind);
 
   void NavigateDvhd(ButtonId id);
-  std::string SelectedDevicePath() const;
+  // The drive list of media_ and its choice shown.
+  void ShowDrives();
+  // The DVHD page's "Zeige Dateien" and "Neue Datei hinzufügen" offered or not.
+  void OfferDvhdPage(bool offered);
   void ShowOpenedDrive(const ops::OpenOutcome& opened);
   // The "Datenträger:" group of the opened drive; the hint and DiskID parts
   // of the status bar emptied.
@@ -267,6 +284,12 @@ class App : public Confirmation, public MessageLog {
   std::vector<std::string> extra_media_;
   UiState ui_;
   Session session_;
+  // The media of the drive list (the command line's and the chosen images
+  // first, then the discovered drives) and the one chosen (-1: none).
+  std::vector<DriveEntry> media_;
+  int selected_medium_ = -1;
+  bool dvhd_offered_ = true;
+  bool restore_offered_ = true;
 
   SectorViewer sectors_{*this};
   std::vector<DvhdRow> dvhd_rows_;

@@ -103,7 +103,6 @@ void ImageCommands::RestoreImageFile(ImageTarget target, const std::string& drop
   outcome_ = done.outcome;
   if (!done.path.empty()) last_path_ = done.path;
   if (!done.cpm) return;
-  app_.ui().cpm_drive_checked = {false, false, false};
   app_.ClearList(Page::kDvhd);
   app_.ClearList(Page::kCpm);
   app_.cpm().ShowDetection(*done.cpm);

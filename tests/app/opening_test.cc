@@ -8,6 +8,7 @@
 #include "app/texts/medium_texts.h"
 #include "app/texts/sector_texts.h"
 #include "app/window/app.h"
+#include "core/cpm/cpm_drive.h"
 #include "core/medium/sector_io.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
@@ -461,6 +462,54 @@ TEST(InitializationOfferTest, IsAskedOverTheFieldsOfTheMediumItIsAbout) {
   EXPECT_FALSE(at_offer.page(Page::kDvhd).ButtonEnabled(button::kAddFile));
   EXPECT_FALSE(at_offer.page(Page::kDvhd).ButtonEnabled(button::kShowFiles));
   EXPECT_GT(view.repaints, 0);
+}
+
+// The UiState is what the window shows, never what the App decides from:
+// with every shown state turned around, the App still offers, opens and
+// lists what its own state says.
+TEST_F(OpeningTest, TheAppDecidesFromItsOwnStateNotFromWhatItShows) {
+  MemoryDevice& module = store_.Add("/module", 128000000);
+  InitializeStandard(module, MachineType::kLlc2);
+  const CpmDriveLayout d = CpmLayoutFor({500, 16, 32}, kCpmDriveD);
+  std::memset(module.data().data() + uint64_t{d.first_sector} * 512, 0xE5,
+              d.DirectoryBytes());
+  InitializeStandard(store_.Add("/other", 128000000), MachineType::kLlc2);
+  App& app = MakeApp({"/module", "/other"});
+  app.Start();
+  app.SelectDrive(0);
+  app.PressButton(Page::kCpm, button::kDriveD);
+  ASSERT_TRUE(app.recognized());
+  EXPECT_TRUE(app.CanAdd(Page::kDvhd));
+  EXPECT_TRUE(app.CanAdd(Page::kCpm));
+  EXPECT_TRUE(app.CanRestore());
+
+  UiState& shown = app_->ui();
+  for (Page page : {Page::kDvhd, Page::kCpm}) {
+    for (ButtonId id :
+         {button::kAddFile, button::kShowFiles, button::kSectorDir, button::kNextSector})
+      shown.page(page).button_enabled[id] = false;
+  }
+  for (MenuId id : {menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD, menu::kRestoreE,
+                    menu::kRestoreFull})
+    shown.menu_enabled[id] = false;
+  shown.cpm_drive_checked = {true, false, false};
+  shown.drives.clear();
+  shown.drive_selected = -1;
+
+  EXPECT_TRUE(app.AcceptsDropOnList(Page::kDvhd));
+  EXPECT_TRUE(app.AcceptsDropOnList(Page::kCpm));
+  EXPECT_TRUE(app.AcceptsDropOnWindow({"/tmp/SICHERUNG.LCI"}));
+  EXPECT_EQ(app.SelectedDevicePath(), "/module");
+  // The CP/M page's commands work on the drive chosen, D:.
+  app.PressButton(Page::kCpm, button::kSectorDir);
+  EXPECT_EQ(app.current_sector(), d.first_sector);
+  EXPECT_EQ(ui().status[2], "akt. Sektor=" + std::to_string(d.first_sector));
+  // A choice in the drive list opens the App's own entry.
+  const int opens = store_.opens();
+  app.SelectDrive(1);
+  EXPECT_EQ(store_.opens(), opens + 1);
+  EXPECT_EQ(app.SelectedDevicePath(), "/other");
+  EXPECT_EQ(ui().drives.size(), 2u);
 }
 
 TEST_F(OpeningTest, BadMediaNeverCrash) {
