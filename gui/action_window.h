@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/dialog_util.h"
+#include "gui/table_widgets.h"
 
 class QLabel;
 class QPushButton;
@@ -25,26 +26,20 @@ class ActionWindow : public ModelDialog {
   };
   ActionWindow(DialogModel& model, Actions actions, QWidget* parent);
 
-  QLabel* name_label() const { return name_; }
-  QPushButton* dump_button() const { return dump_; }
-  QPushButton* extract_button() const { return extract_; }
-  QPushButton* delete_button() const { return delete_; }
-  QPushButton* undelete_button() const { return undelete_; }
-  QPushButton* rename_button() const { return rename_; }
-  QPushButton* cancel_button() const { return cancel_; }
+  QLabel* name_label() const { return table_.label(ctl::kName); }
+  QPushButton* dump_button() const { return table_.button(ctl::kShowDump); }
+  QPushButton* extract_button() const { return table_.button(ctl::kAction); }
+  QPushButton* delete_button() const { return table_.button(ctl::kSetMark); }
+  QPushButton* undelete_button() const { return table_.button(ctl::kRemoveMark); }
+  QPushButton* rename_button() const { return table_.button(ctl::kRename); }
+  QPushButton* cancel_button() const { return table_.button(ctl::kClose); }
 
  protected:
   void Sync() override;
 
  private:
   Actions actions_;
-  QLabel* name_;
-  QPushButton* dump_;
-  QPushButton* extract_;
-  QPushButton* delete_;
-  QPushButton* undelete_;
-  QPushButton* rename_;
-  QPushButton* cancel_;
+  TableWidgets table_;
 };
 
 }  // namespace sektorix

@@ -4,6 +4,7 @@
 #define SEKTORIX_GUI_CHECK_DIALOG_H_
 
 #include "gui/dialog_util.h"
+#include "gui/table_widgets.h"
 
 class QListWidget;
 class QPushButton;
@@ -18,12 +19,11 @@ class CheckWindow : public ModelDialog {
 
  public:
   CheckWindow(CheckDialog& model, QWidget* parent);
-  QListWidget* list() const { return list_; }
-  QPushButton* ok_button() const { return ok_; }
+  QListWidget* list() const { return table_.list(ctl::kCheckList); }
+  QPushButton* ok_button() const { return table_.button(ctl::kClose); }
 
  private:
-  QListWidget* list_;
-  QPushButton* ok_;
+  TableWidgets table_;
 };
 
 }  // namespace sektorix

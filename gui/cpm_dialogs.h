@@ -6,6 +6,7 @@
 
 #include "gui/action_window.h"
 #include "gui/dialog_util.h"
+#include "gui/table_widgets.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,22 +32,18 @@ class CpmNameWindow : public ModelDialog {
 
  public:
   CpmNameWindow(CpmNameDialog& model, QWidget* parent);
-  QLineEdit* name_edit() const { return name_; }
-  QLineEdit* type_edit() const { return type_; }
-  QLabel* message_label() const { return message_; }
-  QPushButton* rename_button() const { return rename_; }
-  QPushButton* cancel_button() const { return cancel_; }
+  QLineEdit* name_edit() const { return table_.edit(ctl::kName); }
+  QLineEdit* type_edit() const { return table_.edit(ctl::kCpmType); }
+  QLabel* message_label() const { return table_.label(ctl::kMessage); }
+  QPushButton* rename_button() const { return table_.button(ctl::kAction); }
+  QPushButton* cancel_button() const { return table_.button(ctl::kClose); }
 
  protected:
   void Sync() override;
 
  private:
   CpmNameDialog& model_;
-  QLineEdit* name_;
-  QLineEdit* type_;
-  QLabel* message_;
-  QPushButton* rename_;
-  QPushButton* cancel_;
+  TableWidgets table_;
 };
 
 }  // namespace sektorix

@@ -1,13 +1,11 @@
 #include "gui/dialog_util.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "app/window/dialog.h"
 #include "gui/metrics.h"
@@ -43,30 +41,6 @@ void ModelDialog::OnChange() {
   Sync();
 }
 
-void SetDialogSpacing(QLayout* layout, const DialogUnits& du) {
-  layout->setContentsMargins(du.X(7), du.Y(7), du.X(7), du.Y(7));
-  if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
-    grid->setHorizontalSpacing(du.X(4));
-    grid->setVerticalSpacing(du.Y(3));
-  } else {
-    layout->setSpacing(du.Y(3));
-  }
-}
-
-QPushButton* SizedButton(QPushButton* button, const DialogUnits& du, int width_dlu) {
-  button->setMinimumSize(du.X(width_dlu), du.Y(14));
-  return button;
-}
-
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons,
-                       const DialogUnits& du) {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(du.X(4));
-  row->addStretch(1);
-  for (QPushButton* button : buttons) row->addWidget(button);
-  return row;
-}
-
 QGroupBox* NewGroup(const QString& title, QWidget* parent) {
   auto* group = new QGroupBox(title, parent);
   // The frame line runs through the middle of the title. The rules name only
@@ -83,14 +57,6 @@ QLabel* NewLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   return label;
-}
-
-QPushButton* NewButton(const QString& text, QWidget* parent,
-                       std::function<void()> on_click) {
-  auto* button = new QPushButton(text, parent);
-  QObject::connect(button, &QPushButton::clicked, parent,
-                   [on_click = std::move(on_click)] { on_click(); });
-  return button;
 }
 
 void SetEditText(QLineEdit* edit, const QString& text) {

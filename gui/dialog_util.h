@@ -7,20 +7,15 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
-#include <initializer_list>
 #include <string>
 
 class QGroupBox;
-class QHBoxLayout;
 class QLabel;
-class QLayout;
 class QLineEdit;
-class QPushButton;
 
 namespace sektorix {
 
 class DialogModel;
-class DialogUnits;
 
 class ModelDialog : public QDialog {
   Q_OBJECT
@@ -51,21 +46,12 @@ class ModelDialog : public QDialog {
 
 // Widgets as the dialogs use them.
 QLabel* NewLabel(const QString& text, QWidget* parent);
-QPushButton* NewButton(const QString& text, QWidget* parent,
-                       std::function<void()> on_click);
 // Sets a line edit's text when it differs, keeping the cursor where it was,
 // without emitting textEdited.
 void SetEditText(QLineEdit* edit, const QString& text);
 // A group box whose title stands in its frame line, as the dialog manager
 // draws it.
 QGroupBox* NewGroup(const QString& title, QWidget* parent);
-// Margins and spacing of a small dialog, in dialog units.
-void SetDialogSpacing(QLayout* layout, const DialogUnits& du);
-// A button of at least `width_dlu` x 14 dialog units.
-QPushButton* SizedButton(QPushButton* button, const DialogUnits& du, int width_dlu);
-// A row of buttons at the right edge.
-QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons,
-                       const DialogUnits& du);
 
 // Runs a Window over `model` (a Qt dialog of its own) until it is closed.
 template <typename Window, typename Model>

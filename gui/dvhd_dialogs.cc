@@ -2,54 +2,22 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QVBoxLayout>
 #include <functional>
-#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/texts/window_batch_texts.h"
 #include "app/window/batch_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
 #include "core/util/text.h"
-#include "core/viewer/dump.h"
-#include "gui/metrics.h"
 
 namespace sektorix {
 namespace {
-
-// A 4-character address field, or its value, with "hex" behind it.
-QHBoxLayout* WithHex(QWidget* field, QWidget* parent, const DialogUnits& du) {
-  auto* row = new QHBoxLayout;
-  row->setSpacing(du.X(3));
-  row->addWidget(field);
-  row->addWidget(NewLabel("hex", parent));
-  row->addStretch(1);
-  return row;
-}
-
-QLineEdit* AddressEdit(QWidget* parent, const DialogUnits& du) {
-  auto* edit = new QLineEdit(parent);
-  edit->setMaxLength(4);
-  edit->setAlignment(Qt::AlignCenter);
-  edit->setFixedWidth(du.X(30));
-  return edit;
-}
-
-QLabel* ValueLabel(QWidget* parent, const DialogUnits& du, int width_dlu) {
-  QLabel* label = NewLabel("", parent);
-  label->setMinimumWidth(du.X(width_dlu));
-  return label;
-}
 
 void FillCombo(QComboBox* combo, const std::vector<std::string>& texts) {
   for (const std::string& text : texts) combo->addItem(Qs(text));
@@ -61,6 +29,20 @@ void SelectIndex(QComboBox* combo, int index) {
 }
 
 QString LocalText(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+// Hands a typed text to the model and shows the model again.
+void OnEdited(ModelDialog* dialog, QLineEdit* edit,
+              std::function<void(const std::string&)> set, std::function<void()> sync) {
+  QObject::connect(edit, &QLineEdit::textEdited, dialog,
+                   [set = std::move(set), sync = std::move(sync)](const QString& text) {
+                     set(Utf8(text));
+                     sync();
+                   });
+}
+
+void OnClicked(ModelDialog* dialog, QPushButton* button, std::function<void()> action) {
+  QObject::connect(button, &QPushButton::clicked, dialog, std::move(action));
+}
 
 }  // namespace
 
@@ -78,367 +60,178 @@ DvhdActionWindow::DvhdActionWindow(DvhdActionDialog& model, QWidget* parent)
 // --- Rename dialog -----------------------------------------------------------
 
 DvhdRenameWindow::DvhdRenameWindow(DvhdRenameDialog& model, QWidget* parent)
-    : ModelDialog(model, parent), model_(model) {
+    : ModelDialog(model, parent),
+      model_(model),
+      table_(Dialog(DialogId::kDvhdRename), this) {
   setObjectName("UmbenennDialog2");
-  DialogUnits du(font());
-  auto* grid = new QGridLayout(this);
-  SetDialogSpacing(grid, du);
-
-  grid->addWidget(NewLabel("Dateiname:", this), 0, 0);
-  name_ = new QLineEdit(this);
-  name_->setObjectName("name");
-  name_->setMaxLength(16);
-  name_->setMinimumWidth(du.X(110));
-  grid->addWidget(name_, 0, 1);
-  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    model_.SetName(Utf8(text));
-    Sync();
-  });
-
-  grid->addWidget(NewLabel("Dateityp:", this), 1, 0);
-  type_ = new QComboBox(this);
-  type_->setObjectName("type");
-  FillCombo(type_, DvhdTypeChoices());
-  grid->addWidget(type_, 1, 1);
-  connect(type_, &QComboBox::activated, this, [this](int index) {
+  name_edit()->setMaxLength(16);
+  OnEdited(
+      this, name_edit(), [this](const std::string& t) { model_.SetName(t); },
+      [this] { Sync(); });
+  FillCombo(type_combo(), DvhdTypeChoices());
+  connect(type_combo(), &QComboBox::activated, this, [this](int index) {
     model_.SetTypeIndex(index);
     Sync();
   });
-
-  rename_ =
-      SizedButton(NewButton("&umbenennen", this, [this] { model_.Apply(); }), du, 50);
-  rename_->setDefault(true);
-  cancel_ =
-      SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
-  grid->setRowMinimumHeight(2, du.Y(4));
-  grid->addLayout(ButtonRow({rename_, cancel_}, du), 3, 0, 1, 2);
-  name_->setFocus();
+  OnClicked(this, rename_button(), [this] { model_.Apply(); });
+  OnClicked(this, cancel_button(), [this] { model_.Close(); });
+  name_edit()->setFocus();
 }
 
 void DvhdRenameWindow::Sync() {
-  SetEditText(name_, Qs(model_.name()));
-  SelectIndex(type_, model_.type_index());
+  SetEditText(name_edit(), Qs(model_.name()));
+  SelectIndex(type_combo(), model_.type_index());
 }
 
 // --- Add dialog --------------------------------------------------------------
 
 ImportWindow::ImportWindow(ImportDialog& model, QWidget* parent)
-    : ModelDialog(model, parent), model_(model) {
+    : ModelDialog(model, parent), model_(model), table_(Dialog(DialogId::kImport), this) {
   setObjectName("Importdialog");
-  DialogUnits du(font());
-  auto* grid = new QGridLayout(this);
-  SetDialogSpacing(grid, du);
-  int row = 0;
-
-  grid->addWidget(NewLabel(QString::fromUtf8("Datei wählen:"), this), row, 0);
-  path_ = new QLineEdit(this);
-  path_->setObjectName("path");
-  path_->setEnabled(false);
-  path_->setMinimumWidth(du.X(180));
-  grid->addWidget(path_, row, 1);
-  choose_ = NewButton("...", this, [this] { model_.ChooseFile(); });
-  choose_->setFixedSize(du.X(16), path_->sizeHint().height());
-  grid->addWidget(choose_, row, 2);
-  ++row;
-
-  grid->addWidget(NewLabel("CRC:", this), row, 0);
-  crc_ = ValueLabel(this, du, 30);
-  crc_->setObjectName("crc");
-  grid->addWidget(crc_, row, 1);
-  ++row;
-
-  auto address = [this, grid, &row, &du](const char* label, const char* name,
-                                         std::function<void(const std::string&)> set) {
-    grid->addWidget(NewLabel(label, this), row, 0);
-    QLineEdit* edit = AddressEdit(this, du);
-    edit->setObjectName(name);
-    grid->addLayout(WithHex(edit, this, du), row, 1);
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, set = std::move(set)](const QString& text) {
-              set(Utf8(text));
-              Sync();
-            });
-    ++row;
-    return edit;
-  };
-  load_ = address("Anfangsadresse:", "load",
-                  [this](const std::string& t) { model_.SetLoadText(t); });
-  end_ = address("Endadresse:", "end",
-                 [this](const std::string& t) { model_.SetEndText(t); });
-  start_ = address("Startadresse:", "start",
-                   [this](const std::string& t) { model_.SetStartText(t); });
-
-  grid->addWidget(NewLabel("Dateityp:", this), row, 0);
-  type_ = new QComboBox(this);
-  type_->setObjectName("type");
-  FillCombo(type_, DvhdTypeChoices());
-  grid->addWidget(type_, row, 1, Qt::AlignLeft);
-  connect(type_, &QComboBox::activated, this, [this](int index) {
+  OnClicked(this, choose_button(), [this] { model_.ChooseFile(); });
+  const std::pair<QLineEdit*, std::function<void(const std::string&)>> addresses[] = {
+      {load_edit(), [this](const std::string& t) { model_.SetLoadText(t); }},
+      {end_edit(), [this](const std::string& t) { model_.SetEndText(t); }},
+      {start_edit(), [this](const std::string& t) { model_.SetStartText(t); }}};
+  for (const auto& [edit, set] : addresses) {
+    edit->setMaxLength(4);
+    OnEdited(this, edit, set, [this] { Sync(); });
+  }
+  FillCombo(type_combo(), DvhdTypeChoices());
+  connect(type_combo(), &QComboBox::activated, this, [this](int index) {
     model_.SetTypeIndex(index);
     Sync();
   });
-  ++row;
-
-  grid->addWidget(NewLabel("Dateiname:", this), row, 0);
-  name_ = new QLineEdit(this);
-  name_->setObjectName("name");
-  name_->setFixedWidth(du.X(100));
-  grid->addWidget(name_, row, 1, Qt::AlignLeft);
-  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    model_.SetName(Utf8(text));
-    Sync();
-  });
-  ++row;
-
-  grid->addWidget(
-      NewLabel(QString::fromUtf8("Angaben bei Bedarf ändern/korrigieren!"), this), row, 0,
-      1, 3);
-  ++row;
-  grid->setRowMinimumHeight(row++, du.Y(2));
-
-  add_ = SizedButton(
-      NewButton(QString::fromUtf8("&hinzufügen"), this, [this] { model_.Add(); }), du,
-      50);
-  add_->setDefault(true);
-  cancel_ =
-      SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
+  OnEdited(
+      this, name_edit(), [this](const std::string& t) { model_.SetName(t); },
+      [this] { Sync(); });
+  OnClicked(this, add_button(), [this] { model_.Add(); });
+  OnClicked(this, cancel_button(), [this] { model_.Close(); });
+  // A drop of several files shows where it is and offers "Alle übernehmen".
   if (model_.in_batch()) {
-    position_ = NewLabel(Qs(model_.batch_position()), this);
-    position_->setObjectName("position");
-    all_ = SizedButton(
-        NewButton(QString::fromUtf8(kAcceptAll), this, [this] { model_.AcceptAll(); }),
-        du, 60);
-    all_->setObjectName("accept_all");
-    auto* buttons = ButtonRow({add_, all_, cancel_}, du);
-    buttons->insertWidget(0, position_);
-    grid->addLayout(buttons, row, 0, 1, 3);
-  } else {
-    grid->addLayout(ButtonRow({add_, cancel_}, du), row, 0, 1, 3);
+    position_label()->setText(Qs(model_.batch_position()));
+    position_label()->show();
+    all_button()->show();
+    OnClicked(this, all_button(), [this] { model_.AcceptAll(); });
   }
-  grid->setColumnStretch(1, 1);
-  choose_->setFocus();
+  choose_button()->setFocus();
+}
+
+QPushButton* ImportWindow::all_button() const {
+  return model_.in_batch() ? table_.button(ctl::kAcceptAll) : nullptr;
+}
+
+QLabel* ImportWindow::position_label() const {
+  return model_.in_batch() ? table_.label(ctl::kBatchPosition) : nullptr;
 }
 
 void ImportWindow::Sync() {
   const QString path = LocalText(model_.path());
-  if (path_->text() != path) {
-    SetEditText(path_, path);
-    path_->setCursorPosition(static_cast<int>(path.size()));  // the file name shows
-    path_->setToolTip(path);
+  if (path_edit()->text() != path) {
+    SetEditText(path_edit(), path);
+    path_edit()->setCursorPosition(static_cast<int>(path.size()));  // the file name shows
   }
-  crc_->setText(Qs(model_.crc_text()));
-  SetEditText(load_, Qs(model_.load_text()));
-  SetEditText(end_, Qs(model_.end_text()));
-  SetEditText(start_, Qs(model_.start_text()));
-  SelectIndex(type_, model_.type_index());
-  SetEditText(name_, Qs(model_.name()));
-  add_->setEnabled(model_.add_enabled());
-  if (all_ != nullptr) all_->setEnabled(model_.add_enabled());
+  crc_label()->setText(Qs(model_.crc_text()));
+  SetEditText(load_edit(), Qs(model_.load_text()));
+  SetEditText(end_edit(), Qs(model_.end_text()));
+  SetEditText(start_edit(), Qs(model_.start_text()));
+  SelectIndex(type_combo(), model_.type_index());
+  SetEditText(name_edit(), Qs(model_.name()));
+  add_button()->setEnabled(model_.add_enabled());
+  if (all_button() != nullptr) all_button()->setEnabled(model_.add_enabled());
+  table_.SyncTips();
 }
 
 // --- Extract dialog ----------------------------------------------------------
 
 ExportWindow::ExportWindow(ExportDialog& model, QWidget* parent)
-    : ModelDialog(model, parent), model_(model) {
+    : ModelDialog(model, parent), model_(model), table_(Dialog(DialogId::kExport), this) {
   setObjectName("Exportdialog");
-  DialogUnits du(font());
-  auto* grid = new QGridLayout(this);
-  SetDialogSpacing(grid, du);
-  int row = 0;
-
-  grid->addWidget(NewLabel("Speicherformat:", this), row, 0);
-  format_ = new QComboBox(this);
-  format_->setObjectName("format");
-  FillCombo(format_, ExportDialog::FormatChoices());
-  grid->addWidget(format_, row, 1, 1, 2);
-  connect(format_, &QComboBox::activated, this, [this](int index) {
+  FillCombo(format_combo(), ExportDialog::FormatChoices());
+  connect(format_combo(), &QComboBox::activated, this, [this](int index) {
     model_.SetFormatIndex(index);
     Sync();
   });
-  ++row;
-  grid->setRowMinimumHeight(row++, du.Y(2));
-
-  auto value = [&](const char* label, const char* name, bool hex) {
-    grid->addWidget(NewLabel(label, this), row, 0);
-    QLabel* field = ValueLabel(this, du, hex ? 20 : 10);
-    field->setObjectName(name);
-    if (hex) {
-      grid->addLayout(WithHex(field, this, du), row, 1, 1, 2);
-    } else {
-      grid->addWidget(field, row, 1, 1, 2);
-    }
-    ++row;
-    return field;
-  };
   const FileInfo& info = model_.info();
-  load_ = value("Anfangsadresse:", "load", true);
-  load_->setText(QString::fromStdString(DisplayText(info.load_text)));
-  end_ = value("Endadresse:", "end", true);
-  end_->setText(QString::fromStdString(DisplayText(info.end_text)));
-  start_ = value("Startadresse:", "start", true);
-  start_->setText(QString::fromStdString(DisplayText(info.start_text)));
-  type_ = value("Dateityp:", "type", false);
-  type_->setText(QString::fromStdString(DisplayText(model_.type_text())));
-  grid->setRowMinimumHeight(row++, du.Y(2));
-
-  grid->addWidget(NewLabel("Dateiname:", this), row, 0);
-  name_ = new QLineEdit(this);
-  name_->setObjectName("name");
-  name_->setFixedWidth(du.X(100));
-  grid->addWidget(name_, row, 1, 1, 2, Qt::AlignLeft);
-  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    model_.SetName(Utf8(text));
-    Sync();
-  });
-  ++row;
-
-  grid->addWidget(NewLabel("Ablage in:", this), row, 0);
-  folder_ = NewLabel("", this);
-  folder_->setObjectName("folder");
-  folder_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  folder_->setFixedWidth(du.X(160));
-  grid->addWidget(folder_, row, 1);
-  choose_ = NewButton("...", this, [this] { model_.ChooseFolder(); });
-  choose_->setFixedSize(du.X(16), du.Y(12));
-  grid->addWidget(choose_, row, 2);
-  ++row;
-  grid->setRowMinimumHeight(row++, du.Y(4));
-
-  extract_ =
-      SizedButton(NewButton("&extrahieren", this, [this] { model_.Extract(); }), du, 50);
-  extract_->setDefault(true);
-  cancel_ =
-      SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
-  grid->addLayout(ButtonRow({extract_, cancel_}, du), row, 0, 1, 3);
-  grid->setColumnStretch(1, 1);
-  name_->setFocus();
+  load_label()->setText(QString::fromStdString(DisplayText(info.load_text)));
+  end_label()->setText(QString::fromStdString(DisplayText(info.end_text)));
+  start_label()->setText(QString::fromStdString(DisplayText(info.start_text)));
+  type_label()->setText(QString::fromStdString(DisplayText(model_.type_text())));
+  OnEdited(
+      this, name_edit(), [this](const std::string& t) { model_.SetName(t); },
+      [this] { Sync(); });
+  OnClicked(this, choose_button(), [this] { model_.ChooseFolder(); });
+  OnClicked(this, extract_button(), [this] { model_.Extract(); });
+  OnClicked(this, cancel_button(), [this] { model_.Close(); });
+  name_edit()->setFocus();
 }
 
 void ExportWindow::Sync() {
-  SelectIndex(format_, model_.format_index());
-  SetEditText(name_, Qs(model_.name()));
-  const QString folder = LocalText(model_.folder());
-  folder_->setToolTip(folder);
-  folder_->setText(folder_->fontMetrics().elidedText(
-      folder, Qt::ElideMiddle, folder_->contentsRect().width() - 4));
+  SelectIndex(format_combo(), model_.format_index());
+  SetEditText(name_edit(), Qs(model_.name()));
+  static_cast<PathLabel*>(folder_label())->SetPath(LocalText(model_.folder()));
 }
 
 // --- Extract dialog of several files ---------------------------------------------
 
 BatchExportWindow::BatchExportWindow(BatchExportDialog& model, QWidget* parent)
-    : ModelDialog(model, parent), model_(model) {
+    : ModelDialog(model, parent),
+      model_(model),
+      table_(Dialog(DialogId::kBatchExport), this) {
   setObjectName("BatchExportdialog");
-  DialogUnits du(font());
-  auto* grid = new QGridLayout(this);
-  SetDialogSpacing(grid, du);
-  int row = 0;
-
-  prompt_ = NewLabel(Qs(model_.prompt()), this);
-  prompt_->setObjectName("prompt");
-  grid->addWidget(prompt_, row++, 0, 1, 3);
-  grid->setRowMinimumHeight(row++, du.Y(2));
-
-  grid->addWidget(NewLabel("Speicherformat:", this), row, 0);
-  format_ = new QComboBox(this);
-  format_->setObjectName("format");
-  FillCombo(format_, BatchExportDialog::FormatChoices());
-  grid->addWidget(format_, row, 1, 1, 2);
-  connect(format_, &QComboBox::activated, this,
+  prompt_label()->setText(Qs(model_.prompt()));
+  FillCombo(format_combo(), BatchExportDialog::FormatChoices());
+  connect(format_combo(), &QComboBox::activated, this,
           [this](int index) { model_.SetFormatIndex(index); });
-  ++row;
-
-  grid->addWidget(NewLabel("Ablage in:", this), row, 0);
-  folder_ = NewLabel("", this);
-  folder_->setObjectName("folder");
-  folder_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  folder_->setFixedWidth(du.X(160));
-  grid->addWidget(folder_, row, 1);
-  choose_ = NewButton("...", this, [this] { model_.ChooseFolder(); });
-  choose_->setFixedSize(du.X(16), folder_->sizeHint().height() + du.Y(2));
-  grid->addWidget(choose_, row, 2);
-  ++row;
-  grid->setRowMinimumHeight(row++, du.Y(4));
-
-  extract_ =
-      SizedButton(NewButton("&extrahieren", this, [this] { model_.Extract(); }), du, 50);
-  extract_->setDefault(true);
-  cancel_ =
-      SizedButton(NewButton("&abbrechen", this, [this] { model_.Close(); }), du, 50);
-  grid->addLayout(ButtonRow({extract_, cancel_}, du), row, 0, 1, 3);
-  grid->setColumnStretch(1, 1);
-  format_->setFocus();
+  OnClicked(this, choose_button(), [this] { model_.ChooseFolder(); });
+  OnClicked(this, extract_button(), [this] { model_.Extract(); });
+  OnClicked(this, cancel_button(), [this] { model_.Close(); });
+  format_combo()->setFocus();
 }
 
 void BatchExportWindow::Sync() {
-  SelectIndex(format_, model_.format_index());
-  const QString folder = LocalText(model_.folder());
-  folder_->setToolTip(folder);
-  folder_->setText(folder_->fontMetrics().elidedText(
-      folder, Qt::ElideMiddle, folder_->contentsRect().width() - 4));
+  SelectIndex(format_combo(), model_.format_index());
+  static_cast<PathLabel*>(folder_label())->SetPath(LocalText(model_.folder()));
 }
 
 // --- File viewer -------------------------------------------------------------
 
 ViewerWindow::ViewerWindow(ViewerDialog& model, QWidget* parent)
-    : ModelDialog(model, parent), model_(model) {
+    : ModelDialog(model, parent), model_(model), table_(Dialog(DialogId::kViewer), this) {
   setObjectName("Viewerdialog");
   // A title bar, but neither system menu nor close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFont(PageFont());
-  DialogUnits du(font());
-  setFixedSize(du.X(320), du.Y(300));
-
-  list_ = new QListWidget(this);
-  list_->setObjectName("lines");
-  list_->setGeometry(du.Rect(4, 20, 310, 260));
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list_->setUniformItemSizes(true);
-
-  // The header stands over the byte columns, each digit over the low digit
-  // of its byte as in the main window's dump: behind the list's frame, the
-  // items' text margin and "AAAA:  " plus one character.
-  header_ = NewLabel(ViewerDialog::kHeader, this);
-  header_->setObjectName("header");
-  const int text_x = list_->x() + list_->frameWidth() +
-                     style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) +
-                     1 + fontMetrics().horizontalAdvance("0000:   ");
-  header_->setGeometry(text_x, du.Y(10), width() - text_x, du.Y(10));
-
-  close_ =
-      NewButton(QString::fromUtf8("&schließen"), this, [this] { this->model().Close(); });
-  close_->setFont(DialogFont());
-  close_->setGeometry(du.Rect(230, 280, 80, 16));
-  close_->setDefault(true);
-
+  list()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  OnClicked(this, close_button(), [this] { this->model().Close(); });
   if (model_.offers_views()) {
-    auto* label = NewLabel(QString::fromUtf8(kViewChoiceLabel), this);
-    label->setFont(DialogFont());
-    label->setGeometry(du.Rect(4, 283, 36, 12));
-    view_ = new QComboBox(this);
-    view_->setObjectName("view");
-    view_->setFont(DialogFont());
-    for (const std::string& text : ViewerDialog::ViewChoices()) view_->addItem(Qs(text));
-    view_->setGeometry(du.X(40), du.Y(281), du.X(80), view_->sizeHint().height());
-    connect(view_, &QComboBox::activated, this,
+    QComboBox* views = table_.combo(ctl::kViewChoice);
+    for (const std::string& text : ViewerDialog::ViewChoices()) views->addItem(Qs(text));
+    connect(views, &QComboBox::activated, this,
             [this](int index) { model_.SetViewIndex(index); });
+    views->show();
+    table_.widget(ctl::kViewLabel)->show();
   }
   Sync();
-  close_->setFocus();
+  close_button()->setFocus();
+}
+
+QComboBox* ViewerWindow::view_combo() const {
+  return model_.offers_views() ? table_.combo(ctl::kViewChoice) : nullptr;
 }
 
 void ViewerWindow::Sync() {
-  if (view_ != nullptr) {
-    QSignalBlocker blocker(view_);
-    view_->setCurrentIndex(model_.view_index());
+  if (QComboBox* views = view_combo()) {
+    QSignalBlocker blocker(views);
+    views->setCurrentIndex(model_.view_index());
   }
   if (shown_view_ == model_.view_index()) return;
   shown_view_ = model_.view_index();
-  header_->setText(Qs(model_.header()));
+  header_label()->setText(Qs(model_.header()));
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(model_.shown_lines().size()));
   for (const std::string& line : model_.shown_lines()) lines << Qs(line);
-  list_->clear();
-  list_->addItems(lines);
+  list()->clear();
+  list()->addItems(lines);
 }
 
 }  // namespace sektorix

@@ -6,6 +6,7 @@
 
 #include "gui/action_window.h"
 #include "gui/dialog_util.h"
+#include "gui/table_widgets.h"
 
 class QComboBox;
 class QLabel;
@@ -37,20 +38,17 @@ class DvhdRenameWindow : public ModelDialog {
 
  public:
   DvhdRenameWindow(DvhdRenameDialog& model, QWidget* parent);
-  QLineEdit* name_edit() const { return name_; }
-  QComboBox* type_combo() const { return type_; }
-  QPushButton* rename_button() const { return rename_; }
-  QPushButton* cancel_button() const { return cancel_; }
+  QLineEdit* name_edit() const { return table_.edit(ctl::kName); }
+  QComboBox* type_combo() const { return table_.combo(ctl::kRenameType); }
+  QPushButton* rename_button() const { return table_.button(ctl::kAction); }
+  QPushButton* cancel_button() const { return table_.button(ctl::kClose); }
 
  protected:
   void Sync() override;
 
  private:
   DvhdRenameDialog& model_;
-  QLineEdit* name_;
-  QComboBox* type_;
-  QPushButton* rename_;
-  QPushButton* cancel_;
+  TableWidgets table_;
 };
 
 // "Hinzufügen ...".
@@ -59,38 +57,27 @@ class ImportWindow : public ModelDialog {
 
  public:
   ImportWindow(ImportDialog& model, QWidget* parent);
-  QLineEdit* path_edit() const { return path_; }
-  QPushButton* choose_button() const { return choose_; }
-  QLabel* crc_label() const { return crc_; }
-  QLineEdit* load_edit() const { return load_; }
-  QLineEdit* end_edit() const { return end_; }
-  QLineEdit* start_edit() const { return start_; }
-  QComboBox* type_combo() const { return type_; }
-  QLineEdit* name_edit() const { return name_; }
-  QPushButton* add_button() const { return add_; }
-  QPushButton* cancel_button() const { return cancel_; }
+  QLineEdit* path_edit() const { return table_.edit(ctl::kPath); }
+  QPushButton* choose_button() const { return table_.button(ctl::kChoose); }
+  QLabel* crc_label() const { return table_.label(ctl::kCrc); }
+  QLineEdit* load_edit() const { return table_.edit(ctl::kLoad); }
+  QLineEdit* end_edit() const { return table_.edit(ctl::kEnd); }
+  QLineEdit* start_edit() const { return table_.edit(ctl::kStart); }
+  QComboBox* type_combo() const { return table_.combo(ctl::kAddType); }
+  QLineEdit* name_edit() const { return table_.edit(ctl::kName); }
+  QPushButton* add_button() const { return table_.button(ctl::kAction); }
+  QPushButton* cancel_button() const { return table_.button(ctl::kClose); }
   // A drop of several files: "Alle übernehmen" and "Datei 2 von 5"; null
   // otherwise.
-  QPushButton* all_button() const { return all_; }
-  QLabel* position_label() const { return position_; }
+  QPushButton* all_button() const;
+  QLabel* position_label() const;
 
  protected:
   void Sync() override;
 
  private:
   ImportDialog& model_;
-  QPushButton* all_ = nullptr;
-  QLabel* position_ = nullptr;
-  QLineEdit* path_;
-  QPushButton* choose_;
-  QLabel* crc_;
-  QLineEdit* load_;
-  QLineEdit* end_;
-  QLineEdit* start_;
-  QComboBox* type_;
-  QLineEdit* name_;
-  QPushButton* add_;
-  QPushButton* cancel_;
+  TableWidgets table_;
 };
 
 // "Extrahieren ...".
@@ -99,36 +86,25 @@ class ExportWindow : public ModelDialog {
 
  public:
   ExportWindow(ExportDialog& model, QWidget* parent);
-  QComboBox* format_combo() const { return format_; }
-  QLabel* load_label() const { return load_; }
-  QLabel* end_label() const { return end_; }
-  QLabel* start_label() const { return start_; }
-  QLabel* type_label() const { return type_; }
-  QLineEdit* name_edit() const { return name_; }
-  QLabel* folder_label() const { return folder_; }
-  QPushButton* choose_button() const { return choose_; }
-  QPushButton* extract_button() const { return extract_; }
-  QPushButton* cancel_button() const { return cancel_; }
+  QComboBox* format_combo() const { return table_.combo(ctl::kFormat); }
+  QLabel* load_label() const { return table_.label(ctl::kLoad); }
+  QLabel* end_label() const { return table_.label(ctl::kEnd); }
+  QLabel* start_label() const { return table_.label(ctl::kStart); }
+  QLabel* type_label() const { return table_.label(ctl::kExportType); }
+  QLineEdit* name_edit() const { return table_.edit(ctl::kName); }
+  QLabel* folder_label() const { return table_.label(ctl::kPath); }
+  QPushButton* choose_button() const { return table_.button(ctl::kChoose); }
+  QPushButton* extract_button() const { return table_.button(ctl::kAction); }
+  QPushButton* cancel_button() const { return table_.button(ctl::kClose); }
 
  protected:
   void Sync() override;
 
  private:
   ExportDialog& model_;
-  QComboBox* format_;
-  QLabel* load_;
-  QLabel* end_;
-  QLabel* start_;
-  QLabel* type_;
-  QLineEdit* name_;
-  QLabel* folder_;
-  QPushButton* choose_;
-  QPushButton* extract_;
-  QPushButton* cancel_;
+  TableWidgets table_;
 };
 
-// The file viewer: 320 x 300 dialog units of the fixed-pitch font, a title
-// bar without system menu.
 // "Extrahieren ..." of several files: the format (first "wie vorgeschlagen")
 // and the folder.
 class BatchExportWindow : public ModelDialog {
@@ -136,47 +112,40 @@ class BatchExportWindow : public ModelDialog {
 
  public:
   BatchExportWindow(BatchExportDialog& model, QWidget* parent);
-  QLabel* prompt_label() const { return prompt_; }
-  QComboBox* format_combo() const { return format_; }
-  QLabel* folder_label() const { return folder_; }
-  QPushButton* choose_button() const { return choose_; }
-  QPushButton* extract_button() const { return extract_; }
-  QPushButton* cancel_button() const { return cancel_; }
+  QLabel* prompt_label() const { return table_.label(ctl::kPrompt); }
+  QComboBox* format_combo() const { return table_.combo(ctl::kFormat); }
+  QLabel* folder_label() const { return table_.label(ctl::kPath); }
+  QPushButton* choose_button() const { return table_.button(ctl::kChoose); }
+  QPushButton* extract_button() const { return table_.button(ctl::kAction); }
+  QPushButton* cancel_button() const { return table_.button(ctl::kClose); }
 
  protected:
   void Sync() override;
 
  private:
   BatchExportDialog& model_;
-  QLabel* prompt_;
-  QComboBox* format_;
-  QLabel* folder_;
-  QPushButton* choose_;
-  QPushButton* extract_;
-  QPushButton* cancel_;
+  TableWidgets table_;
 };
 
-// The view choice stands at the bottom left beside "&schließen", when the
-// model offers it.
+// The file viewer: 320 x 300 dialog units of the fixed-pitch font, a title
+// bar without system menu. The view choice stands at the bottom left beside
+// "&schließen", when the model offers it.
 class ViewerWindow : public ModelDialog {
   Q_OBJECT
 
  public:
   ViewerWindow(ViewerDialog& model, QWidget* parent);
-  QLabel* header_label() const { return header_; }
-  QListWidget* list() const { return list_; }
-  QPushButton* close_button() const { return close_; }
-  QComboBox* view_combo() const { return view_; }  // null without a choice
+  QLabel* header_label() const { return table_.label(ctl::kViewerHeader); }
+  QListWidget* list() const { return table_.list(ctl::kViewerList); }
+  QPushButton* close_button() const { return table_.button(ctl::kClose); }
+  QComboBox* view_combo() const;  // null without a choice
 
  protected:
   void Sync() override;
 
  private:
   ViewerDialog& model_;
-  QLabel* header_;
-  QListWidget* list_;
-  QPushButton* close_;
-  QComboBox* view_ = nullptr;
+  TableWidgets table_;
   int shown_view_ = -1;
 };
 

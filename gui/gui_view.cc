@@ -1,5 +1,6 @@
 #include "gui/gui_view.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -9,9 +10,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTreeView>
 #include <algorithm>
 #include <vector>
@@ -51,10 +55,61 @@ std::string LocalPath(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
+// Icons and types of a chooser's entries from their names alone. Qt's own
+// provider asks the MIME database, which reads a file's first bytes when its
+// name does not say, and a file whose reading blocks (/proc/kmsg) would stall
+// the window.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+ public:
+  QIcon icon(IconType type) const override {
+    switch (type) {
+      case Computer:
+        return Standard(QStyle::SP_ComputerIcon);
+      case Desktop:
+        return Standard(QStyle::SP_DesktopIcon);
+      case Trashcan:
+        return Standard(QStyle::SP_TrashIcon);
+      case Network:
+        return Standard(QStyle::SP_DriveNetIcon);
+      case Drive:
+        return Standard(QStyle::SP_DriveHDIcon);
+      case Folder:
+        return Standard(QStyle::SP_DirIcon);
+      case File:
+        break;
+    }
+    return Standard(QStyle::SP_FileIcon);
+  }
+  QIcon icon(const QFileInfo& info) const override {
+    if (info.isRoot()) return icon(Drive);
+    if (info.isDir()) return icon(Folder);
+    return QIcon::fromTheme(ByName(info).iconName(), icon(File));
+  }
+  QString type(const QFileInfo& info) const override {
+    if (!info.isFile()) return QAbstractFileIconProvider::type(info);  // reads nothing
+    const QMimeType mime = ByName(info);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  }
+
+ private:
+  static QIcon Standard(QStyle::StandardPixmap pixmap) {
+    return QApplication::style()->standardIcon(pixmap);
+  }
+  QMimeType ByName(const QFileInfo& info) const {
+    return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  }
+
+  QMimeDatabase mimes_;
+};
+
 // A chooser of Qt's own rather than the desktop's: it speaks German (Qt's
-// translation) and can show the folder chooser's prompt.
+// translation) and can show the folder chooser's prompt. It shows its
+// entries by their names only.
 void PrepareChooser(QFileDialog& dialog) {
+  static NameOnlyIconProvider names_only;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+  dialog.setIconProvider(&names_only);
   // Size, type and date stand whole under their heads.
   if (auto* tree = dialog.findChild<QTreeView*>("treeView")) {
     for (int column = 1; column <= 3; ++column)

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QUrl>
 
+#include "gui/table_widgets.h"
+
 class QListWidget;
 class QPushButton;
 
@@ -21,6 +23,7 @@ class LinkLabel : public QLabel {
  public:
   LinkLabel(const QString& text, const QUrl& target, QWidget* parent = nullptr);
   const QUrl& target() const { return target_; }
+  void SetTarget(const QUrl& target) { target_ = target; }
   bool hovered() const { return hovered_; }
 
  protected:
@@ -40,15 +43,14 @@ class HelpDialog : public QDialog {
 
  public:
   explicit HelpDialog(QWidget* parent = nullptr);
-  QListWidget* list() const { return list_; }
-  QPushButton* ok_button() const { return ok_; }
+  QListWidget* list() const { return table_.list(ctl::kHelpList); }
+  QPushButton* ok_button() const { return table_.button(ctl::kHelpOk); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QListWidget* list_;
-  QPushButton* ok_;
+  TableWidgets table_;
 };
 
 class AboutDialog : public QDialog {
@@ -56,19 +58,18 @@ class AboutDialog : public QDialog {
 
  public:
   explicit AboutDialog(QWidget* parent = nullptr);
-  LinkLabel* mail_link() const { return mail_; }
-  LinkLabel* web_link1() const { return web1_; }
-  LinkLabel* web_link2() const { return web2_; }
-  QPushButton* ok_button() const { return ok_; }
+  LinkLabel* mail_link() const { return Link(ctl::kMailLink); }
+  LinkLabel* web_link1() const { return Link(ctl::kWebLink1); }
+  LinkLabel* web_link2() const { return Link(ctl::kWebLink2); }
+  QPushButton* ok_button() const { return table_.button(ctl::kClose); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  LinkLabel* mail_;
-  LinkLabel* web1_;
-  LinkLabel* web2_;
-  QPushButton* ok_;
+  LinkLabel* Link(int id) const;
+
+  TableWidgets table_;
 };
 
 }  // namespace sektorix

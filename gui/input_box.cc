@@ -7,47 +7,30 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "gui/metrics.h"
-
 namespace sektorix {
 
 InputBoxDialog::InputBoxDialog(const QString& caption, const QString& prompt,
                                QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), table_(Dialog(DialogId::kInputBox), this) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFont(DialogFont());
   setWindowTitle(caption.isEmpty() ? QStringLiteral("Get Text") : caption);
   setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-  DialogUnits du(font());
-  setFixedSize(du.X(270), du.Y(50));
-
-  // Tab order: field, OK, Cancel.
-  edit_ = new QLineEdit(this);
-  edit_->setGeometry(du.Rect(10, 12, 200, 12));
-  ok_ = new QPushButton("OK", this);
-  ok_->setGeometry(du.Rect(220, 5, 40, 12));
-  ok_->setDefault(true);
-  cancel_ = new QPushButton("Cancel", this);
-  cancel_->setGeometry(du.Rect(220, 19, 40, 12));
-  cancel_->setAutoDefault(false);
-  prompt_ = new QLabel(prompt, this);
-  prompt_->setGeometry(du.Rect(10, 3, 200, 9));
-  prompt_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  setTabOrder(edit_, ok_);
-  setTabOrder(ok_, cancel_);
-
-  connect(ok_, &QPushButton::clicked, this, &InputBoxDialog::OnOk);
-  connect(cancel_, &QPushButton::clicked, this, &InputBoxDialog::reject);
-  edit_->setFocus();
+  // The rows' order is the tab order: field, OK, Cancel.
+  prompt_label()->setText(prompt);
+  ok_button()->setDefault(true);
+  cancel_button()->setAutoDefault(false);
+  connect(ok_button(), &QPushButton::clicked, this, &InputBoxDialog::OnOk);
+  connect(cancel_button(), &QPushButton::clicked, this, &InputBoxDialog::reject);
+  edit()->setFocus();
 }
 
 void InputBoxDialog::OnOk() {
-  if (edit_->text().isEmpty()) {
-    edit_->setFocus();
+  if (edit()->text().isEmpty()) {
+    edit()->setFocus();
     return;
   }
-  result_ = edit_->text().left(kMaxLength);
+  result_ = edit()->text().left(kMaxLength);
   accept();
 }
 

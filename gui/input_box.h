@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "gui/table_widgets.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,10 +27,10 @@ class InputBoxDialog : public QDialog {
   // The entered text after OK, "" after Cancel, Escape or close.
   QString result_text() const { return result_; }
 
-  QLineEdit* edit() const { return edit_; }
-  QPushButton* ok_button() const { return ok_; }
-  QPushButton* cancel_button() const { return cancel_; }
-  QLabel* prompt_label() const { return prompt_; }
+  QLineEdit* edit() const { return table_.edit(ctl::kInputEdit); }
+  QPushButton* ok_button() const { return table_.button(ctl::kOk); }
+  QPushButton* cancel_button() const { return table_.button(ctl::kCancel); }
+  QLabel* prompt_label() const { return table_.label(ctl::kInputPrompt); }
 
   // Runs the box modally and returns its result.
   static QString Ask(const QString& caption, const QString& prompt, QWidget* parent);
@@ -40,10 +42,7 @@ class InputBoxDialog : public QDialog {
  private:
   void OnOk();
 
-  QLabel* prompt_;
-  QLineEdit* edit_;
-  QPushButton* ok_;
-  QPushButton* cancel_;
+  TableWidgets table_;
   QString result_;
 };
 

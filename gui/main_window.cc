@@ -42,59 +42,25 @@
 
 #include "app/texts/help_texts.h"
 #include "app/window/app.h"
+#include "app/window/dialog_table.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 #include "gui/dialog_util.h"
 #include "gui/metrics.h"
 #include "gui/pictures.h"
+#include "gui/table_widgets.h"
 #include "gui/wrap_label.h"
 
 namespace sektorix {
 namespace {
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+// The property of a context menu that is shown to the user (not only built).
+constexpr char kShownMenu[] = "sektorix_shown";
+
 // A line of a page's list: a listing line or a line of a sector dump.
 QString PageLineText(const std::string& line) {
   return FromUtf8(IsDumpLine(line) ? DumpLineForWindow(line) : DisplayText(line));
-}
-
-QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect) {
-  auto* label = new QLabel(text, parent);
-  label->setGeometry(rect);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  return label;
-}
-
-// A one-line field whose tabs go to stops a fixed distance apart, as in the
-// CP/M summary lines ("16 MB<tab>   4 kB<tab>  2" under their column heads).
-class TabStopLabel : public QLabel {
- public:
-  TabStopLabel(const QString& text, QWidget* parent, qreal tab_stop)
-      : QLabel(text, parent), tab_stop_(tab_stop) {}
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    if (!text().contains('\t')) {
-      QLabel::paintEvent(event);
-      return;
-    }
-    QPainter painter(this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   foregroundRole()));
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(tab_stop_);
-    painter.drawText(QRectF(contentsRect()), text(), option);
-  }
-
- private:
-  qreal tab_stop_;
-};
-
-QGroupBox* AddGroup(QWidget* parent, const QString& title, const QRect& rect) {
-  auto* group = NewGroup(title, parent);
-  group->setGeometry(rect);
-  return group;
 }
 
 // Brings a list widget to `lines`. Each item keeps the line it shows as the
@@ -157,13 +123,6 @@ void SyncSelectedLines(QListWidget* list, const std::vector<int>& lines, int cur
   }
 }
 
-struct FieldPlace {
-  Field field;
-  const char* label;
-  int y;
-  const char* initial;
-};
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -173,13 +132,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size()));
   setWindowIcon(AppIcon());
   setFont(DialogFont());
-  DialogUnits du(font());
 
   BuildMenu();
   auto* client = new QWidget(this);
-  client->setFixedSize(du.X(600), du.Y(400));
   setAcceptDrops(true);
-  BuildControls(client, du);
+  BuildControls(client);
   BuildStatusBar(client);
   setCentralWidget(client);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -190,151 +147,78 @@ MainWindow::~MainWindow() = default;
 void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setFont(QApplication::font());
-  auto add = [this](QMenu* menu, MenuId id, const QString& text) {
-    QAction* action = menu->addAction(text);
-    actions_[id] = action;
-    connect(action, &QAction::triggered, this, [this, id] {
-      if (id == menu::kQuit) {
-        close();
-        return;
+  // The open popup of each depth; a row is added to the one above its own.
+  std::vector<QMenu*> popups;
+  for (const MenuRow& row : MainMenu()) {
+    popups.resize(static_cast<size_t>(row.depth));
+    const QString text = QString::fromUtf8(row.text.data(), row.text.size());
+    QMenu* into = popups.empty() ? nullptr : popups.back();
+    switch (row.kind) {
+      case MenuKind::kPopup:
+        popups.push_back(into == nullptr ? bar->addMenu(text) : into->addMenu(text));
+        break;
+      case MenuKind::kSeparator:
+        into->addSeparator();
+        break;
+      case MenuKind::kItem: {
+        QAction* action = into->addAction(text);
+        action->setCheckable(row.checkable);
+        const MenuId id = row.id;
+        actions_[id] = action;
+        connect(action, &QAction::triggered, this, [this, id] {
+          if (id == menu::kQuit) {
+            close();
+            return;
+          }
+          if (app_ == nullptr) return;
+          app_->Command(id);
+          UpdateAll();
+        });
+        break;
       }
-      if (app_ == nullptr) return;
-      app_->Command(id);
-      UpdateAll();
-    });
-    return action;
-  };
-
-  QMenu* file = bar->addMenu("&Datei");
-  add(file, menu::kOpenImage, "Imagedatei öffnen...");
-  file->addSeparator();
-  add(file, menu::kQuit, "B&eenden");
-
-  QMenu* machine = bar->addMenu("&Rechnertyp");
-  add(machine, menu::kAc1, "AC1")->setCheckable(true);
-  machine->addSeparator();
-  add(machine, menu::kLlc2, "LLC2")->setCheckable(true);
-
-  QMenu* medium = bar->addMenu("Daten&träger");
-  add(medium, menu::kReread, "Neu einlesen");
-  add(medium, menu::kCheck, "Prüfen...");
-  medium->addSeparator();
-  add(medium, menu::kRenameDisk, "Umbenennen");
-  medium->addSeparator();
-  QMenu* erase = medium->addMenu("Löschen");
-  add(erase, menu::kEraseDvhd, "DVHD-Bereich");
-  erase->addSeparator();
-  add(erase, menu::kEraseCpm, "CP/M-Bereich");
-  erase->addSeparator();
-  add(erase, menu::kEraseAll, "komplett");
-
-  QMenu* image = bar->addMenu("&Image");
-  QMenu* backup = image->addMenu("Sichern");
-  add(backup, menu::kBackupDvhd, "DVHD-Bereich");
-  backup->addSeparator();
-  QMenu* backup_cpm = backup->addMenu("CP/M-Bereich");
-  add(backup_cpm, menu::kBackupC, "Laufwerk C:");
-  add(backup_cpm, menu::kBackupD, "Laufwerk D:");
-  add(backup_cpm, menu::kBackupE, "Laufwerk E:");
-  backup->addSeparator();
-  add(backup, menu::kBackupFull, "Komplett-Image (128/256/512MB)");
-  image->addSeparator();
-  QMenu* restore = image->addMenu("Rückschreiben");
-  add(restore, menu::kRestoreDvhd, "DVHD-Bereich");
-  restore->addSeparator();
-  QMenu* restore_cpm = restore->addMenu("CP/M-Bereich");
-  add(restore_cpm, menu::kRestoreC, "Laufwerk C:");
-  add(restore_cpm, menu::kRestoreD, "Laufwerk D:");
-  add(restore_cpm, menu::kRestoreE, "Laufwerk E:");
-  restore->addSeparator();
-  add(restore, menu::kRestoreFull, "Komplett-Image (128/256/512MB)");
-
-  QMenu* help = bar->addMenu("&Hilfe");
-  add(help, menu::kHelp, "&Kurzanleitung");
-  help->addSeparator();
-  add(help, menu::kAbout, "über...");
+    }
+  }
 }
 
-void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
-  AddLabel(client, "Datenträger wählen:", du.Rect(10, 10, 140, 12));
-  drive_combo_ = new QComboBox(client);
+void MainWindow::BuildControls(QWidget* client) {
+  main_ = std::make_unique<TableWidgets>(Dialog(DialogId::kMain), client);
+  drive_combo_ = main_->combo(ctl::kDrives);
   drive_combo_->setObjectName("drive_combo");
-  drive_combo_->setGeometry(du.X(10), du.Y(25), du.X(140),
-                            drive_combo_->sizeHint().height());
   drive_combo_->setMaxVisibleItems(8);
   connect(drive_combo_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    drive_combo_->setToolTip(drive_combo_->currentText());
+    main_->SyncTips();
     if (syncing_ || app_ == nullptr) return;
     app_->SelectDrive(index);
     page_list(Page::kDvhd)->setFocus();
     UpdateAll();
   });
 
-  auto add_fields = [&](std::initializer_list<FieldPlace> places, int field_x,
-                        int field_w) {
-    for (const FieldPlace& place : places) {
-      AddLabel(client, QString::fromUtf8(place.label),
-               du.Rect(12, place.y, field_x - 14, 10));
-      const int h = place.field == Field::kDiskName ? 24 : 10;
-      const int w = place.field == Field::kDiskName ? 85 : field_w;
-      QLabel* value;
-      if (place.field == Field::kDiskName) {
-        // Two lines high: a name of 24 characters without blanks wraps. Two
-        // lines begin 4 units higher, under the row above, so that the
-        // second one ends where the next row ("Startspur:") begins.
-        auto* wrap = new WrapLabel(QString::fromUtf8(place.initial), client);
-        wrap->Place(du.Rect(field_x, place.y, w, h), du.Y(place.y) - du.Y(place.y - 4));
-        value = wrap;
-      } else {
-        // Tab stops every eight average characters (32 dialog units).
-        value = new TabStopLabel(QString::fromUtf8(place.initial), client, du.X(32));
-        value->setGeometry(du.Rect(field_x, place.y, w, h));
-        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-      }
-      value->setObjectName(QString("field_%1").arg(static_cast<int>(place.field)));
-      fields_[place.field] = value;
+  for (const auto& [row, widget] : main_->rows()) {
+    if (row->kind != ControlKind::kField) continue;
+    auto* field = static_cast<QLabel*>(widget);
+    if (auto* wrap = dynamic_cast<WrapLabel*>(field)) {
+      // Two lines begin 4 units higher, under the row above, so that the
+      // second one ends where the next row begins.
+      const DialogUnits& du = main_->units();
+      wrap->Place(wrap->geometry(), du.Y(row->rect.y) - du.Y(row->rect.y - 4));
     }
-  };
+    field->setObjectName(QString("field_%1").arg(row->id));
+    fields_[static_cast<Field>(row->id)] = field;
+  }
 
-  AddGroup(client, "Datenträger:", du.Rect(10, 50, 140, 65));
-  add_fields({{Field::kType, "Typ:", 62, "-"},
-              {Field::kChs, "C/H/S:", 74, "-"},
-              {Field::kBytesPerSector, "Bytes/Sektor:", 86, "-"},
-              {Field::kCapacity, "Kapazität:", 98, "-"}},
-             60, 88);
-
-  AddGroup(client, "DVHD-Modus:", du.Rect(10, 122, 140, 88));
-  add_fields({{Field::kKennung, "Kennung:", 134, "-"},
-              {Field::kDiskName, "Disk-Name:", 146, "-"},
-              {Field::kStartTrack, "Startspur:", 158, "-"},
-              {Field::kFiles, "Dateien:", 170, "-"},
-              {Field::kDeleted, "gelöscht:", 182, "-"},
-              {Field::kFree, "kByte frei:", 194, "-"}},
-             60, 88);
-
-  AddGroup(client, "CP/M-Modus:", du.Rect(10, 215, 140, 60));
-  AddLabel(client, "LW Kapazität  belegt        Dateien", du.Rect(12, 224, 120, 10));
-  add_fields({{Field::kCpmC, "C:", 236, "---"},
-              {Field::kCpmD, "D:", 248, "---"},
-              {Field::kCpmE, "E:", 260, "---"}},
-             25, 115);
-
-  picture_ = new QLabel(client);
+  picture_ = main_->label(ctl::kPicture);
   picture_->setObjectName("picture");
-  picture_->setGeometry(du.X(30), du.Y(282), du.X(100), du.Y(308) - du.Y(282));
   picture_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-  log_list_ = new QListWidget(client);
+  log_list_ = main_->list(ctl::kLog);
   log_list_->setObjectName("message_log");
-  log_list_->setGeometry(du.Rect(10, 310, 140, 70));
-  log_list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  log_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-  tabs_ = new QTabWidget(client);
+  tabs_ = main_->tabs(ctl::kTabs);
   tabs_->setObjectName("tabs");
-  tabs_->setGeometry(du.Rect(154, 25, 438, 345));
-  tabs_->addTab(BuildPage(Page::kDvhd), " DVHD-Bereich  ");
-  tabs_->addTab(BuildPage(Page::kCpm), " CP/M-Bereich  ");
+  for (Page page : {Page::kDvhd, Page::kCpm}) {
+    const std::string_view text = PageTabText(page);
+    tabs_->addTab(BuildPage(page), QString::fromUtf8(text.data(), text.size()));
+  }
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (syncing_ || app_ == nullptr) return;
     app_->SwitchTab(index == 1 ? Page::kCpm : Page::kDvhd);
@@ -343,59 +227,17 @@ void MainWindow::BuildControls(QWidget* client, const DialogUnits& du) {
   SyncPicture();
 }
 
-QPushButton* MainWindow::AddPageButton(PageWidgets& page, Page which, ButtonId id,
-                                       const QString& text) {
-  auto* button = new QPushButton(text);
-  // The window's font, also inside the group boxes, whose style would
-  // otherwise give their buttons the application's font.
-  button->setFont(font());
-  button->setAutoDefault(false);
-  // Room beside the text, as a dialog template gives its buttons.
-  const DialogUnits du(font());
-  button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + du.X(16));
-  button->setObjectName(QString("button_%1").arg(static_cast<int>(id)));
-  page.buttons[id] = button;
-  connect(button, &QPushButton::clicked, this, [this, which, id] {
-    if (app_ == nullptr) return;
-    app_->PressButton(which, id);
-    page_list(which)->setFocus();
-    UpdateAll();
-  });
-  return button;
-}
-
 QWidget* MainWindow::BuildPage(Page which) {
   PageWidgets& page = pages_[Index(which)];
-  const bool dvhd = which == Page::kDvhd;
   page.widget = new QWidget;
-  // The window's font already now: the group boxes' style takes the font
-  // their parent has when they are made.
-  page.widget->setFont(font());
-  auto* layout = new QVBoxLayout(page.widget);
-  layout->setContentsMargins(6, 6, 6, 6);
-  layout->setSpacing(4);
+  page.table = std::make_unique<TableWidgets>(
+      Dialog(kPageTemplates[static_cast<size_t>(Index(which))]), page.widget);
 
-  const QFont page_font = PageFont();
-  page.header = new QLabel(page.widget);
-  page.header->setFont(page_font);
+  page.header = page.table->label(ctl::kPageHeader);
   page.header->setObjectName("page_header");
-  page.header->setText(
-      dvhd ? "Nr.   Dateiname        von  bis  Start CRC  Typ         Blöcke+Lage"
-           : "Nr.   Filename Typ   Größe            Lage           Records a 128 Byte");
-  layout->addWidget(page.header);
 
-  page.list = new QListWidget(page.widget);
-  page.list->setFont(page_font);
+  page.list = page.table->list(ctl::kPageList);
   page.list->setObjectName("page_list");
-  // Several lines are selected with Shift and Ctrl, all with Ctrl+A.
-  page.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  page.list->setUniformItemSizes(true);
-  // The header's columns stand over the lines' columns: the lines begin
-  // behind the list's frame and the items' text margin.
-  page.header->setIndent(
-      page.list->frameWidth() +
-      page.list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, page.list) +
-      1);
   // Files are dropped onto the list and file lines dragged out of it; both
   // are handled by the window (eventFilter), the list's own dragging is off.
   page.list->setDragEnabled(false);
@@ -423,63 +265,22 @@ QWidget* MainWindow::BuildPage(Page which) {
             app_->DoubleClickLine(which, page_list(which)->row(item));
             UpdateAll();
           });
-  layout->addWidget(page.list, 1);
 
-  auto* bottom = new QHBoxLayout;
-  bottom->setSpacing(8);
-  auto* left = new QVBoxLayout;
-  left->setSpacing(4);
-  if (dvhd) {
-    left->addWidget(
-        AddPageButton(page, which, button::kAddFile, "Neue Datei hinzufügen"));
-    left->addWidget(AddPageButton(page, which, button::kShowFiles, "Zeige Dateien"));
-    left->addStretch();
-    bottom->addLayout(left);
-  } else {
-    left->addWidget(
-        AddPageButton(page, which, button::kAddFile, "neue Datei hinzufügen"));
-    left->addStretch();
-    bottom->addLayout(left);
-    auto* drives = NewGroup("Zeige Dateien:", page.widget);
-    auto* drive_row = new QHBoxLayout(drives);
-    cpm_drive_group_ = new QButtonGroup(this);
-    cpm_drive_group_->setExclusive(true);
-    const std::pair<ButtonId, const char*> drive_buttons[] = {
-        {button::kDriveC, "C:"}, {button::kDriveD, "D:"}, {button::kDriveE, "E:"}};
-    for (const auto& [id, text] : drive_buttons) {
-      QPushButton* button = AddPageButton(page, which, id, text);
-      button->setCheckable(true);
-      button->setMinimumWidth(36);
-      cpm_drive_group_->addButton(button, static_cast<int>(id));
-      drive_row->addWidget(button);
-    }
-    bottom->addWidget(drives, 0, Qt::AlignTop);
-  }
-  bottom->addStretch();
-
-  auto* hex = NewGroup("Zeige HEX-DUMP", page.widget);
-  auto* hex_rows = new QVBoxLayout(hex);
-  hex_rows->setSpacing(4);
-  auto* first_row = new QHBoxLayout;
-  first_row->addWidget(
-      AddPageButton(page, which, button::kSectorDir, "Sektor Inhaltsverz."));
-  first_row->addWidget(AddPageButton(page, which, button::kSectorInfo,
-                                     dvhd ? "Sektor Diskinfo" : "Sektor 1. Datenblock"));
-  hex_rows->addLayout(first_row);
-  auto* second_row = new QHBoxLayout;
-  second_row->addWidget(AddPageButton(page, which, button::kPrevSector, "< Sektor"));
-  second_row->addWidget(AddPageButton(page, which, button::kGotoSector, "gehe zu..."));
-  second_row->addWidget(AddPageButton(page, which, button::kNextSector, "Sektor >"));
-  hex_rows->addLayout(second_row);
-  bottom->addWidget(hex);
-  layout->addLayout(bottom);
-
-  if (!dvhd) {
-    // Until the CP/M detection has looked, the page offers nothing.
-    for (ButtonId id : {button::kAddFile, button::kSectorDir, button::kSectorInfo,
-                        button::kPrevSector, button::kNextSector, button::kGotoSector}) {
-      page.buttons[id]->setEnabled(false);
-    }
+  // Every button of the page is one of the App's page buttons.
+  for (const auto& [row, widget] : page.table->rows()) {
+    if (row->kind != ControlKind::kButton && row->kind != ControlKind::kDriveButton)
+      continue;
+    auto* button = static_cast<QPushButton*>(widget);
+    const auto id = static_cast<ButtonId>(row->id);
+    button->setAutoDefault(false);
+    button->setObjectName(QString("button_%1").arg(row->id));
+    page.buttons[id] = button;
+    connect(button, &QPushButton::clicked, this, [this, which, id] {
+      if (app_ == nullptr) return;
+      app_->PressButton(which, id);
+      page_list(which)->setFocus();
+      UpdateAll();
+    });
   }
   return page.widget;
 }
@@ -510,7 +311,8 @@ void MainWindow::LayoutStatusBar() {
   const int height = status_bar_->height();
   int left = 0;
   for (int i = 0; i < 4; ++i) {
-    const int right = i < 3 ? kStatusRightEdges[i] : status_bar_->width();
+    const int right =
+        i < 3 ? kStatusRightEdges[static_cast<size_t>(i)] : status_bar_->width();
     status_parts_[i]->setGeometry(left, 2, right - left - 2, height - 3);
     left = right;
   }
@@ -674,7 +476,7 @@ void MainWindow::SyncDrives() {
   }
   const int selected = ui.drive_selected < drive_combo_->count() ? ui.drive_selected : -1;
   drive_combo_->setCurrentIndex(selected);
-  drive_combo_->setToolTip(drive_combo_->currentText());
+  main_->SyncTips();
 }
 
 void MainWindow::SyncPage(Page which) {
@@ -694,14 +496,14 @@ void MainWindow::SyncPage(Page which) {
 
 void MainWindow::SyncCpmDriveButtons() {
   const auto& checked = app_->ui().cpm_drive_checked;
-  cpm_drive_group_->setExclusive(false);
-  const ButtonId ids[3] = {button::kDriveC, button::kDriveD, button::kDriveE};
+  QButtonGroup* group = page_button(Page::kCpm, button::kDriveC)->group();
+  group->setExclusive(false);
   for (int i = 0; i < 3; ++i) {
-    QAbstractButton* button = cpm_drive_group_->button(static_cast<int>(ids[i]));
+    QAbstractButton* button = page_button(Page::kCpm, CpmDriveButton(i));
     QSignalBlocker blocker(button);
     button->setChecked(checked[i]);
   }
-  cpm_drive_group_->setExclusive(true);
+  group->setExclusive(true);
 }
 
 void MainWindow::SyncPicture() {
@@ -931,11 +733,21 @@ QMenu* MainWindow::BuildContextMenu(Page page) {
     action->setEnabled(item.enabled);
     action->setData(static_cast<int>(item.id));
     const ContextId id = item.id;
-    connect(action, &QAction::triggered, this, [this, page, id] {
-      if (app_ == nullptr) return;
-      app_->ContextAction(page, id);
-      page_list(page)->setFocus();
-      UpdateAll();
+    connect(action, &QAction::triggered, this, [this, page, id, menu] {
+      auto run = [this, page, id] {
+        if (app_ == nullptr) return;
+        app_->ContextAction(page, id);
+        page_list(page)->setFocus();
+        UpdateAll();
+      };
+      // A menu the user chose from is still inside its own mouse handler,
+      // and is deleted once closed: its action, with the dialogs and boxes
+      // it opens, runs after the menu has closed.
+      if (menu->property(kShownMenu).toBool()) {
+        QTimer::singleShot(0, this, run);
+      } else {
+        run();
+      }
     });
   }
   return menu;
@@ -944,6 +756,7 @@ QMenu* MainWindow::BuildContextMenu(Page page) {
 void MainWindow::ShowContextMenu(Page page, const QPoint& global_pos) {
   QMenu* menu = BuildContextMenu(page);
   if (menu == nullptr) return;
+  menu->setProperty(kShownMenu, true);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(global_pos);
 }

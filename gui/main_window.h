@@ -16,7 +16,6 @@
 #include "app/window/ui_state.h"
 
 class QAction;
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -31,7 +30,7 @@ class QWidget;
 namespace sektorix {
 
 class App;
-class DialogUnits;
+class TableWidgets;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -75,12 +74,9 @@ class MainWindow : public QMainWindow {
   // The rows selected in a page's list, ascending.
   std::vector<int> SelectedRows(Page page) const;
   // The context menu of a page's list for its selection, its items from the
-  // App (ContextMenu); choosing one runs App::ContextAction. Owned by the
-  // caller.
+  // App (ContextMenu); choosing one runs App::ContextAction (once the menu
+  // has closed, when it was shown to the user). Owned by the caller.
   QMenu* BuildContextMenu(Page page);
-
-  // Pixel right edges of the status bar parts 0 to 2.
-  static constexpr std::array<int, 3> kStatusRightEdges{235, 350, 490};
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -95,6 +91,7 @@ class MainWindow : public QMainWindow {
  private:
   struct PageWidgets {
     QWidget* widget = nullptr;
+    std::unique_ptr<TableWidgets> table;
     QLabel* header = nullptr;
     QListWidget* list = nullptr;
     std::map<ButtonId, QPushButton*> buttons;
@@ -102,11 +99,9 @@ class MainWindow : public QMainWindow {
   static int Index(Page page) { return static_cast<int>(page); }
 
   void BuildMenu();
-  void BuildControls(QWidget* client, const DialogUnits& du);
+  void BuildControls(QWidget* client);
   QWidget* BuildPage(Page page);
   void BuildStatusBar(QWidget* client);
-  QPushButton* AddPageButton(PageWidgets& page, Page which, ButtonId id,
-                             const QString& text);
   void LayoutStatusBar();
 
   void SyncLog();
@@ -131,6 +126,8 @@ class MainWindow : public QMainWindow {
   App* app_ = nullptr;
   bool syncing_ = false;
 
+  std::unique_ptr<TableWidgets> main_;  // "Hauptdialog"
+
   QComboBox* drive_combo_ = nullptr;
   QListWidget* log_list_ = nullptr;
   QTabWidget* tabs_ = nullptr;
@@ -138,7 +135,6 @@ class MainWindow : public QMainWindow {
   std::map<Field, QLabel*> fields_;
   std::map<MenuId, QAction*> actions_;
   std::array<PageWidgets, 2> pages_;
-  QButtonGroup* cpm_drive_group_ = nullptr;
   QWidget* status_bar_ = nullptr;
   std::array<QLabel*, 4> status_parts_{};
   QProgressBar* progress_ = nullptr;

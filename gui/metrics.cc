@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 namespace sektorix {
 
@@ -12,8 +13,20 @@ QFont DialogFont() {
   font.setFamilies(
       QStringList{"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
   font.setStyleHint(QFont::SansSerif);
+  // Also on a page of the fixed-pitch font (its buttons), which it would
+  // otherwise inherit.
+  font.setFixedPitch(false);
   font.setPointSize(8);
   return font;
+}
+
+bool IsDialogFont(const QFont& font) {
+  return font.families() == DialogFont().families();
+}
+
+int DialogFaceHeight(int pixels) {
+  // Tahoma's ascent and descent (2049 + 423) over its em of 2048, rounded.
+  return (pixels * 2472 + 1024) / 2048;
 }
 
 QFont PageFont() {
@@ -38,6 +51,8 @@ DialogUnits::DialogUnits(const QFont& font) {
   cx_ = (letters / 26 + 1) / 2;
   if (cx_ < 1) cx_ = 1;
   cy_ = metrics.height();
+  if (IsDialogFont(font))
+    cy_ = std::max(cy_, DialogFaceHeight(QFontInfo(font).pixelSize()));
   if (cy_ < 1) cy_ = 1;
 }
 

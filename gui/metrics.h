@@ -10,11 +10,20 @@ namespace sektorix {
 
 // The dialogs' 8-point sans font.
 QFont DialogFont();
+// Whether `font` is the dialog font (in any size).
+bool IsDialogFont(const QFont& font);
+// The system's dialog face's height for an em of `pixels`: 13 for 11.
+int DialogFaceHeight(int pixels);
 // The fixed-pitch font of the tab pages' lists: Courier New 10, or a
 // metrically equal or the system's fixed font.
 QFont PageFont();
 
 // Base units of a font: the average width of the letters and the height.
+// The dialog font stands in for the system's dialog face (Tahoma), whose
+// ascent and descent make 1.207 of its em, more than those of the faces that
+// stand in for it: its base height is taken from that face, 13 pixels at 8
+// points and 96 dpi, so that rows stand 1.625 pixels per unit apart as in the
+// Win32 window.
 class DialogUnits {
  public:
   explicit DialogUnits(const QFont& font);

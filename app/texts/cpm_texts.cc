@@ -3,14 +3,12 @@
 #include <cstdio>
 
 #include "app/texts/system_texts.h"
+#include "app/texts/window_texts.h"
 #include "core/util/text.h"
 
 namespace sektorix {
 
-std::string CpmListHeader() {
-  return Utf8ToCp1252(
-      "Nr.   Filename Typ   Größe            Lage           Records a 128 Byte");
-}
+std::string CpmListHeader() { return Utf8ToCp1252(kCpmPageHeading); }
 
 std::string CpmListLine(int number, const CpmFileGroup& group) {
   char buffer[64];

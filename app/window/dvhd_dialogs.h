@@ -13,6 +13,7 @@
 #include "app/ops/viewer_ops.h"
 #include "app/texts/common_texts.h"
 #include "app/texts/dvhd_box_texts.h"
+#include "app/texts/window_texts.h"
 #include "app/window/dialog.h"
 #include "app/window/view.h"
 #include "core/dvhd/dvhd_volume.h"
@@ -201,7 +202,7 @@ class ViewerDialog : public DialogModel {
   std::string Caption() const override { return title_; }
   void RunIn(View& view) override { view.Run(*this); }
   // The header above the hex dump's lines.
-  static constexpr const char* kHeader = "0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F";
+  static constexpr const char* kHeader = kViewerHeaderText;
   // The hex dump's lines (Windows-1252).
   const std::vector<std::string>& lines() const { return hex_lines_; }
 

@@ -9,12 +9,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -185,6 +187,54 @@ class BatchTest : public QObject {
     QCOMPARE(list->item(0)->text().mid(4, 1), QString("*"));
     QCOMPARE(list->item(1)->text().mid(4, 1), QString("*"));
     QCOMPARE(list->item(2)->text().mid(4, 1), QString(" "));
+  }
+
+  // The action chosen with the mouse in a shown menu runs once the menu has
+  // closed and been deleted, not inside its mouse handler: its dialogs,
+  // chooser and boxes run their own loops (under the sanitizers, an action
+  // run inside the handler corrupted the heap).
+  void AnItemChosenInTheShownMenuRunsAfterTheMenuHasClosed() {
+    auto session =
+        Start("menu.img", {Write("A_1000_10FF_1000.BIN", Program()),
+                           Write("B_2000_20FF_2000.BIN", QByteArray(256, 'b')),
+                           Write("C_3000_30FF_3000.BIN", QByteArray(256, 'c'))});
+    QVERIFY(session != nullptr);
+    QListWidget* list = session->window.page_list(Page::kDvhd);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    for (const char* item : {"Extrahieren...", "Alle extrahieren..."}) {
+      QTemporaryDir out;
+      QVERIFY(out.isValid());
+      const QPoint at = RowCenter(list, 1);
+      QContextMenuEvent right(QContextMenuEvent::Mouse, at,
+                              list->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(list->viewport(), &right);
+      QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+      QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QAction* action = ActionOf(menu, QString::fromUtf8(item));
+      QVERIFY(action != nullptr);
+
+      bool menu_gone = false;
+      QString summary;
+      OnModalOf<BatchExportWindow>([&](BatchExportWindow* w) {
+        menu_gone = menu.isNull() && QApplication::activePopupWidget() == nullptr;
+        OnModalOf<QFileDialog>(
+            [&](QFileDialog* chooser) { gui_testing::AcceptPath(chooser, out.path()); });
+        w->choose_button()->click();
+        OnModalOf<QMessageBox>([&](QMessageBox* end) {
+          summary = end->text();
+          PressBoxButton(end, "OK");
+        });
+        w->extract_button()->click();
+      });
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                        menu->actionGeometry(action).center());
+      QTRY_VERIFY(!summary.isEmpty());
+      QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+      QVERIFY2(menu_gone, item);
+      QVERIFY2(summary.startsWith("3 Dateien extrahiert\n"), qPrintable(summary));
+      QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 3);
+    }
   }
 
   void ADropOfSeveralFilesWithARefusalEndsWithASummary() {

@@ -3,6 +3,7 @@
 // mnemonics of the message boxes' buttons.
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include "app/window/dvhd_dialogs.h"
 #include "gui/cpm_dialogs.h"
 #include "gui/dvhd_dialogs.h"
+#include "gui/gui_view.h"
 #include "gui/translations.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -207,6 +209,54 @@ class ChoosersTest : public QObject {
   // The extract dialog's "..." and the CP/M save: "Ablageort wählen" with
   // the prompt, opening on the desktop (at home without one), and in the
   // folder chosen last once one was chosen in the run.
+  // The choosers name and mark files by their names alone: a file whose
+  // bytes say otherwise keeps the type its name gives, and a folder with a
+  // file whose reading blocks (/proc/kmsg, as root) shows and closes at once.
+  void ChoosersNeverReadAFileToShowIt() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // No extension: only its bytes could say what it is.
+    QFile png_bytes(dir.filePath("NOTIZ"));
+    QVERIFY(png_bytes.open(QIODevice::WriteOnly));
+    png_bytes.write("\x89PNG\r\n\x1a\n");
+    png_bytes.close();
+    MainWindow window;
+    GuiView view(window);
+    // Shown, then a path typed and Enter: a folder opens, a file is chosen.
+    const std::pair<QString, QString> cases[] = {{dir.path(), ""},
+                                                 {"/proc", ""},
+                                                 {"/proc", "/proc/self/fd/"},
+                                                 {"/proc", "/proc/kmsg"}};
+    QStringList types;
+    for (const auto& [folder, typed] : cases) {
+      OnModalOf<QFileDialog>([&](QFileDialog* chooser) {
+        chooser->setDirectory(folder);
+        QTest::qWait(500);
+        if (folder == dir.path()) {
+          auto* tree = chooser->findChild<QTreeView*>("treeView");
+          const QModelIndex root = tree->rootIndex();
+          for (int row = 0; row < tree->model()->rowCount(root); ++row)
+            types << tree->model()->index(row, 2, root).data().toString();
+        }
+        if (!typed.isEmpty()) {
+          auto* edit = chooser->findChild<QLineEdit*>("fileNameEdit");
+          edit->setText(typed);
+          QTest::keyClick(edit, Qt::Key_Return);
+          QTest::qWait(500);
+        }
+        if (chooser->isVisible()) chooser->reject();
+      });
+      QElapsedTimer shown;
+      shown.start();
+      const std::optional<std::string> chosen =
+          view.ChooseOpenFile("Datei auswählen:", {});
+      QVERIFY2(shown.elapsed() < 10000, qPrintable(folder + " " + typed));
+      QCOMPARE(chosen.has_value(), typed == "/proc/kmsg");
+    }
+    QCOMPARE(types.size(), 1);
+    QVERIFY2(!types[0].contains("PNG") && !types[0].isEmpty(), qPrintable(types[0]));
+  }
+
   void FolderChooserShowsThePromptAndOpensWhereItShould() {
     const std::string path = dir_.filePath("folders.img").toStdString();
     QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
