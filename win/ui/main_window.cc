@@ -872,9 +872,16 @@ LRESULT MainWindow::OnListMessage(Page page, HWND list, UINT message, WPARAM wpa
   }
 }
 
+bool MainWindow::Asking() const {
+  // A dialog, a box or a chooser of the window disables it while it is open.
+  return in_menu_ || dialog_ == nullptr || !IsWindowEnabled(dialog_);
+}
+
 void MainWindow::OnDrop(DropTarget target, HDROP drop) {
   std::vector<std::wstring> paths = DroppedPaths(drop);
   DragFinish(drop);
+  // A drop while the window asks would start a second flow over the first.
+  if (Asking()) return;
   std::vector<std::string> utf8;
   for (const std::wstring& path : paths) {
     // A line dragged out of a list and dropped back is no new file.
@@ -895,7 +902,7 @@ void MainWindow::OnDrop(DropTarget target, HDROP drop) {
 
 void MainWindow::DeliverDrop(DropTarget target, const std::vector<std::string>& paths) {
   App* app = live();
-  if (app == nullptr || paths.empty()) return;
+  if (app == nullptr || paths.empty() || Asking()) return;
   // Regular PC files only: no folder, no device.
   for (const std::string& path : paths) {
     if (!IsRegularFile(Wide(path))) return;
@@ -939,8 +946,10 @@ void MainWindow::ReportSelection(Page page, HWND list) {
 void MainWindow::OpenContextMenu(Page page, HWND list, LPARAM at) {
   App* app = live();
   if (app == nullptr) return;
+  in_menu_ = true;
   const std::optional<ContextId> chosen =
       ShowContextMenu(list, ContextMenuPoint(list, at), app->ContextMenu(page));
+  in_menu_ = false;
   if (chosen && live() != nullptr) {
     app->ContextAction(page, *chosen);
     Shown();

@@ -15,6 +15,9 @@
 //   window.UpdateAll();
 //   return window.Run();   // until the window is closed
 //
+// Files dropped while the window asks something (a dialog, a box, a chooser
+// or the context menu is open) are refused, as the Qt window refuses them.
+//
 // Enter and Escape do nothing in the main window; the close box, Alt+F4 and
 // "B&eenden" close the App's drive (App::Close) and end Run; from then on the
 // window shows nothing of the App.
@@ -114,6 +117,9 @@ class MainWindow {
 
   // Where files were dropped: a page's list, or the window (nullopt).
   using DropTarget = std::optional<Page>;
+  // Whether the window asks something now (a dialog, a box, a chooser or
+  // the context menu is open): drops are refused then.
+  bool Asking() const;
   void OnDrop(DropTarget target, HDROP drop);
   // The drop handed to the App as the Qt window takes it.
   void DeliverDrop(DropTarget target, const std::vector<std::string>& paths);
@@ -138,6 +144,7 @@ class MainWindow {
   bool picture_set_ = false;
   bool closing_ = false;
   bool running_ = false;  // in Run()
+  bool in_menu_ = false;  // the context menu is open
   int exit_code_ = 0;
 
   // The lines shown, to change only what differs.
