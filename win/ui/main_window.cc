@@ -254,8 +254,10 @@ bool MainWindow::BuildControls() {
     if (page == nullptr) return false;
     UseTabFace(page);
     for (ButtonId id : kPageButtons) {
-      if (HWND button = GetDlgItem(page, IdOf(id)))
+      if (HWND button = GetDlgItem(page, IdOf(id))) {
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font), TRUE);
+        SetWindowSubclass(button, PageButtonProc, 0, 0);
+      }
     }
     HWND list = GetDlgItem(page, IDC_PAGE_LIST);
     DragAcceptFiles(list, TRUE);
@@ -292,12 +294,60 @@ int MainWindow::Run() {
   BOOL got;
   while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
     if (got == -1) break;
-    if (dialog_ != nullptr && IsDialogMessageW(dialog_, &message)) continue;
+    if (HandleDialogMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   running_ = false;
   return got == 0 ? static_cast<int>(message.wParam) : exit_code_;
+}
+
+bool MainWindow::HandleDialogMessage(MSG& message) {
+  if (dialog_ == nullptr) return false;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+      GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
+      (message.hwnd == dialog_ || IsChild(dialog_, message.hwnd))) {
+    MoveTabFocus(GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
+  return IsDialogMessageW(dialog_, &message) != 0;
+}
+
+std::vector<HWND> MainWindow::TabStops() const {
+  auto stops_here = [](HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0 &&
+           IsWindowVisible(window) && IsWindowEnabled(window);
+  };
+  std::vector<HWND> stops;
+  for (HWND child = GetWindow(dialog_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (stops_here(child)) stops.push_back(child);
+    if (child != tabs_) continue;
+    // The page shown follows its tab control, its controls in their order.
+    for (HWND page : pages_) {
+      if (page == nullptr || !IsWindowVisible(page)) continue;
+      for (HWND control = GetWindow(page, GW_CHILD); control != nullptr;
+           control = GetWindow(control, GW_HWNDNEXT)) {
+        if (stops_here(control)) stops.push_back(control);
+      }
+    }
+  }
+  return stops;
+}
+
+void MainWindow::MoveTabFocus(bool backwards) {
+  const std::vector<HWND> stops = TabStops();
+  if (stops.empty()) return;
+  HWND focus = GetFocus();
+  size_t at = backwards ? 0 : stops.size() - 1;  // before the first stop
+  for (size_t i = 0; i < stops.size(); ++i) {
+    if (stops[i] == focus || IsChild(stops[i], focus)) at = i;
+  }
+  const size_t next =
+      backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+  // As the dialog manager moves it: an edit's text selected, push buttons
+  // drawn as the dialog's default while they hold the focus.
+  SendMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(stops[next]), TRUE);
 }
 
 void MainWindow::Close() {
@@ -746,6 +796,19 @@ INT_PTR MainWindow::OnPageMessage(Page page, UINT message, WPARAM wparam, LPARAM
     return TRUE;
   }
   return FALSE;
+}
+
+LRESULT CALLBACK MainWindow::PageButtonProc(HWND button, UINT message, WPARAM wparam,
+                                            LPARAM lparam, UINT_PTR id, DWORD_PTR) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(button, PageButtonProc, id);
+  } else if (message == WM_KILLFOCUS) {
+    // A page button drawn as the default while it had the focus is drawn as
+    // a plain button again: the pages have no default button.
+    if ((GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+      SendMessageW(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  }
+  return DefSubclassProc(button, message, wparam, lparam);
 }
 
 LRESULT CALLBACK MainWindow::ListProc(HWND list, UINT message, WPARAM wparam,

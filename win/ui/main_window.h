@@ -54,6 +54,12 @@ class MainWindow {
   // Shows the window and runs the message loop until the window is closed;
   // the exit code of the WM_QUIT.
   int Run();
+  // What Run's loop does with each message before it is dispatched: Tab and
+  // Shift+Tab move the focus through the main window's controls, the tab
+  // control followed by every control of the page shown (in and out of the
+  // page, also after the focus left it), the rest goes to the dialog
+  // manager. True when the message was handled.
+  bool HandleDialogMessage(MSG& message);
   // Closes the window as its close box does.
   void Close();
   // Brings the window (or the modal dialog over it) to the front, restored
@@ -89,6 +95,11 @@ class MainWindow {
   static INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
                                    UINT_PTR id, DWORD_PTR data);
+  static LRESULT CALLBACK PageButtonProc(HWND button, UINT message, WPARAM wparam,
+                                         LPARAM lparam, UINT_PTR id, DWORD_PTR data);
+  // The controls Tab stops at, in their order.
+  std::vector<HWND> TabStops() const;
+  void MoveTabFocus(bool backwards);
 
   INT_PTR OnMainMessage(UINT message, WPARAM wparam, LPARAM lparam);
   INT_PTR OnPageMessage(Page page, UINT message, WPARAM wparam, LPARAM lparam);

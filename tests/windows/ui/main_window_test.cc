@@ -597,6 +597,56 @@ TEST_F(MainWindowTest, DraggingALineAsksForItsFileInAFreshFolder) {
   EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Tab (or Shift+Tab) pressed where the focus is, as the window's message loop
+// hands it to the dialog manager; the control that has the focus then.
+HWND PressTab(MainWindow& window, bool shift) {
+  MSG message = {GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  window.HandleDialogMessage(message);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  return GetFocus();
+}
+
+TEST_F(MainWindowTest, TabCyclesThroughEveryControlOfThePageShown) {
+  HWND main = window_.hwnd();
+  HWND page = window_.page(Page::kDvhd);
+  SetForegroundWindow(main);
+  SetFocus(window_.page_list(Page::kDvhd));
+  for (bool shift : {false, true}) {
+    std::vector<HWND> visited;
+    for (int i = 0; i < 40; ++i) visited.push_back(PressTab(window_, shift));
+    // Every enabled control of the page is reached, again and again: the
+    // focus comes back into the page after it left it.
+    for (int id : {IDC_PAGE_LIST, IDC_ADD_FILE, IDC_SHOW_FILES, IDC_SECTOR_DIR,
+                   IDC_SECTOR_INFO, IDC_PREV_SECTOR, IDC_GOTO_SECTOR, IDC_NEXT_SECTOR}) {
+      EXPECT_GE(std::count(visited.begin(), visited.end(), GetDlgItem(page, id)), 2)
+          << id << (shift ? " (Shift+Tab)" : "");
+    }
+    EXPECT_NE(std::find(visited.begin(), visited.end(), window_.drives()), visited.end());
+    EXPECT_NE(std::find(visited.begin(), visited.end(), window_.tabs()), visited.end());
+  }
+  // A page button is drawn as the default only while it has the focus: the
+  // pages have no default button.
+  auto drawn_as_default = [&](int id) {
+    return (GetWindowLongW(GetDlgItem(page, id), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+  };
+  SetFocus(window_.page_list(Page::kDvhd));
+  PressTab(window_, false);
+  ASSERT_EQ(GetFocus(), GetDlgItem(page, IDC_ADD_FILE));
+  EXPECT_TRUE(drawn_as_default(IDC_ADD_FILE));
+  PressTab(window_, false);
+  EXPECT_FALSE(drawn_as_default(IDC_ADD_FILE));
+  // Pressed, the button hands the focus back to the list.
+  Button(Page::kDvhd, IDC_SECTOR_DIR);
+  for (int id : {IDC_ADD_FILE, IDC_SHOW_FILES, IDC_SECTOR_DIR, IDC_SECTOR_INFO,
+                 IDC_PREV_SECTOR, IDC_GOTO_SECTOR, IDC_NEXT_SECTOR})
+    EXPECT_FALSE(drawn_as_default(id)) << id;
+}
+
 TEST_F(MainWindowTest, RepaintPaintsAndLeavesInputWaiting) {
   HWND log = window_.log();
   ShowLog({"eine Zeile"}, 0);
