@@ -22,6 +22,9 @@ OpenedDevice ToOpenedDevice(OpenedMedium medium,
   opened.error = medium.error;
   opened.read_only = medium.read_only;
   opened.write_refused = medium.write_refused;
+  opened.native = medium.native;
+  opened.refusal = medium.refusal;
+  opened.refusal_native = medium.refusal_native;
   if (!opened.device || !opened.device->Geometry().has_value()) return opened;
   if (opened.device->Geometry()->media_type != kMediaImageFile) return opened;
   const uint64_t size = opened.device->Length().value_or(0);
@@ -35,6 +38,7 @@ OpenedDevice ToOpenedDevice(OpenedMedium medium,
     OpenedMedium again = open_read_only();
     if (!again.device) {
       opened.error = again.error;
+      opened.native = again.native;
       return opened;
     }
     opened.device = std::move(again.device);

@@ -4,6 +4,7 @@
 
 #include "app/texts/batch_texts.h"
 #include "cli/terminal_text.h"
+#include "core/formats/bin_pix.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -44,7 +45,7 @@ const char* StatusName(ops::BatchStatus status) {
   return "";
 }
 
-constexpr const char* kFormatNames[] = {"bin", "hex", "z80", "pix"};
+constexpr const char* kFormatNames[] = {"bin", "hex", "z80", "pix", "png"};
 
 }  // namespace
 
@@ -125,7 +126,7 @@ nlohmann::json BatchJson(const ops::BatchOutcome& outcome) {
     }
     if (!item.path.empty()) file["path"] = item.path;
     if (!item.line.empty()) file["line"] = item.line;
-    if (item.format_index >= 0 && item.format_index < 4) {
+    if (item.format_index >= 0 && item.format_index < kExportFormats) {
       file["format"] = kFormatNames[item.format_index];
     }
     if (item.status == ops::BatchStatus::kDone) file["bytes"] = item.bytes;

@@ -12,8 +12,8 @@
 namespace sektorix {
 namespace {
 
-// Exit status 0 without findings, 1 with findings or when the medium could
-// not be opened at all.
+// Exit status 0 without findings (notes are none), 1 with findings or when
+// the medium could not be opened at all.
 int RunCheckCommand(const GlobalOptions& global, CliIo io, const std::string& medium) {
   CliSession run(global, medium, io, /*read_only=*/true);
   run.Open(/*silent=*/true);
@@ -30,9 +30,9 @@ int RunCheckCommand(const GlobalOptions& global, CliIo io, const std::string& me
     for (const CheckFinding& finding : *findings) {
       io.out << TerminalLine(CheckFindingText(finding)) << "\n";
     }
-    io.out << TerminalLine(CheckSummaryLine(findings->size())) << "\n";
+    io.out << TerminalLine(CheckSummaryLine(*findings)) << "\n";
   }
-  return findings->empty() ? 0 : 1;
+  return CountFindings(*findings) == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <memory>
 #include <ostream>
 
 #include "cli/help.h"
@@ -10,28 +11,10 @@ namespace sektorix {
 namespace {
 
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App cli{"Sektorix: Datenaustausch mit AC1/LLC2-DiskOnModule", "sektorix-cli"};
-  PrepareHelp(cli);
-  cli.require_subcommand(1);
-  // Options are written with - and --, on Windows too: a word that begins
-  // with "/" is an argument (a root-relative path such as /Module/m.img).
-  cli.allow_windows_style_options(false);
   GlobalOptions options;
-  cli.add_flag("--ac1", options.ac1, "AC1-Modus statt LLC2");
-  cli.add_flag("--yes,-y", options.yes, "jede Frage mit Ja beantworten");
-  cli.add_flag("--json", options.json,
-               "Ausgabe als ein JSON-Dokument (info, dir, cpm-dir, check, view und "
-               "die Befehle mit mehreren Dateien)");
-
   CommandList commands;
-  AddMediumCommands(cli, commands);
-  AddDvhdCommands(cli, commands);
-  AddCpmCommands(cli, commands);
-  AddImageCommands(cli, commands);
-  AddCheckCommand(cli, commands);
-  AddViewCommand(cli, commands);
-  AddHelpTexts(cli);
-
+  const std::unique_ptr<CLI::App> app = MakeCommandLine(options, commands);
+  CLI::App& cli = *app;
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -56,6 +39,30 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 }
 
 }  // namespace
+
+std::unique_ptr<CLI::App> MakeCommandLine(GlobalOptions& options, CommandList& commands) {
+  auto cli = std::make_unique<CLI::App>(
+      "Sektorix: Datenaustausch mit AC1/LLC2-DiskOnModule", "sektorix-cli");
+  PrepareHelp(*cli);
+  cli->require_subcommand(1);
+  // Options are written with - and --, on Windows too: a word that begins
+  // with "/" is an argument (a root-relative path such as /Module/m.img).
+  cli->allow_windows_style_options(false);
+  cli->add_flag("--ac1", options.ac1, "AC1-Modus statt LLC2");
+  cli->add_flag("--yes,-y", options.yes, "jede Frage mit Ja beantworten");
+  cli->add_flag("--json", options.json,
+                "Ausgabe als ein JSON-Dokument (info, dir, cpm-dir, check, view, "
+                "diagnose und die Befehle mit mehreren Dateien)");
+  AddMediumCommands(*cli, commands);
+  AddDvhdCommands(*cli, commands);
+  AddCpmCommands(*cli, commands);
+  AddImageCommands(*cli, commands);
+  AddCheckCommand(*cli, commands);
+  AddViewCommand(*cli, commands);
+  AddDiagnoseCommand(*cli, commands);
+  AddHelpTexts(*cli);
+  return cli;
+}
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   // Nothing that is printed can drive the terminal (cli/terminal_text.h).

@@ -20,6 +20,11 @@ CliSession::CliSession(const GlobalOptions& options, const std::string& medium, 
           const auto seconds =
               std::chrono::duration_cast<std::chrono::seconds>(wait.timeout).count();
           wait.on_wait = [this, path, seconds] {
+            // A Windows drive waits for its busy volumes and writers.
+            if (path.rfind("\\\\.\\", 0) == 0) {
+              io_.err << TerminalLine(DriveBusyWaitLine()) << std::endl;
+              return;
+            }
             io_.err << "Die Imagedatei " << TerminalLine(path)
                     << " wird von einem anderen Programm benutzt; warte bis zu "
                     << seconds << " Sekunden..." << std::endl;

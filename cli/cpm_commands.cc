@@ -9,6 +9,8 @@
 
 #include "app/ops/batch_ops.h"
 #include "app/ops/cpm_ops.h"
+#include "app/ops/file_actions.h"
+#include "app/ops/guard.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/cpm_texts.h"
 #include "cli/batch_output.h"
@@ -55,8 +57,12 @@ std::optional<ops::CpmListed> OpenDrive(CliSession& run, const CpmArgs& args,
   } else if (!run.OpenRecognized()) {
     return std::nullopt;
   }
+  // The opening has read the directory of a drive it detected a moment ago.
+  const int drive = DriveIndex(args.drive);
+  const std::shared_ptr<const CpmDirectory>& read_now =
+      run.opened().cpm.directories[static_cast<size_t>(drive)];
   ops::CpmListed listed =
-      ops::ListCpmDrive(run.session(), run.talk().log, DriveIndex(args.drive));
+      ops::ListCpmDrive(run.session(), run.talk().log, drive, read_now.get());
   run.FinishWrites();
   run.PrintNewLog();
   if (!listed.read_ok) return std::nullopt;
@@ -81,8 +87,8 @@ constexpr int kAmbiguous = -2;
 // it stands on the medium or, failing that, in the form the list shows it
 // (control bytes as '.'); kAmbiguous when that form stands for more than one
 // name.
-int FindRowByName(const std::vector<ops::CpmRow>& rows, const std::string& name,
-                  Want want, bool* other_found = nullptr) {
+int FindRowByName(const std::vector<CpmRow>& rows, const std::string& name, Want want,
+                  bool* other_found = nullptr) {
   const std::string wanted = ToUpperAscii(Utf8ToCp1252(name));
   for (bool listed : {false, true}) {
     int marked = -1;
@@ -108,6 +114,13 @@ int FindRowByName(const std::vector<ops::CpmRow>& rows, const std::string& name,
   }
   if (other_found) *other_found = false;
   return -1;
+}
+
+// A drive never formatted: nothing can be added; the command that formats it.
+int Unformatted(CliIo io, const CpmArgs& args, const ops::CpmListed& listed) {
+  io.err << "Fehler: " << CpmUnformattedCommandText(listed.layout.letter, args.medium)
+         << "\n";
+  return 1;
 }
 
 int NoSuchFile(CliIo io, const CpmArgs& args, const std::string& name) {
@@ -183,6 +196,10 @@ int RunDir(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
     io.out << EscapeJsonControls(CpmDirJson(*listed).dump(2)) << "\n";
     return 0;
   }
+  if (listed->unformatted) {
+    io.out << CpmUnformattedCommandText(listed->layout.letter, args.medium) << "\n";
+    return 0;
+  }
   std::vector<std::string> lines = CpmListLines(listed->groups);
   if (lines.empty()) lines.emplace_back(kCpmEmptyListText);
   for (const std::string& line : lines) io.out << DisplayText(line) << "\n";
@@ -204,9 +221,14 @@ int RunGetBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   if (!listed) return 1;
   BatchPrinter print(io, global, BatchKind::kSaveCpm, StandardErrorIsTerminal());
   const ops::CpmSelection chosen = Select(*listed, args, ops::CpmPick::kSave, print);
-  ops::BatchOutcome done =
-      ops::SaveCpmFiles(run.session(), run.talk(), listed->drive, chosen.rows,
-                        args.output_dir, print.Events(run.confirm()));
+  const bool no_folder = ops::RefuseOutputFolder(run.talk(), args.output_dir);
+  run.PrintNewLog();
+  if (no_folder) return 1;
+  // The directory as listed: the command holds its lock since.
+  const CpmVolume volume =
+      ops::CpmBatchVolume(run.session(), run.talk().log, listed->drive, &*listed);
+  ops::BatchOutcome done = ops::SaveCpmFiles(
+      volume, run.talk(), chosen.rows, args.output_dir, print.Events(run.confirm()));
   return print.Finish(done);
 }
 
@@ -216,10 +238,11 @@ int RunGet(const GlobalOptions& global, CliIo io, CpmArgs args) {
   CliSession run(global, args.medium, io, /*read_only=*/true);
   const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
   if (!listed) return 1;
-  const std::vector<ops::CpmRow> rows = listed->Rows();
+  const std::vector<CpmRow> rows = listed->Rows();
   const int index = FindRowByName(rows, args.name, Want::kPreferLive);
   if (index < 0) return NotFound(io, args, args.name, index);
   return WithRow(run, [&] {
+    if (ops::RefuseOutputFolder(run.talk(), args.output_dir)) return false;
     bool chosen = false;
     const ops::CpmSaveOutcome done = ops::SaveCpmFile(
         run.session(), run.talk(), listed->drive, rows[static_cast<size_t>(index)],
@@ -241,11 +264,15 @@ int RunPutBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
     return 2;
   }
   CliSession run(global, args.medium, io, /*read_only=*/false);
-  if (!OpenDrive(run, args, /*silent=*/false)) return 1;
+  const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
+  if (!listed) return 1;
+  if (listed->unformatted) return Unformatted(io, args, *listed);
   BatchPrinter print(io, global, BatchKind::kAddCpm, StandardErrorIsTerminal());
+  CpmVolume volume =
+      ops::CpmBatchVolume(run.session(), run.talk().log, listed->drive, &*listed);
   // Where the name dialog would open, the file is refused with its message.
   ops::BatchOutcome done = ops::AddCpmFiles(
-      run.session(), run.talk(), DriveIndex(args.drive), args.files,
+      run.session(), run.talk(), volume, args.files,
       [](const CpmDirectory&, const std::string&, int) { return std::string(); },
       /*always_ask_name=*/false, print.Events(run.confirm()));
   run.FinishWrites();
@@ -256,15 +283,14 @@ int RunPut(const GlobalOptions& global, CliIo io, CpmArgs args) {
   if (args.files.size() > 1) return RunPutBatch(global, io, args);
   args.file = args.files.front();
   CliSession run(global, args.medium, io, /*read_only=*/false);
-  if (!OpenDrive(run, args, /*silent=*/false)) return 1;
+  const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
+  if (!listed) return 1;
+  if (listed->unformatted) return Unformatted(io, args, *listed);
   Session& session = run.session();
-  // As the add begins: the drive listed again, the refusals.
-  const ops::CpmListed listed =
-      ops::ListCpmDrive(session, run.talk().log, DriveIndex(args.drive));
   bool added = false;
-  if (!ops::RefuseCpmAdd(session, run.confirm(), listed)) {
+  if (!ops::RefuseCpmAdd(session, run.confirm(), *listed)) {
     const ops::CpmAddOutcome done =
-        ops::AddCpmFile(session, run.talk(), listed, args.file,
+        ops::AddCpmFile(session, run.talk(), *listed, args.file,
                         args.put_name ? NameFrom(*args.put_name, io) : NameNeeded(io),
                         /*always_ask_name=*/args.put_name.has_value());
     added = done.added;
@@ -272,10 +298,10 @@ int RunPut(const GlobalOptions& global, CliIo io, CpmArgs args) {
     run.PrintNewLog();
     if (added && done.relisted) {
       // The new file's line: the last row without mark.
-      const std::vector<ops::CpmRow> rows = done.relisted->Rows();
+      const std::vector<CpmRow> rows = done.relisted->Rows();
       for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (!it->marked()) {
-          io.out << DisplayText(it->Line()) << "\n";
+          io.out << DisplayText(CpmListLine(*it)) << "\n";
           break;
         }
       }
@@ -295,9 +321,10 @@ int RunMarkBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args, boo
                      StandardErrorIsTerminal());
   const ops::CpmSelection chosen =
       Select(*listed, args, set ? ops::CpmPick::kMark : ops::CpmPick::kUnmark, print);
-  ops::BatchOutcome done =
-      ops::MarkCpmFiles(run.session(), run.talk(), listed->drive, chosen.rows, set,
-                        print.Events(run.confirm()));
+  CpmVolume volume =
+      ops::CpmBatchVolume(run.session(), run.talk().log, listed->drive, &*listed);
+  ops::BatchOutcome done = ops::MarkCpmFiles(
+      run.session(), run.talk(), volume, chosen.rows, set, print.Events(run.confirm()));
   run.FinishWrites();
   return print.Finish(done);
 }
@@ -308,22 +335,23 @@ int RunMark(const GlobalOptions& global, CliIo io, CpmArgs args, bool set) {
   CliSession run(global, args.medium, io, /*read_only=*/false);
   const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
   if (!listed) return 1;
-  const std::vector<ops::CpmRow> rows = listed->Rows();
+  const std::vector<CpmRow> rows = listed->Rows();
   bool live_found = false;
   const int index = FindRowByName(rows, args.name,
                                   set ? Want::kPreferLive : Want::kMarked, &live_found);
   if (index == kAmbiguous) return NotFound(io, args, args.name, index);
   if (index < 0) {
+    // Only a file the action dialog would not offer the action for.
     if (!set && live_found) {
-      io.err << "Fehler: Die Datei trägt keine Löschmarkierung.\n";
+      io.err << "Fehler: " << ops::MarkNotOfferedText(set) << "\n";
       return 1;
     }
     return NoSuchFile(io, args, args.name);
   }
-  const ops::CpmRow& row = rows[static_cast<size_t>(index)];
+  const CpmRow& row = rows[static_cast<size_t>(index)];
   return WithRow(run, [&] {
-    if (set && row.marked()) {
-      io.err << "Fehler: Die Datei trägt schon die Löschmarkierung.\n";
+    if (!ops::OfferMarks(row.marked()).Offers(set)) {
+      io.err << "Fehler: " << ops::MarkNotOfferedText(set) << "\n";
       return false;
     }
     return ops::MarkCpmFile(run.session(), run.talk(), listed->drive, row, set).done;
@@ -334,7 +362,7 @@ int RunRename(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   CliSession run(global, args.medium, io, /*read_only=*/false);
   const std::optional<ops::CpmListed> listed = OpenDrive(run, args, /*silent=*/false);
   if (!listed) return 1;
-  const std::vector<ops::CpmRow> rows = listed->Rows();
+  const std::vector<CpmRow> rows = listed->Rows();
   const int index = FindRowByName(rows, args.name, Want::kPreferLive);
   if (index < 0) return NotFound(io, args, args.name, index);
   return WithRow(run, [&] {
@@ -376,7 +404,8 @@ void AddCpmCommands(CLI::App& cli, CommandList& commands) {
   get->add_option("NAME", args->names,
                   "Dateiname(n) NAME.TYP, auch mit * und ? (in Anführungszeichen)")
       ->required();
-  get->add_option("-o,--output", args->output_dir, "Zielordner (.)");
+  get->add_option("-o,--output", args->output_dir,
+                  "Zielordner (.), wird angelegt, wenn er fehlt");
   commands.emplace_back(
       get, [args](const GlobalOptions& g, CliIo io) { return RunGet(g, io, *args); });
 

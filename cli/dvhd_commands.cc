@@ -10,6 +10,8 @@
 
 #include "app/ops/batch_ops.h"
 #include "app/ops/dvhd_ops.h"
+#include "app/ops/file_actions.h"
+#include "app/ops/guard.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/dvhd_texts.h"
 #include "cli/batch_output.h"
@@ -20,13 +22,14 @@
 #include "core/device/terminal.h"
 #include "core/dvhd/entry.h"
 #include "core/dvhd/extract.h"
+#include "core/formats/picture_file.h"
 #include "core/util/text.h"
 
 namespace sektorix {
 namespace {
 
 struct DvhdArgs {
-  std::string medium, file, nr, new_name, format, output_dir = ".";
+  std::string medium, file, nr, new_name, format, output_dir = ".", dither = "threshold";
   std::optional<std::string> name, load, end, start, type;
   std::vector<std::string> files, nrs;  // DATEI... and NR...
 };
@@ -41,7 +44,7 @@ int WrongUsage(CliIo io, const char* command, const std::string& hint) {
 }
 
 int FormatIndex(const std::string& format) {
-  static const std::vector<std::string> kFormats = {"bin", "hex", "z80", "pix"};
+  static const std::vector<std::string> kFormats = {"bin", "hex", "z80", "pix", "png"};
   return static_cast<int>(std::find(kFormats.begin(), kFormats.end(), format) -
                           kFormats.begin());
 }
@@ -123,7 +126,8 @@ int RunAddBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
       [](const std::string&, const ops::DvhdAddProposal& proposal) {
         return std::optional<ops::DvhdAddFields>(proposal.fields);
       },
-      print.Events(run.confirm()));
+      print.Events(run.confirm()),
+      DitherOfName(args.dither).value_or(Dither::kThreshold));
   run.FinishWrites();
   return print.Finish(done);
 }
@@ -144,11 +148,20 @@ int RunAdd(const GlobalOptions& global, CliIo io, DvhdArgs args) {
   // The file analysed as the dialog does, the proposals overridden by the
   // options as typed into the fields.
   ops::DvhdAddProposal proposal =
-      ops::AnalyseDvhdAdd(args.file, session.listed_free_kbyte(), run.talk());
+      ops::AnalyseDvhdAdd(args.file, session.listed_free_kbyte(), run.talk(),
+                          DitherOfName(args.dither).value_or(Dither::kThreshold));
+  run.PrintNewLog();  // the analysis's lines (a picture scaled) before the add's
   ops::DvhdAddFields& fields = proposal.fields;
   if (args.name) fields.name = *args.name;
   if (args.load) fields.load_text = ops::TypedHexField(*args.load);
-  if (args.end) fields.end_text = ops::TypedHexField(*args.end);
+  if (args.end) {
+    fields.end_text = ops::TypedHexField(*args.end);
+  } else if (args.load && fields.end_text.empty() && !fields.data.empty()) {
+    // A file without addresses ends where its bytes end.
+    const uint32_t end = ParseHex(Utf8ToCp1252(fields.load_text)) +
+                         static_cast<uint32_t>(fields.data.size()) - 1;
+    if (end <= 0xFFFF) fields.end_text = FormatHex(end, 4);
+  }
   if (args.start) fields.start_text = ops::TypedHexField(*args.start);
   if (args.type) fields.type_index = TypeIndexOfOption(*args.type);
   bool added = false;
@@ -227,6 +240,9 @@ int RunExtractBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args)
   print.Refused(std::move(refused));
   std::optional<int> format;
   if (!args.format.empty()) format = FormatIndex(args.format);
+  const bool no_folder = ops::RefuseOutputFolder(run.talk(), args.output_dir);
+  run.PrintNewLog();
+  if (no_folder) return 1;
   ops::BatchOutcome done =
       ops::ExtractDvhdFiles(run.session(), run.talk(), rows, args.output_dir, format,
                             print.Events(run.confirm()));
@@ -247,12 +263,14 @@ int RunExtract(const GlobalOptions& global, CliIo io, DvhdArgs args) {
     std::optional<std::vector<uint8_t>> data =
         ops::ReadDvhdFile(run.session(), run.talk(), info);
     if (CheckExtractable(info) != ExtractCheck::kOk || !data) return false;
+    if (ops::RefuseOutputFolder(run.talk(), args.output_dir)) return false;
     const std::string name = args.name ? *args.name : ops::ProposeDvhdExport(info).name;
     const ops::DvhdExportOutcome done =
         ops::WriteDvhdExport(run.talk(), args.output_dir, format, name, info, *data);
     if (!done.closes || !done.written) return false;
     io.out << TerminalLine(ops::ExportPath(
-                  args.output_dir, static_cast<ExportFormat>(std::clamp(format, 0, 3)),
+                  args.output_dir,
+                  static_cast<ExportFormat>(std::clamp(format, 0, kExportFormats - 1)),
                   name, info))
            << "\n";
     return true;
@@ -279,13 +297,11 @@ int RunMark(const GlobalOptions& global, CliIo io, DvhdArgs args, bool set) {
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
   return WithRow(run, io, args.nr, [&](const DvhdRow& row, const ops::DvhdFound& found) {
-    // The action dialog's buttons: both offered when the file was not found.
-    const bool offered = !found.at || (set ? found.live : !found.live);
-    if (!offered) {
-      io.err << "Fehler: "
-             << (set ? "Die Datei trägt schon die Löschmarkierung."
-                     : "Die Datei trägt keine Löschmarkierung.")
-             << "\n";
+    // The action dialog's buttons.
+    const ops::MarkOffer offer =
+        ops::OfferMarks(found.at ? std::optional<bool>(!found.live) : std::nullopt);
+    if (!offer.Offers(set)) {
+      io.err << "Fehler: " << ops::MarkNotOfferedText(set) << "\n";
       return false;
     }
     const ops::DvhdChangeOutcome done =
@@ -345,14 +361,21 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
 
   CLI::App* add =
       AddCommand(cli, "add", "PC-Datei dem DVHD-Bereich hinzufügen", &args->medium);
-  add->add_option("DATEI", args->files,
-                  "PC-Datei(en) (.z80, .bin, .PIX oder andere), in dieser Reihenfolge")
+  add->add_option(
+         "DATEI", args->files,
+         "PC-Datei(en) (.z80, .bin, .PIX, Bilder .png, .bmp, .gif oder andere), in "
+         "dieser Reihenfolge")
       ->required();
-  add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)");
+  add->add_option("--name", args->name, "Dateiname (bis 16 Zeichen)")
+      ->check(AtMostCharacters(kDvhdNameLength));
   hex4(add, "--load", &args->load, "Anfangsadresse");
   hex4(add, "--end", &args->end, "Endadresse");
   hex4(add, "--start", &args->start, "Startadresse");
   add->add_option("--type", args->type, "Dateityp " + letter_list)->check(type_check);
+  add->add_option("--dither", args->dither,
+                  "Bilder schwarz-weiß: threshold (Schwelle 50 %, Vorgabe), ordered oder "
+                  "floyd")
+      ->check(CLI::IsMember({"threshold", "ordered", "floyd"}, CLI::ignore_case));
   commands.emplace_back(
       add, [args](const GlobalOptions& g, CliIo io) { return RunAdd(g, io, *args); });
 
@@ -363,11 +386,12 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
       ->check(NumberOrAll());
   extract
       ->add_option("--format", args->format,
-                   "bin, hex, z80 oder pix (mehrere Dateien: ohne Angabe je Datei "
-                   "der Vorschlag)")
-      ->check(CLI::IsMember({"bin", "hex", "z80", "pix"}));
+                   "bin, hex, z80, pix oder png (das Bild; mehrere Dateien: ohne Angabe "
+                   "je Datei der Vorschlag)")
+      ->check(CLI::IsMember({"bin", "hex", "z80", "pix", "png"}));
   extract->add_option("--name", args->name, "Name der PC-Datei (ohne Endung)");
-  extract->add_option("-o,--output", args->output_dir, "Zielordner (.)");
+  extract->add_option("-o,--output", args->output_dir,
+                      "Zielordner (.), wird angelegt, wenn er fehlt");
   commands.emplace_back(extract, [args](const GlobalOptions& g, CliIo io) {
     return RunExtract(g, io, *args);
   });
@@ -394,6 +418,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
       ->required()
       ->check(DecimalNumber());
   rename->add_option("NEUNAME", args->new_name, "neuer Name (bis 16 Zeichen)")
+      ->check(AtMostCharacters(kDvhdNameLength))
       ->required();
   rename->add_option("--type", args->type, "neuer Dateityp " + letter_list)
       ->check(type_check);

@@ -34,7 +34,7 @@ constexpr HelpText kHelpTexts[] = {
     {"info",
      "Beispiele:\n"
      "  sektorix-cli info /dev/sdb\n"
-     "  sektorix-cli --ac1 info modul.img\n"
+     "  sektorix-cli --ac1 info ac1-modul.img\n"
      "Zeigt die Meldungen der Erkennung und die Angaben des Datenträgers.",
      nullptr},
     {"dump",
@@ -69,16 +69,22 @@ constexpr HelpText kHelpTexts[] = {
      "  sektorix-cli add modul.img prog.bin --name PROG --type P \\\n"
      "      --load 1000 --end 1FFF --start 1000 --yes\n"
      "  sektorix-cli add modul.img ~/ac1/*.z80 --yes\n"
+     "  sektorix-cli add modul.img foto.png --dither floyd --yes\n"
      "Adressen vierstellig hexadezimal (HHHH); fehlende Angaben kommen aus der\n"
-     "PC-Datei, soweit sie sie enthält. Mehrere Dateien werden in der\n"
-     "angegebenen Reihenfolge mit den Vorschlägen hinzugefügt (ohne --name,\n"
-     "--load, --end, --start, --type); eine Zeile je Datei auf stderr, am Ende\n"
-     "eine Zusammenfassung; Exit-Status 1, wenn eine abgelehnt wurde.",
+     "PC-Datei, soweit sie sie enthält. Ohne --end bei einer Datei ohne\n"
+     "Adressen endet sie bei --load plus ihrer Länge. Mehrere Dateien werden\n"
+     "in der angegebenen Reihenfolge mit den Vorschlägen hinzugefügt (ohne\n"
+     "--name, --load, --end, --start, --type); eine Zeile je Datei auf stderr,\n"
+     "am Ende eine Zusammenfassung; Exit-Status 1, wenn eine abgelehnt wurde.\n"
+     "Ein Bild (.png, .bmp, .gif) wird als HiRes-Bild (PIX, 8000-BFFF, Typ H)\n"
+     "abgelegt: 512 x 256 Punkte wie es ist, jede andere Größe eingepasst und\n"
+     "mittig auf Schwarz, schwarz-weiß nach --dither.",
      nullptr},
     {"extract",
      "Beispiel:\n"
      "  sektorix-cli extract modul.img 3 --format bin -o ~/ac1\n"
      "  sektorix-cli extract modul.img all -o ~/ac1\n"
+     "  sektorix-cli extract modul.img 1 --format png -o ~/bilder\n"
      "Eine vorhandene PC-Datei wird nur mit --yes ersetzt. Eine Nummer braucht\n"
      "--format; mehrere Nummern oder all ohne --format: je Datei der Vorschlag\n"
      "(pix für ein Bild, sonst bin). Mit mehreren Dateien: eine Zeile je\n"
@@ -88,12 +94,12 @@ constexpr HelpText kHelpTexts[] = {
     {"delete",
      "Beispiel:\n"
      "  sektorix-cli delete modul.img 3 --yes\n"
-     "  sektorix-cli delete modul.img 3 5 8 --yes",
+     "  sektorix-cli delete modul.img 1 2 --yes",
      nullptr},
     {"undelete",
      "Beispiel:\n"
-     "  sektorix-cli undelete modul.img 3 --yes\n"
-     "  sektorix-cli undelete modul.img 3 5 8 --yes",
+     "  sektorix-cli undelete modul.img 4 --yes\n"
+     "Mehrere Nummern wie bei delete.",
      nullptr},
     {"rename",
      "Beispiel:\n"
@@ -105,8 +111,8 @@ constexpr HelpText kHelpTexts[] = {
      nullptr},
     {"cpm-get",
      "Beispiel:\n"
-     "  sektorix-cli cpm-get modul.img C WS.COM -o ~/cpm\n"
-     "  sektorix-cli cpm-get modul.img C '*.COM' 'A?.*' -o ~/cpm\n"
+     "  sektorix-cli cpm-get modul.img C README.TXT -o ~/cpm\n"
+     "  sektorix-cli cpm-get modul.img C '*.COM' 'D*.*' -o ~/cpm\n"
      "Der Name ist unabhängig von Groß- und Kleinschreibung; eine vorhandene\n"
      "PC-Datei wird nur mit --yes ersetzt. * und ? wie bei CP/M: ? steht für\n"
      "ein Zeichen (auch das Leerzeichen dahinter), * für den Rest von Name oder\n"
@@ -115,7 +121,7 @@ constexpr HelpText kHelpTexts[] = {
      nullptr},
     {"cpm-put",
      "Beispiele:\n"
-     "  sektorix-cli cpm-put modul.img D test.com --yes\n"
+     "  sektorix-cli cpm-put modul.img C test.com --yes\n"
      "  sektorix-cli cpm-put modul.img C langer-name.txt --name LANG.TXT --yes\n"
      "  sektorix-cli cpm-put modul.img C ~/cpm/*.COM --yes\n"
      "Bei mehreren Dateien wird eine, die einen anderen Namen bräuchte,\n"
@@ -123,22 +129,23 @@ constexpr HelpText kHelpTexts[] = {
      nullptr},
     {"cpm-delete",
      "Beispiel:\n"
-     "  sektorix-cli cpm-delete modul.img C ALT.TXT --yes\n"
-     "  sektorix-cli cpm-delete modul.img C '*.BAK' --yes",
+     "  sektorix-cli cpm-delete modul.img C README.TXT --yes\n"
+     "  sektorix-cli cpm-delete modul.img C '*.DAT' --yes",
      nullptr},
     {"cpm-undelete",
      "Beispiel:\n"
-     "  sektorix-cli cpm-undelete modul.img C ALT.TXT --yes",
+     "  sektorix-cli cpm-delete modul.img C README.TXT --yes\n"
+     "  sektorix-cli cpm-undelete modul.img C README.TXT --yes",
      nullptr},
     {"cpm-rename",
      "Beispiel:\n"
-     "  sektorix-cli cpm-rename modul.img C ALT.TXT NEU.TXT",
+     "  sektorix-cli cpm-rename modul.img C README.TXT LIESMICH.TXT",
      nullptr},
     {"backup",
      "Beispiele:\n"
      "  sektorix-cli backup /dev/sdb full sicherung\n"
      "  sektorix-cli backup /dev/sdb C laufwerk-c.LCI --no-verify\n"
-     "  sektorix-cli backup /dev/sdb full sicherung --verify=full\n"
+     "  sektorix-cli backup /dev/sdb full geprueft --verify=full\n"
      "BEREICH: dvhd, C, D, E oder full; \".LCI\" wird bei Bedarf angehängt.\n"
      "Eine vorhandene Imagedatei wird nur mit --yes ersetzt. Die Imagedatei\n"
      "wird danach einmal zurückgelesen und mit dem Gelesenen verglichen\n"
@@ -157,10 +164,20 @@ constexpr HelpText kHelpTexts[] = {
     {"view",
      "Beispiele:\n"
      "  sektorix-cli view modul.img 3\n"
-     "  sektorix-cli view modul.img C:WS.COM --as z80\n"
-     "Ohne --as die für die Datei vorgeschlagene Ansicht: Z80-Code für Programme\n"
-     "(Typ P, .COM), Text für Texte (Typ T, .TXT, .DOC, .ASM, .MAC, .BAS), sonst\n"
-     "hex. Z80-Code beginnt bei der Ladeadresse (.COM: 0100h).",
+     "  sektorix-cli view modul.img C:HELLO.COM --as z80\n"
+     "  sektorix-cli view modul.img 2 --as basic --basic bacobas3\n"
+     "  sektorix-cli view modul.img 1 --as picture -o bild.png\n"
+     "  sektorix-cli view modul.img 4 --as text --charset llc2 -o brief.txt\n"
+     "Ohne --as die für die Datei vorgeschlagene Ansicht: Bild für HiRes-Bilder\n"
+     "(Typ H, 32 Blöcke ab 8000h), BASIC für Programme der Interpreter (Typ B,\n"
+     "ab 60F7h mit gültiger Zeilenkette), Z80-Code für Programme (Typ P, .COM),\n"
+     "Text für Texte (Typ T, .TXT, .DOC, .ASM, .MAC, .BAS), sonst hex. Z80-Code\n"
+     "beginnt bei der Ladeadresse (.COM: 0100h). Der Interpreter ist ohne --basic\n"
+     "der des Rechnertyps (LLC2: scch, AC1: ac1-8k), wenn er das Programm ohne\n"
+     "unbekannte Wörter listet, sonst der erste, der das tut. Jede Ansicht zeigt\n"
+     "höchstens die ersten 64 KB einer Datei und sagt es, wenn sie gekürzt ist.\n"
+     "-o schreibt das Bild als PNG, jede andere Ansicht als Text (UTF-8); eine\n"
+     "vorhandene Datei wird nur mit --yes ersetzt.",
      nullptr},
     {"check",
      "Beispiel:\n"
@@ -168,6 +185,16 @@ constexpr HelpText kHelpTexts[] = {
      "Prüft DiskID, DVHD-Bereich und CP/M-Laufwerke; eine Zeile je Befund\n"
      "und eine Zusammenfassung. Schreibt nie.",
      "Exit-Status: 0 keine Befunde, 1 Befunde oder Fehler, 2 falscher Aufruf."},
+    {"diagnose",
+     "Beispiele:\n"
+     "  sektorix-cli diagnose\n"
+     "  sektorix-cli diagnose /dev/sdb --json > diag.json\n"
+     "Was System und Laufwerke auf die Fragen des Programms antworten, jeder\n"
+     "fehlgeschlagene Aufruf mit seinem Fehler, und wie das Programm MEDIUM\n"
+     "zum Lesen öffnet und erkennt: für eine Fehlermeldung. Schreibt, sperrt\n"
+     "und trennt nichts; ohne Administratorrechte mit weniger Angaben. Mit\n"
+     "einer Imagedatei als MEDIUM werden keine Laufwerke gefragt.",
+     "Exit-Status: 0 Bericht ausgegeben, 2 falscher Aufruf."},
 };
 
 constexpr const char* kCommonExitStatus =
@@ -290,19 +317,29 @@ void PrepareHelp(CLI::App& cli) {
                        "Versionsnummer anzeigen");
 }
 
+std::string CommandHelpText(std::string_view command) {
+  for (const HelpText& entry : kHelpTexts) {
+    if (command == entry.name) return WithExampleDrive(entry.text);
+  }
+  return "";
+}
+
+std::string CommandExitStatus(std::string_view command) {
+  for (const HelpText& entry : kHelpTexts) {
+    if (command == entry.name && entry.exit_status != nullptr) return entry.exit_status;
+  }
+  return kCommonExitStatus;
+}
+
 void AddHelpTexts(CLI::App& cli) {
   const std::string common = CommonOptions(cli);
   for (CLI::App* command : cli.get_subcommands({})) {
     // A subcommand's help flag is made before it takes over the group name.
     command->get_help_ptr()->group("Optionen");
     std::string footer = common;
-    const char* exit_status = kCommonExitStatus;
-    for (const HelpText& entry : kHelpTexts) {
-      if (command->get_name() != entry.name) continue;
-      footer += "\n" + std::string(entry.text) + "\n";
-      if (entry.exit_status != nullptr) exit_status = entry.exit_status;
-    }
-    command->footer(WithExampleDrive(footer + "\n" + exit_status));
+    const std::string text = CommandHelpText(command->get_name());
+    if (!text.empty()) footer += "\n" + text + "\n";
+    command->footer(footer + "\n" + CommandExitStatus(command->get_name()));
   }
   cli.footer(WithExampleDrive(
       "Hilfe zu einem Befehl: sektorix-cli BEFEHL --help\n"

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 
 namespace sektorix {
 
@@ -18,6 +19,12 @@ void PrepareHelp(CLI::App& cli);
 // statuses) from the table of help texts, and the top-level footer. Call
 // after all commands are added; commands without an entry get no examples.
 void AddHelpTexts(CLI::App& cli);
+
+// The examples and notes of a command's help ("Beispiel:" lines and text),
+// with the platform's form of a module's name; "" for a command without.
+std::string CommandHelpText(std::string_view command);
+// The exit statuses of a command's help ("Exit-Status: 0 erledigt, ...").
+std::string CommandExitStatus(std::string_view command);
 
 // "Falscher Aufruf: ..." with a German hint for a parse error and the line
 // naming the help to read (of the command being parsed, if any).

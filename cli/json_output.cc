@@ -185,7 +185,7 @@ json DvhdDirJson(const ops::DvhdListed& listed, const LogicalGeometry& geometry)
 
 json CpmDirJson(const ops::CpmListed& listed) {
   json files = json::array();
-  for (const ops::CpmRow& row : listed.Rows()) {
+  for (const CpmRow& row : listed.Rows()) {
     const std::string key = row.Key();  // "NAME    .TYP"
     files.push_back({{"number", row.number},
                      {"marked", row.marked()},
@@ -195,10 +195,12 @@ json CpmDirJson(const ops::CpmListed& listed) {
                      {"records", row.group.records},
                      {"size", row.group.size()},
                      {"first_block", row.group.first_block},
-                     {"line", DisplayText(row.Line())}});
+                     {"line", DisplayText(CpmListLine(row))}});
   }
   return {{"drive", std::string(1, listed.layout.letter)},
-          {"status", listed.groups.empty() ? "empty" : "files"},
+          {"status", listed.unformatted      ? "unformatted"
+                     : listed.groups.empty() ? "empty"
+                                             : "files"},
           {"files", files},
           {"summary", CpmSummaryJson(listed.summary)}};
 }
@@ -206,12 +208,14 @@ json CpmDirJson(const ops::CpmListed& listed) {
 json CheckJson(const std::vector<CheckFinding>& findings) {
   json list = json::array();
   for (const CheckFinding& finding : findings) {
-    list.push_back({{"kind", std::string(CheckKindName(finding.kind))},
-                    {"text", CheckFindingText(finding)}});
+    json entry = {{"kind", std::string(CheckKindName(finding.kind))},
+                  {"text", CheckFindingText(finding)}};
+    if (IsCheckNote(finding.kind)) entry["note"] = true;
+    list.push_back(std::move(entry));
   }
-  return {{"clean", findings.empty()},
+  return {{"clean", CountFindings(findings) == 0},
           {"findings", list},
-          {"summary", CheckSummaryLine(findings.size())}};
+          {"summary", CheckSummaryLine(findings)}};
 }
 
 }  // namespace sektorix

@@ -9,6 +9,7 @@
 #include "cli/registration.h"
 #include "cli/terminal_text.h"
 #include "core/device/terminal.h"
+#include "core/medium/disk_id.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 
@@ -195,7 +196,9 @@ void AddMediumCommands(CLI::App& cli, CommandList& commands) {
   });
 
   CLI::App* rename = AddCommand(cli, "rename-disk", "Disk-Name ändern", &args->medium);
-  rename->add_option("NAME", args->name, "neuer Name (bis 24 Zeichen)")->required();
+  rename->add_option("NAME", args->name, "neuer Name (bis 24 Zeichen)")
+      ->required()
+      ->check(AtMostCharacters(kDiskNameLength));
   commands.emplace_back(rename, [args](const GlobalOptions& g, CliIo io) {
     return RunRenameDisk(g, io, args->medium, args->name);
   });

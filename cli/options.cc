@@ -26,6 +26,16 @@ CLI::Validator DecimalNumber() {
       "ZAHL");
 }
 
+CLI::Validator AtMostCharacters(size_t characters) {
+  return CLI::Validator(
+      [characters](std::string& v) {
+        return Utf8ToCp1252(v).size() <= characters
+                   ? std::string()
+                   : "Erwartet: höchstens " + std::to_string(characters) + " Zeichen";
+      },
+      "TEXT");
+}
+
 uint64_t DecimalValue(const std::string& digits) {
   constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
   uint64_t value = 0;

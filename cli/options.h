@@ -5,6 +5,7 @@
 #define SEKTORIX_CLI_OPTIONS_H_
 
 #include <CLI/CLI.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -41,6 +42,11 @@ CLI::Validator DecimalNumber();
 // The value of a text DecimalNumber accepted; values beyond 64 bits stay at
 // the largest one (they are refused as past the 32-bit limit anyway).
 uint64_t DecimalValue(const std::string& digits);
+
+// A name of at most `characters` characters of Windows-1252, the room of its
+// field on the medium (16 for a DVHD file, 24 for the disk): a longer one is
+// refused, never cut.
+CLI::Validator AtMostCharacters(size_t characters);
 
 // A running number as typed ("1" or "001"): at most 9 digits; nullopt
 // otherwise.

@@ -12,23 +12,24 @@ if(SEKTORIX_TESTS)
   add_subdirectory(${SEKTORIX_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endif()
 
-# CLI11 and nlohmann-json are header-only. Debian's packages describe them
-# with /usr/include, which must not reach the cross compiler (it would see the
-# host's C library headers); their own folders are copied into the build
-# tree instead and named by the targets the command line links.
+# CLI11, nlohmann-json and stb are header-only. Debian's packages describe
+# them with /usr/include, which must not reach the cross compiler (it would
+# see the host's C library headers); their own folders are copied into the
+# build tree instead and named by the targets that link them.
 set(SEKTORIX_HOST_INCLUDE /usr/include CACHE PATH
     "Where the host's CLI/ and nlohmann/ header folders are")
 set(sektorix_header_only ${PROJECT_BINARY_DIR}/header-only/include)
-foreach(folder CLI nlohmann)
+foreach(folder CLI nlohmann stb)
   if(NOT EXISTS ${SEKTORIX_HOST_INCLUDE}/${folder})
     message(FATAL_ERROR "${SEKTORIX_HOST_INCLUDE}/${folder} fehlt "
-                        "(Debian-Pakete libcli11-dev, nlohmann-json3-dev)")
+                        "(Debian-Pakete libcli11-dev, nlohmann-json3-dev, libstb-dev)")
   endif()
   file(COPY ${SEKTORIX_HOST_INCLUDE}/${folder} DESTINATION ${sektorix_header_only})
 endforeach()
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-set_target_properties(CLI11::CLI11 nlohmann_json::nlohmann_json PROPERTIES
+add_library(stb::stb INTERFACE IMPORTED)
+set_target_properties(CLI11::CLI11 nlohmann_json::nlohmann_json stb::stb PROPERTIES
                       INTERFACE_INCLUDE_DIRECTORIES ${sektorix_header_only})
 
 # CTest starts every test program, and the listing of its tests, through

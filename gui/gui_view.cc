@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/texts/window_texts.h"
 #include "app/window/batch_dialogs.h"
 #include "app/window/check_dialog.h"
 #include "app/window/cpm_dialogs.h"
@@ -205,22 +206,22 @@ Answer GuiView::ShowBox(const MessageBox& box, const std::string& all_text,
   Answer fallback = Answer::kOk;
   switch (box.buttons) {
     case Buttons::kOk:
-      add("OK", QMessageBox::AcceptRole, Answer::kOk);
+      add(kBoxOkButton, QMessageBox::AcceptRole, Answer::kOk);
       dialog.setEscapeButton(buttons.back().first);
       break;
     case Buttons::kYesNo:
-      add("&Ja", QMessageBox::YesRole, Answer::kYes);
+      add(kBoxYesButton, QMessageBox::YesRole, Answer::kYes);
       if (for_all != nullptr) {
         all_button = dialog.addButton(Qs(all_text), QMessageBox::YesRole);
         all_button->setObjectName("accept_all");
       }
-      add("&Nein", QMessageBox::NoRole, Answer::kNo);
+      add(kBoxNoButton, QMessageBox::NoRole, Answer::kNo);
       fallback = Answer::kNo;
       break;
     case Buttons::kYesNoCancel:
-      add("&Ja", QMessageBox::YesRole, Answer::kYes);
-      add("&Nein", QMessageBox::NoRole, Answer::kNo);
-      add("&Abbrechen", QMessageBox::RejectRole, Answer::kCancel);
+      add(kBoxYesButton, QMessageBox::YesRole, Answer::kYes);
+      add(kBoxNoButton, QMessageBox::NoRole, Answer::kNo);
+      add(kBoxCancelButton, QMessageBox::RejectRole, Answer::kCancel);
       dialog.setEscapeButton(buttons.back().first);
       fallback = Answer::kCancel;
       break;

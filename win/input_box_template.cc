@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
 
-#include "win/resource.h"
+#include "app/window/dialog_table.h"
 
 namespace sektorix {
 namespace {
@@ -56,27 +59,48 @@ class TemplateWriter {
   size_t at_ = 0;
 };
 
+// The system's style of a row of the input box and its control class.
+std::pair<DWORD, WORD> StyleOf(const ControlRow& row) {
+  switch (row.kind) {
+    case ControlKind::kEdit:
+      return {kInputBoxEditStyle, kEditClass};
+    case ControlKind::kButton:
+    case ControlKind::kDefaultButton:
+      return {kInputBoxButtonStyle, kButtonClass};
+    default:
+      return {kInputBoxPromptStyle, kStaticClass};
+  }
+}
+
+std::wstring WideAscii(std::string_view text) {
+  return std::wstring(text.begin(), text.end());
+}
+
 }  // namespace
 
 std::vector<DWORD> InputBoxTemplate() {
+  const DialogTemplate& box = Dialog(DialogId::kInputBox);
   std::vector<DWORD> block(kBlockBytes / sizeof(DWORD), 0);
   TemplateWriter out(block);
   out.Dword(kInputBoxStyle);
   out.Dword(0);  // extended style
-  out.Word(4);   // controls
-  out.Word(0);   // x, y: centred by DS_CENTER
+  out.Word(static_cast<WORD>(box.controls.size()));
+  out.Word(0);  // x, y: centred by DS_CENTER
   out.Word(0);
-  out.Word(270);
-  out.Word(50);
+  out.Word(static_cast<WORD>(box.rect.w));
+  out.Word(static_cast<WORD>(box.rect.h));
   out.Word(0);  // no menu
   out.Word(0);  // the standard dialog class
-  out.Text(L"0");
+  out.Text(WideAscii(box.caption).c_str());
   out.Word(8);
   out.Text(L"MS Shell Dlg");
-  out.Item(kInputBoxEditStyle, 10, 12, 200, 12, IDC_INPUT_EDIT, kEditClass, L"");
-  out.Item(kInputBoxButtonStyle, 220, 5, 40, 12, IDOK, kButtonClass, L"OK");
-  out.Item(kInputBoxButtonStyle, 220, 19, 40, 12, IDCANCEL, kButtonClass, L"Cancel");
-  out.Item(kInputBoxPromptStyle, 10, 3, 200, 9, IDC_INPUT_PROMPT, kStaticClass, L"0");
+  // In the rows' order: field, OK, Cancel (the tab order), then the prompt.
+  for (const ControlRow& row : box.controls) {
+    const auto [style, window_class] = StyleOf(row);
+    out.Item(style, static_cast<short>(row.rect.x), static_cast<short>(row.rect.y),
+             static_cast<short>(row.rect.w), static_cast<short>(row.rect.h),
+             static_cast<WORD>(row.id), window_class, WideAscii(row.text).c_str());
+  }
   return block;
 }
 

@@ -24,6 +24,12 @@ inline constexpr COLORREF kPictureBackground = RGB(240, 240, 240);
 HBITMAP LoadPictureOnFace(HINSTANCE instance, int id);
 HBITMAP LoadPictureOnFace(HINSTANCE instance, int id, COLORREF face);
 
+// Bitmap resource `id` as a 24-bit DIB section of `width` x `height` pixels,
+// scaled (halftone) where its own size differs; `on_face` as
+// LoadPictureOnFace. A bitmap of 256 colours keeps its palette's colours
+// (the system's conversion of such a bitmap for the screen may not).
+HBITMAP LoadPictureAt(HINSTANCE instance, int id, int width, int height, bool on_face);
+
 }  // namespace sektorix
 
 #endif  // SEKTORIX_WIN_PICTURE_H_

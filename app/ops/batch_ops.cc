@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <utility>
 
+#include "app/ops/file_actions.h"
+#include "app/ops/guard.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_texts.h"
+#include "app/texts/medium_texts.h"
+#include "app/texts/pc_file_texts.h"
 #include "app/texts/text_lines.h"
 #include "core/cpm/cpm_pattern.h"
+#include "core/device/pc_files.h"
 #include "core/dvhd/listing.h"
 #include "core/formats/pc_file.h"
 #include "core/util/text.h"
@@ -51,6 +57,8 @@ class ItemTalk : public Confirmation, public MessageLog {
   }
   void Advise(const std::string& line) override { outer_.log.Advise(line); }
   void Clear() override { outer_.log.Clear(); }
+  // The first refusal box's text on one line; "" when none came.
+  const std::string& refusal() const { return refusal_; }
 
   // The item as it ended: done, or why not.
   void Finish(BatchItem& item, bool done) const {
@@ -81,18 +89,26 @@ class ItemTalk : public Confirmation, public MessageLog {
   Question declined_kind_ = Question::kNone;
 };
 
-// Runs the items in turn: `one(index, item, talk)` does the file and returns
-// whether it was done.
+// Runs the items in turn: `one(index, item, talk, out)` does the file and
+// returns whether it was done. With a `commit`, the items become done only
+// through it (a CP/M batch's directory write): it runs after the last item
+// and may refuse items that were done; every item_done event waits for it.
 template <typename One>
 BatchOutcome RunBatch(BatchKind kind, size_t count, const Talk& talk,
                       const BatchEvents& events,
                       const std::function<std::string(size_t)>& name_of,
-                      uint64_t bytes_total, One one) {
+                      uint64_t bytes_total, One one,
+                      const std::function<void(BatchOutcome&)>& commit = nullptr) {
   BatchOutcome out;
   out.kind = kind;
   BatchProgress progress;
   progress.files_total = count;
   progress.bytes_total = bytes_total;
+  auto report = [&](const BatchItem& item) {
+    ++progress.files_done;
+    progress.bytes_done += item.status == BatchStatus::kDone ? item.bytes : 0;
+    if (events.item_done) events.item_done(item, progress);
+  };
   for (size_t i = 0; i < count; ++i) {
     BatchItem item;
     item.name = name_of(i);
@@ -101,12 +117,42 @@ BatchOutcome RunBatch(BatchKind kind, size_t count, const Talk& talk,
     const bool done = one(i, item, item_talk.talk(), out);
     item_talk.Finish(item, done);
     if (!done) item.bytes = 0;
-    ++progress.files_done;
-    progress.bytes_done += item.bytes;
     out.items.push_back(std::move(item));
-    if (events.item_done) events.item_done(out.items.back(), progress);
+    if (!commit) report(out.items.back());
+  }
+  if (commit) {
+    commit(out);
+    for (const BatchItem& item : out.items) report(item);
   }
   return out;
+}
+
+// The files a batch wrote go under their names together (PcFileBatch); a
+// file that does not make it is refused after all, with the cause, and its
+// line is told again.
+void CommitBatch(PcFileBatch& batch, BatchOutcome& out, const BatchEvents& events) {
+  const std::vector<PcFileBatch::Result> results = batch.Commit();
+  BatchProgress progress;
+  progress.files_done = progress.files_total = out.items.size();
+  for (const BatchItem& item : out.items) progress.bytes_done += item.bytes;
+  progress.bytes_total = progress.bytes_done;
+  for (const PcFileBatch::Result& result : results) {
+    if (result.status.ok()) continue;
+    for (BatchItem& item : out.items) {
+      if (item.status != BatchStatus::kDone || item.path != result.final_path) continue;
+      const WriteResult failure =
+          result.status.cause == PcFileCause::kIsMedium ? WriteResult::kTargetIsMedium
+          : result.status.cause == PcFileCause::kProtectedFolder
+              ? WriteResult::kProtectedFolder
+          : result.status.step == PcFileStep::kRename ? WriteResult::kCannotCreate
+                                                      : WriteResult::kShortWrite;
+      item.status = BatchStatus::kRefused;
+      item.reason = OneLine(PcWriteFailureText(item.path, failure, result.status.error));
+      progress.bytes_done -= item.bytes;
+      item.bytes = 0;
+      if (events.item_done) events.item_done(item, progress);
+    }
+  }
 }
 
 std::string FileNumber(const DvhdRow& row) {
@@ -115,14 +161,75 @@ std::string FileNumber(const DvhdRow& row) {
   return text;
 }
 
-// The new file's line in a drive listed after an add: the last row without
-// the mark.
-std::string LastUnmarkedLine(const CpmListed& listed) {
-  const std::vector<CpmRow> rows = listed.Rows();
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (!it->marked()) return Cp1252ToUtf8(it->Line());
+// The lines (UTF-8) of a drive listed after a batch, by the directory
+// positions of their files' entries.
+std::map<size_t, std::string> LinesByPosition(const CpmListed& listed) {
+  std::map<size_t, std::string> lines;
+  for (const CpmRow& row : listed.Rows()) {
+    const std::string line = Cp1252ToUtf8(CpmListLine(row));
+    for (size_t pos : row.group.entries) lines.emplace(pos, line);
   }
-  return "";
+  return lines;
+}
+
+// The refusal of a whole CP/M batch before its first file: the text of the
+// box `refuse` showed, or "" when it let the batch pass.
+std::string BatchRefusal(const Talk& talk,
+                         const std::function<bool(Confirmation&)>& refuse) {
+  ItemTalk first(talk);
+  Talk t = first.talk();
+  return refuse(t.confirm) ? first.refusal() : std::string();
+}
+
+// The end of a CP/M batch that changed its volume's image: the directory
+// sectors written once; a file whose entries were not all written is not
+// done (the failure's box once, its text as the reason); the drive listed
+// again. `positions[i]`: the directory positions item i changed.
+void CommitCpmBatch(Session& session, const Talk& talk, CpmVolume& volume,
+                    const std::vector<std::vector<size_t>>& positions,
+                    BatchOutcome& out) {
+  if (!volume.pending()) return;
+  CpmChange change;
+  ItemTalk access(talk);
+  if (RefuseWithoutWriteAccess(session, access.talk().confirm)) {
+    // Nothing of the directory is written: no file is done.
+    for (BatchItem& item : out.items) {
+      if (item.status != BatchStatus::kDone) continue;
+      item.status = BatchStatus::kRefused;
+      item.reason = access.refusal();
+      item.bytes = 0;
+    }
+    return;
+  }
+  change.commit = volume.Commit();
+  if (!change.commit.written()) {
+    change.status = change.commit.data_flush.error != 0 ? CpmChangeStatus::kDataNotWritten
+                                                        : CpmChangeStatus::kNotWritten;
+    change.io = change.commit.data_flush;
+    ItemTalk failure(talk);
+    const CpmRow none;
+    ReportCpmChange(failure.talk(), change, volume.layout().letter, &none);
+    const std::string reason = failure.refusal().empty()
+                                   ? CpmDirectoryNotWritten(volume.layout().letter)
+                                   : failure.refusal();
+    const std::set<uint32_t> written(change.commit.sectors.begin(),
+                                     change.commit.sectors.end());
+    const bool flushed = change.commit.flush_error == 0 && change.commit.data_flush.ok();
+    for (size_t i = 0; i < out.items.size() && i < positions.size(); ++i) {
+      BatchItem& item = out.items[i];
+      if (item.status != BatchStatus::kDone) continue;
+      bool all = flushed;
+      for (size_t pos : positions[i]) {
+        all = all && written.count(volume.layout().first_sector +
+                                   static_cast<uint32_t>(pos * 32 / kSectorSize)) != 0;
+      }
+      if (all) continue;
+      item.status = BatchStatus::kRefused;
+      item.reason = reason;
+      item.bytes = 0;
+    }
+  }
+  out.relisted = ListCpmDrive(session, talk.log, volume.layout().index);
 }
 
 }  // namespace
@@ -143,7 +250,7 @@ uint64_t BatchOutcome::bytes() const {
 
 BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,
                           const std::vector<std::string>& paths, const EditDvhdAdd& edit,
-                          const BatchEvents& events) {
+                          const BatchEvents& events, Dither dither) {
   return RunBatch(
       BatchKind::kAddDvhd, paths.size(), talk, events, [&](size_t i) { return paths[i]; },
       0,
@@ -152,7 +259,7 @@ BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reop
         const DvhdListed listed = ListDvhdArea(session, t.log);
         if (RefuseDvhdAdd(session, t.confirm, listed)) return false;
         const DvhdAddProposal proposal =
-            AnalyseDvhdAdd(paths[i], session.listed_free_kbyte(), t);
+            AnalyseDvhdAdd(paths[i], session.listed_free_kbyte(), t, dither);
         if (!proposal.accepted) return false;
         const std::optional<DvhdAddFields> fields = edit(paths[i], proposal);
         if (!fields) {  // the dialog cancelled
@@ -173,16 +280,35 @@ BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reop
       });
 }
 
-BatchOutcome AddCpmFiles(Session& session, const Talk& talk, int drive,
+CpmVolume CpmBatchVolume(Session& session, MessageLog& log, int drive,
+                         const CpmListed* listed) {
+  CpmVolume volume = session.Cpm(drive);
+  if (listed != nullptr && listed->drive == drive && listed->read_ok) {
+    volume.Adopt(listed->directory);
+  } else if (!volume.Read()) {
+    log.Log(CpmDirectoryUnreadableLine(volume.layout().letter));
+  }
+  return volume;
+}
+
+BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
                          const std::vector<std::string>& paths,
                          const AskCpmName& ask_name, bool always_ask_name,
                          const BatchEvents& events) {
+  const char letter = volume.layout().letter;
+  const std::string refused = BatchRefusal(talk, [&](Confirmation& confirm) {
+    return RefuseCpmAdd(session, confirm, ListedOf(session, volume)) ||
+           RefuseUnlessRecognized(session, confirm);
+  });
+  std::vector<std::vector<size_t>> positions(paths.size());
   return RunBatch(
       BatchKind::kAddCpm, paths.size(), talk, events, [&](size_t i) { return paths[i]; },
       0,
-      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome& out) {
-        const CpmListed listed = ListCpmDrive(session, t.log, drive);
-        if (RefuseCpmAdd(session, t.confirm, listed)) return false;
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
+        if (!refused.empty()) {
+          item.reason = refused;
+          return false;
+        }
         // A name the dialog was needed for and did not give: the dialog's
         // message is the reason (a cancelled dialog asked for every file is
         // declined).
@@ -195,14 +321,30 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, int drive,
           }
           return name11;
         };
-        const CpmAddOutcome done =
-            AddCpmFile(session, t, listed, paths[i], asked, always_ask_name);
-        if (done.relisted) out.relisted = done.relisted;
-        if (!done.added) return false;
+        const std::optional<CpmAddItem> ready = PrepareCpmAdd(
+            t, volume.directory(), letter, paths[i], asked, always_ask_name);
+        if (!ready) return false;
         item.reason.clear();
-        item.bytes = PcFileSize(paths[i]).value_or(0);
-        if (done.relisted) item.line = LastUnmarkedLine(*done.relisted);
+        // Its data are written now: write access from the first file on.
+        if (RefuseWithoutWriteAccess(session, t.confirm)) return false;
+        const CpmChange change = volume.StageAdd(ready->name11, ready->data);
+        if (!change.done()) {
+          ReportCpmChange(t, change, letter, nullptr);
+          return false;
+        }
+        positions[i] = change.changed;
+        item.bytes = ready->data.size();
         return true;
+      },
+      [&](BatchOutcome& out) {
+        CommitCpmBatch(session, talk, volume, positions, out);
+        if (!out.relisted) return;
+        const std::map<size_t, std::string> lines = LinesByPosition(*out.relisted);
+        for (size_t i = 0; i < out.items.size(); ++i) {
+          if (out.items[i].status != BatchStatus::kDone || positions[i].empty()) continue;
+          const auto it = lines.find(positions[i].front());
+          if (it != lines.end()) out.items[i].line = it->second;
+        }
       });
 }
 
@@ -214,12 +356,13 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
                               const std::vector<DvhdRow>& rows, const std::string& folder,
                               std::optional<int> format_index,
                               const BatchEvents& events) {
-  std::set<std::string> written;
+  std::set<std::string> written;  // PcNameKey: as the folder's file system compares
   uint64_t total = 0;
   for (const DvhdRow& row : rows) {
     total += ExtractDataLength(FileInfoOf(row.entry, session.geometry()));
   }
-  return RunBatch(
+  PcFileBatch batch;
+  BatchOutcome out = RunBatch(
       BatchKind::kExtractDvhd, rows.size(), talk, events,
       [&](size_t i) { return FileNumber(rows[i]); }, total,
       [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
@@ -227,54 +370,66 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
         const DvhdExportProposal proposal = ProposeDvhdExport(info);
         const int format = format_index.value_or(proposal.format_index);
         item.format_index = format;
-        if (format < 0 || format > 3) return false;
+        if (format < 0 || format >= kExportFormats) return false;
         item.path =
             ExportPath(folder, static_cast<ExportFormat>(format), proposal.name, info);
-        if (written.count(item.path) > 0) {
+        if (written.count(PcNameKey(item.path)) > 0) {
           item.reason = kAlreadyWrittenInBatch;
           return false;
         }
         const std::optional<std::vector<uint8_t>> data = ReadDvhdFile(session, t, info);
         if (!data) return false;
         const DvhdExportOutcome done =
-            WriteDvhdExport(t, folder, format, proposal.name, info, *data);
+            WriteDvhdExport(t, folder, format, proposal.name, info, *data, &batch);
         if (!done.written) return false;
         item.path = done.path;
-        written.insert(done.path);
-        item.bytes = PcFileSize(done.path).value_or(0);
+        written.insert(PcNameKey(done.path));
+        item.bytes = batch.StagedBytes(done.path);
         return true;
       });
+  CommitBatch(batch, out, events);
+  return out;
 }
 
-BatchOutcome SaveCpmFiles(Session& session, const Talk& talk, int drive,
+BatchOutcome SaveCpmFiles(const CpmVolume& volume, const Talk& talk,
                           const std::vector<CpmRow>& rows, const std::string& folder,
                           const BatchEvents& events) {
-  std::set<std::string> written;
+  std::set<std::string> written;  // PcNameKey: as the folder's file system compares
   uint64_t total = 0;
   for (const CpmRow& row : rows) total += row.group.size();
-  return RunBatch(
+  const char letter = volume.layout().letter;
+  PcFileBatch batch;
+  BatchOutcome out = RunBatch(
       BatchKind::kSaveCpm, rows.size(), talk, events,
       [&](size_t i) { return Cp1252ToUtf8(rows[i].DisplayName()); }, total,
       [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
+        if (!volume.read_ok()) {
+          item.reason = CpmDirectoryUnreadableRefusal(letter);
+          return false;
+        }
         item.path =
             JoinPcPath(folder, Cp1252ToUtf8(CpmPcFileName(rows[i].DisplayName())));
-        if (written.count(item.path) > 0) {
+        if (written.count(PcNameKey(item.path)) > 0) {
           item.reason = kAlreadyWrittenInBatch;
           return false;
         }
         bool chosen = false;
-        const CpmSaveOutcome done =
-            SaveCpmFile(session, t, drive, rows[i], [&]() -> std::optional<std::string> {
+        const CpmSaveOutcome done = SaveCpmFileFrom(
+            volume, t, rows[i],
+            [&]() -> std::optional<std::string> {
               if (chosen) return std::nullopt;  // the folder is chosen once
               chosen = true;
               return folder;
-            });
+            },
+            &batch);
         if (!done.written) return false;
         item.path = done.path;
-        written.insert(done.path);
-        item.bytes = PcFileSize(done.path).value_or(0);
+        written.insert(PcNameKey(done.path));
+        item.bytes = batch.StagedBytes(done.path);
         return true;
       });
+  CommitBatch(batch, out, events);
+  return out;
 }
 
 BatchOutcome MarkDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,
@@ -286,8 +441,8 @@ BatchOutcome MarkDvhdFiles(Session& session, const Talk& talk, const Reopen& reo
       [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome& out) {
         const DvhdFound found = FindDvhdFile(session, t.log, rows[i]);
         if (!found.at) return false;  // "nicht gefunden" in the log
-        if (found.live != set) {
-          item.reason = set ? kAlreadyMarkedText : kNotMarkedText;
+        if (!OfferMarks(!found.live).Offers(set)) {
+          item.reason = MarkNotOfferedText(set);
           return false;
         }
         const DvhdChangeOutcome done = set ? MarkDvhdFile(session, t, reopen, rows[i])
@@ -297,21 +452,42 @@ BatchOutcome MarkDvhdFiles(Session& session, const Talk& talk, const Reopen& reo
       });
 }
 
-BatchOutcome MarkCpmFiles(Session& session, const Talk& talk, int drive,
+BatchOutcome MarkCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
                           const std::vector<CpmRow>& rows, bool set,
                           const BatchEvents& events) {
+  const char letter = volume.layout().letter;
+  const int drive = volume.layout().index;
+  const std::string refused = BatchRefusal(talk, [&](Confirmation& confirm) {
+    if (RefuseCpmChange(session, confirm, drive) ||
+        RefuseUnlessRecognized(session, confirm)) {
+      return true;
+    }
+    if (volume.read_ok()) return false;
+    confirm.Confirm(ErrorBox(CpmDirectoryUnreadableRefusal(letter), Icon::kExclamation));
+    return true;
+  });
+  std::vector<std::vector<size_t>> positions(rows.size());
   return RunBatch(
       set ? BatchKind::kMark : BatchKind::kUnmark, rows.size(), talk, events,
       [&](size_t i) { return Cp1252ToUtf8(rows[i].DisplayName()); }, 0,
-      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome& out) {
-        if (rows[i].marked() == set) {
-          item.reason = set ? kAlreadyMarkedText : kNotMarkedText;
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
+        if (!OfferMarks(rows[i].marked()).Offers(set)) {
+          item.reason = MarkNotOfferedText(set);
           return false;
         }
-        CpmChangeOutcome done = MarkCpmFile(session, t, drive, rows[i], set);
-        if (done.relisted) out.relisted = std::move(done.relisted);
-        return done.done;
-      });
+        if (!refused.empty()) {
+          item.reason = refused;
+          return false;
+        }
+        if (!AskCpmMark(t, rows[i], set)) return false;
+        const CpmChange change =
+            set ? volume.StageMark(rows[i]) : volume.StageUnmark(rows[i]);
+        ReportCpmChange(t, change, letter, &rows[i]);
+        if (!change.done()) return false;
+        positions[i] = change.changed;
+        return true;
+      },
+      [&](BatchOutcome& out) { CommitCpmBatch(session, talk, volume, positions, out); });
 }
 
 CpmSelection SelectCpmFiles(const CpmListed& listed,
@@ -351,7 +527,7 @@ CpmSelection SelectCpmFiles(const CpmListed& listed,
     if (picked.empty()) {
       const bool other = pick == CpmPick::kUnmark ? !live.empty() : !marked.empty();
       if (other && !parse.pattern.HasWildcard()) {
-        refuse(typed, pick == CpmPick::kUnmark ? kNotMarkedText : kAlreadyMarkedText);
+        refuse(typed, MarkNotOfferedText(pick != CpmPick::kUnmark));
       } else {
         refuse(typed, NoCpmFileText(typed, listed.layout.letter));
       }

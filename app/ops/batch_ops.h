@@ -7,6 +7,12 @@
 // are still tried). The outcome names every file with what became of it and,
 // when it was not done, why (the text of the box that refused it).
 //
+// A CP/M batch works on one directory image (CpmBatchVolume): every file is
+// planned against it with the files before it, an add's data are written as
+// it goes, and the directory sectors that changed are written once at the
+// end, after all the data (CpmVolume::Commit). Its files are reported (the
+// item_done events) after that write, since only then are they done.
+//
 // Usage (the command line):
 //   ops::BatchEvents events;
 //   events.item_started = [&](size_t, const std::string&) { confirm.NextItem(); };
@@ -110,14 +116,24 @@ using EditDvhdAdd = std::function<std::optional<DvhdAddFields>(
 // before the add dialog (RefuseDvhdAdd), the analysis (AnalyseDvhdAdd), the
 // dialog (`edit`), the add (AddDvhdFile). A file the analysis refuses does
 // not reach the dialog.
+// Pictures from the PC become black and white by `dither`.
 BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,
                           const std::vector<std::string>& paths, const EditDvhdAdd& edit,
-                          const BatchEvents& events = {});
+                          const BatchEvents& events = {},
+                          Dither dither = Dither::kThreshold);
 
-// Each PC file in the order given onto `drive`: the drive listed again and
-// the refusals (RefuseCpmAdd), then AddCpmFile with `ask_name` for a name
-// that needs the name dialog (or for every file with `always_ask_name`).
-BatchOutcome AddCpmFiles(Session& session, const Talk& talk, int drive,
+// The directory a CP/M batch works on, read once: the image of a listing
+// made under the same lock, with nothing written since (the command line
+// lists the drive and runs the batch in one opening), or read now when it
+// may be older than the medium (nullopt listing: the window's list).
+CpmVolume CpmBatchVolume(Session& session, MessageLog& log, int drive,
+                         const CpmListed* listed = nullptr);
+
+// Each PC file in the order given onto the volume's drive: the refusals of an
+// add (RefuseCpmAdd) once, then each file made ready (PrepareCpmAdd, with
+// `ask_name` for a name that needs the name dialog, or for every file with
+// `always_ask_name`) and staged; the entries of all in one commit.
+BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
                          const std::vector<std::string>& paths,
                          const AskCpmName& ask_name, bool always_ask_name,
                          const BatchEvents& events = {});
@@ -136,9 +152,10 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
                               std::optional<int> format_index,
                               const BatchEvents& events = {});
 
-// Each row found again and saved into `folder` as it is (SaveCpmFile with
-// that folder; a PC name this batch already wrote is refused).
-BatchOutcome SaveCpmFiles(Session& session, const Talk& talk, int drive,
+// Each row found again in the volume's image and saved into `folder` as it is
+// (SaveCpmFileFrom with that folder; a PC name this batch already wrote is
+// refused). The directory is not read again.
+BatchOutcome SaveCpmFiles(const CpmVolume& volume, const Talk& talk,
                           const std::vector<CpmRow>& rows, const std::string& folder,
                           const BatchEvents& events = {});
 
@@ -148,7 +165,10 @@ BatchOutcome SaveCpmFiles(Session& session, const Talk& talk, int drive,
 BatchOutcome MarkDvhdFiles(Session& session, const Talk& talk, const Reopen& reopen,
                            const std::vector<DvhdRow>& rows, bool set,
                            const BatchEvents& events = {});
-BatchOutcome MarkCpmFiles(Session& session, const Talk& talk, int drive,
+// The CP/M rows: the refusals of a change once, then each file's question
+// and its change staged on the volume's image (an undelete revives what
+// PlanCpmRevival allows); the sectors of all in one commit.
+BatchOutcome MarkCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
                           const std::vector<CpmRow>& rows, bool set,
                           const BatchEvents& events = {});
 

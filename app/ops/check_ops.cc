@@ -16,7 +16,7 @@ std::optional<std::vector<CheckFinding>> CheckOpenMedium(Session& session,
                            : std::nullopt;
   std::vector<CheckFinding> findings =
       CheckMedium(*session.device(), session.machine_type(), disk_id_sector);
-  talk.Log(CheckSummaryLine(findings.size()));
+  talk.Log(CheckSummaryLine(findings));
   return findings;
 }
 

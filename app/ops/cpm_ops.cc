@@ -1,6 +1,7 @@
 #include "app/ops/cpm_ops.h"
 
 #include "app/ops/guard.h"
+#include "app/ops/medium_ops.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/medium_texts.h"
@@ -27,41 +28,30 @@ MessageBox NotFound(const CpmRow& row) {
 
 }  // namespace
 
-std::string CpmRow::Line() const { return CpmListLine(static_cast<int>(number), group); }
-
-std::string CpmRow::Key() const { return group.Key(); }
-
-std::string CpmRow::DisplayName() const { return CpmDisplayName(group.Key()); }
-
-bool CpmRow::marked() const { return group.marked(); }
-
-std::optional<CpmFileGroup> CpmRow::FindIn(const CpmDirectory& dir) const {
-  return FindCpmGroup(dir, group.Key(), group.marked(), number);
-}
-
-std::vector<CpmRow> CpmListed::Rows() const {
-  std::vector<CpmRow> rows;
-  rows.reserve(groups.size());
-  for (size_t i = 0; i < groups.size(); ++i) {
-    rows.push_back({static_cast<uint32_t>(i + 1), groups[i]});
-  }
-  return rows;
-}
-
-CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive) {
+CpmListed ListedOf(Session& session, const CpmVolume& volume) {
   CpmListed listed;
-  listed.drive = drive;
-  CpmVolume volume = session.Cpm(drive);
   listed.layout = volume.layout();
-  listed.read_ok = volume.Read();
-  // What was not read stays zero and lists as an empty drive; the image is
-  // never written back (the volume refuses it).
-  if (!listed.read_ok) log.Log(CpmDirectoryUnreadableLine(listed.layout.letter));
+  listed.drive = listed.layout.index;
+  listed.read_ok = volume.read_ok();
+  listed.unformatted = volume.Unformatted();
   listed.groups = volume.Groups();
   listed.summary = volume.Summary();
   listed.directory = volume.directory();
-  session.set_cpm_summary(drive, listed.summary);
+  session.set_cpm_summary(listed.drive, listed.summary);
   return listed;
+}
+
+CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
+                       const CpmDirectory* read_now) {
+  CpmVolume volume = session.Cpm(drive);
+  if (read_now != nullptr) {
+    volume.Adopt(*read_now);
+  } else if (!volume.Read()) {
+    // What was not read stays zero and lists as an empty drive; nothing is
+    // ever written from such an image (the volume refuses it).
+    log.Log(CpmDirectoryUnreadableLine(volume.layout().letter));
+  }
+  return ListedOf(session, volume);
 }
 
 std::optional<CpmVolume> ReloadCpmDrive(Session& session, Confirmation& confirm,
@@ -87,55 +77,88 @@ std::optional<CpmFound> FindCpmFile(Session& session, Confirmation& confirm, int
   return CpmFound{std::move(*volume), std::move(*group)};
 }
 
-CpmWriteOutcome WriteCpmDrive(Session& session, const Talk& talk, CpmVolume& volume) {
-  CpmWriteOutcome out;
-  const int drive = volume.layout().index;
-  if (!session.open() || !volume.read_ok()) return out;
-  if (RefuseUnlessRecognized(session, talk.confirm)) {
-    out.relisted = ListCpmDrive(session, talk.log, drive);  // the image as on the medium
-    return out;
-  }
-  const CpmWrite write = volume.Write();
-  if (write.status == CpmWriteStatus::kRefused) {
-    ShowWriteRefusal(talk.confirm, write.refusal);
-    out.relisted = ListCpmDrive(session, talk.log, drive);
-    return out;
-  }
-  out.relisted = ListCpmDrive(session, talk.log, drive);
-  out.written = write.written();
-  if (!out.written) {
-    talk.Ask(FailureBox(CpmDirectoryNotWritten(volume.layout().letter), Icon::kStop));
-  }
-  return out;
-}
-
 bool RefuseCpmChange(Session& session, Confirmation& confirm, int drive) {
   return RefuseIfReadOnly(session, confirm) ||
          RefuseOverlappingArea(session, confirm, CpmDriveArea(drive));
+}
+
+void ReportCpmChange(const Talk& talk, const CpmChange& change, char drive_letter,
+                     const CpmRow* row) {
+  switch (change.status) {
+    case CpmChangeStatus::kDone:
+      if (!change.kept.empty() && row != nullptr) {
+        talk.Log(CpmKeptMarkedLine(Cp1252ToUtf8(row->DisplayName()),
+                                   change.changed.size(), change.kept.size()));
+      }
+      return;
+    case CpmChangeStatus::kUnreadable:
+      talk.Ask(Error(CpmDirectoryUnreadableRefusal(drive_letter)));
+      return;
+    case CpmChangeStatus::kNotFound:
+      if (row != nullptr) {
+        talk.Ask(NotFound(*row));
+      } else {
+        talk.Ask(Error(CpmActionText(CpmActionStatus::kGroupChanged)));
+      }
+      return;
+    case CpmChangeStatus::kRefused:
+      talk.Ask(Error(change.action != CpmActionStatus::kDone
+                         ? CpmActionText(change.action)
+                         : CpmAddText(change.add)));
+      return;
+    case CpmChangeStatus::kGuardRefused:
+      ShowWriteRefusal(talk.confirm, change.refusal);
+      return;
+    case CpmChangeStatus::kDataNotWritten:
+      talk.Ask(FailureBox(kCpmAddDataNotWritten, Icon::kStop));
+      return;
+    case CpmChangeStatus::kNotWritten: {
+      const std::optional<OwnedWrite>& failed = change.commit.failed;
+      // A write the guard or the fresh read refused has its own box.
+      if (failed && failed->status != OwnedWriteStatus::kWriteFailed) {
+        ReportOwnedWrite(*failed, talk);
+        return;
+      }
+      if (failed) ReportOwnedWrite(*failed, talk);
+      talk.Ask(FailureBox(row != nullptr ? CpmDirectoryNotWritten(drive_letter)
+                                         : std::string(kCpmAddDirectoryNotWritten),
+                          Icon::kStop));
+      return;
+    }
+  }
+}
+
+namespace {
+
+// Whether a change may have reached the medium, so that the drive is listed
+// again: done, or a write that failed on the way.
+bool Attempted(const CpmChange& change) {
+  return change.status == CpmChangeStatus::kDone ||
+         change.status == CpmChangeStatus::kNotWritten ||
+         change.status == CpmChangeStatus::kDataNotWritten;
+}
+
+}  // namespace
+
+bool AskCpmMark(const Talk& talk, const CpmRow& row, bool set) {
+  return talk.Ask(QuestionBox(set ? kSetMarkCaption : kRemoveMarkCaption,
+                              Cp1252ToUtf8(row.DisplayName()), Buttons::kYesNo,
+                              Icon::kNone, Answer::kNo, Question::kGuardsMedium)) ==
+         Answer::kYes;
 }
 
 CpmChangeOutcome MarkCpmFile(Session& session, const Talk& talk, int drive,
                              const CpmRow& row, bool set) {
   CpmChangeOutcome out;
   if (RefuseCpmChange(session, talk.confirm, drive)) return out;
-  if (talk.Ask(QuestionBox(set ? kSetMarkCaption : kRemoveMarkCaption,
-                           Cp1252ToUtf8(row.DisplayName()), Buttons::kYesNo, Icon::kNone,
-                           Answer::kNo, Question::kGuardsMedium)) != Answer::kYes) {
-    return out;
-  }
+  if (!AskCpmMark(talk, row, set)) return out;
   if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
-  std::optional<CpmFound> found = FindCpmFile(session, talk.confirm, drive, row);
-  if (!found) return out;
-  CpmDirectory& dir = found->volume.directory();
-  const CpmActionResult result =
-      set ? MarkCpmGroup(dir, found->group) : UnmarkCpmGroup(dir, found->group);
-  if (result.status != CpmActionStatus::kDone) {
-    talk.Ask(Error(CpmActionText(result.status)));
-    return out;
-  }
-  CpmWriteOutcome written = WriteCpmDrive(session, talk, found->volume);
-  out.done = written.written;
-  out.relisted = std::move(written.relisted);
+  if (RefuseUnlessRecognized(session, talk.confirm)) return out;
+  CpmVolume volume = session.Cpm(drive);
+  const CpmChange change = set ? volume.Mark(row) : volume.Unmark(row);
+  ReportCpmChange(talk, change, volume.layout().letter, &row);
+  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, drive);
+  out.done = change.done();
   return out;
 }
 
@@ -146,27 +169,18 @@ CpmChangeOutcome RenameCpmFile(Session& session, const Talk& talk, int drive,
   std::optional<CpmVolume> volume = ReloadCpmDrive(session, talk.confirm, drive);
   if (!volume) return out;
   const std::string name11 = ask_name(volume->directory(), row.Key(), 0);
+  if (name11.empty()) {
+    if (!row.FindIn(volume->directory())) talk.Ask(NotFound(row));
+    return out;
+  }
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
+  if (RefuseUnlessRecognized(session, talk.confirm)) return out;
   // The file and the new name are judged in the directory as it is now: it
   // may have changed while the name dialog was open.
-  if (!name11.empty()) {
-    if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
-    volume = ReloadCpmDrive(session, talk.confirm, drive);
-    if (!volume) return out;
-  }
-  std::optional<CpmFileGroup> group = row.FindIn(volume->directory());
-  if (!group) {
-    talk.Ask(NotFound(row));
-    return out;
-  }
-  if (name11.empty()) return out;
-  const CpmActionResult result = RenameCpmGroup(volume->directory(), *group, name11);
-  if (result.status != CpmActionStatus::kDone) {
-    talk.Ask(Error(CpmActionText(result.status)));
-    return out;
-  }
-  CpmWriteOutcome written = WriteCpmDrive(session, talk, *volume);
-  out.done = written.written;
-  out.relisted = std::move(written.relisted);
+  const CpmChange change = volume->Rename(row, name11);
+  ReportCpmChange(talk, change, volume->layout().letter, &row);
+  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, drive);
+  out.done = change.done();
   return out;
 }
 
@@ -174,6 +188,10 @@ bool RefuseCpmAdd(Session& session, Confirmation& confirm, const CpmListed& list
   if (RefuseCpmChange(session, confirm, listed.drive)) return true;
   if (!listed.read_ok) {
     confirm.Confirm(Error(CpmDirectoryUnreadableRefusal(listed.layout.letter)));
+    return true;
+  }
+  if (listed.unformatted) {
+    confirm.Confirm(Error(CpmUnformattedRefusal(listed.layout.letter)));
     return true;
   }
   if (listed.groups.size() >= listed.layout.dir_entries) {
@@ -247,94 +265,82 @@ std::string ChooseAddName(const CpmDirectory& dir, const std::string& path,
 
 }  // namespace
 
+std::optional<CpmAddItem> PrepareCpmAdd(const Talk& talk, const CpmDirectory& dir,
+                                        char drive_letter, const std::string& path,
+                                        const AskCpmName& ask_name,
+                                        bool always_ask_name) {
+  std::optional<std::vector<uint8_t>> data = ReadAddFile(path, talk);
+  if (!data) return std::nullopt;
+  const std::string key = ChooseAddName(dir, path, talk, ask_name, always_ask_name);
+  if (key.empty()) return std::nullopt;
+  CpmAddItem item{std::move(*data), key.substr(0, 8) + key.substr(9, 3)};
+  if (talk.Ask(QuestionBox(kRequestCaption, CpmAddQuestion(item.name11, drive_letter),
+                           Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                           Question::kGuardsMedium)) != Answer::kYes) {
+    return std::nullopt;
+  }
+  return item;
+}
+
 CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& listed,
                          const std::string& path, const AskCpmName& ask_name,
                          bool always_ask_name) {
   CpmAddOutcome out;
-  const int drive = listed.drive;
-  std::optional<std::vector<uint8_t>> data = ReadAddFile(path, talk);
-  if (!data) return out;
-  const std::string key =
-      ChooseAddName(listed.directory, path, talk, ask_name, always_ask_name);
-  if (key.empty()) return out;
-  const std::string name11 = key.substr(0, 8) + key.substr(9, 3);
-  if (talk.Ask(QuestionBox(kRequestCaption, CpmAddQuestion(name11, listed.layout.letter),
-                           Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
-                           Question::kGuardsMedium)) != Answer::kYes) {
-    return out;
-  }
+  const std::optional<CpmAddItem> item = PrepareCpmAdd(
+      talk, listed.directory, listed.layout.letter, path, ask_name, always_ask_name);
+  if (!item) return out;
+  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
+  if (RefuseUnlessRecognized(session, talk.confirm)) return out;
   // The plan is made from the directory as it is now, read after the
   // question: another writer may have added files since the list was made.
-  if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
-  std::optional<CpmVolume> now = ReloadCpmDrive(session, talk.confirm, drive);
-  if (!now) return out;
-  if (CpmLiveNameExists(now->directory(), key)) {
-    talk.Ask(Error(kCpmNameExistsText));
-    return out;
-  }
-  const CpmAddPlan plan =
-      PlanCpmAdd(now->directory(), now->layout(), data->size(), name11);
-  if (plan.status != CpmAddStatus::kOk) {
-    talk.Ask(Error(CpmAddText(plan.status)));
-    return out;
-  }
-  if (RefuseUnlessRecognized(session, talk.confirm)) return out;
-  const CpmAddWrite write = now->Add(plan, *data);
-  if (write.guard == CpmWriteStatus::kRefused) {
-    ShowWriteRefusal(talk.confirm, write.refusal);
-    return out;
-  }
-  out.relisted = ListCpmDrive(session, talk.log, drive);
-  switch (write.outcome.status) {
-    case CpmAddWriteStatus::kOk:
-      out.added = true;
-      break;
-    case CpmAddWriteStatus::kBadPlan:
-      talk.Ask(Error(kCpmAddNothingWritten));
-      break;
-    case CpmAddWriteStatus::kDataWriteFailed:
-      talk.Ask(FailureBox(kCpmAddDataNotWritten, Icon::kStop));
-      break;
-    case CpmAddWriteStatus::kDirectoryWriteFailed:
-      talk.Ask(FailureBox(kCpmAddDirectoryNotWritten, Icon::kStop));
-      break;
-  }
+  CpmVolume volume = session.Cpm(listed.drive);
+  const CpmChange change = volume.Add(item->name11, item->data);
+  ReportCpmChange(talk, change, volume.layout().letter, nullptr);
+  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, listed.drive);
+  out.added = change.done();
   return out;
 }
 
-CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
-                           const CpmRow& row, const ChooseFolder& choose_folder) {
-  CpmSaveOutcome out;
+namespace {
+
+// The folder chosen (again after No to replacing a file there) and
+// "Speichern unter" answered Yes: true with out.path set; false with the
+// outcome as it stands.
+bool AskSavePath(const Talk& talk, const CpmRow& row, const ChooseFolder& choose_folder,
+                 CpmSaveOutcome& out) {
   const std::string file_name = Cp1252ToUtf8(CpmPcFileName(row.DisplayName()));
   for (;;) {
     std::optional<std::string> folder = choose_folder();
-    if (!folder || TrimInPlace(std::string_view(*folder)).empty()) return out;
+    if (!folder || TrimInPlace(std::string_view(*folder)).empty()) return false;
     out.path = JoinPcPath(*folder, file_name);
+    if (RefusePcTargetIsMedium(talk.confirm, out.path)) return false;
     // Anything under the name (a link too, also a dangling one) counts.
     if (!PcPathExists(out.path)) break;
     const Answer answer = talk.Ask(
         QuestionBox(kErrorCaption, ReplaceFileQuestion(out.path), Buttons::kYesNoCancel,
                     Icon::kStop, Answer::kYes, Question::kReplacesFile));
     if (answer == Answer::kYes) break;
-    if (answer != Answer::kNo) return out;
+    if (answer != Answer::kNo) return false;
   }
   if (talk.Ask(QuestionBox(kSaveAsCaption, out.path, Buttons::kYesNo, Icon::kQuestion,
                            Answer::kYes, Question::kConfirmsNewFile)) != Answer::kYes) {
     out.closes = false;  // the dialog stays open for another choice
-    return out;
+    return false;
   }
-  // The file's data are read before the PC file is created, so that a file
-  // that cannot be read leaves no PC file behind.
-  std::optional<CpmFound> found = FindCpmFile(session, talk.confirm, drive, row);
-  if (!found) return out;
-  const CpmFileData file = found->volume.ReadFile(found->group);
+  return true;
+}
+
+// The file's data read (before the PC file is created, so that a file that
+// cannot be read leaves no PC file behind), then the PC file.
+void SaveRead(const Talk& talk, const CpmRow& row, const CpmFileData& file,
+              CpmSaveOutcome& out, PcFileBatch* batch = nullptr) {
   if (file.status != CpmReadStatus::kOk) {
     talk.Ask(Error(CpmReadText(file.status)));
-    return out;
+    return;
   }
   int error = 0;
   const WriteResult result =
-      WritePcFile(out.path, file.bytes.data(), file.bytes.size(), &error);
+      WritePcFile(out.path, file.bytes.data(), file.bytes.size(), &error, batch);
   if (result == WriteResult::kOk) {
     talk.Ask(
         NoticeBox(Cp1252ToUtf8(row.DisplayName()), BytesWrittenText(file.bytes.size())));
@@ -344,6 +350,31 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
     // bytes written, but the cause.
     talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error), Icon::kStop));
   }
+}
+
+}  // namespace
+
+CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
+                           const CpmRow& row, const ChooseFolder& choose_folder) {
+  CpmSaveOutcome out;
+  if (!AskSavePath(talk, row, choose_folder, out)) return out;
+  std::optional<CpmFound> found = FindCpmFile(session, talk.confirm, drive, row);
+  if (!found) return out;
+  SaveRead(talk, row, found->volume.ReadFile(found->group), out);
+  return out;
+}
+
+CpmSaveOutcome SaveCpmFileFrom(const CpmVolume& volume, const Talk& talk,
+                               const CpmRow& row, const ChooseFolder& choose_folder,
+                               PcFileBatch* batch) {
+  CpmSaveOutcome out;
+  if (!AskSavePath(talk, row, choose_folder, out)) return out;
+  const std::optional<CpmFileGroup> group = row.FindIn(volume.directory());
+  if (!group) {
+    talk.Ask(NotFound(row));
+    return out;
+  }
+  SaveRead(talk, row, volume.ReadFile(*group), out, batch);
   return out;
 }
 

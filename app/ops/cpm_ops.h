@@ -2,12 +2,15 @@
 // finding a listed file again in a freshly read directory, setting and
 // removing its deletion mark, renaming it, adding a PC file, saving a file
 // as a PC file and viewing it. A file is named by the row its list line was
-// made from (number and group); it is found again by key, mark and number in
-// the directory as it is on the medium.
+// made from (number and group, core/cpm/cpm_volume.h); the volume finds it
+// again by key, mark and number in the directory as it is on the medium and
+// writes only the directory sectors it changed. The pieces a batch of
+// several files shares with them (the question, the PC file made ready for
+// an add, the report of a change) are here too (app/ops/batch_ops.h).
 //
 // Usage:
 //   CpmListed list = ops::ListCpmDrive(session, talk.log, kCpmDriveC);
-//   CpmRow row{1, list.groups[0]};
+//   CpmRow row = list.Rows()[0];
 //   CpmChangeOutcome o = ops::MarkCpmFile(session, talk, kCpmDriveC, row, true);
 #ifndef SEKTORIX_APP_OPS_CPM_OPS_H_
 #define SEKTORIX_APP_OPS_CPM_OPS_H_
@@ -22,39 +25,34 @@
 #include "app/session.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_volume.h"
+#include "core/device/pc_files.h"
 
 namespace sektorix::ops {
-
-// A listed file: its running number and its group.
-struct CpmRow {
-  uint32_t number = 0;
-  CpmFileGroup group;
-  // Its list line (Windows-1252).
-  std::string Line() const;
-  // The 12-character CpmNameKey and the DisplayName (Windows-1252) the line shows.
-  std::string Key() const;
-  std::string DisplayName() const;
-  bool marked() const;
-  // The file in a directory read again: the group of that key and mark, the
-  // one with this running number when several match (FindCpmGroup).
-  std::optional<CpmFileGroup> FindIn(const CpmDirectory& dir) const;
-};
 
 struct CpmListed {
   int drive = 0;
   CpmDriveLayout layout;
   bool read_ok = false;
+  // Read wholly and never formatted (CpmDirectoryUnformatted): nothing can
+  // be added until the CP/M area is erased.
+  bool unformatted = false;
   std::vector<CpmFileGroup> groups;
   CpmSummary summary;
   CpmDirectory directory;  // the image as read
-  std::vector<CpmRow> Rows() const;
+  std::vector<CpmRow> Rows() const { return CpmRowsOf(groups); }
 };
 // Reads the drive's directory (a failure in the log; the drive then lists as
-// empty) and keeps its summary in the session.
-CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive);
+// empty) and keeps its summary in the session. `read_now`: the image the
+// opening read a moment ago under the same lock, with nothing written since
+// (CpmDetection::directories); it is taken instead of a second read.
+CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
+                       const CpmDirectory* read_now = nullptr);
+// The listing of a volume read already (no transfer); its summary into the
+// session.
+CpmListed ListedOf(Session& session, const CpmVolume& volume);
 
-// The drive's directory read again for a change; the "Fehler" box when it
-// cannot be read wholly (nothing is written then).
+// The drive's directory read again; the "Fehler" box when it cannot be read
+// wholly.
 std::optional<CpmVolume> ReloadCpmDrive(Session& session, Confirmation& confirm,
                                         int drive);
 
@@ -67,16 +65,15 @@ struct CpmFound {
 std::optional<CpmFound> FindCpmFile(Session& session, Confirmation& confirm, int drive,
                                     const CpmRow& row);
 
-// The image written back (the guard first), the drive listed again; a
-// failure in a box. True when written.
-struct CpmWriteOutcome {
-  bool written = false;
-  std::optional<CpmListed> relisted;
-};
-CpmWriteOutcome WriteCpmDrive(Session& session, const Talk& talk, CpmVolume& volume);
-
 // The refusals before a change of a drive: read only, the area overlapping.
 bool RefuseCpmChange(Session& session, Confirmation& confirm, int drive);
+
+// What a change that did not happen says: the box of its refusal or failure
+// (the row names the file for "Eintrag nicht gefunden"; an add names none),
+// a log line for the entries an undelete left marked. Nothing for a change
+// done without such entries.
+void ReportCpmChange(const Talk& talk, const CpmChange& change, char drive_letter,
+                     const CpmRow* row);
 
 // The name dialog: the directory the name must be free in, the key text it
 // opens with and its message state (0 none, 1 "Name bereits vorhanden", 2
@@ -88,23 +85,37 @@ struct CpmChangeOutcome {
   bool done = false;
   std::optional<CpmListed> relisted;
 };
-// The guards, "Löschmarkierung setzen?" (or "... entfernen?"), the file found
-// again, the mark changed in every entry of the file, the image written.
+// "Löschmarkierung setzen?" (or "... entfernen?") about the row's file; true
+// for Yes.
+bool AskCpmMark(const Talk& talk, const CpmRow& row, bool set);
+// The guards, the question, the file found again, the mark changed in every
+// entry of the file (removed only from the entries that make it whole
+// again), its directory sectors written, the drive listed again.
 CpmChangeOutcome MarkCpmFile(Session& session, const Talk& talk, int drive,
                              const CpmRow& row, bool set);
 // The guards, the name dialog, the file found again in the directory as it
-// is then, its name changed in every entry, the image written.
+// is then, its name changed in every entry, the sectors written.
 CpmChangeOutcome RenameCpmFile(Session& session, const Talk& talk, int drive,
                                const CpmRow& row, const AskCpmName& ask_name);
 
 // Before a PC file is chosen, after the drive was listed again
-// (ListCpmDrive): the guards, the directory readable and not full. True when
-// refused.
+// (ListCpmDrive): the guards, the directory readable, formatted and not
+// full. True when refused.
 bool RefuseCpmAdd(Session& session, Confirmation& confirm, const CpmListed& listed);
-// The PC file read whole, its CP/M name proposed against the directory as
-// the drive was listed before (RefuseCpmAdd) (the name dialog where it cannot be one, or
-// when `always_ask_name`), "ablegen auf Laufwerk X:?", the plan from the directory read
-// after the question, data then directory.
+// A PC file made ready to be added: its bytes (read whole, so that the data
+// written are the data checked), its CP/M name proposed against `dir` (the
+// name dialog where it cannot be one, or when `always_ask_name`), and Yes to
+// "ablegen auf Laufwerk X:?". nullopt when refused (the box) or declined.
+struct CpmAddItem {
+  std::vector<uint8_t> data;
+  std::string name11;
+};
+std::optional<CpmAddItem> PrepareCpmAdd(const Talk& talk, const CpmDirectory& dir,
+                                        char drive_letter, const std::string& path,
+                                        const AskCpmName& ask_name, bool always_ask_name);
+// PrepareCpmAdd against the directory as the drive was listed before
+// (RefuseCpmAdd), then the add planned from the directory read after the
+// question (CpmVolume::Add): data, then the entries' sectors.
 struct CpmAddOutcome {
   bool added = false;
   std::optional<CpmListed> relisted;
@@ -124,6 +135,13 @@ struct CpmSaveOutcome {
 // the file found again and read, the PC file, " Bytes geschrieben.".
 CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
                            const CpmRow& row, const ChooseFolder& choose_folder);
+// The same with the file's data read from `volume` (the directory read once
+// for a batch): the questions, the row found in the volume's image, the PC
+// file. With `batch` the PC file is staged there and goes under its name
+// with the batch's Commit (core/device/pc_files.h).
+CpmSaveOutcome SaveCpmFileFrom(const CpmVolume& volume, const Talk& talk,
+                               const CpmRow& row, const ChooseFolder& choose_folder,
+                               PcFileBatch* batch = nullptr);
 // The viewer's lines of the file found again; nullopt (and the box) when it
 // cannot be read.
 std::optional<std::vector<std::string>> ViewCpmFile(Session& session, const Talk& talk,

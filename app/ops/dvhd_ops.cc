@@ -10,10 +10,12 @@
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/pc_file_texts.h"
 #include "app/texts/sector_texts.h"
+#include "app/texts/viewer_texts.h"
 #include "core/dvhd/extract.h"
 #include "core/formats/headersave.h"
 #include "core/formats/intel_hex.h"
 #include "core/formats/pc_file.h"
+#include "core/util/crc.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 
@@ -36,7 +38,7 @@ void LogFailures(const std::vector<SectorIo>& failures, MessageLog& log) {
 DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& reopen,
                             const OwnedWrite& write) {
   DvhdChangeOutcome out;
-  const bool failed = ReportOwnedWrite(write, talk);
+  const bool failed = ReportOwnedWrite(write, talk, session.last_transfer());
   FinishWrites(session, talk.log);
   out.written = write.written();
   if (!write.attempted()) return out;  // refused: nothing written
@@ -139,7 +141,7 @@ DvhdChangeOutcome RenameDvhdFile(Session& session, const Talk& talk, const Reope
 // --- Adding ------------------------------------------------------------------
 
 DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
-                               const Talk& talk) {
+                               const Talk& talk, Dither dither) {
   DvhdAddProposal out;
   DvhdAddFields& f = out.fields;
   auto refused = [&](ReadError error, int os_error) {
@@ -197,6 +199,29 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
       f.end_text = x.proposal.end_text;
       f.start_text = x.proposal.start_text;
       f.type_index = x.proposal.type_index;
+      out.preview = PictureOfPix(f.data);
+      break;
+    }
+    case AddFileKind::kPicture: {
+      // Made into a PIX, and proposed as one.
+      const PictureFileRead picture = ReadPictureFile(path, dither);
+      if (picture.error != PictureReadError::kOk) {
+        talk.Ask(ErrorBox(PictureReadErrorText(picture.error, path)));
+        return out;
+      }
+      const std::string scaled =
+          PictureScaledLine(picture.width, picture.height, picture.fit);
+      if (!scaled.empty()) talk.Log(scaled);
+      std::vector<uint8_t> pix = PixOfPicture(picture.picture);
+      const std::string crc = FormatHex(Crc16(pix.data(), pix.size()), 4);
+      take(std::move(pix), crc);
+      const AddProposal p = ProposeForPix(file_name, kPixSize).proposal;
+      f.name = Cp1252ToUtf8(p.name);
+      f.load_text = p.load_text;
+      f.end_text = p.end_text;
+      f.start_text = p.start_text;
+      f.type_index = p.type_index;
+      out.preview = picture.picture;
       break;
     }
     case AddFileKind::kOther: {
@@ -295,7 +320,20 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     return out;
   }
   DvhdVolume dvhd = session.Dvhd();
-  const DvhdAddResult result = dvhd.Add(request);
+  // A second file of the same name is added only when the user wants it.
+  request.refuse_same_name = true;
+  DvhdAddResult result = dvhd.Add(request);
+  if (result.status == DvhdAddStatus::kSameName) {
+    if (talk.Ask(QuestionBox(kRequestCaption,
+                             SameNameQuestion(Cp1252ToUtf8(TrimInPlace(
+                                 std::string(request.name.begin(), request.name.end())))),
+                             Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
+                             Question::kGuardsMedium)) != Answer::kYes) {
+      return out;
+    }
+    request.refuse_same_name = false;
+    result = dvhd.Add(request);
+  }
   LogRead(result.read, talk.log);
   const AddPlan& plan = result.plan;
   switch (result.status) {
@@ -311,6 +349,8 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     case DvhdAddStatus::kPlanRefused:
       RefusePlan(plan.error, talk);
       return out;
+    case DvhdAddStatus::kSameName:  // asked above; not met again
+      return out;
     case DvhdAddStatus::kGuardRefused:
       ShowWriteRefusal(talk.confirm, result.refusal);
       return out;
@@ -324,7 +364,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       talk.Ask(FailureBox(kAddEntryUnreadable));
       return out;
   }
-  const bool failed = ReportOwnedWrite(result.entry, talk);
+  const bool failed = ReportOwnedWrite(result.entry, talk, session.last_transfer());
   FinishWrites(session, talk.log);
   // Refused before the directory sector was written: the box said why.
   if (!result.entry.attempted()) return out;
@@ -339,7 +379,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     if (stored.read != SectorIo::kOk) {
       LogFailures({stored.read}, talk.log);
     } else {
-      ReportOwnedWrite(stored.write, talk);
+      ReportOwnedWrite(stored.write, talk, session.last_transfer());
       FinishWrites(session, talk.log);
       if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
@@ -388,25 +428,26 @@ DvhdExportProposal ProposeDvhdExport(const FileInfo& file) {
 std::string ExportPath(const std::string& folder, ExportFormat format,
                        const std::string& name, const FileInfo& file) {
   return JoinPcPath(TrimInPlace(std::string_view(folder)),
-                    Cp1252ToUtf8(ExportFileName(format, Utf8ToCp1252(name), file)));
+                    TypedExportFileName(format, name, file));
 }
 
 DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
                                   int format_index, const std::string& name,
-                                  const FileInfo& file,
-                                  const std::vector<uint8_t>& data) {
+                                  const FileInfo& file, const std::vector<uint8_t>& data,
+                                  PcFileBatch* batch) {
   DvhdExportOutcome out;
   if (TrimInPlace(std::string_view(folder)).empty()) {
     talk.Ask(ErrorBox(kNoFolder));
     out.closes = false;
     return out;
   }
-  if (format_index < 0 || format_index > 3) {
+  if (format_index < 0 || format_index >= kExportFormats) {
     talk.Ask(ErrorBox(kUnknownFormat));
     return out;
   }
   const auto format = static_cast<ExportFormat>(format_index);
   out.path = ExportPath(folder, format, name, file);
+  if (RefusePcTargetIsMedium(talk.confirm, out.path)) return out;
   // Anything under the name (a link too, also a dangling one) is replaced,
   // so it is asked about as an existing file.
   const bool exists = PcPathExists(out.path);
@@ -421,14 +462,22 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
   switch (format) {
     case ExportFormat::kBin:
     case ExportFormat::kPix:
-      result = WritePcFile(out.path, data.data(), ExtractDataLength(file), &error);
+      result = WritePcFile(out.path, data.data(), ExtractDataLength(file), &error, batch);
       break;
     case ExportFormat::kHex:
-      result = WriteIntelHex(out.path, file, data.data(), data.size(), &error);
+      result = WriteIntelHex(out.path, file, data.data(), data.size(), &error, batch);
       break;
     case ExportFormat::kZ80:
-      result = WriteHeadersave(out.path, file, data.data(), data.size(), &error);
+      result = WriteHeadersave(out.path, file, data.data(), data.size(), &error, batch);
       break;
+    case ExportFormat::kPng: {
+      // The picture of the file's data bytes (their first 16384).
+      const size_t length = std::min<size_t>(ExtractDataLength(file), data.size());
+      const std::vector<uint8_t> png =
+          PngOfPicture(PictureOfPix(std::span(data).first(length)));
+      result = WritePcFile(out.path, png.data(), png.size(), &error);
+      break;
+    }
   }
   switch (result) {
     case WriteResult::kOk:
@@ -437,7 +486,11 @@ DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
       break;
     case WriteResult::kShortWrite:
     case WriteResult::kCannotCreate:
+    case WriteResult::kProtectedFolder:
       talk.Ask(FailureBox(PcWriteFailureText(out.path, result, error)));
+      break;
+    case WriteResult::kTargetIsMedium:
+      talk.Ask(ErrorBox(PcWriteFailureText(out.path, result, error), Icon::kStop));
       break;
     case WriteResult::kBadAddresses:
       talk.Ask(ErrorBox(ExtractRefusalText(ExtractCheck::kEndBeforeLoad)));

@@ -22,8 +22,11 @@
 #include "app/ops/open_ops.h"
 #include "app/ops/talk.h"
 #include "app/session.h"
+#include "core/device/pc_files.h"
 #include "core/dvhd/dvhd_volume.h"
 #include "core/formats/bin_pix.h"
+#include "core/formats/picture_file.h"
+#include "core/viewer/picture.h"
 
 namespace sektorix::ops {
 
@@ -69,12 +72,16 @@ struct DvhdAddFields {
 struct DvhdAddProposal {
   bool accepted = false;  // read, and it fits the free space
   DvhdAddFields fields;
+  // A PIX file, or a picture from the PC as it becomes one: for the dialog's
+  // preview.
+  std::optional<HiresPicture> preview;
 };
 // The reader by the file name's ending, the proposals (name, addresses,
 // type), the notices of the readers and the space check against the free
-// figure of the last listing.
+// figure of the last listing. A PNG, BMP or GIF becomes a PIX (`dither`:
+// how its colours become black and white) and is proposed as one.
 DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
-                               const Talk& talk);
+                               const Talk& talk, Dither dither = Dither::kThreshold);
 // Before the add dialog opens, after the DVHD area was listed again
 // (ListDvhdArea): the guards and the refusal of a full directory. True when
 // refused.
@@ -118,9 +125,12 @@ struct DvhdExportOutcome {
 };
 // "Speichern?" (as a replacement when something stands under the name),
 // then the PC file in the format of `format_index`, and the box of its end.
+// With `batch` (several files) the file is staged there and goes under its
+// name with the batch's Commit (core/device/pc_files.h).
 DvhdExportOutcome WriteDvhdExport(const Talk& talk, const std::string& folder,
                                   int format_index, const std::string& name,
-                                  const FileInfo& file, const std::vector<uint8_t>& data);
+                                  const FileInfo& file, const std::vector<uint8_t>& data,
+                                  PcFileBatch* batch = nullptr);
 // A file dragged out of the list: as BIN with its addresses in the name, into
 // `folder`; the path written, or "" (the reason in the log).
 std::string SaveDvhdFileAsBin(Session& session, MessageLog& log, const FileInfo& file,

@@ -2,6 +2,8 @@
 
 #include "app/texts/area_texts.h"
 #include "app/texts/medium_texts.h"
+#include "app/texts/pc_file_texts.h"
+#include "core/device/pc_files.h"
 
 namespace sektorix::ops {
 
@@ -12,10 +14,28 @@ bool RefuseIfReadOnly(Session& session, Confirmation& confirm) {
   return true;
 }
 
+bool RefusePcTargetIsMedium(Confirmation& confirm, const std::string& path) {
+  if (!IsOpenMediumFile(path)) return false;
+  confirm.Confirm(ErrorBox(PcTargetIsMediumText(path), Icon::kStop));
+  return true;
+}
+
+bool RefuseOutputFolder(const Talk& talk, const std::string& folder) {
+  bool created = false;
+  const int error = CreatePcFolders(folder, &created);
+  if (error != 0) {
+    talk.Ask(ErrorBox(CannotCreateFolderText(folder, error), Icon::kStop));
+    return true;
+  }
+  if (created) talk.Log(FolderCreatedLine(folder));
+  return false;
+}
+
 bool RefuseWithoutWriteAccess(Session& session, Confirmation& confirm) {
   const int error = session.TakeWriteAccess();
   if (error == 0) return false;
-  confirm.Confirm(ErrorBox(WriteAccessRefusal(error), Icon::kStop));
+  confirm.Confirm(
+      ErrorBox(WriteAccessRefusal(error, session.write_refusal_native()), Icon::kStop));
   return true;
 }
 

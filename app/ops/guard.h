@@ -7,6 +7,7 @@
 #define SEKTORIX_APP_OPS_GUARD_H_
 
 #include <initializer_list>
+#include <string>
 
 #include "app/ops/talk.h"
 #include "app/session.h"
@@ -16,6 +17,14 @@ namespace sektorix::ops {
 
 // A medium open for reading only, or none open.
 bool RefuseIfReadOnly(Session& session, Confirmation& confirm);
+// A PC file about to be written (before any question about it) that is the
+// medium open in this program, under this or another name
+// (IsOpenMediumFile): refused with PcTargetIsMediumText.
+bool RefusePcTargetIsMedium(Confirmation& confirm, const std::string& path);
+// The folder the command line writes PC files into (-o): made when it is
+// missing, with every folder above it (as mkdir -p), and a log line says so;
+// refused when it cannot be made.
+bool RefuseOutputFolder(const Talk& talk, const std::string& folder);
 // Right before the first write of a flow, after its last question: takes
 // write access for the flow (Session::TakeWriteAccess; the window holds its
 // medium as a reader until then), refused while another program reads or

@@ -8,12 +8,20 @@
 #include "app/texts/cpm_texts.h"
 #include "app/texts/image_texts.h"
 #include "app/texts/medium_texts.h"
+#include "app/texts/text_lines.h"
 #include "core/device/pc_files.h"
 #include "core/formats/pc_file.h"
 #include "core/image/copy.h"
 
 namespace sektorix::ops {
 namespace {
+
+// The system's own code of a failed copy's medium transfer: that of the
+// session's last transfer when it failed with the copy's errno.
+uint32_t MediumNative(const Session& session, const CopyResult& result) {
+  const IoResult& last = session.last_transfer();
+  return last.error != 0 && last.error == result.error ? last.native : 0;
+}
 
 void Activity(const ImageEvents& events, const std::string& text) {
   if (events.activity) events.activity(text);
@@ -52,12 +60,16 @@ class Progress {
 // The save chooser, again after No to the overwrite question, proposing the
 // name chosen before; "" when cancelled.
 std::string ChooseBackupPath(const Talk& talk, std::string& file_name,
-                             const ChooseImageFile& choose) {
+                             const ChooseImageFile& choose, bool& refused) {
   for (;;) {
     std::optional<std::string> chosen = choose(file_name);
     if (!chosen || chosen->empty()) return "";
     file_name = *chosen;
     const std::string path = LciFileName(*chosen);
+    if (RefusePcTargetIsMedium(talk.confirm, path)) {
+      refused = true;
+      return "";
+    }
     // Anything under the name counts, a dangling link included.
     if (!PcPathExists(path)) return path;
     const Answer answer = talk.Ask(QuestionBox(kErrorCaption, ReplaceFileQuestion(path),
@@ -83,7 +95,7 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
     result = BackupToFile(*session.device(), span, file, bulk.span(), shown.Callback(),
                           check == BackupCheck::kReadBack ? &digests : nullptr);
   }
-  if (!result.ok()) return BackupFailureText(result);
+  if (!result.ok()) return BackupFailureText(result, MediumNative(session, result));
   if (check != BackupCheck::kNone) {
     Activity(events, kCheckImageStatus);
     Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
@@ -92,10 +104,12 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
             ? VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback())
             : VerifyBackupFile(*session.device(), span, file, digests, bulk.span(),
                                shown.Callback());
-    if (!checked.ok()) return VerifyFailureText(checked, /*backup=*/true);
+    if (!checked.ok()) {
+      return VerifyFailureText(checked, /*backup=*/true, MediumNative(session, checked));
+    }
   }
   const PcFileStatus committed = file.Commit();
-  if (!committed.ok()) return BackupNotCommittedText(committed.error);
+  if (!committed.ok()) return BackupNotCommittedText(file.final_path(), committed);
   return "";
 }
 
@@ -110,8 +124,9 @@ ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
   PcWriterCreate file = PcFileWriter::Create(path);
   if (!file.writer) {
     Activity(events, kReady);
-    talk.Log(CannotWriteImageText(file.status.error));
-    talk.Ask(FailureBox(CannotWriteImageText(file.status.error)));
+    const std::string text = CannotWriteImageText(path, file.status);
+    for (const std::string& line : SplitLines(text)) talk.Log(line);
+    talk.Ask(FailureBox(text));
     return ImageOutcome::kFailed;
   }
   CopyResult result;
@@ -157,7 +172,9 @@ BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target
     out.outcome = ImageOutcome::kFailed;
     return out;
   }
-  out.path = ChooseBackupPath(talk, file_name, choose);
+  bool refused = false;
+  out.path = ChooseBackupPath(talk, file_name, choose, refused);
+  if (refused) out.outcome = ImageOutcome::kRefused;
   if (out.path.empty()) return out;
   if (talk.Ask(QuestionBox(kQuestionCaption, BackupQuestion(target, out.path),
                            Buttons::kYesNo, Icon::kQuestion, Answer::kNo,
@@ -235,7 +252,7 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   if (does_not_fit) return "";
   counts = RestoreTally{result.mb_done, result.mb_total, result.mb_written,
                         result.mb_unchanged, result.mb_unread};
-  if (!result.ok()) return RestoreFailureText(result);
+  if (!result.ok()) return RestoreFailureText(result, MediumNative(session, result));
   // What the medium held already was compared while copying; only what was
   // written is read back.
   if (!verify || written.Count() == 0) return "";
@@ -243,7 +260,9 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   Progress shown(events, ImagePhase::kVerify, written.Count(), kToCheck);
   const CopyResult check = VerifyWrittenPasses(*session.device(), span, written, &image,
                                                bulk.span(), shown.Callback());
-  return check.ok() ? "" : VerifyFailureText(check, /*backup=*/false);
+  return check.ok()
+             ? ""
+             : VerifyFailureText(check, /*backup=*/false, MediumNative(session, check));
 }
 
 // After the question: what the image's state asks for.

@@ -32,7 +32,7 @@ void ReportEraseFailure(const EraseResult& result, const Talk& talk) {
   talk.Ask(FailureBox(EraseFailureText(result), Icon::kStop));
 }
 
-bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk) {
+bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk, const IoResult& cause) {
   switch (write.status) {
     case OwnedWriteStatus::kWritten:
       return false;
@@ -40,7 +40,7 @@ bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk) {
       talk.Ask(ErrorBox(WriteRefusalText(write.refusal), Icon::kStop));
       return false;
     case OwnedWriteStatus::kNotReadBack:
-      talk.Log(SectorIoText(SectorIo::kReadFailed));
+      talk.Log(SectorIoText(SectorIo::kReadFailed, cause));
       talk.Ask(FailureBox(UnreadableBeforeWriteText(write.sector), Icon::kStop));
       return false;
     case OwnedWriteStatus::kForeignChange:
@@ -48,7 +48,7 @@ bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk) {
           ErrorBox(ForeignChangeText(write.sector, write.foreign_byte), Icon::kStop));
       return false;
     case OwnedWriteStatus::kWriteFailed:
-      talk.Log(SectorIoText(write.io));
+      talk.Log(SectorIoText(write.io, cause));
       return write.io != SectorIo::kNoSector;
   }
   return false;
@@ -81,7 +81,7 @@ RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& r
   const OwnedWrite write =
       WriteOwnedSector(session.device(), session.area_map(), Area::kDvhdDirectory,
                        id_sector, now.bytes, owned);
-  const bool failed = ReportOwnedWrite(write, talk);
+  const bool failed = ReportOwnedWrite(write, talk, session.last_transfer());
   if (!write.attempted()) return out;  // refused: nothing written
   FinishWrites(session, talk.log);
   out.status = failed ? OpStatus::kFailed : OpStatus::kDone;

@@ -23,8 +23,10 @@ namespace sektorix::ops {
 
 // What a use case reports when it wrote a directory sector or the DiskID
 // sector (core/medium/sector_io.h): a refusal in a "Fehler" box, a failed
-// write in the log. True when the write itself failed.
-bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk);
+// write in the log, with its cause where the failed transfer (the session's
+// last) names one. True when the write itself failed.
+bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk,
+                      const IoResult& cause = {});
 
 // The input box of the new disk name: caption, prompt; "" when cancelled.
 using AskText =

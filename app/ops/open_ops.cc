@@ -30,6 +30,9 @@ SectorView ReadForView(Session& session, MessageLog& log, uint32_t sector) {
 void FinishWrites(Session& session, MessageLog& log) {
   const int error = session.FinishWrites();
   if (error != 0) log.Log(FlushFailureLine(error));
+  if (uint32_t failure = session.TakeLayoutNoticeFailure(); failure != 0) {
+    log.Log(LayoutNoticeFailureLine(failure));
+  }
 }
 
 DvhdListed ListDvhdArea(Session& session, MessageLog& log) {
@@ -63,7 +66,12 @@ CpmDetection DetectCpmDrives(Session& session, MessageLog& log,
     detection.found[drive] = true;
     session.set_cpm_found(drive, true);
     CpmVolume volume = session.Cpm(drive);
-    if (!volume.Read()) log.Log(CpmDirectoryUnreadableLine(layout.letter));
+    if (volume.Read()) {
+      detection.directories[drive] =
+          std::make_shared<const CpmDirectory>(volume.directory());
+    } else {
+      log.Log(CpmDirectoryUnreadableLine(layout.letter));
+    }
     detection.summaries[drive] = volume.Summary();
     session.set_cpm_summary(drive, volume.Summary());
   }
@@ -138,7 +146,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   session.set_recognized(false);
   out.opening = session.Open(path);
   if (!out.opening.opened) {
-    talk.Log(CannotOpenLine(path, out.opening.error));
+    talk.Log(CannotOpenLine(path, out.opening.error, out.opening.native));
     talk.Advise(kRestartLine);
     return out;
   }
@@ -146,7 +154,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   if (session.lci_backup()) {
     talk.Log(kLciBackupLine);
   } else if (session.write_refused()) {
-    talk.Log(kWriteProtectedLine);
+    talk.Log(WriteRefusedLine(session.refusal(), session.refusal_native()));
   }
   out.drive = session.device()->Geometry();
   if (!out.drive) {

@@ -76,6 +76,9 @@ struct CpmDetection {
   std::array<bool, kCpmDriveCount> found{};
   std::array<std::optional<CpmSummary>, kCpmDriveCount> summaries;
   uint32_t count = 0;
+  // The directories read wholly, for a listing made within the same opening
+  // (the command line's, under its lock) instead of a second read.
+  std::array<std::shared_ptr<const CpmDirectory>, kCpmDriveCount> directories;
 };
 // Needs an open medium; detects nothing without one. The first sector of
 // each drive goes to `events.sector_read` as it is read.

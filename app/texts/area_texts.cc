@@ -21,9 +21,13 @@ std::string Named(Area area, const SectorRange& r) {
   return AreaName(area) + " (" + Sectors(r) + ")";
 }
 
-// "Die Sektoren 8 bis 15 <plural>" or "Der Sektor 8 <singular>".
+// "Die Sektoren 8 bis 15 <plural>", "Der Sektor 8 <singular>" or, for a
+// write of no sector (an erasure of drives that lie wholly past the end),
+// "Der Bereich ab Sektor 5632 <singular>".
 std::string Subject(const SectorRange& r, std::string_view singular,
                     std::string_view plural) {
+  if (r.empty())
+    return "Der Bereich ab Sektor " + Num(r.first) + " " + std::string(singular);
   if (r.count == 1) return "Der Sektor " + Num(r.first) + " " + std::string(singular);
   return "Die " + Sectors(r) + " " + std::string(plural);
 }

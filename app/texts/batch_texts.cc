@@ -103,6 +103,10 @@ std::string_view FileViewText(FileView view) {
       return "Z80-Code";
     case FileView::kText:
       return "Text";
+    case FileView::kBasic:
+      return "BASIC";
+    case FileView::kPicture:
+      return "Bild";
   }
   return "";
 }

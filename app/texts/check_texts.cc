@@ -82,6 +82,10 @@ std::string DvhdText(const CheckFinding& f) {
       }
       return who + ": " + Num(f.blocks) + " Blöcke eingetragen, für " + Hex4(f.load) +
              "-" + Hex4(f.end) + " sind " + Num(f.needed) + " nötig.";
+    case CheckKind::kDvhdSpareBlocks:
+      return "Hinweis: " + who + ": " + Num(f.blocks) + " Blöcke eingetragen, für " +
+             Hex4(f.load) + "-" + Hex4(f.end) + " genügen " + Num(f.needed) +
+             "; der Rest der Datei steht hinter der Endadresse.";
     case CheckKind::kDvhdOutsideArea:
       return who + ": " + Num(f.blocks) + " Blöcke ab Spur " + Num(f.track) + ", Kopf " +
              Num(f.head) + ", Sektor " + Num(f.sector) +
@@ -175,6 +179,7 @@ std::string CheckFindingText(const CheckFinding& f) {
     case CheckKind::kDvhdOutsideArea:
     case CheckKind::kDvhdBlocks:
     case CheckKind::kDvhdDuplicateName:
+    case CheckKind::kDvhdSpareBlocks:
       return DvhdText(f);
     case CheckKind::kCpmUnreadable:
     case CheckKind::kCpmBlockOutside:
@@ -189,9 +194,18 @@ std::string CheckFindingText(const CheckFinding& f) {
   return "";
 }
 
-std::string CheckSummaryLine(size_t findings) {
-  if (findings == 0) return "Prüfung beendet: keine Befunde.";
-  return "Prüfung beendet: " + Num(findings) + (findings == 1 ? " Befund." : " Befunde.");
+std::string CheckSummaryLine(size_t findings, size_t notes) {
+  std::string line = "Prüfung beendet: ";
+  line += findings == 0   ? std::string("keine Befunde")
+          : findings == 1 ? std::string("1 Befund")
+                          : Num(findings) + " Befunde";
+  if (notes > 0) line += ", " + Num(notes) + (notes == 1 ? " Hinweis" : " Hinweise");
+  return line + ".";
+}
+
+std::string CheckSummaryLine(const std::vector<CheckFinding>& all) {
+  const size_t findings = CountFindings(all);
+  return CheckSummaryLine(findings, all.size() - findings);
 }
 
 std::string_view CheckKindName(CheckKind kind) {
@@ -222,6 +236,8 @@ std::string_view CheckKindName(CheckKind kind) {
       return "dvhd_blocks";
     case CheckKind::kDvhdDuplicateName:
       return "dvhd_duplicate_name";
+    case CheckKind::kDvhdSpareBlocks:
+      return "dvhd_spare_blocks";
     case CheckKind::kCpmUnreadable:
       return "cpm_unreadable";
     case CheckKind::kCpmBlockOutside:

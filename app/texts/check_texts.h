@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/check/check.h"
 
@@ -18,8 +19,11 @@ inline constexpr char kCheckDialogCaption[] = "Prüfen";
 
 std::string CheckFindingText(const CheckFinding& finding);
 
-// "Prüfung beendet: keine Befunde." / "... 1 Befund." / "... 3 Befunde."
-std::string CheckSummaryLine(size_t findings);
+// "Prüfung beendet: keine Befunde." / "... 1 Befund." / "... 3 Befunde.";
+// with notes: "Prüfung beendet: keine Befunde, 1 Hinweis."
+std::string CheckSummaryLine(size_t findings, size_t notes = 0);
+// The summary of a check's findings and notes.
+std::string CheckSummaryLine(const std::vector<CheckFinding>& all);
 
 // The stable name of a kind, e.g. "dvhd_overlap" (the --json field "kind").
 std::string_view CheckKindName(CheckKind kind);

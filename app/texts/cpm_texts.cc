@@ -26,6 +26,15 @@ std::string CpmListLine(int number, const CpmFileGroup& group) {
   return line;
 }
 
+std::string CpmListLine(const CpmRow& row) {
+  return CpmListLine(static_cast<int>(row.number), row.group);
+}
+
+std::string CpmUnformattedListLine(char drive_letter) {
+  return Utf8ToCp1252("Laufwerk " + std::string(1, drive_letter) +
+                      ": nicht formatiert (Datenträger > Löschen > CP/M-Bereich)");
+}
+
 std::vector<std::string> CpmListLines(const std::vector<CpmFileGroup>& groups) {
   std::vector<std::string> lines;
   lines.reserve(groups.size());
@@ -64,12 +73,62 @@ std::string CpmActionText(CpmActionStatus status) {
       return "Datei dieses Namens vorhanden, Wiederherstellen nicht möglich.";
     case CpmActionStatus::kBlocksInUse:
       return "Blöcke der Datei neu belegt, Wiederherstellen nicht möglich.";
+    case CpmActionStatus::kNoFirstExtent:
+      return "Der Anfang der Datei fehlt (kein Eintrag für ihr erstes Extent), "
+             "Wiederherstellen nicht möglich.";
+    case CpmActionStatus::kSeveralVersions:
+      return "Mehrere gelöschte Dateien dieses Namens, welche gemeint ist, ist nicht "
+             "eindeutig; Wiederherstellen nicht möglich.";
+    case CpmActionStatus::kBlocksMissing:
+      return "Die Einträge nennen zu wenige Blöcke für die Länge der Datei, "
+             "Wiederherstellen nicht möglich.";
+    case CpmActionStatus::kBlockTwice:
+      return "Ein Block steht zweimal in den Einträgen der Datei, Wiederherstellen nicht "
+             "möglich.";
+    case CpmActionStatus::kBlockOutside:
+      return "Eine Blocknummer der Datei liegt außerhalb des Laufwerks, Wiederherstellen "
+             "nicht möglich.";
+    case CpmActionStatus::kRcTooHigh:
+      return "Ein Eintrag der Datei nennt mehr als 128 Records, Wiederherstellen nicht "
+             "möglich.";
     case CpmActionStatus::kBadName:
       return kCpmNameInvalidText;
     case CpmActionStatus::kNameExists:
       return kCpmNameExistsText;
   }
   return "";
+}
+
+std::string CpmKeptMarkedLine(const std::string& display_name, size_t revived,
+                              size_t kept) {
+  const std::string n = FormatUnsigned(revived);
+  const std::string k = FormatUnsigned(kept);
+  return display_name + ": " + n + (revived == 1 ? " Eintrag" : " Einträge") +
+         " wiederhergestellt; " + k +
+         (kept == 1 ? " weiterer Eintrag gehört" : " weitere Einträge gehören") +
+         " zu einer älteren gelöschten Datei gleichen Namens und " +
+         (kept == 1 ? "bleibt" : "bleiben") + " gelöscht.";
+}
+
+namespace {
+
+std::string UnformattedSentence(char drive_letter) {
+  return "Laufwerk " + std::string(1, drive_letter) +
+         ": ist nicht formatiert: sein Inhaltsverzeichnis hat weder einen gültigen noch "
+         "einen freien Eintrag.";
+}
+
+}  // namespace
+
+std::string CpmUnformattedRefusal(char drive_letter) {
+  return UnformattedSentence(drive_letter) +
+         "\r\nFormatieren: Menü „Datenträger“ > „Löschen“ > „CP/M-Bereich“ (löscht alle "
+         "drei CP/M-Laufwerke).";
+}
+
+std::string CpmUnformattedCommandText(char drive_letter, const std::string& medium) {
+  return UnformattedSentence(drive_letter) + " Formatieren mit: sektorix-cli erase " +
+         medium + " cpm --yes (löscht alle drei CP/M-Laufwerke).";
 }
 
 std::string CpmNameMessageText(int message_state) {
@@ -106,6 +165,10 @@ std::string CpmAddText(CpmAddStatus status) {
       return "Inhaltsverzeichnis voll, keine weitere Datei möglich.";
     case CpmAddStatus::kDriveFull:
       return "Laufwerk voll, kein Platz für die Datei.";
+    case CpmAddStatus::kNameExists:
+      return kCpmNameExistsText;
+    case CpmAddStatus::kUnformatted:
+      return "Das Laufwerk ist nicht formatiert; die Datei wurde nicht hinzugefügt.";
   }
   return "";
 }

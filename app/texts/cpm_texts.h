@@ -16,6 +16,7 @@
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_file.h"
 #include "core/cpm/cpm_pattern.h"
+#include "core/cpm/cpm_volume.h"
 
 namespace sektorix {
 
@@ -30,7 +31,12 @@ std::string CpmListHeader();
 // " ab Block %3lu : %3lu" with first block and records. ParseCpmListLine
 // reads it back.
 std::string CpmListLine(int number, const CpmFileGroup& group);
+std::string CpmListLine(const CpmRow& row);
 std::vector<std::string> CpmListLines(const std::vector<CpmFileGroup>& groups);
+// The list's only line when the drive was never formatted
+// (CpmDirectoryUnformatted): "Laufwerk C: nicht formatiert (Datenträger >
+// Löschen > CP/M-Bereich)".
+std::string CpmUnformattedListLine(char drive_letter);
 
 // --- UTF-8 --------------------------------------------------------------------
 
@@ -42,6 +48,15 @@ std::string CpmSummaryText(const CpmSummary& summary);
 std::string CpmBadKeyText();
 // A refused change; "" for kDone.
 std::string CpmActionText(CpmActionStatus status);
+// An undelete that left entries of an older file marked: "A.COM: 1 Eintrag
+// wiederhergestellt; 1 weiterer Eintrag gehört zu einer älteren gelöschten
+// Datei gleichen Namens und bleibt gelöscht." (`display_name` UTF-8).
+std::string CpmKeptMarkedLine(const std::string& display_name, size_t revived,
+                              size_t kept);
+// A drive never formatted: the window's refusal names the menu item that
+// formats it, the command line's the command (with `medium` as given).
+std::string CpmUnformattedRefusal(char drive_letter);
+std::string CpmUnformattedCommandText(char drive_letter, const std::string& medium);
 // The name dialog's message lines.
 inline constexpr char kCpmNameInvalidText[] = "Kein korrekter Name, Eingabe korrigieren.";
 inline constexpr char kCpmNameExistsText[] = "Name bereits vorhanden, anderen verwenden.";

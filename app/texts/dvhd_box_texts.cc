@@ -35,6 +35,11 @@ std::string ExtractRefusalText(ExtractCheck check) {
   return "";
 }
 
+std::string SameNameQuestion(const std::string& name) {
+  return "Datei mit diesem Namen ist schon vorhanden: " + name +
+         "\r\n\r\nTrotzdem hinzufügen?";
+}
+
 std::string ReadErrorText(ReadError error, const std::string& path, int os_error) {
   switch (error) {
     case ReadError::kOk:

@@ -58,6 +58,10 @@ inline constexpr char kChooseAddFileTitle[] = "Datei auswählen:";
 inline constexpr char kBinFilterText[] = "Binärdateien (*.bin)";
 inline constexpr char kHeadersaveFilterText[] = "Headersave-Dateien (*.z80)";
 inline constexpr char kPixFilterText[] = "HiRes-Bilder LLC2 (*.PIX)";
+// "Datei mit diesem Namen ist schon vorhanden: NAME\r\n\r\nTrotzdem
+// hinzufügen?" (UTF-8): the question before a second file of one name.
+std::string SameNameQuestion(const std::string& name);
+
 // The message of a PC file the readers refuse: for kCannotOpen the path,
 // and below it the cause when `os_error` (an errno value) names one; for
 // kReadError "Lesefehler", with the cause after it.

@@ -121,6 +121,8 @@ std::string_view ExportFormatText(ExportFormat format) {
       return "z80 - Headersave";
     case ExportFormat::kPix:
       return "PIX - HiRes-Bild";
+    case ExportFormat::kPng:
+      return "PNG - Bild";
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/device/pc_files.h"
 #include "core/image/copy.h"
 #include "core/image/lci.h"
 
@@ -80,12 +81,18 @@ std::string BackupRangeStatus(uint32_t first, uint32_t end);
 std::string RestoreRangeStatus(uint32_t first, uint32_t end);
 // "Kann Image-Datei nicht schreiben (CAUSE)"
 std::string CannotWriteImageText(int error);
-std::string BackupFailureText(const CopyResult& r);
-std::string RestoreFailureText(const CopyResult& r);
+// The same for what the writer of `path` reported; a name that is the
+// medium itself says so (PcTargetIsMediumText), a protected folder too.
+std::string CannotWriteImageText(const std::string& path, const PcFileStatus& status);
+// `native`: the system's own code of a failed transfer on the medium (the
+// session's last transfer), named beside the cause; 0 for none.
+std::string BackupFailureText(const CopyResult& r, uint32_t native = 0);
+std::string RestoreFailureText(const CopyResult& r, uint32_t native = 0);
 // A failed verification; `backup` names what differs from what.
-std::string VerifyFailureText(const CopyResult& r, bool backup);
+std::string VerifyFailureText(const CopyResult& r, bool backup, uint32_t native = 0);
 // "Sicherung abgebrochen: Imagedatei nicht abgeschlossen (CAUSE)"
 std::string BackupNotCommittedText(int error);
+std::string BackupNotCommittedText(const std::string& path, const PcFileStatus& status);
 // "Imagedatei nicht geschrieben: PATH"
 std::string ImageNotWrittenLine(const std::string& path);
 // The box after a failed backup.

@@ -111,6 +111,15 @@ inline constexpr char kMailLabel[] = "Email:";
 inline constexpr char kDownloadGroup[] = "Download (Danke!) bei:";
 inline constexpr char kOrLabel[] = "oder";
 
+// --- Message boxes --------------------------------------------------------------
+
+// The buttons of a message box as the Qt window labels them (the Win32
+// window's boxes are the system's, with its own labels).
+inline constexpr char kBoxOkButton[] = "OK";
+inline constexpr char kBoxYesButton[] = "&Ja";
+inline constexpr char kBoxNoButton[] = "&Nein";
+inline constexpr char kBoxCancelButton[] = "&Abbrechen";
+
 // --- The input box ------------------------------------------------------------
 
 // The placeholder of its caption and prompt, replaced at start.

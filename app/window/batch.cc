@@ -13,6 +13,7 @@
 #include "app/ops/batch_ops.h"
 #include "app/ops/cpm_ops.h"
 #include "app/ops/dvhd_ops.h"
+#include "app/ops/file_actions.h"
 #include "app/texts/batch_texts.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_box_texts.h"
@@ -24,6 +25,7 @@
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
 #include "core/cpm/cpm_file.h"
+#include "core/device/pc_files.h"
 #include "core/dvhd/extract.h"
 #include "core/formats/bin_pix.h"
 #include "core/util/text.h"
@@ -140,15 +142,19 @@ std::vector<ContextItem> App::ContextMenu(Page page) const {
     listed = session_.recognized() ? dvhd_rows_.size() : 0;
     for (const DvhdRow& row : SelectedDvhdRows(page, false)) {
       ++files;
-      (row.entry.IsMarked() ? marked : live) += 1;
+      const ops::MarkOffer offer = ops::OfferMarks(row.entry.IsMarked());
+      live += offer.mark ? 1 : 0;
+      marked += offer.unmark ? 1 : 0;
     }
   } else if (cpm_->selected_drive() >= 0 && session_.recognized()) {
     listed = cpm_->rows().size();
     for (int line : Selected(ui_.page(page))) {
-      const std::optional<ops::CpmRow> row = cpm_->RowAt(line);
+      const std::optional<CpmRow> row = cpm_->RowAt(line);
       if (!row) continue;
       ++files;
-      (row->marked() ? marked : live) += 1;
+      const ops::MarkOffer offer = ops::OfferMarks(row->marked());
+      live += offer.mark ? 1 : 0;
+      marked += offer.unmark ? 1 : 0;
     }
   }
   return {{ContextId::kView, kContextView, files == 1},
@@ -240,7 +246,7 @@ void App::DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows) {
   const bool set = id == ContextId::kMark;
   std::vector<DvhdRow> chosen;
   for (const DvhdRow& row : rows) {
-    if (row.entry.IsMarked() != set) chosen.push_back(row);
+    if (ops::OfferMarks(row.entry.IsMarked()).Offers(set)) chosen.push_back(row);
   }
   if (chosen.empty() || ops::RefuseDvhdChange(session_, *this)) return;
   if (Ask(QuestionBox(set ? kSetMarkQuestionCaption : kRemoveMarkCaption,
@@ -261,9 +267,9 @@ void App::DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows) {
 void App::CpmContextAction(ContextId id, const std::vector<int>& lines) {
   const int drive = cpm_->selected_drive();
   if (drive < 0 || !drive_open()) return;
-  std::vector<ops::CpmRow> rows;
+  std::vector<CpmRow> rows;
   for (int line : lines) {
-    if (std::optional<ops::CpmRow> row = cpm_->RowAt(line)) rows.push_back(*row);
+    if (std::optional<CpmRow> row = cpm_->RowAt(line)) rows.push_back(*row);
   }
   if (rows.empty()) return;
   if (rows.size() == 1 && id != ContextId::kExtractAll) {
@@ -277,15 +283,18 @@ void App::CpmContextAction(ContextId id, const std::vector<int>& lines) {
     if (!folder || folder->empty()) return;
     BatchTalk quiet(view_, /*quiet=*/true, /*offer_all=*/false);
     quiet.AnswerAll(Question::kConfirmsNewFile, Answer::kYes);
+    const CpmVolume volume = ops::CpmBatchVolume(session_, *this, drive);
     const ops::BatchOutcome outcome =
-        ops::SaveCpmFiles(session_, Talk{quiet, *this}, drive, rows, *folder,
+        ops::SaveCpmFiles(volume, Talk{quiet, *this}, rows, *folder,
                           BatchProgressEvents(BatchKind::kSaveCpm));
     ShowBatchSummary(kBatchSaveCaption, outcome);
     return;
   }
   if (id != ContextId::kMark && id != ContextId::kUnmark) return;
   const bool set = id == ContextId::kMark;
-  std::erase_if(rows, [set](const ops::CpmRow& row) { return row.marked() == set; });
+  std::erase_if(rows, [set](const CpmRow& row) {
+    return !ops::OfferMarks(row.marked()).Offers(set);
+  });
   if (rows.empty() || ops::RefuseCpmChange(session_, *this, drive)) return;
   if (Ask(QuestionBox(set ? kSetMarkCaption : kRemoveMarkCaption,
                       BatchMarkQuestion(rows.size(), set), Buttons::kYesNo,
@@ -295,8 +304,9 @@ void App::CpmContextAction(ContextId id, const std::vector<int>& lines) {
   }
   BatchTalk quiet(view_, /*quiet=*/true, /*offer_all=*/false);
   quiet.AnswerAll(Question::kGuardsMedium, Answer::kYes);
+  CpmVolume volume = ops::CpmBatchVolume(session_, *this, drive);
   const ops::BatchOutcome outcome =
-      ops::MarkCpmFiles(session_, Talk{quiet, *this}, drive, rows, set,
+      ops::MarkCpmFiles(session_, Talk{quiet, *this}, volume, rows, set,
                         BatchProgressEvents(set ? BatchKind::kMark : BatchKind::kUnmark));
   ShowBatchChange(outcome);
   ShowBatchSummary(kBatchMarkCaption, outcome);
@@ -354,8 +364,9 @@ void App::DropCpmFiles(const std::vector<std::string>& paths) {
   const int drive = cpm_->selected_drive();
   if (drive < 0) return;
   BatchTalk talk(view_, /*quiet=*/false, /*offer_all=*/true);
+  CpmVolume volume = ops::CpmBatchVolume(session_, *this, drive);
   const ops::BatchOutcome outcome = ops::AddCpmFiles(
-      session_, Talk{talk, *this}, drive, paths, cpm_->NameDialog(),
+      session_, Talk{talk, *this}, volume, paths, cpm_->NameDialog(),
       /*always_ask_name=*/false, BatchProgressEvents(BatchKind::kAddCpm));
   ShowBatchChange(outcome);
   ShowBatchSummary(kBatchAddCaption, outcome);
@@ -370,19 +381,21 @@ std::string App::DragOutName(Page page, int index) const {
     return Cp1252ToUtf8(
         ExportFileName(ExportFormat::kBin, ExportNameProposal(info), info));
   }
-  const std::optional<ops::CpmRow> row = cpm_->RowAt(index);
+  const std::optional<CpmRow> row = cpm_->RowAt(index);
   return row ? Cp1252ToUtf8(CpmPcFileName(row->DisplayName())) : "";
 }
 
 std::vector<std::string> App::DragOutLines(Page page, const std::vector<int>& lines,
                                            const std::string& folder) {
   std::vector<std::string> written;
-  std::set<std::string> names;  // in capitals: the PC may not tell the case apart
+  // As Windows compares names: the folder the files are dropped into may
+  // not tell the case apart (or trailing dots), whatever the system.
+  std::set<std::string> names;
   for (int line : lines) {
     // Two files of one PC name (a marked one and a live one, say) would
     // replace each other in the folder: the first one dragged is kept.
     const std::string name = DragOutName(page, line);
-    if (!name.empty() && !names.insert(ToUpperAscii(name)).second) {
+    if (!name.empty() && !names.insert(PcNameKey(name, PcNameRule::kWindows)).second) {
       LogLine(name + ": " + kAlreadyWrittenInBatch);
       continue;
     }

@@ -5,13 +5,13 @@
 namespace sektorix {
 
 CheckDialog::CheckDialog(const std::vector<CheckFinding>& findings)
-    : finding_count_(findings.size()) {
+    : finding_count_(CountFindings(findings)) {
   lines_.reserve(findings.size() + 1);
   for (const CheckFinding& finding : findings) {
     lines_.push_back(CheckFindingText(finding));
     kinds_.push_back(finding.kind);
   }
-  lines_.push_back(CheckSummaryLine(findings.size()));
+  lines_.push_back(CheckSummaryLine(findings));
 }
 
 }  // namespace sektorix

@@ -59,7 +59,14 @@ void CpmArea::ShowListing(const ops::CpmListed& listed, bool count_only) {
     page.lines = CpmListLines(listed.groups);
     page.selected = 0;
     page.selection.clear();
-    if (page.lines.empty()) {
+    if (listed.unformatted) {
+      // Nothing can be added before the CP/M erase formats it: the line
+      // names the menu item, which is offered for it.
+      rows_.clear();
+      page.lines = {CpmUnformattedListLine(listed.layout.letter)};
+      page.selected = -1;
+      app_.SetMenuEnabled(menu::kEraseCpm, true);
+    } else if (page.lines.empty()) {
       page.lines.push_back(kCpmEmptyListText);
       page.selected = -1;
     }
@@ -68,7 +75,7 @@ void CpmArea::ShowListing(const ops::CpmListed& listed, bool count_only) {
   app_.SetField(SummaryField(listed.drive), CpmSummaryText(listed.summary));
 }
 
-std::optional<ops::CpmRow> CpmArea::RowAt(int index) const {
+std::optional<CpmRow> CpmArea::RowAt(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= rows_.size()) return std::nullopt;
   return rows_[static_cast<size_t>(index)];
 }
@@ -157,7 +164,7 @@ void CpmArea::PressButton(ButtonId id) {
 }
 
 void CpmArea::OpenActionDialog(int index) {
-  const std::optional<ops::CpmRow> row = RowAt(index);
+  const std::optional<CpmRow> row = RowAt(index);
   if (selected_ < 0 || !app_.drive_open() || !row) return;
   CpmActionDialog dialog(app_, selected_, *row);
   app_.view().RunDialog(dialog);
@@ -201,7 +208,7 @@ void CpmArea::DropFile(const std::string& path) {
 }
 
 std::string CpmArea::SaveLineTo(int index, const std::string& folder) {
-  const std::optional<ops::CpmRow> row = RowAt(index);
+  const std::optional<CpmRow> row = RowAt(index);
   if (selected_ < 0 || !app_.drive_open() || !row) return "";
   return ops::SaveCpmFileTo(app_.session(), app_.talk(), selected_, *row, folder);
 }

@@ -63,9 +63,9 @@ class CpmArea {
   // The name dialog, as the use cases ask for it.
   ops::AskCpmName NameDialog();
   // The row behind line `index`, when the line is a file of the list.
-  std::optional<ops::CpmRow> RowAt(int index) const;
+  std::optional<CpmRow> RowAt(int index) const;
   // The rows behind the list's lines (empty while it shows no files).
-  const std::vector<ops::CpmRow>& rows() const { return rows_; }
+  const std::vector<CpmRow>& rows() const { return rows_; }
 
  private:
   void SelectCpmDrive();
@@ -79,7 +79,7 @@ class CpmArea {
   bool directory_ok_ = false;
   bool last_add_ok_ = false;
   std::string preset_path_;  // a dropped file, in place of the chooser
-  std::vector<ops::CpmRow> rows_;
+  std::vector<CpmRow> rows_;
 };
 
 }  // namespace sektorix

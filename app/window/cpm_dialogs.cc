@@ -18,11 +18,11 @@
 namespace sektorix {
 // --- Action dialog -----------------------------------------------------------
 
-CpmActionDialog::CpmActionDialog(App& app, int drive, ops::CpmRow row)
+CpmActionDialog::CpmActionDialog(App& app, int drive, CpmRow row)
     : app_(app), drive_(drive), row_(std::move(row)) {
   key_ = row_.Key();
   display_cp1252_ = row_.DisplayName();
-  marked_ = row_.marked();
+  offer_ = ops::OfferMarks(row_.marked());
 }
 
 std::string CpmActionDialog::display_name() const {

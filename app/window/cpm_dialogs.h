@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/ops/cpm_ops.h"
+#include "app/ops/file_actions.h"
 #include "app/texts/common_texts.h"
 #include "app/window/dialog.h"
 #include "app/window/view.h"
@@ -41,17 +42,18 @@ class App;
 // except a "No" to the "Speichern unter" question.
 class CpmActionDialog : public DialogModel {
  public:
-  CpmActionDialog(App& app, int drive, ops::CpmRow row);
+  CpmActionDialog(App& app, int drive, CpmRow row);
   std::string Caption() const override { return kActionDialogCaption; }
   void RunIn(View& view) override { view.Run(*this); }
 
-  const ops::CpmRow& row() const { return row_; }
+  const CpmRow& row() const { return row_; }
   // The 12-character CpmNameKey of the line (Windows-1252).
   const std::string& key() const { return key_; }
   // The DisplayName (key without blanks), UTF-8: the "mit Datei:" field.
   std::string display_name() const;
-  bool delete_enabled() const { return !marked_; }
-  bool undelete_enabled() const { return marked_; }
+  // By the line's mark (ops::OfferMarks).
+  bool delete_enabled() const { return offer_.mark; }
+  bool undelete_enabled() const { return offer_.unmark; }
 
   // "&DUMP zeigen": closes this dialog and shows the file in the viewer.
   void ShowDump();
@@ -80,10 +82,10 @@ class CpmActionDialog : public DialogModel {
 
   App& app_;
   int drive_;
-  ops::CpmRow row_;
+  CpmRow row_;
   std::string key_;
   std::string display_cp1252_;
-  bool marked_ = false;
+  ops::MarkOffer offer_;
   bool done_ = false;
   std::string written_path_;
 };

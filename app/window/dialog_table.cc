@@ -24,7 +24,7 @@ constexpr ControlStyle kPageListStyle =
     kNotify | kExtendedSelection | kNoIntegralHeight | kVScroll | kBorder | kTabStop;
 constexpr ControlStyle kDropDownStyle = kVScroll | kTabStop;
 constexpr ControlStyle kFolderStyle = kNoWrap | kPathText | kNoPrefix | kGroupStart;
-constexpr ControlStyle kLinkStyle = kNotify | kNoPrefix | kTransparent;
+constexpr ControlStyle kLinkStyle = kNotify;
 
 // --- Main window -------------------------------------------------------------------
 

@@ -128,9 +128,8 @@ enum ControlStyle : uint32_t {
   kExtendedSelection = 1u << 15,  // a list selects several lines (Shift, Ctrl, Ctrl+A)
   kNoIntegralHeight = 1u << 16,   // a list keeps its height exactly
   kClipChildren = 1u << 17,
-  kEtched = 1u << 18,       // a line drawn etched instead of black
-  kStaticEdge = 1u << 19,   // a picture in a sunken frame
-  kTransparent = 1u << 20,  // a link drawn over the dialog's face
+  kEtched = 1u << 18,      // a line drawn etched instead of black
+  kStaticEdge = 1u << 19,  // a picture in a sunken frame
   // The system's variable-pitch button font instead of the template's (the
   // tab pages' buttons, the viewer's button and view choice), at the
   // window's dpi.

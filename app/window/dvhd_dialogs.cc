@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/ops/file_actions.h"
 #include "app/ops/typed_fields.h"
 #include "app/texts/batch_texts.h"
 #include "app/texts/common_texts.h"
@@ -38,10 +39,10 @@ std::vector<std::string> DvhdTypeChoices() {
 DvhdActionDialog::DvhdActionDialog(App& app, DvhdRow row)
     : app_(app), row_(std::move(row)) {
   const ops::DvhdFound found = ops::FindDvhdFile(app_.session(), app_, row_);
-  if (found.at) {
-    delete_enabled_ = found.live;
-    undelete_enabled_ = !found.live;
-  }
+  const ops::MarkOffer offer =
+      ops::OfferMarks(found.at ? std::optional<bool>(!found.live) : std::nullopt);
+  delete_enabled_ = offer.mark;
+  undelete_enabled_ = offer.unmark;
 }
 
 std::string DvhdActionDialog::name() const { return NameOf(row_); }
@@ -237,7 +238,7 @@ ExportDialog::ExportDialog(App& app, FileInfo info, std::vector<uint8_t> data)
 
 std::vector<std::string> ExportDialog::FormatChoices() {
   std::vector<std::string> out;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kExtractDialogFormats; ++i) {
     out.push_back(
         Cp1252ToUtf8(std::string(ExportFormatText(static_cast<ExportFormat>(i)))));
   }
@@ -305,7 +306,10 @@ void ViewerDialog::Show(FileView view) {
   shown_.clear();
   if (view_ == FileView::kHex) {
     shown_.reserve(hex_lines_.size());
-    for (const std::string& line : hex_lines_) shown_.push_back(DumpLineForWindow(line));
+    // The hex dump's lines, and the line that says the view is cut (UTF-8).
+    for (const std::string& line : hex_lines_) {
+      shown_.push_back(IsDumpLine(line) ? DumpLineForWindow(line) : line);
+    }
   } else {
     shown_ = ops::ViewLines(*file_, view_, kTextWidth);
   }

@@ -23,7 +23,7 @@ void SectorViewer::Read(uint32_t sector) {
   ShowInStatus(sector);
   const SectorIo io = ReadOneSector(app_.session().device(), sector, bytes_);
   ok_ = io == SectorIo::kOk;
-  const std::string text = SectorIoText(io);
+  const std::string text = SectorIoText(io, app_.session().last_transfer());
   if (!text.empty()) app_.LogLine(text);
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::string_view kTag = "RWT";
 constexpr size_t kKeyLength = 6;
-constexpr uint32_t kCpmExtentBytes = 16384;  // one logical extent
 
 std::string_view Bytes(const uint8_t* p, size_t n) {
   return {reinterpret_cast<const char*>(p), n};
@@ -83,6 +82,14 @@ DiskIdCheck CheckDiskId(const uint8_t* sector, MachineType type) {
   return result;
 }
 
+bool IsCheckNote(CheckKind kind) { return kind == CheckKind::kDvhdSpareBlocks; }
+
+size_t CountFindings(const std::vector<CheckFinding>& all) {
+  return static_cast<size_t>(
+      std::count_if(all.begin(), all.end(),
+                    [](const CheckFinding& f) { return !IsCheckNote(f.kind); }));
+}
+
 std::vector<CheckFinding> CheckAreas(const AreaMap& map) {
   std::vector<CheckFinding> out;
   for (const AreaFinding& f : CheckAreaMap(map)) {
@@ -137,7 +144,12 @@ std::vector<CheckFinding> CheckDvhd(const uint8_t* dir, size_t sectors_read,
       add(CheckKind::kDvhdBlocks);
     } else {
       const uint32_t needed = BlocksFor(uint32_t{d.end_address} - d.load_address + 1u);
-      if (d.blocks != needed) add(CheckKind::kDvhdBlocks).needed = needed;
+      // More than a file of 64 KB can have is no rest of a file.
+      if (d.blocks < needed || d.blocks > kMaxFileBlocks) {
+        add(CheckKind::kDvhdBlocks).needed = needed;
+      } else if (d.blocks > needed) {
+        add(CheckKind::kDvhdSpareBlocks).needed = needed;
+      }
     }
 
     if (area_known) {
@@ -178,8 +190,7 @@ std::vector<CheckFinding> CheckCpmDrive(const CpmDirectory& dir,
                                         const CpmDriveLayout& layout) {
   std::vector<CheckFinding> out;
   const std::vector<CpmFileGroup> groups = GroupCpmDirectory(dir);
-  const uint32_t extents_per_entry =
-      std::max<uint32_t>(1, layout.block_size * 8u / kCpmExtentBytes);
+  const uint32_t extents_per_entry = CpmExtentsPerEntry(layout);
 
   // Block -> the group (by index) that uses it first; live files only.
   std::map<uint32_t, size_t> owner;

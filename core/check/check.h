@@ -44,8 +44,14 @@ enum class CheckKind {
   kDvhdOverlap,        // two entries' sector runs share sectors
   kDvhdOutsideArea,    // a run before sector 9 of StartTrack, over the directory
                        // or the DiskID sector, or reaching track 10
-  kDvhdBlocks,         // blocks != ceil((end - load + 1) / 512), or end < load
+  kDvhdBlocks,         // blocks < ceil((end - load + 1) / 512), above 128, or
+                       // end < load
   kDvhdDuplicateName,  // two shown entries with the same 16 name bytes
+  // A note, no finding: more blocks than the addresses need. An add with
+  // addresses shorter than the file stores the whole file (the system's own
+  // rule); the addresses are what is loaded, so nothing is lost or read
+  // wrongly.
+  kDvhdSpareBlocks,
   // CP/M drives with data
   kCpmUnreadable,       // the directory could not be read completely
   kCpmBlockOutside,     // a block number below 16 or past the drive's last block
@@ -73,6 +79,7 @@ struct CheckFile {
 //   kAreaOverlap, kAreaOutsideMedium: area.
 //   kDvhdUnreadable: count (sectors read).
 //   kDvhdBlocks: file, load, end, blocks, needed (end < load: no needed).
+//   kDvhdSpareBlocks: as kDvhdBlocks.
 //   kDvhdOutsideArea: file, blocks, track, head, sector.
 //   kDvhdOverlap: other, file, first and last (the shared sectors).
 //   kDvhdDuplicateName: other, file.
@@ -111,6 +118,12 @@ struct CheckFinding {
   std::optional<AreaFinding> area;
   MachineType machine = MachineType::kLlc2;
 };
+
+// Notes tell what is unusual but sound; they are no findings: a medium with
+// notes only is clean.
+bool IsCheckNote(CheckKind kind);
+// The findings among `all`, notes left out.
+size_t CountFindings(const std::vector<CheckFinding>& all);
 
 // What the DiskID sector check found, and the figures the other checks may
 // use (nullopt when the sector is not a DiskID sector of `type` at all or

@@ -1,12 +1,13 @@
 // Changes to one listed CP/M file in a directory image: setting and removing
-// the deletion mark and renaming. Each changes exactly the entries of the
-// group and nothing else; the caller writes the image back with
-// WriteCpmDirectory. Also the check of the name dialog's two fields.
+// the deletion mark and renaming. Each changes exactly the entries it names
+// in `changed` and nothing else; CpmVolume (core/cpm/cpm_volume.h) writes the
+// directory sectors that hold them. Also the check of the name dialog's two
+// fields.
 //
 //   auto group = FindCpmGroupForLine(dir, line);
-//   CpmActionResult r = MarkCpmGroup(dir, *group);
-//   if (r.status == CpmActionStatus::kDone) WriteCpmDirectory(device, layout, dir);
-//   else refuse, naming r.status (app/texts/cpm_texts.h);
+//   CpmActionResult r = UnmarkCpmGroup(dir, *group, layout);
+//   if (r.status != CpmActionStatus::kDone) refuse, naming r.status
+//   (app/texts/cpm_texts.h); r.kept: entries of an older file left marked
 //   CpmNameCheck n = ValidateCpmName(name_field, type_field, dir);
 #ifndef SEKTORIX_CORE_CPM_CPM_ACTIONS_H_
 #define SEKTORIX_CORE_CPM_CPM_ACTIONS_H_
@@ -27,21 +28,50 @@ enum class CpmActionStatus {
   kAlreadyMarked,   // mark on a group that carries a mark
   kNotMarked,       // unmark on a group without mark
   kLiveFileExists,  // unmark: a file of that name without mark exists
-  kBlocksInUse,     // unmark: a live entry now uses one of the group's blocks
-  kBadName,         // rename: not 11 characters
-  kNameExists,      // rename: an entry of that name exists
+  kBlocksInUse,     // unmark: a live entry now uses one of the file's blocks
+  // unmark: the marked entries make no file that can come back whole
+  kNoFirstExtent,    // no entry holds the file's beginning
+  kSeveralVersions,  // two entries for one part of the file: which is meant is unknown
+  kBlocksMissing,    // fewer blocks than the file's records need
+  kBlockTwice,       // a block named twice
+  kBlockOutside,     // a block number below 16 or past the drive's end
+  kRcTooHigh,        // an entry's RC above 128
+  kBadName,          // rename: not 11 characters
+  kNameExists,       // rename: an entry of that name exists
 };
 struct CpmActionResult {
   CpmActionStatus status = CpmActionStatus::kDone;
-  std::vector<size_t> changed;  // directory positions written in the image
+  std::vector<size_t> changed;  // directory positions changed in the image
+  // Unmark: the group's entries left with the mark (extents of an older
+  // file of the same name that lie behind the revived file's end).
+  std::vector<size_t> kept;
 };
 
 // User byte 0xE5 on every entry of the group (a group without mark only).
 CpmActionResult MarkCpmGroup(CpmDirectory& dir, const CpmFileGroup& group);
-// User byte 0 on every entry of the group; refused while a file of the same
-// name (case ignored) without mark exists, or while a live entry uses one of
-// the group's blocks (their contents belong to that file now).
-CpmActionResult UnmarkCpmGroup(CpmDirectory& dir, const CpmFileGroup& group);
+
+// The entries of a marked group that make one whole file again: from the
+// entry of the file's first extent on, one entry for each following part
+// (an entry holds CpmExtentsPerEntry extents), up to the first entry that is
+// not full (its last extent with RC 128) or the last there is. Entries
+// behind that end, or of parts the chain does not reach, belong to older
+// files of the name (CP/M writes a new file into the first free entries and
+// leaves the rest) and stay marked. The chain is refused (status) when two
+// entries stand for one part before its end, when it has fewer blocks than
+// its records need, names a block twice or outside the drive, has an RC
+// above 128, or when a live entry uses one of its blocks.
+struct CpmRevival {
+  CpmActionStatus status = CpmActionStatus::kDone;
+  std::vector<size_t> revive;  // in the order of the file's parts
+  std::vector<size_t> kept;
+};
+CpmRevival PlanCpmRevival(const CpmDirectory& dir, const CpmFileGroup& group,
+                          const CpmDriveLayout& drive);
+// User byte 0 on the entries PlanCpmRevival revives; refused while a file
+// of the same name (case ignored) without mark exists, or with the reason
+// the plan refuses.
+CpmActionResult UnmarkCpmGroup(CpmDirectory& dir, const CpmFileGroup& group,
+                               const CpmDriveLayout& drive);
 // Writes the 11 name and type bytes into every entry of the group; refused
 // when any entry (also a marked one, also the group's own) has that name.
 CpmActionResult RenameCpmGroup(CpmDirectory& dir, const CpmFileGroup& group,

@@ -1,7 +1,6 @@
 #include "core/cpm/cpm_add.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "core/cpm/cpm_directory.h"
 #include "core/util/text.h"
@@ -104,50 +103,6 @@ CpmAddPlan PlanCpmAdd(const CpmDirectory& dir, const CpmDriveLayout& drive, uint
     plan.entries.push_back(planned);
   }
   return plan;
-}
-
-CpmAddOutcome ExecuteCpmAdd(SectorDevice& device, const CpmDriveLayout& drive,
-                            CpmDirectory& dir, const CpmAddPlan& plan,
-                            std::span<const uint8_t> data) {
-  CpmAddOutcome outcome;
-  if (plan.status != CpmAddStatus::kOk || data.size() != plan.size ||
-      plan.entries.empty() || dir.size() != drive.dir_entries ||
-      plan.entries.back().position >= dir.size() ||
-      uint64_t{plan.first_block} + plan.block_count - 1 > drive.max_block ||
-      plan.first_block < kCpmFirstDataBlock) {
-    outcome.status = CpmAddWriteStatus::kBadPlan;
-    return outcome;
-  }
-  std::vector<uint8_t> blocks(plan.DataBytes(drive), 0);
-  std::copy(data.begin(), data.end(), blocks.begin());
-  const uint64_t offset =
-      (uint64_t{drive.first_sector} + BlockSectorOffset(drive, plan.first_block)) *
-      kSectorSize;
-  outcome.io = device.Write(offset, blocks.data(), blocks.size());
-  if (!CpmTransferComplete(outcome.io, blocks.size())) {
-    if (outcome.io.ok()) outcome.io.error = ENOSPC;
-    outcome.status = CpmAddWriteStatus::kDataWriteFailed;
-    return outcome;
-  }
-  if (const int error = device.Flush(); error != 0) {
-    outcome.io = IoResult{blocks.size(), error};
-    outcome.status = CpmAddWriteStatus::kDataWriteFailed;
-    return outcome;
-  }
-
-  const CpmDirectory before = dir;
-  for (const CpmPlannedEntry& planned : plan.entries)
-    dir[planned.position] = planned.entry;
-  outcome.io = WriteCpmDirectory(device, drive, dir);
-  int flush_error = 0;
-  if (CpmTransferComplete(outcome.io, drive.DirectoryBytes()))
-    flush_error = device.Flush();
-  if (!CpmTransferComplete(outcome.io, drive.DirectoryBytes()) || flush_error != 0) {
-    if (outcome.io.ok()) outcome.io.error = flush_error != 0 ? flush_error : ENOSPC;
-    outcome.status = CpmAddWriteStatus::kDirectoryWriteFailed;
-    dir = before;
-  }
-  return outcome;
 }
 
 }  // namespace sektorix

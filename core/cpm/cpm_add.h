@@ -1,19 +1,17 @@
-// Adding a PC file to a CP/M drive: the proposed CP/M name, the plan (entry
-// layout, position, blocks, refusals) and its execution (data first, then the
-// directory).
+// Adding a PC file to a CP/M drive: the proposed CP/M name and the plan
+// (entry layout, position, blocks, refusals). CpmVolume::Add carries it out
+// (data first, then the directory sectors of the entries).
 //
 //   CpmNameProposal p = ProposeCpmName("test.com", CpmLiveNameExists(dir, key));
 //   // p.needs_dialog: open the name dialog with p.key and p.message_state
 //   std::vector<uint8_t> data = ...;               // the whole PC file, read first
 //   CpmAddPlan plan = PlanCpmAdd(dir, layout, data.size(), name11);
 //   if (plan.status != CpmAddStatus::kOk) refuse, naming plan.status;
-//   CpmAddOutcome done = ExecuteCpmAdd(device, layout, dir, plan, data);
 #ifndef SEKTORIX_CORE_CPM_CPM_ADD_H_
 #define SEKTORIX_CORE_CPM_CPM_ADD_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +47,8 @@ enum class CpmAddStatus {
   kBadName,        // name11 not 11 characters
   kDirectoryFull,  // the entries would lie behind the directory's end
   kDriveFull,      // the blocks would lie outside the 16 MB drive
+  kNameExists,     // a file of that name without the mark exists (CpmVolume)
+  kUnformatted,    // the drive was never formatted (CpmVolume)
 };
 
 struct CpmPlannedEntry {
@@ -73,23 +73,6 @@ struct CpmAddPlan {
 // LastUsedBlock + 1.
 CpmAddPlan PlanCpmAdd(const CpmDirectory& dir, const CpmDriveLayout& drive, uint64_t size,
                       std::string_view name11);
-
-enum class CpmAddWriteStatus {
-  kOk,
-  kBadPlan,               // plan refused, or data of another size: nothing written
-  kDataWriteFailed,       // nothing of the directory written
-  kDirectoryWriteFailed,  // data blocks written, directory not (or not wholly)
-};
-struct CpmAddOutcome {
-  CpmAddWriteStatus status = CpmAddWriteStatus::kOk;
-  IoResult io;  // the failing transfer
-};
-// Writes the data (padded with zeros to whole blocks) in one transfer, flushes,
-// then puts the planned entries into `dir` and writes the directory in one
-// transfer and flushes. On failure `dir` is left as it was.
-CpmAddOutcome ExecuteCpmAdd(SectorDevice& device, const CpmDriveLayout& drive,
-                            CpmDirectory& dir, const CpmAddPlan& plan,
-                            std::span<const uint8_t> data);
 
 }  // namespace sektorix
 

@@ -46,6 +46,37 @@ std::string CpmFileGroup::Key() const {
   return Piece(name, 0, 8) + "." + Piece(name, 8, 3);
 }
 
+namespace {
+
+// Adds the listed entry at `pos` to its group (the first entry starts it):
+// records the highest of its entries, the first block that of the entry with
+// the lowest extent (the first such in directory order).
+void AddToGroup(const CpmDirectory& dir, size_t pos, CpmFileGroup& group,
+                uint32_t& lowest_extent) {
+  const CpmDirEntry& entry = dir[pos];
+  const uint32_t records = entry.extent() * kCpmRecordSize + entry.rc();
+  if (group.entries.empty()) {
+    group.user = entry.user();
+    group.name = entry.name11();
+    group.records = records;
+    group.first_block = entry.block(0);
+    lowest_extent = entry.extent();
+  } else {
+    group.records = std::max(group.records, records);
+    if (entry.extent() < lowest_extent) {
+      lowest_extent = entry.extent();
+      group.first_block = entry.block(0);
+    }
+  }
+  group.entries.push_back(pos);
+}
+
+bool SameId(const CpmDirEntry& a, const CpmDirEntry& b) {
+  return std::equal(a.bytes.begin(), a.bytes.begin() + 12, b.bytes.begin());
+}
+
+}  // namespace
+
 std::vector<CpmFileGroup> GroupCpmDirectory(const CpmDirectory& dir) {
   std::vector<CpmFileGroup> groups;
   std::vector<uint32_t> lowest_extent;
@@ -56,26 +87,23 @@ std::vector<CpmFileGroup> GroupCpmDirectory(const CpmDirectory& dir) {
     std::array<uint8_t, 12> id{};
     std::copy(entry.bytes.begin(), entry.bytes.begin() + 12, id.begin());
     auto [it, inserted] = index.try_emplace(id, groups.size());
-    const uint32_t records = entry.extent() * kCpmRecordSize + entry.rc();
     if (inserted) {
-      CpmFileGroup group;
-      group.user = entry.user();
-      group.name = entry.name11();
-      group.records = records;
-      group.first_block = entry.block(0);
-      groups.push_back(std::move(group));
-      lowest_extent.push_back(entry.extent());
-    } else {
-      CpmFileGroup& group = groups[it->second];
-      group.records = std::max(group.records, records);
-      if (entry.extent() < lowest_extent[it->second]) {
-        lowest_extent[it->second] = entry.extent();
-        group.first_block = entry.block(0);
-      }
+      groups.emplace_back();
+      lowest_extent.push_back(0);
     }
-    groups[it->second].entries.push_back(pos);
+    AddToGroup(dir, pos, groups[it->second], lowest_extent[it->second]);
   }
   return groups;
+}
+
+CpmFileGroup CpmGroupAt(const CpmDirectory& dir, size_t pos) {
+  CpmFileGroup group;
+  if (pos >= dir.size() || !dir[pos].listed()) return group;
+  uint32_t lowest_extent = 0;
+  for (size_t p = 0; p < dir.size(); ++p) {
+    if (SameId(dir[p], dir[pos])) AddToGroup(dir, p, group, lowest_extent);
+  }
+  return group;
 }
 
 uint32_t LastUsedBlock(const CpmDirectory& dir) {

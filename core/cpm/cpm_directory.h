@@ -38,6 +38,9 @@ struct CpmFileGroup {
 
 // The groups in the order of their first entries.
 std::vector<CpmFileGroup> GroupCpmDirectory(const CpmDirectory& dir);
+// The group of the listed entry at `pos`, as GroupCpmDirectory makes it (an
+// empty group for a position that lists nothing), in one pass.
+CpmFileGroup CpmGroupAt(const CpmDirectory& dir, size_t pos);
 
 // The highest block number of any live entry (user byte not 0xE5; every
 // non-zero block word counts); 15 when no live entry holds a block. New data

@@ -71,6 +71,15 @@ CpmDriveLayout CpmLayoutFor(const LogicalGeometry& geometry, int drive);
 // directory's own sectors (block * BlockSize / 512).
 uint64_t BlockSectorOffset(const CpmDriveLayout& drive, uint32_t block);
 
+// The 16 KB extents one directory entry stands for (its 8 block numbers
+// times BlockSize): 2 on C:, 4 on D: and E:. Entry k of a file holds extents
+// k * CpmExtentsPerEntry up to the next; EX names the last one it holds.
+inline constexpr uint32_t kCpmExtentBytes = 16384;
+inline uint32_t CpmExtentsPerEntry(const CpmDriveLayout& drive) {
+  const uint32_t extents = drive.block_size * 8u / kCpmExtentBytes;
+  return extents == 0 ? 1 : extents;
+}
+
 // True when `block` is a data block wholly inside the drive (16..max_block).
 inline bool CpmBlockInsideDrive(const CpmDriveLayout& drive, uint32_t block) {
   return block >= kCpmFirstDataBlock && block <= drive.max_block;

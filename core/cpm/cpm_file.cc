@@ -36,7 +36,8 @@ uint64_t CpmBlocksNeeded(const CpmDriveLayout& drive, const CpmFileGroup& group)
 }
 
 CpmFileData ReadCpmFile(SectorDevice& device, const CpmDriveLayout& drive,
-                        const CpmDirectory& dir, const CpmFileGroup& group) {
+                        const CpmDirectory& dir, const CpmFileGroup& group,
+                        uint64_t limit) {
   CpmFileData result;
   for (size_t pos : group.entries) {
     if (pos >= dir.size() || dir[pos].user() != group.user ||
@@ -47,7 +48,7 @@ CpmFileData ReadCpmFile(SectorDevice& device, const CpmDriveLayout& drive,
   }
 
   // The blocks needed, in file order, checked before anything is read.
-  const uint64_t total = group.size();
+  const uint64_t total = std::min(group.size(), limit);
   const std::vector<uint32_t> blocks = CpmFileBlocks(drive, dir, group);
   for (uint32_t block : blocks) {
     if (!CpmBlockInsideDrive(drive, block)) {

@@ -39,12 +39,14 @@ std::vector<uint32_t> CpmFileBlocks(const CpmDriveLayout& drive, const CpmDirect
 // Blocks records * 128 bytes take: the group's size / BlockSize rounded up.
 uint64_t CpmBlocksNeeded(const CpmDriveLayout& drive, const CpmFileGroup& group);
 
-// Reads the blocks of CpmFileBlocks for records * 128 bytes; runs of
-// consecutive blocks move in one transfer. Every block used is checked to lie
-// inside the drive, and fewer blocks than CpmBlocksNeeded are refused, before
-// anything is read; nothing outside the drive is ever read.
+// Reads the blocks of CpmFileBlocks for records * 128 bytes, or only the
+// first `limit` of them (the viewer's); runs of consecutive blocks move in
+// one transfer. Every block of the file is checked to lie inside the drive,
+// and fewer blocks than CpmBlocksNeeded are refused, before anything is read;
+// nothing outside the drive is ever read.
 CpmFileData ReadCpmFile(SectorDevice& device, const CpmDriveLayout& drive,
-                        const CpmDirectory& dir, const CpmFileGroup& group);
+                        const CpmDirectory& dir, const CpmFileGroup& group,
+                        uint64_t limit = UINT64_MAX);
 
 // A PC file name from a DisplayName: / \ : * ? " < > | and control bytes
 // (IsControlByte: below 0x20, DEL, the undefined Windows-1252 bytes) become

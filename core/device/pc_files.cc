@@ -6,11 +6,20 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace sektorix {
 namespace {
+
+// The mark of this program's temporary files and the characters that make
+// each name its own.
+constexpr char kTempMark[] = "sektorix-";
+constexpr char kTempDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Made when the program starts, with the other statics.
+const std::chrono::system_clock::time_point kRunStart = std::chrono::system_clock::now();
 
 std::mutex& FaultMutex() {
   static std::mutex mutex;
@@ -78,10 +87,77 @@ bool IsOpenMediumFile(const std::string& path) {
   return false;
 }
 
+namespace {
+
+// The capital of a lower-case letter of Windows-1252 (code points as in
+// Unicode); any other code point as it is.
+char32_t CapitalOf(char32_t c) {
+  if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+  switch (c) {
+    case 0xFF:  // ÿ
+      return 0x178;
+    case 0x161:  // š
+    case 0x153:  // œ
+    case 0x17E:  // ž
+      return c - 1;
+    default:
+      return c;
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string PcNameKey(std::string_view path, PcNameRule rule) {
+  if (rule == PcNameRule::kExact) return std::string(path);
+  std::string key;
+  key.reserve(path.size());
+  for (size_t i = 0; i < path.size();) {
+    const auto lead = static_cast<unsigned char>(path[i]);
+    // Two-byte sequences hold every letter that changes (up to U+017E);
+    // anything else is copied byte by byte.
+    if ((lead & 0xE0) == 0xC0 && i + 1 < path.size() &&
+        (static_cast<unsigned char>(path[i + 1]) & 0xC0) == 0x80) {
+      const char32_t c = (char32_t{lead & 0x1Fu} << 6) |
+                         (static_cast<unsigned char>(path[i + 1]) & 0x3Fu);
+      if (c >= 0x80) {
+        AppendUtf8(key, CapitalOf(c));
+      } else {
+        key.append(path.substr(i, 2));  // not well-formed: as it is
+      }
+      i += 2;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(path[i++]);
+    if (byte == '/') {
+      key += '\\';
+    } else {
+      key += static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 0x20 : byte);
+    }
+  }
+  const size_t name = key.find_last_of('\\') + 1;  // 0 without a separator
+  size_t end = key.size();
+  while (end > name && (key[end - 1] == '.' || key[end - 1] == ' ')) --end;
+  key.resize(end);
+  return key;
+}
+
 bool IsPcDeviceName(std::string_view file_name) {
   std::string_view base = file_name.substr(0, file_name.find_first_of(".:"));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  for (std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
     if (EqualsNoCase(base, device)) return true;
   }
   if (base.size() < 4) return false;
@@ -103,14 +179,41 @@ std::string PcFileWriter::TempNameFor(const std::string& name, uint64_t salt) {
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   x ^= x >> 31;
-  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix;
   for (int i = 0; i < 6; ++i) {
-    suffix += kDigits[x % 36];
+    suffix += kTempDigits[x % 36];
     x /= 36;
   }
-  const std::string base = name.size() <= 200 ? name : std::string("sektorix");
-  return "." + base + "." + suffix + ".tmp";
+  const std::string prefix = name.size() <= 200 ? "." + name + "." : std::string(".");
+  return prefix + kTempMark + suffix + ".tmp";
+}
+
+bool IsPcTempName(std::string_view file_name) {
+  // "." [NAME "."] "sektorix-" six of [a-z0-9] ".tmp"
+  constexpr std::string_view kMark = kTempMark;
+  constexpr size_t kTail = kMark.size() + 6 + 4;  // "sektorix-xxxxxx.tmp"
+  if (file_name.size() < 1 + kTail || file_name[0] != '.') return false;
+  const std::string_view tail = file_name.substr(file_name.size() - kTail);
+  if (tail.substr(0, kMark.size()) != kMark || tail.substr(kMark.size() + 6) != ".tmp") {
+    return false;
+  }
+  for (char c : tail.substr(kMark.size(), 6)) {
+    if (std::string_view(kTempDigits).find(c) == std::string_view::npos) return false;
+  }
+  const size_t before = file_name.size() - kTail;  // "." or ".NAME."
+  return before == 1 || (before >= 3 && file_name[before - 1] == '.');
+}
+
+std::chrono::system_clock::time_point PcRunStart() { return kRunStart; }
+
+void PcFileWriter::SweepOnce(const std::string& folder) {
+  static std::mutex mutex;
+  static std::set<std::string> swept;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!swept.insert(folder).second) return;
+  }
+  RemoveStaleTempFiles(folder.empty() ? std::string(".") : folder);
 }
 
 PcFileStatus PcFileWriter::WriteAt(uint64_t offset, const void* data, size_t length) {
@@ -137,6 +240,13 @@ PcFileStatus PcFileWriter::Append(const void* data, size_t length) {
 IoResult PcFileWriter::ReadAt(uint64_t offset, void* buffer, size_t length) {
   if (closed_) return {0, EBADF};
   return ReadHandle(*handle_, offset, buffer, length);
+}
+
+uint64_t PcFileBatch::StagedBytes(const std::string& final_path) const {
+  for (auto it = staged_.rbegin(); it != staged_.rend(); ++it) {
+    if ((*it)->final_path() == final_path) return (*it)->appended();
+  }
+  return 0;
 }
 
 void SetPcFileFaultForTesting(PcFileFault fault) {

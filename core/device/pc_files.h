@@ -25,6 +25,7 @@
 #define SEKTORIX_CORE_DEVICE_PC_FILES_H_
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/device/sector_device.h"
 
@@ -58,12 +60,35 @@ PcPathInfo PcPathStatus(const std::string& path);
 // The entry the path leads to, links followed (a dangling link gives kNone).
 PcPathInfo PcPathTarget(const std::string& path);
 
+// Makes the folder `path` and every missing folder above it, as mkdir -p
+// does; a folder that is there already (also through a link) is fine.
+// Returns 0 or the errno (ENOTDIR when a part of the path is no folder);
+// `created` tells whether any folder was made.
+int CreatePcFolders(const std::string& path, bool* created = nullptr);
+
 // Whether Windows takes a file name (UTF-8, no folder) for a device rather
-// than a file: CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also with the
+// than a file: CON, PRN, AUX, NUL, the consoles CONIN$ and CONOUT$, COM0-9
+// and LPT0-9 (also with the
 // superscript digits ¹ ² ³) in any case, also followed by blanks, an
 // extension or a colon ("con.bin", "NUL .txt", "COM1:"). Such a name never
 // reaches a file, on any drive and in any folder.
 bool IsPcDeviceName(std::string_view file_name);
+
+// How a file system compares names: Windows takes the letters of either
+// case alike, '/' and '\\' alike, and drops trailing dots and blanks of a
+// name ("abc." and "ABC" name one file); Linux compares the bytes.
+enum class PcNameRule : uint8_t { kExact, kWindows };
+#ifdef _WIN32
+inline constexpr PcNameRule kPcNameRule = PcNameRule::kWindows;
+#else
+inline constexpr PcNameRule kPcNameRule = PcNameRule::kExact;
+#endif
+// A path (UTF-8) as `rule` compares it: two paths with the same key name one
+// file. Under kWindows every letter of Windows-1252 (the names that come
+// from the medium) is taken in capitals, the separators become '\\', and the
+// trailing dots and blanks of the last name are dropped; kExact keeps the
+// path as it is.
+std::string PcNameKey(std::string_view path, PcNameRule rule = kPcNameRule);
 
 // The identity of a file on the PC: its file system and its number there
 // (st_dev and st_ino; on Windows the volume serial number and the file
@@ -162,9 +187,15 @@ class PcFileReader {
 
 // A new PC file written beside its final name and put under it at once
 // when complete. The temporary file is created new (never through a link,
-// never over an existing file) in the folder of the final name; Commit
-// flushes it and renames it over the final name, replacing whatever name
-// stood there (a file, or a link as a link: its target is never touched).
+// never over an existing file) in the folder of the final name and is
+// locked while it is written (POSIX: an OFD lock; Windows: open without
+// delete sharing); Commit flushes it and renames it over the final name,
+// replacing whatever name stood there (a file, or a link as a link: its
+// target is never touched). Several files made durable together:
+// PcFileBatch.
+//
+// The first writer of a folder in a run removes the temporary files a
+// killed writer of this program left there (RemoveStaleTempFiles).
 class PcFileWriter;
 struct PcWriterCreate {
   std::unique_ptr<PcFileWriter> writer;  // null on failure
@@ -199,11 +230,15 @@ class PcFileWriter {
 
   // Flushes and closes the file, then renames it over the final name and
   // flushes the folder. On failure the temporary file is removed and the
-  // final name keeps what it had. Only the first call does anything.
+  // final name keeps what it had. Only the first call does anything. On
+  // Windows a rename refused for a moment (a virus scanner holds the new
+  // file) is tried again for a few seconds.
   PcFileStatus Commit();
 
   const std::string& final_path() const { return final_path_; }
   const std::string& temp_path() const { return temp_path_; }
+  // The bytes appended so far.
+  uint64_t appended() const { return appended_; }
 
   struct Handle;
 
@@ -227,10 +262,22 @@ class PcFileWriter {
   static IoResult ReadHandle(Handle& handle, uint64_t offset, void* buffer,
                              size_t length);
   // The temporary file's name beside the final file name `name`:
-  // ".NAME.xxxxxx.tmp", or ".sektorix.xxxxxx.tmp" when that would make the
-  // name too long. The six characters differ from call to call and, through
-  // `salt` (the process id), from process to process.
+  // ".NAME.sektorix-xxxxxx.tmp", or ".sektorix-xxxxxx.tmp" when that would
+  // make the name too long (IsPcTempName). The six characters differ from
+  // call to call and, through `salt` (the process id), from process to
+  // process.
   static std::string TempNameFor(const std::string& name, uint64_t salt);
+  // The steps of Commit, also taken by PcFileBatch: the permissions of the
+  // file replaced, the flush (POSIX: none in a batch, which flushes the
+  // file system at once; Windows: FlushFileBuffers), and the rename.
+  PcFileStatus PrepareCommit(bool flush);
+  PcFileStatus Rename();
+  // Closes and removes the temporary file after a failure; returns `status`.
+  PcFileStatus Fail(PcFileStatus status);
+  // The first writer of `folder` (its prefix, "" for the current folder) in
+  // this run sweeps it (RemoveStaleTempFiles).
+  static void SweepOnce(const std::string& folder);
+  friend class PcFileBatch;
 
   std::unique_ptr<Handle> handle_;
   std::string final_path_;
@@ -239,6 +286,73 @@ class PcFileWriter {
   bool committed_ = false;
   bool closed_ = false;
 };
+
+// Several PC files made durable together: each is written to its temporary
+// file by its PcFileWriter as usual and handed to the batch when complete
+// (Stage, in place of Commit); Commit flushes the data of all at once (one
+// syncfs of each file system on Linux; each file's FlushFileBuffers when it
+// is staged on Windows), renames each over its name, then flushes each
+// folder once. After a crash each name holds its old or its complete new
+// file. The staged files stay open, and locked, until Commit; a batch that
+// would hold more files than the system lets a program open commits those
+// it holds first.
+//
+// Usage:
+//   PcFileBatch batch;
+//   WritePcFile(path, data, size, &error, &batch);   // core/formats/pc_file.h
+//   for (const PcFileBatch::Result& r : batch.Commit()) ... r.status
+class PcFileBatch {
+ public:
+  PcFileBatch();
+  // Removes the temporary files of what was staged and not committed.
+  ~PcFileBatch();
+  PcFileBatch(const PcFileBatch&) = delete;
+  PcFileBatch& operator=(const PcFileBatch&) = delete;
+
+  // Takes a complete file. A failure (of its flush on Windows, of its
+  // permissions) removes the temporary file and is reported here; the file
+  // is not staged then.
+  PcFileStatus Stage(std::unique_ptr<PcFileWriter> writer);
+
+  struct Result {
+    std::string final_path;
+    PcFileStatus status;  // kFlush or kRename on failure; the name kept its old file
+  };
+  // Every file staged since the last Commit, in the order staged (also
+  // those a full batch committed early), with its outcome.
+  std::vector<Result> Commit();
+
+  size_t staged() const { return staged_.size(); }
+  // The bytes of the file staged last for `final_path` (0 for none).
+  uint64_t StagedBytes(const std::string& final_path) const;
+  // The file-system flushes (syncfs, FlushFileBuffers) and folder flushes
+  // Commit made so far, for the benchmarks.
+  uint64_t flushes() const { return flushes_; }
+
+ private:
+  // Flushes and renames what is staged into results_.
+  void CommitStaged();
+
+  std::vector<std::unique_ptr<PcFileWriter>> staged_;
+  std::vector<Result> results_;
+  uint64_t flushes_ = 0;
+};
+
+// Whether a file name is the name of a temporary file of this program
+// (".NAME.sektorix-xxxxxx.tmp" or ".sektorix-xxxxxx.tmp", the six characters
+// lower-case letters and digits).
+bool IsPcTempName(std::string_view file_name);
+// Removes the temporary files of this program in `folder` that a killed
+// writer left: a regular file (no link) of such a name, last written before
+// this program started (by kPcTimeSlack at least) and held by no writer (POSIX: not
+// locked and owned by this user; Windows: open nowhere). Nothing else is ever removed.
+// The number removed.
+size_t RemoveStaleTempFiles(const std::string& folder);
+// When this program started (when its first static was made): what was
+// last written a few seconds before (file times are coarse: FAT keeps two
+// seconds, Linux the clock tick) was left by another run.
+std::chrono::system_clock::time_point PcRunStart();
+inline constexpr std::chrono::seconds kPcTimeSlack{5};
 
 // For tests: called before every step of every PcFileWriter with the final
 // path, the step, and the offset and length of a write (0 otherwise). An

@@ -1,6 +1,8 @@
 // PC files on Windows: CreateFileW, ReadFile/WriteFile at offsets,
 // FlushFileBuffers and MoveFileExW. The UTF-8 paths become UTF-16 here; a
 // path that is not well-formed UTF-8 names nothing (EINVAL).
+#include "core/device/pc_files_win32.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -27,6 +29,10 @@ struct PcFileWriter::Handle {
 };
 
 namespace {
+
+Win32Api* test_api = nullptr;
+
+Win32Api& Api() { return test_api != nullptr ? *test_api : RealWin32Api(); }
 
 // Others may read, write, rename and delete a file while it is open here,
 // as on POSIX.
@@ -190,6 +196,42 @@ PcPathInfo PcPathStatus(const std::string& path) { return Examine(path, false).i
 
 PcPathInfo PcPathTarget(const std::string& path) { return Examine(path, true).info; }
 
+int CreatePcFolders(const std::string& path, bool* created) {
+  if (created != nullptr) *created = false;
+  if (path.empty()) return ENOENT;
+  // Where the folders to make begin: behind a drive ("C:", "C:\\") or the
+  // share of a UNC path ("\\\\server\\share\\"), which are never made.
+  size_t start = 0;
+  auto separator = [](char c) { return c == '/' || c == '\\'; };
+  if (path.size() >= 2 && path[1] == ':') {
+    start = 2;
+  } else if (path.size() >= 2 && separator(path[0]) && separator(path[1])) {
+    start = path.find_first_of("/\\", 2);
+    start =
+        start == std::string::npos ? path.size() : path.find_first_of("/\\", start + 1);
+    if (start == std::string::npos) return 0;
+  }
+  for (size_t end = path.find_first_of("/\\", start + 1);;
+       end = path.find_first_of("/\\", end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (folder.size() > start && !separator(folder.back())) {
+      std::optional<std::wstring> wide = WidePath(folder);
+      if (!wide) return EINVAL;
+      if (::CreateDirectoryW(wide->c_str(), nullptr)) {
+        if (created != nullptr) *created = true;
+      } else {
+        // Not made: fine when a folder stands there (some refuse to be made
+        // again with another error than "exists").
+        const DWORD error = ::GetLastError();
+        if (PcPathTarget(folder).kind != PcPathKind::kFolder) {
+          return error == ERROR_ALREADY_EXISTS ? ENOTDIR : ErrnoFromWin32(error);
+        }
+      }
+    }
+    if (end == std::string::npos) return 0;
+  }
+}
+
 std::optional<PcFileId> PcFileIdOf(const std::string& path) {
   std::optional<std::wstring> wide = WidePath(path);
   if (!wide || IsDevicePath(path) || IsPcDeviceName(path.substr(FolderLength(path)))) {
@@ -279,6 +321,70 @@ PcFileWriter::~PcFileWriter() {
   if (!committed_) ::DeleteFileW(handle_->temp.c_str());
 }
 
+void SetPcFilesWin32ApiForTesting(Win32Api* api) { test_api = api; }
+
+namespace {
+
+// The full path of a folder, without a trailing separator, for comparing
+// (letter case aside) with the guarded folders.
+std::wstring FullFolder(const std::string& folder) {
+  std::optional<std::wstring> wide = WidePath(folder.empty() ? std::string(".") : folder);
+  if (!wide) return {};
+  const DWORD length = ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+  if (length == 0) return {};
+  std::wstring full(length, L'\0');
+  const DWORD written = ::GetFullPathNameW(wide->c_str(), length, full.data(), nullptr);
+  full.resize(written);
+  while (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+  return full;
+}
+
+bool WithinFolder(const std::wstring& path, const std::wstring& folder) {
+  if (folder.empty() || path.size() < folder.size()) return false;
+  if (::CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()),
+                             folder.c_str(), static_cast<int>(folder.size()),
+                             TRUE) != CSTR_EQUAL) {
+    return false;
+  }
+  return path.size() == folder.size() || path[folder.size()] == L'\\';
+}
+
+// The status of a refusal: access denied in a folder Controlled Folder
+// Access guards says so.
+PcFileStatus Refused(DWORD error, PcFileStep step, const std::string& final_path) {
+  PcFileStatus status = Status(ErrnoFromWin32(error), step);
+  if (error != ERROR_ACCESS_DENIED) return status;
+  const std::wstring folder = FullFolder(final_path.substr(0, FolderLength(final_path)));
+  for (const std::wstring& guarded : Api().ProtectedFolders()) {
+    if (WithinFolder(folder, FullFolder(Utf8FromWide(guarded)))) {
+      status.cause = PcFileCause::kProtectedFolder;
+      break;
+    }
+  }
+  return status;
+}
+
+// What a virus scanner or an indexer answers while it holds a new file.
+bool IsPassingRefusal(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+         error == ERROR_LOCK_VIOLATION;
+}
+
+uint64_t WrittenAt(const FILETIME& time) {
+  return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+// A time of the system clock as a FILETIME count (100 ns since 1601).
+uint64_t FileTimeOf(std::chrono::system_clock::time_point time) {
+  constexpr uint64_t kUnixEpoch = 116444736000000000ull;
+  const auto since =
+      std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch())
+          .count();
+  return kUnixEpoch + static_cast<uint64_t>(since) * 10;
+}
+
+}  // namespace
+
 PcWriterCreate PcFileWriter::Create(const std::string& final_path) {
   PcWriterCreate result;
   result.status = Fault(final_path, PcFileStep::kCreate, 0, 0);
@@ -297,19 +403,22 @@ PcWriterCreate PcFileWriter::Create(const std::string& final_path) {
     result.status = MediumRefusal(PcFileStep::kCreate);
     return result;
   }
+  SweepOnce(final_path.substr(0, folder));
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::string temp = final_path.substr(0, folder) +
                        TempNameFor(final_path.substr(folder), ::GetCurrentProcessId());
     std::optional<std::wstring> temp_wide = WidePath(temp);
     if (!temp_wide) break;
-    // CREATE_NEW: never an existing file, never through a link.
+    // CREATE_NEW: never an existing file, never through a link. Shared for
+    // reading only: nobody deletes it while it is open (the sweep of
+    // another writer leaves it).
     HANDLE file =
         ::CreateFileW(temp_wide->c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
-      result.status = Status(ErrnoFromWin32(error), PcFileStep::kCreate);
+      result.status = Refused(error, PcFileStep::kCreate, final_path);
       return result;
     }
     auto handle = std::make_unique<Handle>();
@@ -350,35 +459,130 @@ void PcFileWriter::DropCache(uint64_t /*offset*/, uint64_t /*length*/) {
   }
 }
 
-PcFileStatus PcFileWriter::Commit() {
+PcFileStatus PcFileWriter::Fail(PcFileStatus status) {
+  CloseUnbuffered(handle_->unbuffered);
+  if (!closed_) ::CloseHandle(handle_->file);
+  closed_ = true;
+  ::DeleteFileW(handle_->temp.c_str());
+  return status;
+}
+
+// Windows flushes each file on its own, in a batch as well.
+PcFileStatus PcFileWriter::PrepareCommit(bool /*flush*/) {
   if (closed_) return Status(committed_ ? 0 : EBADF, PcFileStep::kRename);
   CloseUnbuffered(handle_->unbuffered);
-  auto fail = [this](PcFileStatus status) {
-    if (!closed_) ::CloseHandle(handle_->file);
-    closed_ = true;
-    ::DeleteFileW(handle_->temp.c_str());
-    return status;
-  };
   PcFileStatus status = Fault(final_path_, PcFileStep::kFlush, 0, 0);
-  if (!status.ok()) return fail(status);
+  if (!status.ok()) return Fail(status);
   if (!::FlushFileBuffers(handle_->file))
-    return fail(Status(LastErrno(), PcFileStep::kFlush));
-  closed_ = true;
-  if (!::CloseHandle(handle_->file)) return fail(Status(LastErrno(), PcFileStep::kFlush));
-  status = Fault(final_path_, PcFileStep::kRename, 0, 0);
-  if (!status.ok()) return fail(status);
-  if (int error = Unreplaceable(final_path_); error != 0) {
-    return fail(Status(error, PcFileStep::kRename));
-  }
-  if (IsOpenMediumFile(final_path_)) return fail(MediumRefusal(PcFileStep::kRename));
-  // Replaces a file or a link under the name as a name; a link's target is
-  // never touched.
-  if (!::MoveFileExW(handle_->temp.c_str(), handle_->final.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return fail(Status(LastErrno(), PcFileStep::kRename));
-  }
-  committed_ = true;
+    return Fail(Status(LastErrno(), PcFileStep::kFlush));
   return {};
+}
+
+PcFileStatus PcFileWriter::Rename() {
+  // A file open here cannot be renamed over another name: closed first.
+  closed_ = true;
+  if (!::CloseHandle(handle_->file)) return Fail(Status(LastErrno(), PcFileStep::kFlush));
+  PcFileStatus status = Fault(final_path_, PcFileStep::kRename, 0, 0);
+  if (!status.ok()) return Fail(status);
+  if (int error = Unreplaceable(final_path_); error != 0) {
+    return Fail(Status(error, PcFileStep::kRename));
+  }
+  if (IsOpenMediumFile(final_path_)) return Fail(MediumRefusal(PcFileStep::kRename));
+  // Replaces a file or a link under the name as a name; a link's target is
+  // never touched. Refused for a moment while a virus scanner or an indexer
+  // looks at the new file: tried again with growing waits.
+  Win32Api& api = Api();
+  DWORD wait = 50;
+  DWORD waited = 0;
+  for (;;) {
+    if (api.MoveFile(handle_->temp, handle_->final,
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      committed_ = true;
+      return {};
+    }
+    const DWORD error = api.LastError();
+    if (!IsPassingRefusal(error) || waited >= kPcRenameRetryMs) {
+      return Fail(Refused(error, PcFileStep::kRename, final_path_));
+    }
+    wait = std::min(wait, kPcRenameRetryMs - waited);
+    api.Sleep(wait);
+    waited += wait;
+    wait *= 2;
+  }
+}
+
+PcFileStatus PcFileWriter::Commit() {
+  PcFileStatus status = PrepareCommit(/*flush=*/true);
+  if (!status.ok() || committed_) return status;
+  return Rename();
+}
+
+// --- Batch --------------------------------------------------------------------
+
+PcFileBatch::PcFileBatch() = default;
+
+PcFileBatch::~PcFileBatch() = default;  // the writers remove their files
+
+PcFileStatus PcFileBatch::Stage(std::unique_ptr<PcFileWriter> writer) {
+  // Each file is flushed now; the renames wait for Commit. A program may
+  // keep thousands of files open on Windows.
+  PcFileStatus status = writer->PrepareCommit(/*flush=*/true);
+  if (!status.ok()) return status;
+  ++flushes_;
+  staged_.push_back(std::move(writer));
+  return {};
+}
+
+void PcFileBatch::CommitStaged() {
+  for (std::unique_ptr<PcFileWriter>& writer : staged_) {
+    results_.push_back({writer->final_path(), writer->Rename()});
+  }
+  staged_.clear();
+}
+
+std::vector<PcFileBatch::Result> PcFileBatch::Commit() {
+  CommitStaged();
+  return std::move(results_);
+}
+
+// --- Leftovers of killed writers ------------------------------------------------
+
+size_t RemoveStaleTempFiles(const std::string& folder) {
+  if (folder.empty()) return 0;
+  std::string prefix = folder;
+  if (prefix.back() != '/' && prefix.back() != '\\' && prefix.back() != ':') {
+    prefix += '\\';
+  }
+  std::optional<std::wstring> pattern = WidePath(prefix + ".*.tmp");
+  if (!pattern) return 0;
+  WIN32_FIND_DATAW found{};
+  HANDLE find = ::FindFirstFileW(pattern->c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  const uint64_t run_start = FileTimeOf(PcRunStart() - kPcTimeSlack);
+  size_t removed = 0;
+  do {
+    const std::string name = Utf8FromWide(found.cFileName);
+    if (!IsPcTempName(name)) continue;
+    // Only a plain file (no folder, no link), last written before this run.
+    if (found.dwFileAttributes &
+        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+         FILE_ATTRIBUTE_READONLY)) {
+      continue;
+    }
+    if (WrittenAt(found.ftLastWriteTime) >= run_start) continue;
+    std::optional<std::wstring> path = WidePath(prefix + name);
+    if (!path) continue;
+    // Shared with nobody: the open fails while a writer has the file open;
+    // closing the handle removes the file.
+    HANDLE file =
+        ::CreateFileW(path->c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) continue;
+    ::CloseHandle(file);
+    ++removed;
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return removed;
 }
 
 }  // namespace sektorix

@@ -99,6 +99,14 @@ int LockFd(int fd, FileLock lock, const LockWait& wait, bool converting) {
   return error;
 }
 
+bool TakeLockNow(int fd) {
+  int error = 0;
+  bool used_flock = false;
+  if (TryLock(fd, FileLock::kExclusive, error, used_flock) != LockTry::kTaken)
+    return false;
+  return true;
+}
+
 int FlockFd(int fd, FileLock lock, const LockWait& wait, bool converting) {
   const int error = WaitForLock(wait, [&](int& e) { return TryFlock(fd, lock, e); });
   if (error != 0 && converting) {

@@ -41,6 +41,10 @@ enum class FileLock : uint8_t { kShared, kExclusive };
 // conversion leaves that lock held (where flock stands in, which gives the
 // old lock up first, it is taken again).
 int LockFd(int fd, FileLock lock, const LockWait& wait, bool converting = false);
+// The exclusive lock at once, and only a real one: false when another
+// holder has it or the file system keeps no locks (then nobody can tell
+// whether the file is in use).
+bool TakeLockNow(int fd);
 // flock alone (the lock of a block device node, which every program that
 // writes a whole disk takes): the same rules.
 int FlockFd(int fd, FileLock lock, const LockWait& wait, bool converting = false);

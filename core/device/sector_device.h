@@ -20,6 +20,9 @@ inline constexpr uint32_t kSectorSize = 512;
 struct IoResult {
   size_t bytes = 0;
   int error = 0;  // errno value; 0 = the call itself succeeded
+  // The system's own code of the failure where it has one besides errno
+  // (the Win32 error on Windows); 0 where none is known.
+  uint32_t native = 0;
   bool ok() const { return error == 0; }
 };
 
@@ -73,6 +76,13 @@ class SectorDevice {
   // the open on: AcquireWrite answers 0 and ReleaseWrite does nothing.
   virtual int AcquireWrite(const LockWait& /*wait*/) { return ReadOnly() ? EBADF : 0; }
   virtual void ReleaseWrite() {}
+  // The system's own code (the Win32 error) behind the last errno
+  // AcquireWrite returned; 0 where there is none.
+  virtual uint32_t WriteRefusalNative() const { return 0; }
+  // After ReleaseWrite: the system's own code of a failed notice to the
+  // system that the medium's partition table may have changed (the writes
+  // themselves are done); 0 when there was none or it worked.
+  virtual uint32_t LayoutNoticeFailure() const { return 0; }
 };
 
 }  // namespace sektorix

@@ -168,6 +168,13 @@ DvhdAddResult DvhdVolume::Add(const DvhdAddRequest& request) {
     result.status = DvhdAddStatus::kPlanRefused;
     return result;
   }
+  if (request.refuse_same_name &&
+      std::any_of(rows_.begin(), rows_.end(), [&](const DvhdRow& row) {
+        return row.location() != plan.slot && row.entry.name == request.name;
+      })) {
+    result.status = DvhdAddStatus::kSameName;
+    return result;
+  }
   result.refusal =
       CheckAreaWrite(map_, Area::kDvhdData, {plan.first_data_sector, plan.blocks});
   if (!result.refusal.ok()) {

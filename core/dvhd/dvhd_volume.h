@@ -100,6 +100,10 @@ struct DvhdAddRequest {
   uint16_t start = 0;
   uint16_t crc = 0;
   char type_letter = 'P';
+  // Nothing is written when a listed file (other than one in the slot the
+  // new entry takes) has the same 16 name bytes: kSameName, so that the
+  // caller can ask first. Two files of one name are what the check reports.
+  bool refuse_same_name = false;
 };
 
 enum class DvhdAddStatus : uint8_t {
@@ -107,6 +111,7 @@ enum class DvhdAddStatus : uint8_t {
   kDirectoryFull,    // 112 files listed
   kNoSpace,          // the free figure does not hold the file
   kPlanRefused,      // PlanAdd refused (plan.error)
+  kSameName,         // refuse_same_name, and a listed file has the name
   kGuardRefused,     // the data run would leave the data area (refusal)
   kDataWriteFailed,  // a data sector was not written (data_failure); no entry made
   kSlotUnreadable,   // the entry's sector could not be read again (slot_read)

@@ -23,6 +23,7 @@ AddFileKind KindOfAddFile(std::string_view file_name) {
   if (last == "HEX") return AddFileKind::kHex;
   if (last == "BIN") return AddFileKind::kBin;
   if (last == "PIX") return AddFileKind::kPix;
+  if (last == "PNG" || last == "BMP" || last == "GIF") return AddFileKind::kPicture;
   return AddFileKind::kOther;
 }
 
@@ -75,6 +76,11 @@ PlainFile ReadPlainFile(const std::string& path) {
   return f;
 }
 
+std::string TypedExportFileName(ExportFormat format, std::string_view utf8_name,
+                                const FileInfo& info) {
+  return SafeTypedPcFileName(utf8_name) + Cp1252ToUtf8(ExportFileName(format, "", info));
+}
+
 std::optional<ExportFormat> ExportFormatOfText(std::string_view text) {
   const std::string_view key = text.substr(0, std::min<size_t>(text.size(), 3));
   if (key == "BIN") return ExportFormat::kBin;
@@ -103,6 +109,9 @@ std::string ExportFileName(ExportFormat format, std::string_view name,
       break;
     case ExportFormat::kPix:
       file += ".PIX";
+      break;
+    case ExportFormat::kPng:
+      file += ".png";
       break;
   }
   return file;

@@ -31,7 +31,8 @@ namespace sektorix {
 inline constexpr uint64_t kPixSize = 16384;
 
 // By the last three characters of the file name, in any letter case.
-enum class AddFileKind { kHeadersave, kHex, kBin, kPix, kOther };
+// kPicture: .png, .bmp, .gif (converted to PIX).
+enum class AddFileKind { kHeadersave, kHex, kBin, kPix, kPicture, kOther };
 AddFileKind KindOfAddFile(std::string_view file_name);
 
 // What the add dialog's fields receive.
@@ -70,18 +71,26 @@ struct PlainFile {
 };
 PlainFile ReadPlainFile(const std::string& path);
 
-// The extract dialog's formats, index 0-3 (their texts: app/texts/dvhd_texts.h).
-enum class ExportFormat { kBin = 0, kHex = 1, kZ80 = 2, kPix = 3 };
+// The extract dialog's formats, index 0-3 (their texts: app/texts/dvhd_texts.h),
+// and the picture as PNG (index 4), which the dialog does not list: the
+// command line's --format png and the list's "Als PNG speichern...".
+enum class ExportFormat { kBin = 0, kHex = 1, kZ80 = 2, kPix = 3, kPng = 4 };
+inline constexpr int kExtractDialogFormats = 4;
+inline constexpr int kExportFormats = 5;
 // By the first three characters of a format text ("BIN", "HEX", "z80",
 // "PIX"); nullopt for any other text ("Speicherformat unbekannt.").
 std::optional<ExportFormat> ExportFormatOfText(std::string_view text);
 
 // The PC file name of an extracted file: SafePcFileName(name) and
 //   BIN: "_" load "_" end "_" start ".BIN" (texts as in the list line)
-//   HEX: ".HEX", z80: ".z80", PIX: ".PIX".
+//   HEX: ".HEX", z80: ".z80", PIX: ".PIX", PNG: ".png".
 // An empty name gives "_1000_1FFF_1000.BIN" or ".HEX" and so on.
 std::string ExportFileName(ExportFormat format, std::string_view name,
                            const FileInfo& info);
+// The same for a name as the user typed or took it (UTF-8; the proposal
+// converted), by SafeTypedPcFileName: the result is UTF-8.
+std::string TypedExportFileName(ExportFormat format, std::string_view utf8_name,
+                                const FileInfo& info);
 
 }  // namespace sektorix
 

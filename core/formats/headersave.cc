@@ -70,10 +70,11 @@ std::vector<uint8_t> ComposeHeadersave(const FileInfo& info, const uint8_t* data
 }
 
 WriteResult WriteHeadersave(const std::string& path, const FileInfo& info,
-                            const uint8_t* data, size_t size, int* error) {
+                            const uint8_t* data, size_t size, int* error,
+                            PcFileBatch* batch) {
   const std::vector<uint8_t> image = ComposeHeadersave(info, data, size);
   if (image.empty()) return WriteResult::kBadAddresses;
-  return WritePcFile(path, image.data(), image.size(), error);
+  return WritePcFile(path, image.data(), image.size(), error, batch);
 }
 
 }  // namespace sektorix

@@ -51,8 +51,10 @@ HeadersaveFile ReadHeadersave(const std::string& path);
 std::vector<uint8_t> ComposeHeadersave(const FileInfo& info, const uint8_t* data,
                                        size_t size);
 // kBadAddresses (nothing created) when end < load or `size` is too small.
+// With `batch`, the file is put under its name by the batch's Commit.
 WriteResult WriteHeadersave(const std::string& path, const FileInfo& info,
-                            const uint8_t* data, size_t size, int* error = nullptr);
+                            const uint8_t* data, size_t size, int* error = nullptr,
+                            PcFileBatch* batch = nullptr);
 
 }  // namespace sektorix
 

@@ -31,12 +31,13 @@ std::string FormatIntelHex(uint32_t load, const uint8_t* data, size_t length) {
 }
 
 WriteResult WriteIntelHex(const std::string& path, const FileInfo& info,
-                          const uint8_t* data, size_t size, int* error) {
+                          const uint8_t* data, size_t size, int* error,
+                          PcFileBatch* batch) {
   if (info.end < info.load || info.end - info.load + 1 > size) {
     return WriteResult::kBadAddresses;
   }
   return WritePcFile(path, FormatIntelHex(info.load, data, info.end - info.load + 1),
-                     error);
+                     error, batch);
 }
 
 }  // namespace sektorix

@@ -23,9 +23,11 @@ std::string FormatIntelHex(uint32_t load, const uint8_t* data, size_t length);
 
 // Writes end - load + 1 bytes of `data` from the load address of `info`.
 // kBadAddresses (nothing created) when end < load or `size` is too small; a
-// failed write is reported as kShortWrite.
+// failed write is reported as kShortWrite. With `batch`, the file is put
+// under its name by the batch's Commit.
 WriteResult WriteIntelHex(const std::string& path, const FileInfo& info,
-                          const uint8_t* data, size_t size, int* error = nullptr);
+                          const uint8_t* data, size_t size, int* error = nullptr,
+                          PcFileBatch* batch = nullptr);
 
 }  // namespace sektorix
 

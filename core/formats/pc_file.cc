@@ -2,6 +2,7 @@
 
 #include "core/device/pc_files.h"
 #include "core/util/text.h"
+#include "core/util/utf16.h"
 
 namespace sektorix {
 
@@ -38,16 +39,25 @@ PcFileRead ReadPcFile(const std::string& path, size_t limit) {
 }
 
 WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t size,
-                        int* error) {
+                        int* error, PcFileBatch* batch) {
   auto failed = [error](WriteResult result, const PcFileStatus& status) {
     if (error != nullptr) *error = status.error;
+    switch (status.cause) {
+      case PcFileCause::kIsMedium:
+        return WriteResult::kTargetIsMedium;
+      case PcFileCause::kProtectedFolder:
+        return WriteResult::kProtectedFolder;
+      case PcFileCause::kSystem:
+        break;
+    }
     return result;
   };
   PcWriterCreate created = PcFileWriter::Create(path);
   if (!created.writer) return failed(WriteResult::kCannotCreate, created.status);
   PcFileStatus status = created.writer->Append(data, size);
   if (!status.ok()) return failed(WriteResult::kShortWrite, status);
-  status = created.writer->Commit();
+  status = batch != nullptr ? batch->Stage(std::move(created.writer))
+                            : created.writer->Commit();
   if (!status.ok()) {
     return failed(status.step == PcFileStep::kRename ? WriteResult::kCannotCreate
                                                      : WriteResult::kShortWrite,
@@ -57,9 +67,10 @@ WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t siz
   return WriteResult::kOk;
 }
 
-WriteResult WritePcFile(const std::string& path, std::string_view text, int* error) {
+WriteResult WritePcFile(const std::string& path, std::string_view text, int* error,
+                        PcFileBatch* batch) {
   return WritePcFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                     error);
+                     error, batch);
 }
 
 bool PcPathExists(const std::string& path) {
@@ -86,6 +97,32 @@ std::string SafePcFileName(std::string_view name) {
   // Windows opens its device instead of a file of such a name (CON.HEX is
   // the console); with a leading '_' it is a file on every system.
   if (IsPcDeviceName(Cp1252ToUtf8(safe))) safe.insert(safe.begin(), '_');
+  return safe;
+}
+
+std::string SafeTypedPcFileName(std::string_view utf8) {
+  if (!Utf8ToUtf16(utf8)) return Cp1252ToUtf8(SafePcFileName(Utf8ToCp1252(utf8)));
+  std::string safe;
+  safe.reserve(utf8.size());
+  bool only_dots = !utf8.empty();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const bool c1 = c == 0xC2 && i + 1 < utf8.size() &&
+                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+    if (c1) {
+      safe += '_';
+      ++i;
+    } else if (c < 0x20 || c == 0x7F ||
+               std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) !=
+                   std::string_view::npos) {
+      safe += '_';
+    } else {
+      safe += static_cast<char>(c);
+    }
+    if (safe.back() != '.') only_dots = false;
+  }
+  if (only_dots) return "_";
+  if (IsPcDeviceName(safe)) safe.insert(safe.begin(), '_');
   return safe;
 }
 

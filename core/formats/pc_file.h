@@ -24,7 +24,16 @@
 
 namespace sektorix {
 
+class PcFileBatch;  // core/device/pc_files.h
+
 inline constexpr size_t kPcFileLimit = 65536;  // the FileBuffer
+
+// How the PC's text files end their lines.
+#ifdef _WIN32
+inline constexpr char kPcLineEnd[] = "\r\n";
+#else
+inline constexpr char kPcLineEnd[] = "\n";
+#endif
 
 enum class ReadError {
   kOk,
@@ -40,6 +49,12 @@ enum class WriteResult {
   kCannotCreate,  // the file could not be created or put under its name
   kShortWrite,    // "Scheibfehler": its bytes could not all be written
   kBadAddresses,  // end below load or more bytes than given: nothing created
+  // The name is a file of the medium this program has open
+  // (MediumFileClaim of core/device/pc_files.h): nothing created.
+  kTargetIsMedium,
+  // Windows refused the file in a folder its Controlled Folder Access
+  // guards: nothing created.
+  kProtectedFolder,
 };
 
 struct PcFileRead {
@@ -55,11 +70,13 @@ PcFileRead ReadPcFile(const std::string& path, size_t limit = kPcFileLimit);
 // Writes exactly `size` bytes as the file `path`, replacing a file or link
 // of that name only when all of them are written and flushed. On any
 // failure nothing under `path` changes; `error` (when given) gets the errno
-// of the cause (e.g. ENOSPC).
+// of the cause (e.g. ENOSPC). With `batch` the complete file is staged
+// there: it is flushed and put under its name by the batch's Commit, which
+// reports the outcome of those last steps (core/device/pc_files.h).
 WriteResult WritePcFile(const std::string& path, const uint8_t* data, size_t size,
-                        int* error = nullptr);
+                        int* error = nullptr, PcFileBatch* batch = nullptr);
 WriteResult WritePcFile(const std::string& path, std::string_view text,
-                        int* error = nullptr);
+                        int* error = nullptr, PcFileBatch* batch = nullptr);
 
 // Whether anything stands under the name: a file, a folder, a link (also a
 // dangling one). Writing there replaces it, so it is asked about first.
@@ -77,6 +94,11 @@ std::optional<uint64_t> PcFileSize(const std::string& path);
 // COM1, "AUX.X" ...) gets a leading '_'. An empty name stays empty (the
 // callers always append a suffix). The name is Windows-1252.
 std::string SafePcFileName(std::string_view name);
+// The same rule for a name typed by the user (UTF-8) that names only the PC
+// file: characters Windows-1252 lacks stay as typed (the PC's file systems
+// take them); C1 controls become '_' as well. Text that is not UTF-8 is
+// taken as Windows-1252. The result is UTF-8.
+std::string SafeTypedPcFileName(std::string_view utf8);
 
 // folder + "/" + file name; no second separator when the folder already ends
 // with one. An empty folder gives the file name alone (the caller refuses an

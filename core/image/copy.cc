@@ -289,7 +289,13 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     r.mb_unread = tally.mb_unread;
     return r;
   };
-  for (uint32_t i = 0; i < total; ++i) {
+  // A complete image begins with sector 0, where Windows looks for a
+  // partition table: its first pass is written last, so that no table stands
+  // half written while the rest goes on (Windows would mount it and refuse
+  // the writes into it).
+  const bool first_last = span.DeviceOffset() == 0 && total > 1;
+  for (uint32_t n = 0; n < total; ++n) {
+    const uint32_t i = first_last ? (n + 1) % total : n;
     const uint64_t offset = span.DeviceOffset() + uint64_t{i} * kPass;
     int error = 0;
     if (CopyStatus read = reader.ReadPass(i, buffer, error); read != CopyStatus::kOk) {
@@ -314,7 +320,7 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     } else {
       ++tally.mb_unchanged;
     }
-    tally.mb_done = i + 1;
+    tally.mb_done = n + 1;
     if (options.progress) options.progress(tally);
   }
   if (int error = device.Flush(); error != 0) {

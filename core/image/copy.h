@@ -83,8 +83,10 @@ struct PassDigests {
 
 struct CopyResult {
   CopyStatus status = CopyStatus::kOk;
-  int error = 0;         // errno of the failing call; 0 for a short transfer
-  uint32_t mb_done = 0;  // whole megabytes finished; a failure lies in MB mb_done
+  int error = 0;  // errno of the failing call; 0 for a short transfer
+  // Whole megabytes finished; a failure lies in MB mb_done (in a restore from
+  // sector 0 on, which writes its first MB last, in MB (mb_done + 1) % mb_total).
+  uint32_t mb_done = 0;
   uint32_t mb_total = 0;
   uint32_t sector = 0;  // kMismatch: the first differing sector of the medium
   // Restore: the passes written, and those not written because the medium
@@ -141,7 +143,8 @@ struct RestoreOptions {
 };
 
 // Writes mb_count megabytes from the image (from span.file_offset) onto the
-// medium at span.first_sector, reading the file once. The file is held to
+// medium at span.first_sector, reading the file once; a span from sector 0
+// on writes its first MB last (where a partition table would be). The file is held to
 // span.image_size, the length it was recognized with: bytes behind it are
 // never read, and where the image legitimately ends early (a short image)
 // the rest of a pass is span.fill; so are the 5 trailer bytes of a file with

@@ -76,6 +76,10 @@ std::string FileNameOfPath(std::string_view path);
 // Windows-1252 <-> UTF-8. Every byte maps to one character and back, so a
 // round trip is lossless; bytes CP1252 leaves undefined map to U+0080..U+009F.
 std::string Cp1252ToUtf8(std::string_view cp1252);
+// The code point of one Windows-1252 byte (the undefined ones: their value).
+uint32_t Cp1252CodePoint(uint8_t byte);
+// Appends a code point (up to U+10FFFF) as UTF-8.
+void AppendUtf8(uint32_t code_point, std::string& out);
 // Characters outside Windows-1252 become '?'. Invalid UTF-8 bytes are taken
 // as Latin-1.
 std::string Utf8ToCp1252(std::string_view utf8);

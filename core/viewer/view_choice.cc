@@ -2,18 +2,30 @@
 
 #include <algorithm>
 
+#include "core/viewer/picture.h"
+
 namespace sektorix {
 namespace {
 
 constexpr uint16_t kCpmProgramAddress = 0x0100;
+constexpr uint16_t kPictureAddress = 0x8000;
 // A Headersave header: 32 bytes, load address at 0-1, type letter at 12,
 // D3 D3 D3 at 13-15.
 constexpr size_t kHeaderBytes = 32;
 
 FileView ViewOfTypeLetter(uint8_t letter) {
-  if (letter == 'P') return FileView::kZ80;
-  if (letter == 'T') return FileView::kText;
-  return FileView::kHex;
+  switch (letter) {
+    case 'P':
+      return FileView::kZ80;
+    case 'T':
+      return FileView::kText;
+    case 'B':
+      return FileView::kBasic;
+    case 'H':
+      return FileView::kPicture;
+    default:
+      return FileView::kHex;
+  }
 }
 
 bool CpmTypeIs(const std::array<uint8_t, 11>& name11, const char* type) {
@@ -25,30 +37,52 @@ bool CpmTypeIs(const std::array<uint8_t, 11>& name11, const char* type) {
   return true;
 }
 
+size_t ShownFrom(size_t skip, std::span<const uint8_t> data) {
+  return std::min(skip, data.size());
+}
+
 }  // namespace
 
 std::span<const uint8_t> ViewChoice::Shown(std::span<const uint8_t> data) const {
-  const size_t from = std::min(skip, data.size());
-  return data.subspan(from, std::min(length, data.size() - from));
+  const size_t from = ShownFrom(skip, data);
+  return data.subspan(from, std::min({length, data.size() - from, kViewLimit}));
+}
+
+bool ViewChoice::Cut(std::span<const uint8_t> data) const {
+  const size_t from = ShownFrom(skip, data);
+  return std::min(length, data.size() - from) > kViewLimit;
 }
 
 ViewChoice ChooseDvhdView(uint8_t type_letter, uint16_t load_address,
-                          uint16_t end_address, size_t data_size) {
+                          uint16_t end_address, std::span<const uint8_t> data,
+                          const ViewDefaults& machine) {
   ViewChoice c;
   c.first = ViewOfTypeLetter(type_letter);
   c.code_address = load_address;
-  c.length = data_size;
+  c.basic_address = load_address;
+  c.charset = machine.charset;
+  c.length = data.size();
   if (end_address >= load_address) {
-    c.length = std::min<size_t>(data_size, size_t{end_address} - load_address + 1);
+    c.length = std::min<size_t>(data.size(), size_t{end_address} - load_address + 1);
+  }
+  const std::span<const uint8_t> shown = c.Shown(data);
+  c.basic = ChooseBasicDialect(shown, c.basic_address, machine.basic);
+  if (load_address == kPictureAddress && data.size() == kPixBytes) {
+    c.first = FileView::kPicture;
+  } else if (c.first != FileView::kPicture && load_address == kBasicLoadAddress &&
+             ListBasic(shown, c.basic_address, c.basic, c.charset).valid()) {
+    c.first = FileView::kBasic;
   }
   return c;
 }
 
 ViewChoice ChooseCpmView(const std::array<uint8_t, 11>& name11,
-                         std::span<const uint8_t> data) {
+                         std::span<const uint8_t> data, const ViewDefaults& machine) {
   ViewChoice c;
   c.length = data.size();
   c.stop_at_eof_mark = true;
+  c.charset = Charset::kAscii;
+  c.basic_address = kBasicLoadAddress;
   if (CpmTypeIs(name11, "COM")) {
     c.first = FileView::kZ80;
     c.code_address = kCpmProgramAddress;
@@ -56,19 +90,22 @@ ViewChoice ChooseCpmView(const std::array<uint8_t, 11>& name11,
              data[14] == 0xD3 && data[15] == 0xD3) {
     // The header's addresses give the data's exact length; what follows in
     // the last record is filler.
-    const ViewChoice inner = ChooseDvhdView(
-        data[12], static_cast<uint16_t>(data[0] | (data[1] << 8)),
-        static_cast<uint16_t>(data[2] | (data[3] << 8)), data.size() - kHeaderBytes);
-    c.first = inner.first;
-    c.code_address = inner.code_address;
+    const ViewChoice inner =
+        ChooseDvhdView(data[12], static_cast<uint16_t>(data[0] | (data[1] << 8)),
+                       static_cast<uint16_t>(data[2] | (data[3] << 8)),
+                       data.subspan(kHeaderBytes), machine);
+    c = inner;
     c.skip = kHeaderBytes;
-    c.length = inner.length;
     c.stop_at_eof_mark = inner.length == data.size() - kHeaderBytes;
+    return c;
+  } else if (CpmTypeIs(name11, "PIX") && data.size() == kPixBytes) {
+    c.first = FileView::kPicture;
   } else {
     for (const char* type : {"TXT", "DOC", "ASM", "MAC", "BAS"}) {
       if (CpmTypeIs(name11, type)) c.first = FileView::kText;
     }
   }
+  c.basic = ChooseBasicDialect(c.Shown(data), c.basic_address, machine.basic);
   return c;
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +15,10 @@
 #include "app/ops/open_ops.h"
 #include "app/ops/viewer_ops.h"
 #include "app/session.h"
+#include "core/cpm/cpm_volume.h"
 #include "core/dvhd/listing.h"
 #include "tests/support/app/media.h"
+#include "tests/support/core/counting_device.h"
 #include "tests/support/core/fixtures.h"
 
 namespace sektorix::testing {
@@ -134,6 +139,114 @@ TEST_F(BatchOpsTest, TheViewerShowsTheSameHexAndOffersByType) {
   const ops::ViewedFile note = ops::ReadDvhdForView(session_, log_, rows[1]);
   EXPECT_EQ(note.choice.first, FileView::kText);
   EXPECT_EQ(ops::ViewLines(note, FileView::kText), (std::vector<std::string>{"a", "b"}));
+}
+
+// A CP/M batch reads the drive's directory once and writes each directory
+// sector it changes once, after all the data: 2048 files fill drive C:'s
+// directory, so every one of its 128 sectors is written exactly once. (Saving
+// files reads nothing of the directory either; 16 of them show it.)
+TEST_F(BatchOpsTest, CpmBatchesReadTheDirectoryOnceAndWriteEachSectorOnce) {
+  constexpr uint64_t kDir = 5632 * 512;  // drive C: of 500/16/32
+  std::memset(store_.at("/m").data().data() + kDir, 0xE5, 65536);
+  auto counts = std::make_shared<DeviceCounts>();
+  counts->AddRange("dir", kDir, 65536);
+  store_.wrap = [counts](std::unique_ptr<SectorDevice> device) {
+    return std::make_unique<CountingDevice>(std::move(device), counts);
+  };
+  ASSERT_TRUE(Open().recognized);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 2048; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d.dat", i);
+    paths.push_back(PcFile(name, {static_cast<uint8_t>(i), 1, 2}));
+  }
+  counts->Reset();
+  CpmVolume volume = ops::CpmBatchVolume(session_, log_, kCpmDriveC);
+  size_t reported = 0;
+  ops::BatchEvents events;
+  events.item_done = [&](const ops::BatchItem&, const ops::BatchProgress&) {
+    // Reported once the entries are on the medium.
+    EXPECT_EQ(counts->Range("dir").written.bytes, 65536u);
+    ++reported;
+  };
+  const ops::BatchOutcome added = ops::AddCpmFiles(
+      session_, talk(), volume, paths,
+      [](const CpmDirectory&, const std::string&, int) { return std::string(); }, false,
+      events);
+  ASSERT_EQ(added.done(), 2048u);
+  EXPECT_EQ(reported, 2048u);
+  EXPECT_EQ(added.items.back().line.substr(0, 18), "2048   F2047   .DA");
+  // Written: 2048 blocks of data, then each sector of the directory once, in
+  // order; a flush between them.
+  EXPECT_EQ(counts->written.bytes, 2048u * 4096 + 65536);
+  std::vector<uint64_t> sectors;
+  bool data_after_directory = false;
+  for (const DeviceCounts::Transfer& t : counts->transfers) {
+    if (!t.write) continue;
+    const bool in_dir = t.offset >= kDir && t.offset < kDir + 65536;
+    if (in_dir) sectors.push_back((t.offset - kDir) / 512);
+    data_after_directory |= !in_dir && !sectors.empty();
+  }
+  EXPECT_FALSE(data_after_directory);
+  ASSERT_EQ(sectors.size(), 128u);
+  for (uint64_t i = 0; i < 128; ++i) EXPECT_EQ(sectors[i], i);
+  // Read: the directory once for the batch, each sector once more right
+  // before it is written (the guard of the owned bytes), once to list the
+  // drive afterwards.
+  EXPECT_EQ(counts->Range("dir").read.bytes, 3u * 65536);
+  EXPECT_EQ(counts->Range("dir").read.calls, 2u + 128);
+
+  // Deleting and undeleting all of them, and saving all of them: the same.
+  for (bool set : {true, false}) {
+    SCOPED_TRACE(set ? "delete" : "undelete");
+    counts->Reset();
+    CpmVolume v = ops::CpmBatchVolume(session_, log_, kCpmDriveC);
+    const ops::CpmSelection all =
+        ops::SelectCpmFiles(ops::ListedOf(session_, v), {"*.*"},
+                            set ? ops::CpmPick::kMark : ops::CpmPick::kUnmark);
+    ASSERT_EQ(all.rows.size(), 2048u);
+    const ops::BatchOutcome o = ops::MarkCpmFiles(session_, talk(), v, all.rows, set);
+    EXPECT_EQ(o.done(), 2048u);
+    EXPECT_EQ(counts->written.bytes, 65536u);
+    EXPECT_EQ(counts->written.calls, 128u);
+    EXPECT_EQ(counts->Range("dir").read.calls, 2u + 128);
+  }
+  counts->Reset();
+  const CpmVolume v = ops::CpmBatchVolume(session_, log_, kCpmDriveC);
+  const std::vector<CpmRow> rows = v.Rows();
+  const ops::BatchOutcome saved = ops::SaveCpmFiles(
+      v, talk(), std::vector<CpmRow>(rows.end() - 16, rows.end()), TempDir());
+  EXPECT_EQ(saved.done(), 16u);
+  EXPECT_EQ(counts->Range("dir").read.calls, 1u);
+  EXPECT_EQ(counts->read.bytes, 65536u + 16u * 128);
+  EXPECT_EQ(counts->written.calls, 0u);
+}
+
+// A DVHD add writes its data, the one directory sector of its entry and the
+// DiskID sector's figures: nothing else.
+TEST_F(BatchOpsTest, ADvhdAddWritesItsDataItsEntrysSectorAndTheDiskIdSector) {
+  auto counts = std::make_shared<DeviceCounts>();
+  store_.wrap = [counts](std::unique_ptr<SectorDevice> device) {
+    return std::make_unique<CountingDevice>(std::move(device), counts);
+  };
+  ASSERT_TRUE(Open().recognized);
+  const std::string path =
+      PcFile("PROG_1000_13FF_1000.bin", std::vector<uint8_t>(1024, 7));
+  counts->Reset();
+  const ops::BatchOutcome o =
+      ops::AddDvhdFiles(session_, talk(), reopen(), {path},
+                        [](const std::string&, const ops::DvhdAddProposal& p) {
+                          return std::optional(p.fields);
+                        });
+  ASSERT_TRUE(o.all_done());
+  std::vector<uint64_t> sectors;
+  for (const DeviceCounts::Transfer& t : counts->transfers) {
+    if (!t.write) continue;
+    EXPECT_EQ(t.length, 512u);
+    sectors.push_back(t.offset / 512);
+  }
+  // Directory 1024-1030, DiskID 1031, the data from sector 1032.
+  EXPECT_EQ(sectors, (std::vector<uint64_t>{1032, 1033, 1024, 1031}));
 }
 
 }  // namespace

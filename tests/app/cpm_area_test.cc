@@ -10,6 +10,7 @@
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
 #include "core/cpm/cpm_drive.h"
+#include "core/util/text.h"
 #include "core/viewer/dump.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
@@ -158,6 +159,31 @@ TEST_F(CpmAreaTest, WithoutCpmDataNothingIsLoggedAndTheMenusStayGray) {
   Choose(kCpmDriveC);
   EXPECT_EQ(page().lines, Lines{"Disk nicht belegt."});
   EXPECT_EQ(app.ui().FieldText(Field::kCpmC), " 16 MB\t      0 kB\t  0");
+}
+
+// A drive of zeros (an initialized module, never formatted) lists as such
+// and names the menu item that formats it, which it enables; an add is
+// refused with the same advice.
+TEST_F(CpmAreaTest, AnUnformattedDriveNamesTheMenuItemThatFormatsIt) {
+  MemoryDevice& m = store_.Add("/m", kMediumSize);
+  WriteDiskId(m, MachineType::kLlc2, 1031, {500, 16, 32});
+  geometry_ = {500, 16, 32};
+  medium_ = &m;
+  App& app = Start();
+  EXPECT_FALSE(app.ui().MenuEnabled(menu::kEraseCpm));
+  Choose(kCpmDriveC);
+  EXPECT_EQ(page().lines,
+            Lines{Utf8ToCp1252("Laufwerk C: nicht formatiert (Datenträger > Löschen > "
+                               "CP/M-Bereich)")});
+  EXPECT_TRUE(app.ui().MenuEnabled(menu::kEraseCpm));
+  EXPECT_FALSE(app.cpm().RowAt(0));
+  const std::vector<uint8_t> before = m.data();
+  Add(kCpmDriveC, PcFile("prog.com", 100));
+  ASSERT_EQ(view_.boxes.size(), 1u);
+  EXPECT_EQ(view_.boxes[0].kind, MessageKind::kRefusal);
+  EXPECT_NE(view_.boxes[0].text.find("„Datenträger“ > „Löschen“ > „CP/M-Bereich“"),
+            std::string::npos);
+  EXPECT_TRUE(m.data() == before);
 }
 
 // --- Listing ----------------------------------------------------------------

@@ -209,7 +209,7 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
 }
 
 // An 8 MiB medium (16 heads, 63 sectors) whose drive C: holds HELLO.COM
-// (two blocks) in a directory of 0xE5.
+// (two blocks) and WORLD.COM (one) in a directory of 0xE5.
 constexpr uint32_t kDriveC = 11088;
 void PrepareCpm(MemoryDevice& m) {
   WriteDiskId(m, MachineType::kLlc2, 2023, {1015, 16, 63});
@@ -218,17 +218,22 @@ void PrepareCpm(MemoryDevice& m) {
   const uint8_t hello[32] = {0,   'H', 'E', 'L', 'L', 'O', ' ', ' ', ' ', 'C',
                              'O', 'M', 0,   0,   0,   64,  16,  0,   17,  0};
   std::memcpy(dir, hello, 32);
-  std::memset(m.data().data() + uint64_t{kDriveC + 252} * 512, 0xC3, 8192);
+  const uint8_t world[32] = {0,   'W', 'O', 'R', 'L', 'D', ' ', ' ', ' ',
+                             'C', 'O', 'M', 0,   0,   0,   8,   18,  0};
+  std::memcpy(dir + 32, world, 32);
+  std::memset(m.data().data() + uint64_t{kDriveC + 252} * 512, 0xC3, 12288);
 }
 
-// Entries of NEW.DAT, the file the add writes (bytes 0x5A), must point at
-// blocks that hold its bytes.
+// Entries of NEW*.DAT, the files the adds write (bytes 0x5A), must point at
+// blocks that hold their bytes.
 void ExpectCpmEntriesPointAtWrittenData(const MemoryDevice& m,
                                         const std::vector<uint8_t>&) {
   const uint8_t* dir = m.data().data() + uint64_t{kDriveC} * 512;
   for (int i = 0; i < 2048; ++i) {
     const uint8_t* e = dir + i * 32;
-    if (e[0] != 0 || std::memcmp(e + 1, "NEW     DAT", 11) != 0) continue;
+    if (e[0] != 0 || std::memcmp(e + 1, "NEW", 3) != 0 ||
+        std::memcmp(e + 9, "DAT", 3) != 0)
+      continue;
     for (int b = 0; b < 8; ++b) {
       const uint16_t block = static_cast<uint16_t>(e[16 + 2 * b] | e[17 + 2 * b] << 8);
       if (block == 0) break;
@@ -241,7 +246,9 @@ void ExpectCpmEntriesPointAtWrittenData(const MemoryDevice& m,
 
 TEST(FaultMatrixTest, CpmFlowsReportFaultsAndNeverLeaveDanglingEntries) {
   const std::string dir = TempDir();
-  WriteFile(dir + "/new.dat", std::vector<uint8_t>(5000, 0x5A));
+  for (const char* name : {"/new.dat", "/new2.dat", "/new3.dat"}) {
+    WriteFile(dir + name, std::vector<uint8_t>(5000, 0x5A));
+  }
   auto choose_c = [](App& app) { app.PressButton(Page::kCpm, button::kDriveC); };
   const std::vector<FaultFlow> flows = {
       {"CP/M add",
@@ -263,12 +270,27 @@ TEST(FaultMatrixTest, CpmFlowsReportFaultsAndNeverLeaveDanglingEntries) {
          view.on_dialog = [](DialogModel& m) {
            if (auto* d = dynamic_cast<CpmActionDialog*>(&m)) d->Rename();
            if (auto* n = dynamic_cast<CpmNameDialog*>(&m)) {
-             n->SetName("WORLD");
+             n->SetName("ANDERS");
              n->SetType("COM");
              n->Apply();
            }
          };
          app.DoubleClickLine(Page::kCpm, 0);
+       }},
+      // The batches: one directory image, each changed sector written once.
+      {"CP/M add (3 files)",
+       [dir, choose_c](App& app, RecordingView& view) {
+         choose_c(app);
+         view.answers = {Answer::kOk};  // "Alle übernehmen"
+         app.DropFilesOnList(Page::kCpm,
+                             {dir + "/new.dat", dir + "/new2.dat", dir + "/new3.dat"});
+       }},
+      {"CP/M set mark (2 files)",
+       [choose_c](App& app, RecordingView& view) {
+         choose_c(app);
+         view.answers = {Answer::kYes};
+         app.SelectLines(Page::kCpm, {0, 1});
+         app.ContextAction(Page::kCpm, ContextId::kMark);
        }},
   };
   for (bool short_transfers : {false, true}) {

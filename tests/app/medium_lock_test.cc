@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "app/device_open.h"
 #include "app/texts/medium_texts.h"
+#include "app/texts/pc_file_texts.h"
 #include "app/window/app.h"
 #include "core/device/image_file_device.h"
 #include "tests/support/app/media.h"
@@ -113,6 +115,33 @@ TEST_F(MediumLockTest, AMediumHeldByAnotherProgramIsRefusedWithItsMessage) {
                 " nicht öffnen: Die Imagedatei ist belegt (von einem anderen Programm "
                 "geöffnet).");
   EXPECT_EQ(log.back(), "Programm neu starten!");
+}
+
+// A line dragged out is written as a PC file too: never over the medium,
+// here a hard link of it under the name the drag would write.
+TEST_F(MediumLockTest, ADragOutNeverReplacesTheMedium) {
+  {
+    // DVHD file PROG, 1000-11FF, one block at track 2, sector 9.
+    auto device = ImageFileDevice::Open(path_, false, NoWait());
+    ASSERT_TRUE(device.device);
+    uint8_t entry[32];
+    std::memset(entry, ' ', 16);
+    std::memcpy(entry, "PROG", 4);
+    const uint8_t rest[] = {0xFF, 0x00, 0x10, 0xFF, 0x11, 0x00, 0x10, 0, 0, 'P', 1, 2, 9};
+    std::memset(entry + 16, 0, 16);
+    std::memcpy(entry + 16, rest, sizeof rest);
+    ASSERT_TRUE(device.device->Write(uint64_t{1031 - 7} * 512, entry, 32).ok());
+  }
+  App app(view_);
+  app.SetCommandLineMedia({path_});
+  app.Start();
+  ASSERT_TRUE(app.recognized());
+  const std::string folder = TempDir();
+  const std::string target = folder + "/PROG_1000_11FF_1000.BIN";
+  std::filesystem::create_hard_link(path_, target);
+  EXPECT_EQ(app.DragOutLine(Page::kDvhd, 0, folder), "");
+  EXPECT_EQ(app.ui().log.back(), PcTargetIsMediumText(target));
+  EXPECT_TRUE(PcFileIdOf(target) == PcFileIdOf(path_));
 }
 
 // A complete LCI backup is browsed for reading only: the window holds it with

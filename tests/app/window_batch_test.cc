@@ -316,8 +316,8 @@ TEST_F(WithThreeFiles, TheViewerOpensInTheViewOfferedFirstAndSwitches) {
   EXPECT_EQ(z80[0], "1000  C3 00 10     JP   1000h");
   EXPECT_EQ(z80[1], "1003  00           NOP");
   ASSERT_FALSE(text.empty());
-  // 0xC3 is a character of its own, 00h and 10h have none.
-  EXPECT_TRUE(text[0].starts_with("\xC3\x83\xC2\xB7\xC2\xB7")) << text[0];
+  // In the LLC2's characters C3h and 10h have none, 00h is a blank.
+  EXPECT_TRUE(text[0].starts_with("\xC2\xB7 \xC2\xB7")) << text[0];
   ASSERT_EQ(hex.size(), 32u);  // the whole block
   EXPECT_TRUE(hex[0].starts_with("1000:  C3 00 10 00")) << hex[0];
 

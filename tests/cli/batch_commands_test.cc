@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/device/pc_files.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/core/fixtures.h"
 
@@ -127,6 +128,29 @@ TEST_F(BatchCommandsTest, ABatchKeepsTwoFilesOfOneNameApart) {
                   "002: übersprungen: Eine Datei dieses Namens wurde in diesem "
                   "Durchgang schon geschrieben; sie wird nicht ersetzt.\n"));
   EXPECT_EQ(ReadFile(out_ + "/X_1000_10FF_1000.BIN"), ReadFile(first));
+}
+
+// Names that differ only in letter case land in one PC file on Windows: the
+// batch writes the first and refuses the second there, while Linux keeps
+// both apart as two files.
+TEST_F(BatchCommandsTest, NamesOneFileSystemTakesForOneAreWrittenOnce) {
+  const std::string a = PcFile("a.bin", 256, 1);
+  const std::string b = PcFile("b.bin", 256, 2);
+  for (const auto& [file, name] : {std::pair{a, "hallo"}, std::pair{b, "HALLO"}}) {
+    ASSERT_EQ(Cli({"add", image_, file, "--name", name, "--load", "1000", "--end", "10FF",
+                   "--yes"})
+                  .status,
+              0);
+  }
+  CliRun r = Cli({"extract", image_, "all", "--format", "hex", "-o", out_, "--yes"});
+  if (kPcNameRule == PcNameRule::kWindows) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "002: übersprungen: Eine Datei dieses Namens"));
+    EXPECT_EQ(FilesIn(out_).size(), 1u);
+  } else {
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FilesIn(out_), (std::set<std::string>{"HALLO.HEX", "hallo.HEX"}));
+  }
 }
 
 TEST_F(BatchCommandsTest, CpmPutAndPatterns) {

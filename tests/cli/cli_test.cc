@@ -105,6 +105,21 @@ TEST(CliTest, BadMediaAreReportedNotCrashedOn) {
     EXPECT_EQ(r.err.find("Programm neu starten!"), std::string::npos) << r.err;
   }
 
+  // A device or console is no medium, whatever it lets itself be opened for.
+#ifdef _WIN32
+  const std::vector<std::string> devices = {"NUL", "CONIN$", "conout$",
+                                            "CON", "COM1",   dir + "\\nul.img"};
+#else
+  const std::vector<std::string> devices = {"/dev/null", "/dev/zero"};
+#endif
+  for (const std::string& device : devices) {
+    r = Cli({"info", device});
+    EXPECT_EQ(r.status, 1) << device;
+    EXPECT_NE(r.err.find("Kann " + device + " nicht öffnen: Ungültiger Parameter."),
+              std::string::npos)
+        << r.err;
+  }
+
   const std::string huge =
       MakeImage("huge.img", uint64_t{5} << 30, MachineType::kLlc2, 0, {},
                 /*with_id=*/false);
@@ -203,6 +218,28 @@ TEST(CliTest, APcFileThatCannotBeReadIsReportedWithItsCause) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Fehler: Die Datei kann nicht gelesen werden: " + missing +
                        "\nDie Datei oder das Gerät wurde nicht gefunden.\n");
+}
+
+// A second file of a name already listed is added only after a Yes: two
+// files of one name are what check reports.
+TEST(CliTest, ASecondFileOfOneNameNeedsYes) {
+  const std::string image =
+      MakeImage("m.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
+  const std::string file = TempDir() + "/TEST_1000_1FFF_1000.BIN";
+  WriteFile(file, std::vector<uint8_t>(0x1000, 0x55));
+  ASSERT_EQ(Cli({"add", image, file}).status, 0);
+  CliRun again = Cli({"add", image, file});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err,
+            "Anfrage: Datei mit diesem Namen ist schon vorhanden: TEST\n\n"
+            "Trotzdem hinzufügen?\n");
+  EXPECT_EQ(Cli({"check", image}).status, 0);
+  EXPECT_EQ(Cli({"add", image, file, "--yes"}).status, 0);
+  const CliRun check = Cli({"check", image});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("tragen denselben Namen"), std::string::npos) << check.out;
+  // Another name goes in without a question.
+  EXPECT_EQ(Cli({"add", image, file, "--name", "ANDERS"}).status, 0);
 }
 
 TEST(CliTest, DvhdCommandsKeepTheRulesOfTheWindow) {

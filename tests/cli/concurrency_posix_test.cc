@@ -1,9 +1,10 @@
 // Two programs writing one image file at the same time: real sektorix-cli
-// processes in two parallel loops. The image's lock lets one write at a
-// time, so every command that exits 0 has its file listed afterwards, and
-// the medium passes the check (and fsck.cpm, where it is installed). A
-// writer or a reader kept out for longer than the wait fails with the
-// program's message and writes nothing.
+// processes in two parallel loops, also one through the image file and one
+// through a loop device over it. The image's lock lets one write at a time,
+// so every command that exits 0 has its file listed afterwards, and the
+// medium passes the check (and fsck.cpm, where it is installed). A writer
+// or a reader kept out for longer than the wait fails with the program's
+// message and writes nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "core/device/image_file_device.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/core/fixtures.h"
+#include "tests/support/core/root_fixtures.h"
 
 namespace sektorix {
 namespace {
@@ -56,13 +58,20 @@ class ConcurrencyTest : public ::testing::Test {
   }
 
   // Runs two loops of sektorix-cli processes in parallel, `first` and
-  // `second` each "add" or "put", kPerLoop commands each; returns the number
-  // of commands of each loop that exited 0.
-  std::pair<int, int> RunLoops(const std::string& first, const std::string& second) {
+  // `second` each "add" or "put", kPerLoop commands each, the first on
+  // `first_medium`, the second on `second_medium` (both the image by
+  // default); returns the number of commands of each loop that exited 0.
+  std::pair<int, int> RunLoops(const std::string& first, const std::string& second,
+                               std::string first_medium = "",
+                               std::string second_medium = "") {
+    if (first_medium.empty()) first_medium = image_;
+    if (second_medium.empty()) second_medium = image_;
     const std::string script =
-        "S='" SEKTORIX_CLI_PATH "'; M='" + image_ + "'; D='" + dir_ +
+        "S='" SEKTORIX_CLI_PATH "'; M1='" + first_medium + "'; M2='" + second_medium +
+        "'; D='" + dir_ +
         "'\n"
         "run() { for i in $(seq $2 $3); do\n"
+        "  if [ $2 = 1 ]; then M=\"$M1\"; else M=\"$M2\"; fi\n"
         "  if [ $1 = add ]; then\n"
         "    \"$S\" add \"$M\" \"$D/f$i.bin\" --name F$i --load 1000 --end 13E7 --yes\n"
         "  else\n"
@@ -132,6 +141,28 @@ TEST_F(ConcurrencyTest, AddsAndPutsMixedLoseNothing) {
   EXPECT_EQ(Listed(Cli({"dir", image_}).out), a);
   EXPECT_EQ(Listed(Cli({"cpm-dir", image_, "C"}).out), b);
   ExpectConsistent();
+}
+
+// One image through two paths: the loop device over it and the file itself.
+// The loop device locks the image behind it, so the two loops still write
+// one at a time and lose nothing.
+TEST_F(ConcurrencyTest, ALoopDeviceAndItsImageLoseNothing) {
+  LoopDevice loop(128000000);
+  if (!loop.ok()) GTEST_SKIP() << loop.skip_reason();
+  image_ = loop.backing();
+  ASSERT_EQ(Cli({"init", image_, "--yes"}).status, 0);
+  ASSERT_EQ(Cli({"erase", image_, "cpm", "--yes"}).status, 0);
+  for (const char* kind : {"add", "put"}) {
+    const auto [a, b] = RunLoops(kind, kind, loop.path(), image_);
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    const bool dvhd = std::string(kind) == "add";
+    const CliRun listed =
+        dvhd ? Cli({"dir", loop.path()}) : Cli({"cpm-dir", loop.path(), "C"});
+    EXPECT_EQ(Listed(listed.out), a + b) << kind;
+    EXPECT_EQ(Cli({"check", image_}).status, 0);
+    ASSERT_EQ(Cli({"erase", image_, dvhd ? "dvhd" : "cpm", "--yes"}).status, 0);
+  }
 }
 
 // Another process holds the image for longer than the wait: a writer and a

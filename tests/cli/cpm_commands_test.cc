@@ -193,5 +193,35 @@ TEST_F(CpmCommandsTest, ListingOtherDrivesAndBadArguments) {
   EXPECT_EQ(put_d.out, "001   X       .DAT    1024" + kGap + " ab Block  16 :   8\n");
 }
 
+// A module that was only initialized has drives of zeros: never formatted.
+// The listing and an add say so and name the command that formats them.
+TEST_F(CpmCommandsTest, AnUnformattedDriveNamesTheEraseThatFormatsIt) {
+  const std::string fresh = dir_ + "/fresh.img";
+  { std::ofstream(fresh, std::ios::binary); }
+  std::filesystem::resize_file(fresh, 128000000);
+  ASSERT_EQ(Cli({"init", fresh, "--yes"}).rc, 0);
+  const std::string erase = "sektorix-cli erase " + fresh + " cpm --yes";
+  Result dir = Cli({"cpm-dir", fresh, "C"});
+  EXPECT_EQ(dir.rc, 0);
+  EXPECT_NE(dir.out.find("Laufwerk C: ist nicht formatiert"), std::string::npos);
+  EXPECT_NE(dir.out.find(erase), std::string::npos) << dir.out;
+  EXPECT_NE(Cli({"cpm-dir", fresh, "D", "--json"}).out.find("\"unformatted\""),
+            std::string::npos);
+  const std::string prog = PcFile("prog.com", 100);
+  for (const std::vector<std::string>& files :
+       {std::vector<std::string>{prog}, {prog, PcFile("b.com", 10)}}) {
+    std::vector<std::string> args = {"cpm-put", fresh, "C"};
+    args.insert(args.end(), files.begin(), files.end());
+    args.push_back("--yes");
+    Result put = Cli(args);
+    EXPECT_EQ(put.rc, 1);
+    EXPECT_NE(put.err.find("Laufwerk C: ist nicht formatiert"), std::string::npos);
+    EXPECT_NE(put.err.find(erase), std::string::npos) << put.err;
+  }
+  ASSERT_EQ(Cli({"erase", fresh, "cpm", "--yes"}).rc, 0);
+  Result put = Cli({"cpm-put", fresh, "C", prog, "--yes"});
+  EXPECT_EQ(put.rc, 0) << put.err;
+}
+
 }  // namespace
 }  // namespace sektorix

@@ -72,9 +72,9 @@ TEST_F(ExitStatusTest, RefusalsOfTheCommandLineItself) {
   const std::string big = dir_ + "/BIG_0000_FFFF_0000.BIN";
   ASSERT_TRUE(WriteFile(big, PatternBytes(65536, 4)));
   for (int i = 0; i < 40; ++i) {
-    if (Cli({"add", image_, big}).status != 0) break;
+    if (Cli({"add", image_, big, "--yes"}).status != 0) break;
   }
-  r = Cli({"add", image_, big});
+  r = Cli({"add", image_, big, "--yes"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Problem: "), std::string::npos) << r.err;
   EXPECT_FALSE(ReadFile(image_) == before);

@@ -50,7 +50,7 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"add",
        {"--name TEXT", "--load HHHH", "--end HHHH", "--start HHHH",
         "--type {P,B,T,Q,H,?}"}},
-      {"extract", {"--format {bin,hex,z80,pix}", "-o,--output TEXT"}},
+      {"extract", {"--format {bin,hex,z80,pix,png}", "-o,--output TEXT"}},
       {"delete", {}},
       {"undelete", {}},
       {"rename", {"NEUNAME (Pflicht)", "--type"}},
@@ -63,7 +63,9 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"backup", {"BEREICH {dvhd,C,D,E,full} (Pflicht)", "--no-verify"}},
       {"restore", {"BEREICH {dvhd,C,D,E,full} (Pflicht)", "--no-verify"}},
       {"check", {"Exit-Status: 0 keine Befunde"}},
-      {"view", {"DATEI (Pflicht)", "--as {hex,z80,text}"}},
+      {"view",
+       {"DATEI (Pflicht)", "--as {hex,z80,text,basic,picture}",
+        "--charset {llc2,ac1,ascii}"}},
   };
   for (const Case& c : cases) {
     CliRun r = Cli({c.command, "--help"});
@@ -115,6 +117,19 @@ TEST(HelpTest, WrongUsageGivesAGermanHintAndStatusTwo) {
       {{"add", "x", "f", "--name"},
        "Falsche Anzahl von Werten für --name.",
        "sektorix-cli add --help"},
+      // Names longer than their field are refused, never cut (umlauts are
+      // one character each).
+      {{"add", "x", "f", "--name", "ABCDEFGHIJKLMNOPQ"},
+       "Ungültiger Wert für --name. Erwartet: höchstens 16 Zeichen.",
+       "sektorix-cli add --help"},
+      {{"rename", "x", "1",
+        "\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4\u00D6\u00DC\u00C4"
+        "\u00D6\u00DC\u00C4\u00D6"},
+       "Ungültiger Wert für NEUNAME. Erwartet: höchstens 16 Zeichen.",
+       "sektorix-cli rename --help"},
+      {{"rename-disk", "x", std::string(25, 'N')},
+       "Ungültiger Wert für NAME. Erwartet: höchstens 24 Zeichen.",
+       "sektorix-cli rename-disk --help"},
       {{"--yes=maybe", "info", "x"},
        "Ungültiger Wert für --yes.",
        "sektorix-cli info --help"},

@@ -99,11 +99,31 @@ TEST_F(JsonTest, CheckReportsFindingsByKind) {
   EXPECT_TRUE(clean["findings"].empty());
   // Two names alike: a finding of its own kind.
   WriteFile(dir_ + "/b.bin", std::vector<uint8_t>(10, 1));
-  ASSERT_EQ(Cli({"add", image_, dir_ + "/b.bin", "--name", "Grüße"}), 0);
+  ASSERT_EQ(Cli({"add", image_, dir_ + "/b.bin", "--name", "Grüße", "--yes"}), 0);
   json found = Parse({"check", image_, "--json"}, 1);
   EXPECT_FALSE(found["clean"]);
   ASSERT_FALSE(found["findings"].empty());
   EXPECT_EQ(found["findings"][0]["kind"], "dvhd_duplicate_name");
+}
+
+// diagnose reads only: the image opened for reading as the program opens
+// it, recognized as LLC2, and unchanged afterwards.
+TEST_F(JsonTest, DiagnoseReportsTheMediumAndChangesNothing) {
+  const std::vector<uint8_t> before = ReadFile(image_);
+  json report = Parse({"diagnose", image_, "--json"});
+  EXPECT_EQ(report["medium"], image_);
+  EXPECT_FALSE(report["groups"].empty());
+  ASSERT_EQ(report["openings"].size(), 2u);
+  EXPECT_TRUE(report["openings"][0]["recognized"]);
+  EXPECT_FALSE(report["openings"][1]["recognized"]);
+  EXPECT_EQ(ReadFile(image_), before);
+#ifndef _WIN32
+  // Without a medium every disk of the system is asked; under Wine no test
+  // may touch the host's drives, so only here.
+  std::string text;
+  EXPECT_EQ(Cli({"diagnose"}, &text), 0);
+  EXPECT_EQ(text.rfind("Sektorix-Diagnose ", 0), 0u);
+#endif
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // (a full disk) leaves the old file, names its cause and exits 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "app/texts/pc_file_texts.h"
 #include "core/device/pc_files.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/core/fixtures.h"
@@ -144,6 +146,79 @@ TEST_F(PcFilesCliTest, AFailedWriteKeepsTheOldFileAndNamesTheCause) {
     EXPECT_TRUE(Text(ReadFile(path)) == "old");
     // Only the old files are there: nothing was left beside them.
     for (const std::string& name : Names(out)) EXPECT_NE(name[0], '.') << name;
+  }
+}
+
+// No writer puts a PC file over the medium it works on: neither under the
+// medium's own name nor under another name of the same file (a hard link).
+// It refuses before any question, says why and exits 1; the medium stays
+// the same file. The batch forms (all numbers, a pattern) refuse the same.
+TEST_F(PcFilesCliTest, NoWriterReplacesTheMediumItWorksOn) {
+  const std::string out = TempDir();
+  std::vector<Writer> writers = Writers(out);
+  writers.push_back({"extract all",
+                     {"extract", image_, "all", "--format", "bin", "-o", out},
+                     "PROG_1000_17FF_1000.BIN"});
+  writers.push_back(
+      {"cpm-get pattern", {"cpm-get", image_, "C", "*.BIN", "-o", out}, "PROG.BIN"});
+  const std::optional<PcFileId> medium = PcFileIdOf(image_);
+  ASSERT_TRUE(medium);
+  for (const Writer& w : writers) {
+    for (bool same_name : {true, false}) {
+      SCOPED_TRACE(std::string(w.what) +
+                   (same_name ? ", the medium's name" : ", a link"));
+      const std::string target = out + "/" + w.name;
+      std::filesystem::remove(target);
+      std::filesystem::create_hard_link(image_, target);
+      std::vector<std::string> args = w.args;
+      if (same_name) std::replace(args.begin(), args.end(), image_, target);
+      args.push_back("--yes");
+      const CliRun r = Cli(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(PcTargetIsMediumText(target)), std::string::npos) << r.err;
+      for (const char* question : {"überschreiben", "Speichern", "sichern?"}) {
+        EXPECT_EQ(r.err.find(question), std::string::npos) << r.err;
+      }
+      EXPECT_TRUE(PcFileIdOf(target) == medium);
+      EXPECT_EQ(std::filesystem::file_size(image_), 128000000u);
+      std::filesystem::remove(target);
+    }
+  }
+  EXPECT_EQ(Cli({"dir", image_}).status, 0);
+}
+
+// -o names a folder that is not there yet: it is made with the folders
+// above it, as mkdir -p makes them, and a line says so; one that cannot be
+// made (a file stands in the way) refuses the command before anything is
+// written.
+TEST_F(PcFilesCliTest, AMissingOutputFolderIsMade) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"extract", image_, "1", "--format", "bin"},
+      {"extract", image_, "all"},
+      {"cpm-get", image_, "C", "PROG.BIN"},
+      {"cpm-get", image_, "C", "*.BIN"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0] + " " + command[command.size() - 1]);
+    const std::string base = TempDir();
+    const std::string out = base + "/neu/unter/";
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"-o", out, "--yes"});
+    CliRun r = Cli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(FolderCreatedLine(out) + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(Names(out).size(), 1u);
+    r = Cli(args);  // there now: made no more
+    EXPECT_EQ(r.err.find(FolderCreatedLine(out)), std::string::npos) << r.err;
+
+    ASSERT_TRUE(WriteFile(base + "/datei", std::string("x")));
+    args[args.size() - 2] = base + "/datei/neu";
+    r = Cli(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(CannotCreateFolderText(base + "/datei/neu", ENOTDIR)),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Names(base), (std::vector<std::string>{"datei", "neu"}));
   }
 }
 

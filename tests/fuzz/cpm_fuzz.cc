@@ -1,9 +1,9 @@
 // The CP/M directory logic on an arbitrary directory: grouping, list lines
 // and their way back to the group, the summary, the last used block, the
 // lookup by name, reading every file by its block lists and planning and
-// carrying out an add. Every transfer is logged and must stay inside the
-// drive: reads of file data inside its data blocks, writes of an add inside
-// the drive.
+// carrying out an add through the volume. Every transfer is logged and must stay inside
+// the drive: reads of file data inside its data blocks, writes of an add inside the
+// drive.
 //
 // Input: byte 0 chooses the drive (bits 0-1), 63 sectors per track (bit 2)
 // and the fill of the directory around the input (bit 3: 0xE5, else 0);
@@ -20,6 +20,7 @@
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_drive.h"
 #include "core/cpm/cpm_file.h"
+#include "core/cpm/cpm_volume.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/core/fault_device.h"
 
@@ -140,22 +141,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(CpmBlockInsideDrive(layout, plan.first_block + plan.block_count - 1));
   std::vector<uint8_t> added(add_size);
   for (size_t i = 0; i < added.size(); ++i) added[i] = static_cast<uint8_t>(i * 7 + 1);
-  bool name_taken = false;
-  for (const CpmDirEntry& e : dir) {
-    name_taken |=
-        e.user() == 0 && std::equal(name11.begin(), name11.end(), e.bytes.begin() + 1);
+  // The volume plans the same add from the directory it reads, writes the
+  // data and then only the sectors of the new entries.
+  const uint32_t disk_id = 2 * geometry.heads * geometry.sectors_per_track + 7;
+  CpmVolume volume(&device, layout, AreaMap::Of(disk_id, geometry, 2, medium->length));
+  const CpmChange done = volume.Add(name11, added);
+  if (CpmDirectoryUnformatted(dir) || CpmLiveNameExists(dir, "FUZZADD .TXT")) {
+    FUZZ_CHECK(done.status == CpmChangeStatus::kRefused);
+    for (const FaultDevice::Transfer& t : device.transfers()) FUZZ_CHECK(!t.write);
+    return 0;
   }
-  CpmDirectory after = dir;
-  const CpmAddOutcome done = ExecuteCpmAdd(device, layout, after, plan, added);
-  FUZZ_CHECK(done.status == CpmAddWriteStatus::kOk);
+  FUZZ_CHECK(done.done());
+  FUZZ_CHECK(done.plan.first_block == plan.first_block);
   CheckTransfers(device, whole, true);
+  for (const FaultDevice::Transfer& t : device.transfers()) {
+    FUZZ_CHECK(!t.write || t.offset >= data_area.begin || t.length == kSectorSize);
+  }
   device.ClearLog();
+  CpmDirectory after = dir;
+  for (const CpmPlannedEntry& e : plan.entries) after[e.position] = e.entry;
   CpmDirectory reread;
   FUZZ_CHECK(CpmTransferComplete(ReadCpmDirectory(device, layout, reread),
                                  layout.DirectoryBytes()));
   FUZZ_CHECK(reread == after);
   device.ClearLog();
-  if (name_taken) return 0;
   const auto group = FindCpmGroup(after, "FUZZADD .TXT", false);
   FUZZ_CHECK(group.has_value());
   const CpmFileData file = ReadCpmFile(device, layout, after, *group);

@@ -6,6 +6,7 @@ committed, so the runs and the CTest checks do not depend on this script.
 """
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
@@ -157,6 +158,50 @@ def viewer():
                                            header + b"\xdd\xcb\x05"))
 
 
+def basic():
+    def program(lines, load=0x60F7):
+        out = b""
+        for number, text in lines:
+            nxt = load + len(out) + 4 + len(text) + 1
+            out += struct.pack("<HH", nxt, number) + text + b"\0"
+        return out + b"\0\0"
+    lines = [(10, b'\x9e"\x88 IM TEXT"'), (20, b"\x81 I\xb41\xa610:\x9e I:\x82"),
+             (30, b"\x8a X\xb4Y\xa9\x8810")]
+    write("basic", "scch-llc2", bytes([0, 0]) + struct.pack("<H", 0x60F7) + program(lines))
+    write("basic", "basic6-prefix", bytes([5, 1]) + struct.pack("<H", 0x60F7) +
+          program([(100, b"\x98\xff\x9d(65);\xff\x81(X)\xff"), (110, b"\xff\xab\xe4")]))
+    broken = bytearray(program(lines))
+    broken[0:2] = struct.pack("<H", 0x9000)
+    write("basic", "broken-chain", bytes([1, 2]) + struct.pack("<H", 0x60F7) + bytes(broken))
+    write("basic", "high-load", bytes([3, 0]) + struct.pack("<H", 0xFFD0) + program(lines[:1], 0xFFD0))
+
+
+def picture():
+    def png(width, height, rows, colour_type=0):
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body +
+                    struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        raw = b"".join(b"\0" + row for row in rows)
+        return (b"\x89PNG\r\n\x1a\n" +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    grid = [bytes(255 if x % 8 == 0 or y % 8 == 0 else 0 for x in range(64)) for y in range(32)]
+    write("picture", "png-grey-64x32", bytes([0x80]) + png(64, 32, grid))
+    rgb = [bytes([x * 4, y * 8, 128]) * 1 for y in range(32) for x in range(64)]
+    write("picture", "png-rgb-64x32", bytes([0x02]) + png(64, 32, [b"".join(rgb[y * 64:(y + 1) * 64])
+                                                                  for y in range(32)], 2))
+    width, height = 16, 8
+    pixels = b"".join(bytes([x * 16, y * 32, 255 - x * 16]) for y in range(height)
+                      for x in range(width))
+    bmp = (b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) +
+           struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0) +
+           pixels)
+    write("picture", "bmp-16x8", bytes([0x01]) + bmp)
+    write("picture", "gif-1x1", bytes([0x81]) + bytes.fromhex(
+        "4749463839610100010080000" "0ffffff0000002c000000000100010000020244"
+        "01003b"))
+
+
 def cpm_pattern():
     write("cpm_pattern", "star-com", b"PIP     COM*.COM")
     write("cpm_pattern", "question", b"AB      COMa?.*")
@@ -171,4 +216,6 @@ if __name__ == "__main__":
     lci()
     cpm()
     viewer()
+    basic()
+    picture()
     cpm_pattern()

@@ -22,39 +22,6 @@
 namespace sektorix::fuzz {
 namespace {
 
-// The number of characters of a valid UTF-8 text without control
-// characters; aborts on anything else.
-size_t CheckPrintableUtf8(const std::string& text) {
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<uint8_t>(text[i]);
-    size_t length = 1;
-    uint32_t cp = b;
-    if (b >= 0xF0) {
-      length = 4;
-      cp = b & 0x07;
-    } else if (b >= 0xE0) {
-      length = 3;
-      cp = b & 0x0F;
-    } else if (b >= 0xC0) {
-      length = 2;
-      cp = b & 0x1F;
-    } else {
-      FUZZ_CHECK(b < 0x80);
-    }
-    FUZZ_CHECK(i + length <= text.size());
-    for (size_t k = 1; k < length; ++k) {
-      const auto c = static_cast<uint8_t>(text[i + k]);
-      FUZZ_CHECK((c & 0xC0) == 0x80);
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    FUZZ_CHECK(cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0));
-    i += length;
-    ++characters;
-  }
-  return characters;
-}
-
 void CheckZ80(std::span<const uint8_t> data, uint16_t start) {
   const std::vector<Z80Instruction> all = DecodeZ80All(data, start);
   size_t offset = 0;
@@ -116,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckZ80(file, start);
   CheckText(file, options);
   const ViewChoice dvhd =
-      ChooseDvhdView(type_letter, start, static_cast<uint16_t>(~start), file.size());
+      ChooseDvhdView(type_letter, start, static_cast<uint16_t>(~start), file);
   CheckShown(dvhd, file);
   const ViewChoice cpm = ChooseCpmView(name11, file);
   CheckShown(cpm, file);

@@ -388,7 +388,8 @@ class BatchTest : public QObject {
       QCOMPARE(lines.size(), 6);
       QCOMPARE(lines[0], QString("Sektorix liest Z80-Code und Text."));
       QCOMPARE(lines[2], QString("Zeile 3 mit Tabulator"));
-      QCOMPARE(lines[5], QString::fromUtf8("· ein Steuerzeichen"));
+      // A DVHD text in the LLC2's characters: 01h is a block graphic there.
+      QCOMPARE(lines[5], QString::fromUtf8("\u2598 ein Steuerzeichen"));
       list->setCurrentRow(0);
     }
 

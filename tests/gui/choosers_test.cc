@@ -259,8 +259,6 @@ class ChoosersTest : public QObject {
 
   void FolderChooserShowsThePromptAndOpensWhereItShould() {
     const std::string path = dir_.filePath("folders.img").toStdString();
-    QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
-    QVERIFY(gui_testing::WriteCpmFiles(path, 122, {CpmFile{0, "HELLO   COM", 2, 16, 1}}));
     const QString bin = dir_.filePath("TEST_1000_10FF_1000.BIN");
     {
       QFile file(bin);
@@ -273,6 +271,10 @@ class ChoosersTest : public QObject {
 
     for (bool with_desktop : {false, true}) {
       if (with_desktop) QVERIFY(QDir().mkpath(desktop));
+      // A fresh medium each time: a second file of the name would be asked about.
+      QVERIFY(MakeMedium(path, 122, MachineType::kLlc2));
+      QVERIFY(
+          gui_testing::WriteCpmFiles(path, 122, {CpmFile{0, "HELLO   COM", 2, 16, 1}}));
       WindowSession session({path});
       session.Start();
       {

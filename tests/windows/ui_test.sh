@@ -7,6 +7,7 @@
 # (Tahoma for "MS Shell Dlg") and Liberation Mono for Courier New, so that
 # the window has the metrics of Windows.
 #   ui_test.sh WINE WINESERVER PREFIX PROGRAM.exe [ARGUMENTS...]
+# With SEKTORIX_UI_DPI set (144), a new prefix gets that screen dpi.
 # Exit status: the program's; 77 (skipped) when no X display can be started.
 set -euo pipefail
 wine="$1"
@@ -63,6 +64,10 @@ if [ ! -e "$prefix/.set-up" ]; then
   "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
     /d 'Liberation Mono' /f >/dev/null 2>&1
+  if [ -n "${SEKTORIX_UI_DPI:-}" ]; then
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+      /d "$SEKTORIX_UI_DPI" /f >/dev/null 2>&1
+  fi
   "$wineserver" -w
   touch "$prefix/.set-up"
 fi

@@ -198,12 +198,11 @@ std::string ControlStatement(const ControlRow& row) {
       return Control(Quoted(row.text), row, "Static",
                      {row.Has(kEtched) ? "SS_ETCHEDHORZ" : "SS_BLACKFRAME"});
     case ControlKind::kLink: {
-      std::vector<std::string> styles = {"SS_LEFT"};
+      // The window draws a link itself (win/ui/table_controls.h).
+      std::vector<std::string> styles = {"SS_OWNERDRAW"};
       if (row.Has(kNotify)) styles.push_back("SS_NOTIFY");
-      if (row.Has(kNoPrefix)) styles.push_back("SS_NOPREFIX");
       styles.insert(styles.end(), {"WS_CHILD", "WS_VISIBLE"});
-      return Control(Quoted(row.text), row, "Static", styles,
-                     row.Has(kTransparent) ? "WS_EX_TRANSPARENT" : "");
+      return Control(Quoted(row.text), row, "Static", styles);
     }
   }
   return "";

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "app/texts/help_texts.h"
+#include "app/window/dialog_table.h"
 #include "core/util/text.h"
 #include "win/resource.h"
+#include "win/ui/table_controls.h"
 #include "win/ui/text.h"
 
 namespace sektorix::win {
@@ -75,15 +78,11 @@ void SetFont(HWND dialog, int id, HFONT font) {
   SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-// Courier New 10 at the dialog's DPI, the font of the pages' lists.
-HFONT FixedPitchFont(HWND dialog) {
-  HDC dc = GetDC(dialog);
-  const int height = -MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(dialog, dc);
-  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     FIXED_PITCH | FF_MODERN, L"Courier New");
-}
+// A template's resource name.
+std::wstring TemplateName(DialogId id) { return Wide(std::string(Dialog(id).name)); }
+
+// Posted to a dialog whose dpi changed, once the dialog manager has scaled it.
+constexpr UINT kRescale = WM_APP + 1;
 
 // The widest line of a list in its font, in pixels.
 int WidestLine(HWND list) {
@@ -114,9 +113,12 @@ class Shell {
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
 
-  void Run(HINSTANCE instance, HWND owner, const wchar_t* name) {
+  void Run(HINSTANCE instance, HWND owner, DialogId id) {
+    instance_ = instance;
+    template_ = &Dialog(id);
     if (!model_.closed()) {
-      DialogBoxParamW(instance, name, owner, Proc, reinterpret_cast<LPARAM>(this));
+      DialogBoxParamW(instance, TemplateName(id).c_str(), owner, Proc,
+                      reinterpret_cast<LPARAM>(this));
     }
     StopListening();
     if (!model_.closed()) model_.Close();
@@ -170,6 +172,8 @@ class Shell {
       auto* self = reinterpret_cast<Shell*>(lparam);
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       self->dialog_ = dialog;
+      self->controls_ =
+          std::make_unique<TableControls>(dialog, *self->template_, self->instance_);
       SetWindowTextW(dialog, Wide(self->model_.Caption()).c_str());
       self->Listen();
       self->syncing_ = true;
@@ -207,8 +211,15 @@ class Shell {
         self->model_.Close();
         self->Refresh();
         return TRUE;
+      case WM_DPICHANGED:
+        PostMessageW(dialog, kRescale, 0, 0);
+        return FALSE;  // the dialog manager scales the dialog and its template font
+      case kRescale:
+        if (self->controls_ != nullptr) self->controls_->Rescale();
+        return TRUE;
       case WM_DESTROY:
         self->Done();
+        self->controls_.reset();
         self->dialog_ = nullptr;
         return FALSE;
       default:
@@ -216,6 +227,9 @@ class Shell {
     }
   }
 
+  HINSTANCE instance_ = nullptr;
+  const DialogTemplate* template_ = nullptr;
+  std::unique_ptr<TableControls> controls_;
   DialogModel& model_;
   std::function<void()> previous_;
   bool listening_ = false;
@@ -458,9 +472,6 @@ class ViewerShell : public Shell {
 
  private:
   void Init() override {
-    HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
-    for (int id : {IDC_CLOSE, IDC_VIEW_LABEL, IDC_VIEW_CHOICE})
-      SetFont(dialog(), id, font);
     if (model_.offers_views()) {
       FillCombo(item(IDC_VIEW_CHOICE), ViewerDialog::ViewChoices());
       for (int id : {IDC_VIEW_LABEL, IDC_VIEW_CHOICE}) ShowWindow(item(id), SW_SHOW);
@@ -528,15 +539,10 @@ class BatchExportShell : public Shell {
 class CheckShell : public Shell {
  public:
   explicit CheckShell(CheckDialog& model) : Shell(model), model_(model) {}
-  ~CheckShell() override {
-    if (font_ != nullptr) DeleteObject(font_);
-  }
 
  private:
   void Init() override {
-    HWND list = item(IDC_CHECK_LIST);
-    font_ = FixedPitchFont(dialog());
-    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    HWND list = item(IDC_CHECK_LIST);  // in the pages' font (its row)
     FillList(list, model_.lines());
     // Long lines scroll sideways.
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestLine(list) + 8),
@@ -546,7 +552,6 @@ class CheckShell : public Shell {
   int FocusId() const override { return IDC_CLOSE; }
 
   CheckDialog& model_;
-  HFONT font_ = nullptr;
 };
 
 // --- Help -----------------------------------------------------------------------
@@ -578,9 +583,19 @@ constexpr std::array<int, 3> kLinks = {IDC_MAIL_LINK, IDC_WEB_LINK1, IDC_WEB_LIN
 struct AboutState {
   const AboutTexts* texts;
   LinkOpener open;
+  HINSTANCE instance = nullptr;
   HFONT underlined = nullptr;
-  int hovered = 0;  // the link under the pointer, 0 for none
+  int hovered = 0;                          // the link under the pointer, 0 for none
+  std::unique_ptr<TableControls> controls;  // the picture
 };
+
+bool IsLink(int id) {
+  return std::find(kLinks.begin(), kLinks.end(), id) != kLinks.end();
+}
+
+COLORREF LinkColour(const AboutState& state, int id) {
+  return state.hovered == id ? RGB(0, 0, 0) : RGB(0, 0, 255);
+}
 
 void SetHovered(HWND dialog, AboutState& state, int id) {
   if (state.hovered == id) return;
@@ -634,6 +649,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
     case WM_INITDIALOG: {
       state = reinterpret_cast<AboutState*>(lparam);
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+      state->controls = std::make_unique<TableControls>(dialog, Dialog(DialogId::kAbout),
+                                                        state->instance);
       const AboutTexts& texts = *state->texts;
       SetText(dialog, IDC_ABOUT_TITLE, texts.title);
       SetText(dialog, IDC_MAIL_LINK, texts.mail);
@@ -656,11 +673,18 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
     }
     case WM_CTLCOLORSTATIC: {
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
-      if (std::find(kLinks.begin(), kLinks.end(), id) == kLinks.end()) return FALSE;
+      if (!IsLink(id)) return FALSE;
       HDC dc = reinterpret_cast<HDC>(wparam);
-      SetTextColor(dc, state->hovered == id ? RGB(0, 0, 0) : RGB(0, 0, 255));
+      SetTextColor(dc, LinkColour(*state, id));
       SetBkColor(dc, GetSysColor(COLOR_3DFACE));
       return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (!IsLink(static_cast<int>(item->CtlID))) return FALSE;
+      DrawLink(item->hDC, item->rcItem, WindowText(item->hwndItem), state->underlined,
+               LinkColour(*state, static_cast<int>(item->CtlID)));
+      return TRUE;
     }
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
@@ -668,8 +692,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
         EndDialog(dialog, IDOK);
         return TRUE;
       }
-      if (std::find(kLinks.begin(), kLinks.end(), id) != kLinks.end() &&
-          HIWORD(wparam) == STN_CLICKED) {
+      if (IsLink(id) && HIWORD(wparam) == STN_CLICKED) {
         const std::wstring url = Wide(LinkUrl(*state->texts, id));
         if (!url.empty()) state->open(url);  // a missing handler is not reported
         SetHovered(dialog, *state, 0);
@@ -680,45 +703,54 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
     case WM_CLOSE:
       EndDialog(dialog, IDCANCEL);
       return TRUE;
+    case WM_DPICHANGED:
+      PostMessageW(dialog, kRescale, 0, 0);
+      return FALSE;
+    case kRescale:
+      if (state->controls != nullptr) state->controls->Rescale();
+      return TRUE;
+    case WM_DESTROY:
+      if (state != nullptr) state->controls.reset();
+      return FALSE;
     default:
       return FALSE;
   }
 }
 
 template <typename ShellType, typename Model>
-void RunShell(HINSTANCE instance, HWND owner, const wchar_t* name, Model& model) {
+void RunShell(HINSTANCE instance, HWND owner, DialogId id, Model& model) {
   ShellType shell(model);
-  shell.Run(instance, owner, name);
+  shell.Run(instance, owner, id);
 }
 
 }  // namespace
 
 void RunDialog(HINSTANCE instance, HWND owner, DvhdActionDialog& model) {
-  RunShell<ActionShell<DvhdActionDialog>>(instance, owner, kTemplateAction, model);
+  RunShell<ActionShell<DvhdActionDialog>>(instance, owner, DialogId::kAction, model);
 }
 void RunDialog(HINSTANCE instance, HWND owner, CpmActionDialog& model) {
-  RunShell<ActionShell<CpmActionDialog>>(instance, owner, kTemplateAction, model);
+  RunShell<ActionShell<CpmActionDialog>>(instance, owner, DialogId::kAction, model);
 }
 void RunDialog(HINSTANCE instance, HWND owner, DvhdRenameDialog& model) {
-  RunShell<DvhdRenameShell>(instance, owner, kTemplateDvhdRename, model);
+  RunShell<DvhdRenameShell>(instance, owner, DialogId::kDvhdRename, model);
 }
 void RunDialog(HINSTANCE instance, HWND owner, CpmNameDialog& model) {
-  RunShell<CpmNameShell>(instance, owner, kTemplateCpmName, model);
+  RunShell<CpmNameShell>(instance, owner, DialogId::kCpmName, model);
 }
 void RunDialog(HINSTANCE instance, HWND owner, ImportDialog& model) {
-  RunShell<ImportShell>(instance, owner, kTemplateImport, model);
+  RunShell<ImportShell>(instance, owner, DialogId::kImport, model);
 }
 void RunDialog(HINSTANCE instance, HWND owner, ExportDialog& model) {
-  RunShell<ExportShell>(instance, owner, kTemplateExport, model);
+  RunShell<ExportShell>(instance, owner, DialogId::kExport, model);
 }
 void RunDialog(HINSTANCE instance, HWND owner, ViewerDialog& model) {
-  RunShell<ViewerShell>(instance, owner, kTemplateViewer, model);
+  RunShell<ViewerShell>(instance, owner, DialogId::kViewer, model);
 }
 void RunDialog(HINSTANCE instance, HWND owner, BatchExportDialog& model) {
-  RunShell<BatchExportShell>(instance, owner, kTemplateBatchExport, model);
+  RunShell<BatchExportShell>(instance, owner, DialogId::kBatchExport, model);
 }
 void RunDialog(HINSTANCE instance, HWND owner, CheckDialog& model) {
-  RunShell<CheckShell>(instance, owner, kTemplateCheck, model);
+  RunShell<CheckShell>(instance, owner, DialogId::kCheck, model);
 }
 
 std::string PercentEncoded(const std::string& text) {
@@ -752,19 +784,19 @@ AboutTexts AboutTextsOfProgram() {
 
 void ShowHelpDialog(HINSTANCE instance, HWND owner,
                     const std::vector<std::string>& lines) {
-  DialogBoxParamW(instance, kTemplateHelp, owner, HelpProc,
+  DialogBoxParamW(instance, TemplateName(DialogId::kHelp).c_str(), owner, HelpProc,
                   reinterpret_cast<LPARAM>(&lines));
 }
 
 void ShowAboutDialog(HINSTANCE instance, HWND owner, const AboutTexts& texts,
                      LinkOpener open) {
-  AboutState state{&texts, std::move(open)};
+  AboutState state{&texts, std::move(open), instance, nullptr, 0, nullptr};
   if (!state.open) {
     state.open = [](const std::wstring& url) {
       ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     };
   }
-  DialogBoxParamW(instance, kTemplateAbout, owner, AboutProc,
+  DialogBoxParamW(instance, TemplateName(DialogId::kAbout).c_str(), owner, AboutProc,
                   reinterpret_cast<LPARAM>(&state));
   if (state.underlined != nullptr) DeleteObject(state.underlined);
 }

@@ -11,10 +11,10 @@
 
 #include "app/texts/help_texts.h"
 #include "app/window/app.h"
+#include "app/window/dialog_table.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 #include "win/disk_name_field.h"
-#include "win/picture.h"
 #include "win/resource.h"
 #include "win/ui/context_menu.h"
 #include "win/ui/drop.h"
@@ -43,16 +43,19 @@ static_assert(static_cast<int>(Field::kCpmE) == IDC_FIELD_CPM_E);
 constexpr UINT kRelayout = WM_APP + 1;
 constexpr UINT kDeliverDrops = WM_APP + 2;
 
-constexpr ButtonId kPageButtons[] = {ButtonId::kAddFile,    ButtonId::kShowFiles,
-                                     ButtonId::kSectorDir,  ButtonId::kSectorInfo,
-                                     ButtonId::kPrevSector, ButtonId::kNextSector,
-                                     ButtonId::kGotoSector, ButtonId::kDriveC,
-                                     ButtonId::kDriveD,     ButtonId::kDriveE};
-constexpr const wchar_t* kTabTexts[] = {L" DVHD-Bereich  ", L" CP/M-Bereich  "};
-
+// The buttons of a page are its template's button rows.
+const DialogTemplate& PageTemplate(int index) {
+  return Dialog(kPageTemplates[static_cast<size_t>(index)]);
+}
+bool IsButtonRow(const ControlRow& row) {
+  return row.kind == ControlKind::kButton || row.kind == ControlKind::kDriveButton;
+}
 bool IsPageButton(int id) {
-  return std::find(std::begin(kPageButtons), std::end(kPageButtons),
-                   static_cast<ButtonId>(id)) != std::end(kPageButtons);
+  for (int page = 0; page < 2; ++page) {
+    const ControlRow* row = FindControl(PageTemplate(page), id);
+    if (row != nullptr && IsButtonRow(*row)) return true;
+  }
+  return false;
 }
 
 int IdOf(ButtonId id) { return static_cast<int>(id); }
@@ -93,15 +96,6 @@ void SyncSelection(HWND list, int selected) {
   const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
   // LB_SETCURSEL scrolls the line into view; -1 takes the selection away.
   SendMessageW(list, LB_SETCURSEL, selected >= 0 && selected < count ? selected : -1, 0);
-}
-
-using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-
-GetDpiForWindowFn DpiFunction() {
-  static const auto function =
-      reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
-          GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  return function;
 }
 
 // The tab pages draw the tab control's themed face (uxtheme, where there is
@@ -241,23 +235,26 @@ bool MainWindow::BuildControls() {
   for (int i = 0; i < 2; ++i) {
     TCITEMW item = {};
     item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(kTabTexts[i]);
+    std::wstring text = Wide(std::string(PageTabText(static_cast<Page>(i))));
+    item.pszText = text.data();
     SendMessageW(tabs_, TCM_INSERTITEMW, static_cast<WPARAM>(i),
                  reinterpret_cast<LPARAM>(&item));
   }
   const wchar_t* templates[2] = {kTemplateDvhdPage, kTemplateCpmPage};
-  HFONT button_font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+  main_controls_ =
+      std::make_unique<TableControls>(dialog_, Dialog(DialogId::kMain), instance_);
   for (int i = 0; i < 2; ++i) {
     pages_[static_cast<size_t>(i)] = CreateDialogParamW(
         instance_, templates[i], tabs_, PageProc, reinterpret_cast<LPARAM>(this));
     HWND page = pages_[static_cast<size_t>(i)];
     if (page == nullptr) return false;
     UseTabFace(page);
-    for (ButtonId id : kPageButtons) {
-      if (HWND button = GetDlgItem(page, IdOf(id))) {
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(button_font), TRUE);
+    page_controls_[static_cast<size_t>(i)] =
+        std::make_unique<TableControls>(page, PageTemplate(i), instance_);
+    for (const ControlRow& row : PageTemplate(i).controls) {
+      if (!IsButtonRow(row)) continue;
+      if (HWND button = GetDlgItem(page, row.id))
         SetWindowSubclass(button, PageButtonProc, 0, 0);
-      }
     }
     HWND list = GetDlgItem(page, IDC_PAGE_LIST);
     DragAcceptFiles(list, TRUE);
@@ -374,16 +371,7 @@ HWND MainWindow::page_list(Page page) const {
 HWND MainWindow::log() const { return GetDlgItem(dialog_, IDC_LOG); }
 HWND MainWindow::drives() const { return GetDlgItem(dialog_, IDC_DRIVES); }
 
-int MainWindow::Dpi() const {
-  if (GetDpiForWindowFn function = DpiFunction()) {
-    const UINT dpi = function(dialog_);
-    if (dpi != 0) return static_cast<int>(dpi);
-  }
-  HDC dc = GetDC(dialog_);
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-  ReleaseDC(dialog_, dc);
-  return dpi > 0 ? dpi : 96;
-}
+int MainWindow::Dpi() const { return WindowDpi(dialog_); }
 
 void MainWindow::LayoutStatusBar() {
   if (status_ == nullptr) return;
@@ -604,9 +592,10 @@ void MainWindow::ShowPage(Page which, const PageState& state) {
   } else {
     SelectLines(list, state.selection, state.selected);
   }
-  for (ButtonId id : kPageButtons) {
-    if (HWND button = GetDlgItem(page, IdOf(id)))
-      EnableWindow(button, state.ButtonEnabled(id));
+  for (const ControlRow& row : PageTemplate(Index(which)).controls) {
+    if (!IsButtonRow(row)) continue;
+    if (HWND button = GetDlgItem(page, row.id))
+      EnableWindow(button, state.ButtonEnabled(static_cast<ButtonId>(row.id)));
   }
 }
 
@@ -620,19 +609,9 @@ void MainWindow::ShowCpmDrives(const std::array<bool, 3>& checked) {
 }
 
 void MainWindow::ShowPicture(MachineType machine) {
-  if (picture_set_ && machine == picture_machine_) return;
-  HBITMAP picture =
-      LoadPictureOnFace(instance_, machine == MachineType::kAc1 ? IDB_AC1 : IDB_LLC2);
-  if (picture == nullptr) return;
-  auto old = reinterpret_cast<HBITMAP>(
-      SendDlgItemMessageW(dialog_, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
-                          reinterpret_cast<LPARAM>(picture)));
-  // The static's own first bitmap and the one set before are ours to free.
-  if (old != nullptr && old != picture_ && old != picture) DeleteObject(old);
-  if (picture_ != nullptr && picture_ != picture) DeleteObject(picture_);
-  picture_ = picture;
-  picture_machine_ = machine;
-  picture_set_ = true;
+  if (main_controls_ == nullptr) return;
+  main_controls_->ShowPicture(
+      ctl::kPicture, machine == MachineType::kAc1 ? Picture::kAc1 : Picture::kLlc2);
 }
 
 // --- Messages -----------------------------------------------------------------
@@ -725,16 +704,19 @@ INT_PTR MainWindow::OnMainMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       PostMessageW(dialog_, kRelayout, 0, 0);
       return FALSE;  // the dialog manager scales the window and its template fonts
     case kRelayout:
+      // Fonts and pictures of the rows for the new dpi.
+      if (main_controls_ != nullptr) main_controls_->Rescale();
+      for (auto& page : page_controls_) {
+        if (page != nullptr) page->Rescale();
+      }
+      LayoutStatusBar();
+      return TRUE;
     case WM_SIZE:
       LayoutStatusBar();
-      return message == kRelayout;
+      return FALSE;
     case WM_DESTROY:
-      if (picture_ != nullptr) {
-        SendDlgItemMessageW(dialog_, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, 0);
-        DeleteObject(picture_);
-        picture_ = nullptr;
-        picture_set_ = false;
-      }
+      main_controls_.reset();
+      for (auto& page : page_controls_) page.reset();
       if (!drag_root_.empty()) {
         RemoveTree(drag_root_);  // the files dragged out are copies at their targets now
         drag_root_.clear();

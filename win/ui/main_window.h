@@ -27,12 +27,14 @@
 #include "win/ui/windows_first.h"
 // The app layer after windows.h and its macros.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/window/ui_state.h"
+#include "win/ui/table_controls.h"
 
 namespace sektorix {
 class App;
@@ -150,9 +152,10 @@ class MainWindow {
   HWND status_ = nullptr;
   HWND progress_ = nullptr;
   HWND drive_tip_ = nullptr;
-  HBITMAP picture_ = nullptr;
-  MachineType picture_machine_ = MachineType::kLlc2;
-  bool picture_set_ = false;
+  // What the rows of the main window and the pages say beyond their
+  // templates: button fonts, the picture.
+  std::unique_ptr<TableControls> main_controls_;
+  std::array<std::unique_ptr<TableControls>, 2> page_controls_;
   bool closing_ = false;
   bool running_ = false;  // in Run()
   bool in_menu_ = false;  // the context menu is open

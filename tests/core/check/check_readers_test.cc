@@ -93,6 +93,7 @@ TEST(CheckReadersTest, DvhdExtractRefusesExactlyWhereTheCheckFindsSomething) {
       {"more than 128 blocks", File(0x0000, 0xFFFF, 129), true},
       {"end before load", File(0xFFFF, 0x0062, 1), true},
       {"range larger than the blocks", File(0x0000, 0xFFFF, 1), true},
+      {"range smaller than the blocks (a note)", File(0x1000, 0x10FF, 8), false},
       {"no block at all", File(0x1000, 0x1000, 0), true},
   };
   for (const Case& c : cases) {
@@ -108,7 +109,7 @@ TEST(CheckReadersTest, DvhdExtractRefusesExactlyWhereTheCheckFindsSomething) {
                              listing.lines[0], kGeometry)) != ExtractCheck::kOk;
     const std::vector<CheckFinding> findings = m.Check();
     EXPECT_EQ(refused, c.refused) << c.what;
-    EXPECT_EQ(!findings.empty(), refused) << c.what << "\n" << Lines(findings);
+    EXPECT_EQ(CountFindings(findings) > 0, refused) << c.what << "\n" << Lines(findings);
   }
 }
 

@@ -199,9 +199,10 @@ TEST(CheckTest, EachDamageIsFoundAndNothingElse) {
       {"blocks too few",
        [](Medium& m) { m.SetDvhd(0, Medium::File("ERSTE", 0x1000, 0x1BB7, 5, 9)); },
        {K::kDvhdBlocks}},
-      {"blocks too many",
+      // The rest of a file added with shorter addresses: a note, no finding.
+      {"blocks more than the addresses need",
        [](Medium& m) { m.SetDvhd(1, Medium::File("ZWEITE", 0x2000, 0x21FF, 2, 15)); },
-       {K::kDvhdBlocks}},
+       {K::kDvhdSpareBlocks}},
       {"end before load",
        [](Medium& m) { m.SetDvhd(1, Medium::File("ZWEITE", 0x2000, 0x1FFF, 1, 15)); },
        {K::kDvhdBlocks}},
@@ -337,8 +338,8 @@ TEST(CheckTest, LinesNameTheEntriesAndShowControlBytes) {
   medium.SetCpm(kCpmDriveC, 5, Medium::CpmEntry(0, "GAP     DAT", 5, 1, {30}));
   EXPECT_EQ(
       Lines(medium.Check()),
-      "DVHD: Datei 002 \"ZW<07>ITE\" (gelöscht): 2 Blöcke eingetragen, für 2000-21FF "
-      "sind 1 nötig.\n"
+      "Hinweis: DVHD: Datei 002 \"ZW<07>ITE\" (gelöscht): 2 Blöcke eingetragen, für "
+      "2000-21FF genügen 1; der Rest der Datei steht hinter der Endadresse.\n"
       "DVHD: Dateien 001 \"ERSTE\" und 002 \"ZW<07>ITE\" (gelöscht) belegen dieselben "
       "Sektoren (493 bis 493).\n"
       "C: Datei 004 \"X<01>.COM\": Steuerzeichen im Namen.\n"
@@ -414,6 +415,8 @@ TEST(CheckTest, SummaryLine) {
   EXPECT_EQ(CheckSummaryLine(0), "Prüfung beendet: keine Befunde.");
   EXPECT_EQ(CheckSummaryLine(1), "Prüfung beendet: 1 Befund.");
   EXPECT_EQ(CheckSummaryLine(3), "Prüfung beendet: 3 Befunde.");
+  EXPECT_EQ(CheckSummaryLine(0, 1), "Prüfung beendet: keine Befunde, 1 Hinweis.");
+  EXPECT_EQ(CheckSummaryLine(2, 3), "Prüfung beendet: 2 Befunde, 3 Hinweise.");
 }
 
 }  // namespace

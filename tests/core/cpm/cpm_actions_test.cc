@@ -21,18 +21,20 @@ CpmFileGroup GroupNamed(const CpmDirectory& dir, const char* display, bool marke
   return {};
 }
 
+const CpmDriveLayout kDriveC = CpmLayoutFor({500, 1, 32}, kCpmDriveC);
+const CpmDriveLayout kDriveD = CpmLayoutFor({500, 1, 32}, kCpmDriveD);
+
 TEST(CpmActionsTest, MarkAndUnmarkChangeExactlyTheGroup) {
-  CpmDirectory dir =
-      Dir({Entry(0, "BIG     COM", 1, 128, {16, 17, 18, 19, 20, 21, 22, 23}),
-           Entry(0, "OTHER   TXT", 0, 1, {26}), Entry(0, "BIG     COM", 2, 44, {24, 25}),
-           Entry(0, "BIG     COM", 0, 1, {27})});  // a stray third entry
+  CpmDirectory dir = Dir(
+      {Entry(0, "BIG     COM", 1, 128, {16, 17, 18, 19, 20, 21, 22, 23}),
+       Entry(0, "OTHER   TXT", 0, 1, {26}), Entry(0, "BIG     COM", 2, 44, {24, 25})});
   const CpmDirectory original = dir;
   const CpmFileGroup big = GroupNamed(dir, "BIG.COM", false);
   CpmActionResult r = MarkCpmGroup(dir, big);
   ASSERT_EQ(r.status, CpmActionStatus::kDone);
-  EXPECT_EQ(r.changed, (std::vector<size_t>{0, 2, 3}));
+  EXPECT_EQ(r.changed, (std::vector<size_t>{0, 2}));
   for (size_t pos = 0; pos < dir.size(); ++pos) {
-    const bool in_group = pos == 0 || pos == 2 || pos == 3;
+    const bool in_group = pos == 0 || pos == 2;
     EXPECT_EQ(dir[pos].user(), in_group ? 0xE5 : original[pos].user()) << pos;
   }
   const auto lines = CpmListLines(GroupCpmDirectory(dir));
@@ -42,10 +44,99 @@ TEST(CpmActionsTest, MarkAndUnmarkChangeExactlyTheGroup) {
   EXPECT_EQ(MarkCpmGroup(dir, big).status, CpmActionStatus::kGroupChanged);
   const CpmFileGroup marked = GroupNamed(dir, "BIG.COM", true);
   EXPECT_EQ(MarkCpmGroup(dir, marked).status, CpmActionStatus::kAlreadyMarked);
-  r = UnmarkCpmGroup(dir, marked);
+  r = UnmarkCpmGroup(dir, marked, kDriveC);
   ASSERT_EQ(r.status, CpmActionStatus::kDone);
+  EXPECT_TRUE(r.kept.empty());
   EXPECT_EQ(dir, original);
-  EXPECT_EQ(UnmarkCpmGroup(dir, big).status, CpmActionStatus::kNotMarked);
+  EXPECT_EQ(UnmarkCpmGroup(dir, big, kDriveC).status, CpmActionStatus::kNotMarked);
+}
+
+// An undelete brings back the marked entries that make one whole file, from
+// its first extent up to the first entry that is not full, and refuses what
+// would come back broken. Drive C: holds 2 extents an entry, D: 4.
+TEST(CpmActionsTest, UndeleteRevivesTheConsistentFileOnly) {
+  const auto big1 = Entry(0xE5, "A       COM", 1, 128, {16, 17, 18, 19, 20, 21, 22, 23});
+  const auto big2 = Entry(0xE5, "A       COM", 2, 57, {24, 25});
+  const auto small = Entry(0xE5, "A       COM", 0, 40, {30, 31});
+  struct Case {
+    const char* what;
+    std::vector<CpmDirEntry> entries;
+    CpmActionStatus status;
+    std::vector<size_t> revived;
+    std::vector<size_t> kept;
+    const CpmDriveLayout* drive = &kDriveC;
+  };
+  const Case cases[] = {
+      {"two full parts", {big1, big2}, CpmActionStatus::kDone, {0, 1}, {}},
+      {"parts in reverse order", {big2, big1}, CpmActionStatus::kDone, {0, 1}, {}},
+      // A file saved into the first free entry over an older one: the old
+      // second extent lies behind the new file's end.
+      {"an old extent behind the end", {small, big2}, CpmActionStatus::kDone, {0}, {1}},
+      {"two first parts", {big1, small, big2}, CpmActionStatus::kSeveralVersions, {}, {}},
+      {"two second parts",
+       {big1, big2, Entry(0xE5, "A       COM", 3, 1, {26})},
+       CpmActionStatus::kSeveralVersions,
+       {},
+       {}},
+      {"no first part", {big2}, CpmActionStatus::kNoFirstExtent, {}, {}},
+      {"blocks missing",
+       {Entry(0xE5, "A       COM", 0, 100, {16})},
+       CpmActionStatus::kBlocksMissing,
+       {},
+       {}},
+      {"a block twice",
+       {Entry(0xE5, "A       COM", 0, 64, {16, 16})},
+       CpmActionStatus::kBlockTwice,
+       {},
+       {}},
+      {"a block outside",
+       {Entry(0xE5, "A       COM", 0, 1, {9})},
+       CpmActionStatus::kBlockOutside,
+       {},
+       {}},
+      {"RC above 128",
+       {Entry(0xE5, "A       COM", 0, 200, {16, 17, 18, 19})},
+       CpmActionStatus::kRcTooHigh,
+       {},
+       {}},
+      {"a block of a live file",
+       {small, Entry(0, "B       COM", 0, 1, {31})},
+       CpmActionStatus::kBlocksInUse,
+       {},
+       {}},
+      // On D: an entry of 4 extents is full with EX 3 and RC 128.
+      {"D: full first entry, second",
+       {Entry(0xE5, "A       COM", 3, 128, {16, 17, 18, 19, 20, 21, 22, 23}),
+        Entry(0xE5, "A       COM", 4, 1, {24})},
+       CpmActionStatus::kDone,
+       {0, 1},
+       {},
+       &kDriveD},
+      {"D: EX 1 ends the file",
+       {Entry(0xE5, "A       COM", 1, 128, {16, 17, 18, 19}),
+        Entry(0xE5, "A       COM", 4, 1, {24})},
+       CpmActionStatus::kDone,
+       {0},
+       {1},
+       &kDriveD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CpmDirectory dir = Dir({});
+    std::copy(c.entries.begin(), c.entries.end(), dir.begin());
+    const CpmDirectory before = dir;
+    const CpmActionResult r =
+        UnmarkCpmGroup(dir, GroupNamed(dir, "A.COM", true), *c.drive);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_FALSE(CpmActionText(r.status).empty() && r.status != CpmActionStatus::kDone);
+    EXPECT_EQ(r.changed, c.revived);
+    EXPECT_EQ(r.kept, c.kept);
+    for (size_t pos = 0; pos < dir.size(); ++pos) {
+      const bool revived =
+          std::find(c.revived.begin(), c.revived.end(), pos) != c.revived.end();
+      EXPECT_EQ(dir[pos].user(), revived ? 0 : before[pos].user()) << pos;
+    }
+  }
 }
 
 TEST(CpmActionsTest, UnmarkRefusals) {
@@ -53,7 +144,7 @@ TEST(CpmActionsTest, UnmarkRefusals) {
   CpmDirectory dir =
       Dir({Entry(0xE5, "A       COM", 0, 1, {16}), Entry(0, "a       com", 0, 1, {17})});
   const CpmDirectory before = dir;
-  CpmActionResult r = UnmarkCpmGroup(dir, GroupNamed(dir, "A.COM", true));
+  CpmActionResult r = UnmarkCpmGroup(dir, GroupNamed(dir, "A.COM", true), kDriveC);
   EXPECT_EQ(r.status, CpmActionStatus::kLiveFileExists);
   EXPECT_TRUE(r.changed.empty());
   EXPECT_EQ(dir, before);
@@ -62,12 +153,12 @@ TEST(CpmActionsTest, UnmarkRefusals) {
   // Its blocks belong to a file added since: refused.
   dir = Dir(
       {Entry(0xE5, "A       COM", 0, 16, {16, 17}), Entry(0, "B       COM", 0, 1, {17})});
-  EXPECT_EQ(UnmarkCpmGroup(dir, GroupNamed(dir, "A.COM", true)).status,
+  EXPECT_EQ(UnmarkCpmGroup(dir, GroupNamed(dir, "A.COM", true), kDriveC).status,
             CpmActionStatus::kBlocksInUse);
   // Another user's namesake is no live file of user 0, but user 3 unmarks to 0.
   dir =
       Dir({Entry(3, "A       COM", 0, 1, {16}), Entry(0xE5, "A       COM", 0, 1, {17})});
-  EXPECT_EQ(UnmarkCpmGroup(dir, GroupNamed(dir, "A.COM", true)).status,
+  EXPECT_EQ(UnmarkCpmGroup(dir, GroupNamed(dir, "A.COM", true), kDriveC).status,
             CpmActionStatus::kDone);
   EXPECT_EQ(dir[0].user(), 0);
   EXPECT_EQ(dir[1].user(), 0xE5);

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
-
 #include "app/texts/cpm_texts.h"
 #include "core/cpm/cpm_directory.h"
-#include "core/cpm/cpm_file.h"
 #include "core/util/text.h"
 #include "tests/core/cpm/cpm_test_util.h"
 
 namespace sektorix {
 namespace {
 
-using testing::CpmMedium;
 using testing::Dir;
 using testing::Entry;
 
@@ -131,59 +127,6 @@ TEST(CpmPlanTest, Refusals) {
             CpmAddStatus::kDriveFull);
   const CpmDirectory hostile = Dir({Entry(0, "X       COM", 0, 1, {65535})});
   EXPECT_EQ(PlanCpmAdd(hostile, c, 1, "A       COM").status, CpmAddStatus::kDriveFull);
-}
-
-TEST(CpmExecuteTest, DataThenDirectoryAndReadBack) {
-  CpmMedium m(kCpmDriveD);
-  CpmDirectory dir = m.ReadDir();
-  std::vector<uint8_t> data(1000);
-  std::iota(data.begin(), data.end(), uint8_t{1});
-  std::fill_n(m.BlockData(16), 8192, uint8_t{0x77});  // old contents
-  const CpmAddPlan plan = PlanCpmAdd(dir, m.drive, data.size(), "TEST    COM");
-  ASSERT_EQ(plan.status, CpmAddStatus::kOk);
-  const int flushes = m.device.flush_count();
-  const CpmAddOutcome done = ExecuteCpmAdd(m.device, m.drive, dir, plan, data);
-  ASSERT_EQ(done.status, CpmAddWriteStatus::kOk);
-  EXPECT_EQ(m.device.flush_count(), flushes + 2);
-  EXPECT_TRUE(std::equal(data.begin(), data.end(), m.BlockData(16)));
-  EXPECT_TRUE(std::all_of(m.BlockData(16) + 1000, m.BlockData(16) + 8192,
-                          [](uint8_t b) { return b == 0; }));
-  EXPECT_EQ(*m.BlockData(17), 0);  // one block only
-
-  const CpmDirectory on_medium = m.ReadDir();
-  EXPECT_EQ(on_medium, dir);
-  const auto groups = GroupCpmDirectory(on_medium);
-  ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(CpmListLines(groups)[0],
-            "001   TEST    .COM    1024" + std::string(11, ' ') + " ab Block  16 :   8");
-  const CpmFileData file = ReadCpmFile(m.device, m.drive, on_medium, groups[0]);
-  ASSERT_EQ(file.status, CpmReadStatus::kOk);
-  ASSERT_EQ(file.bytes.size(), 1024u);
-  EXPECT_TRUE(std::equal(data.begin(), data.end(), file.bytes.begin()));
-
-  // The next file goes behind it.
-  const CpmAddPlan second = PlanCpmAdd(on_medium, m.drive, 9000, "NEXT    DAT");
-  EXPECT_EQ(second.first_block, 17u);
-  EXPECT_EQ(second.entries[0].position, 1u);
-  // Data of another size than planned: nothing written.
-  const std::vector<uint8_t> before = m.device.data();
-  EXPECT_EQ(ExecuteCpmAdd(m.device, m.drive, dir, second, data).status,
-            CpmAddWriteStatus::kBadPlan);
-  EXPECT_EQ(m.device.data(), before);
-}
-
-TEST(CpmExecuteTest, FailedDataWriteLeavesTheDirectory) {
-  CpmMedium m(kCpmDriveC);
-  CpmDirectory dir = m.ReadDir();
-  const std::vector<uint8_t> data(5000, 0x42);
-  const CpmAddPlan plan = PlanCpmAdd(dir, m.drive, data.size(), "TEST    COM");
-  const std::vector<uint8_t> before = m.device.data();
-  m.device.set_read_only(true);
-  const CpmAddOutcome done = ExecuteCpmAdd(m.device, m.drive, dir, plan, data);
-  EXPECT_EQ(done.status, CpmAddWriteStatus::kDataWriteFailed);
-  EXPECT_NE(done.io.error, 0);
-  EXPECT_EQ(dir, m.ReadDir());
-  EXPECT_EQ(m.device.data(), before);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "core/cpm/cpm_add.h"
 #include "core/cpm/cpm_directory.h"
 #include "core/cpm/cpm_file.h"
+#include "core/cpm/cpm_pattern.h"
+#include "core/cpm/cpm_volume.h"
 #include "core/device/memory_device.h"
 #include "tests/core/cpm/cpm_test_util.h"
 #include "tests/support/core/fixtures.h"
@@ -178,29 +180,22 @@ TEST_P(CpmtoolsTest, FilesCpmtoolsWroteListAndReadByteExact) {
 }
 
 TEST_P(CpmtoolsTest, FilesAddedHerePassFsckAndCopyBackIdentical) {
-  testing::CpmMedium m(GetParam());
+  testing::CpmMedium m(GetParam(), 240);
   LoadDrive(m);
-  CpmDirectory dir = m.ReadDir();
+  CpmVolume v(&m.device, m.drive, m.Map());
   const size_t sizes[] = {100, 16384, 40000, 65535, 1000, 38400, 32768, 128};
   std::vector<std::vector<uint8_t>> data;
-  const auto add = [&](const std::string& name11, const std::vector<uint8_t>& bytes) {
-    const CpmAddPlan plan = PlanCpmAdd(dir, m.drive, bytes.size(), name11);
-    ASSERT_EQ(plan.status, CpmAddStatus::kOk);
-    ASSERT_EQ(ExecuteCpmAdd(m.device, m.drive, dir, plan, bytes).status,
-              CpmAddWriteStatus::kOk);
-  };
   for (size_t i = 0; i < std::size(sizes); ++i) {
     data.push_back(RandomBytes(sizes[i], static_cast<unsigned>(10 + i)));
-    add("F" + std::to_string(i) + "      DAT", data.back());
+    ASSERT_TRUE(v.Add("F" + std::to_string(i) + "      DAT", data.back()).done());
   }
   // Mark the last file; the next addition takes its position and blocks.
-  const auto last = FindCpmGroupByDisplayName(dir, "F7.DAT");
-  ASSERT_EQ(MarkCpmGroup(dir, *last).status, CpmActionStatus::kDone);
-  ASSERT_TRUE(CpmTransferComplete(WriteCpmDirectory(m.device, m.drive, dir),
-                                  m.drive.DirectoryBytes()));
+  ASSERT_TRUE(v.Read());
+  ASSERT_TRUE(v.Mark(v.Rows().back()).done());
   const std::vector<uint8_t> reused = RandomBytes(5000, 77);
-  add("REUSED  COM", reused);
-  EXPECT_EQ(FindCpmEntry(dir, "F7      .DAT").status, CpmFindStatus::kNotFound);
+  ASSERT_TRUE(v.Add("REUSED  COM", reused).done());
+  ASSERT_TRUE(v.Read());
+  EXPECT_EQ(FindCpmEntry(v.directory(), "F7      .DAT").status, CpmFindStatus::kNotFound);
 
   SaveDrive(m);
   EXPECT_EQ(Run("fsck.cpm -n -f " + format_ + " drive.img"), 0) << Output();
@@ -218,6 +213,69 @@ TEST_P(CpmtoolsTest, FilesAddedHerePassFsckAndCopyBackIdentical) {
     back("f" + std::to_string(i) + ".dat", data[i]);
   }
   back("reused.com", reused);
+}
+
+// CP/M saves a file into the first free entries: a small A.COM saved after a
+// big one was erased leaves the big one's later extent marked behind it. An
+// undelete after a delete brings back the small file alone, by its name and
+// by "*.*", and cpmtools reads it back whole.
+TEST_P(CpmtoolsTest, UndeleteBringsBackTheFileNotAnOlderExtent) {
+  const size_t big_size = GetParam() == kCpmDriveC ? 40000 : 70000;  // two entries
+  WriteFile(dir_ / "big.com", RandomBytes(big_size, 5));
+  const std::vector<uint8_t> small = RandomBytes(5000, 6);
+  WriteFile(dir_ / "y.com", small);
+  ASSERT_EQ(
+      Run("cpmcp -f " + format_ + " drive.img big.com 0:A.COM && cpmrm -f " + format_ +
+          " drive.img 0:A.COM && cpmcp -f " + format_ + " drive.img y.com 0:A.COM"),
+      0)
+      << Output();
+  for (bool by_pattern : {false, true}) {
+    SCOPED_TRACE(by_pattern ? "*.*" : "A.COM");
+    testing::CpmMedium m(GetParam(), 240);
+    LoadDrive(m);
+    CpmVolume v(&m.device, m.drive, m.Map());
+    ASSERT_TRUE(v.Read());
+    ASSERT_EQ(v.Rows().size(), 2u);  // A.COM and the marked leftover
+    ASSERT_TRUE(v.Mark(v.Rows()[0]).done());
+    ASSERT_TRUE(v.Read());
+    ASSERT_EQ(v.Rows().size(), 1u);  // one marked group of both
+    size_t kept = 0;
+    if (by_pattern) {
+      const CpmPattern all = ParseCpmPattern("*.*").pattern;
+      for (const CpmRow& row : v.Rows()) {
+        if (!row.marked() || !CpmPatternMatches(all, row.group.name)) continue;
+        const CpmChange change = v.StageUnmark(row);
+        ASSERT_TRUE(change.done()) << CpmActionText(change.action);
+        kept += change.kept.size();
+      }
+      ASSERT_TRUE(v.Commit().written());
+    } else {
+      const CpmChange change = v.Unmark(v.Rows()[0]);
+      ASSERT_TRUE(change.done()) << CpmActionText(change.action);
+      kept = change.kept.size();
+    }
+    EXPECT_EQ(kept, 1u);
+    ASSERT_TRUE(v.Read());
+    const auto a = FindCpmGroupByDisplayName(v.directory(), "A.COM");
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->marked());
+    const CpmFileData file = v.ReadFile(*a);
+    ASSERT_EQ(file.status, CpmReadStatus::kOk);
+    ASSERT_EQ(file.bytes.size(), 5120u);
+    EXPECT_TRUE(std::equal(small.begin(), small.end(), file.bytes.begin()));
+
+    SaveDrive(m);
+    EXPECT_EQ(Run("fsck.cpm -n -f " + format_ + " drive.img"), 0) << Output();
+    EXPECT_EQ(Output().find("rror"), std::string::npos) << Output();
+    // cpmtools keeps the bytes of the last record in S1, which stays.
+    ASSERT_EQ(Run("cpmcp -f " + format_ + " drive.img 0:a.com back.bin"), 0) << Output();
+    EXPECT_EQ(ReadFile(dir_ / "back.bin"), small);
+    // Back as cpmtools left it for the pattern's round.
+    ASSERT_EQ(Run("cpmrm -f " + format_ + " drive.img 0:A.COM && cpmcp -f " + format_ +
+                  " drive.img y.com 0:A.COM"),
+              0)
+        << Output();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, CpmtoolsTest, ::testing::Values(kCpmDriveC, kCpmDriveD),

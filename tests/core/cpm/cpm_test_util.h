@@ -11,12 +11,15 @@
 
 #include "core/cpm/cpm_drive.h"
 #include "core/device/memory_device.h"
+#include "core/medium/area_map.h"
 #include "core/medium/geometry.h"
 
 namespace sektorix::testing {
 
 // One head keeps the media small: C: starts at sector 352, D: at 4800, E: at
 // 9600. The medium ends with the drive's 16 MB; the directory is all 0xE5.
+// A volume that writes needs the drives apart (Map()): 240 sectors per track
+// or more (C: at 2640, D: at 36000).
 struct CpmMedium {
   explicit CpmMedium(int drive_index, uint32_t spt = 32)
       : geometry{500, 1, spt},
@@ -24,6 +27,12 @@ struct CpmMedium {
         device((size_t{drive.first_sector} + kCpmDriveSectors) * kSectorSize) {
     std::fill_n(device.data().begin() + size_t{drive.first_sector} * kSectorSize,
                 drive.DirectoryBytes(), uint8_t{0xE5});
+  }
+  // The areas of the medium, its DiskID sector where an initialization puts
+  // it (track 2, sector 8).
+  AreaMap Map() const {
+    return AreaMap::Of(2 * geometry.sectors_per_track + 7, geometry, 2,
+                       device.data().size());
   }
   CpmDirectory ReadDir() {
     CpmDirectory dir;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -217,10 +218,132 @@ TEST_F(PcFilesTest, ReaderOpensRegularFilesOnly) {
   EXPECT_FALSE(missing.not_regular);
 }
 
+// Paths that name one file under a rule have one key.
+TEST(PcNameKeyTest, WindowsFoldsCaseSeparatorsAndTrailingDotsLinuxKeepsBytes) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool one_file_on_windows;
+  };
+  for (const Case& c : {
+           Case{"out/hallo.HEX", "out/HALLO.HEX", true},
+           Case{"out/ABC.", "out/ABC..", true}, Case{"out/ABC. .", "out\\abc", true},
+           Case{"out/Grüße", "OUT/GRÜßE", true},              // ß has no capital
+           Case{"o/\u00E9t\u00E9", "o/\u00C9T\u00C9", true},  // é É
+           Case{"o/\u00FF\u0161\u0153\u017E", "o/\u0178\u0160\u0152\u017D", true},
+           Case{"out/A.B", "out/A.B.", true}, Case{"out/A B", "out/AB", false},
+           Case{"out./A", "out/A", false},  // only the last name loses its dots
+           Case{"out/ABC", "out/ABD", false},
+           Case{"o/\u00F7", "o/\u00D7", false},  // ÷ is no letter
+       }) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(
+        PcNameKey(c.a, PcNameRule::kWindows) == PcNameKey(c.b, PcNameRule::kWindows),
+        c.one_file_on_windows);
+    EXPECT_EQ(PcNameKey(c.a, PcNameRule::kExact), c.a);
+  }
+}
+
+// A batch: every name keeps its old file until Commit, then each holds its
+// new one; a file that cannot go under its name (a folder stands there now)
+// fails alone, and what was never committed leaves nothing behind.
+TEST_F(PcFilesTest, ABatchPutsItsFilesUnderTheirNamesTogether) {
+  const std::string a = dir_ + "/A.BIN";
+  const std::string b = dir_ + "/B.BIN";
+  const std::string c = dir_ + "/C.BIN";
+  ASSERT_TRUE(WriteFile(a, std::string("old a")));
+  {
+    PcFileBatch batch;
+    for (const std::string& path : {a, b, c}) {
+      PcWriterCreate created = PcFileWriter::Create(path);
+      ASSERT_TRUE(created.writer);
+      const std::string text = "new " + path.substr(path.size() - 5);
+      ASSERT_TRUE(created.writer->Append(text.data(), text.size()).ok());
+      ASSERT_TRUE(batch.Stage(std::move(created.writer)).ok());
+    }
+    EXPECT_EQ(batch.staged(), 3u);
+    EXPECT_EQ(batch.StagedBytes(b), 9u);
+    EXPECT_EQ(Text(ReadFile(a)), "old a");
+    EXPECT_FALSE(std::filesystem::exists(FsPath(b)));
+    std::filesystem::create_directory(FsPath(c));
+    const std::vector<PcFileBatch::Result> results = batch.Commit();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_TRUE(results[0].status.ok());
+    EXPECT_TRUE(results[1].status.ok());
+    EXPECT_EQ(results[2].final_path, c);
+    EXPECT_EQ(results[2].status.error, EISDIR);
+    EXPECT_EQ(results[2].status.step, PcFileStep::kRename);
+    EXPECT_EQ(Text(ReadFile(a)), "new A.BIN");
+    EXPECT_EQ(Text(ReadFile(b)), "new B.BIN");
+    EXPECT_EQ(batch.staged(), 0u);
+  }
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"A.BIN", "B.BIN", "C.BIN"}));
+  {
+    PcFileBatch dropped;
+    PcWriterCreate created = PcFileWriter::Create(a);
+    ASSERT_TRUE(created.writer);
+    ASSERT_TRUE(created.writer->Append("x", 1).ok());
+    ASSERT_TRUE(dropped.Stage(std::move(created.writer)).ok());
+  }
+  EXPECT_EQ(Text(ReadFile(a)), "new A.BIN");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"A.BIN", "B.BIN", "C.BIN"}));
+}
+
+TEST(PcTempNameTest, OnlyThisProgramsTemporaryNamesAreItsOwn) {
+  for (const char* name : {".A.BIN.sektorix-abc123.tmp", ".sektorix-000000.tmp",
+                           ".x.y.z.sektorix-zzzzzz.tmp"}) {
+    EXPECT_TRUE(IsPcTempName(name)) << name;
+  }
+  for (const char* name : {".A.BIN.abc123.tmp", "A.BIN.sektorix-abc123.tmp",
+                           ".A.BIN.sektorix-ABC123.tmp", ".A.BINsektorix-abc123.tmp",
+                           ".A.BIN.sektorix-abc12.tmp", ".A.sektorix-abc123.TMP",
+                           ".A.sektorix-abc123.tmp~", "..sektorix-abc123.tmp", ""}) {
+    EXPECT_FALSE(IsPcTempName(name)) << name;
+  }
+}
+
+// What a killed writer left is removed by the next writer of the folder:
+// this program's temporary files only, last written before the run.
+// Nothing else. (That a file held by a writer stays: the platform tests.)
+TEST_F(PcFilesTest, TheNextWriterRemovesWhatAKilledWriterLeft) {
+  auto file_at = [&](const std::string& name, bool old) {
+    const std::string path = dir_ + "/" + name;
+    EXPECT_TRUE(WriteFile(path, std::string("left")));
+    if (old) {
+      std::filesystem::last_write_time(
+          FsPath(path),
+          std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    }
+    return path;
+  };
+  file_at(".A.BIN.sektorix-abc123.tmp", true);   // left by a killed writer
+  file_at(".B.BIN.sektorix-abc123.tmp", false);  // of a writer of this run
+  file_at(".C.BIN.abc123.tmp", true);            // not this program's name
+  file_at("D.sektorix-abc123.tmp", true);
+  std::filesystem::create_directory(FsPath(dir_ + "/.E.sektorix-abc123.tmp"));
+  const bool links =
+      MakeSymlink(dir_ + "/.C.BIN.abc123.tmp", dir_ + "/.F.sektorix-abc123.tmp");
+  EXPECT_EQ(RemoveStaleTempFiles(dir_), 1u);
+  std::vector<std::string> expected = {".B.BIN.sektorix-abc123.tmp", ".C.BIN.abc123.tmp",
+                                       ".E.sektorix-abc123.tmp", "D.sektorix-abc123.tmp"};
+  if (links) expected.push_back(".F.sektorix-abc123.tmp");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir_), expected);
+
+  // The first writer of a folder in a run sweeps it by itself.
+  const std::string other = TempDir();
+  ASSERT_TRUE(WriteFile(other + "/.X.sektorix-abc123.tmp", std::string("left")));
+  std::filesystem::last_write_time(
+      FsPath(other + "/.X.sektorix-abc123.tmp"),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  ASSERT_TRUE(Write(other + "/X", "x").ok());
+  EXPECT_EQ(Names(other), std::vector<std::string>{"X"});
+}
+
 TEST(PcDeviceNameTest, TheNamesWindowsTakesForDevices) {
-  for (const char* name :
-       {"CON", "con", "Prn", "AUX", "NUL", "CON.BIN", "nul.tar.gz", "NUL .txt", "COM1",
-        "com9.hex", "LPT0", "LPT1:", "COM\u00B9", "LPT\u00B3.TXT", "AUX:stream"}) {
+  for (const char* name : {"CON", "con", "Prn", "AUX", "NUL", "CON.BIN", "nul.tar.gz",
+                           "NUL .txt", "COM1", "com9.hex", "LPT0", "LPT1:", "COM\u00B9",
+                           "LPT\u00B3.TXT", "AUX:stream", "CONIN$", "conout$"}) {
     EXPECT_TRUE(IsPcDeviceName(name)) << name;
   }
   for (const char* name :

@@ -1,16 +1,22 @@
 // The PC files where Windows differs: UTF-16 names, files held open by
 // other programs, the read-only attribute, device names and the characters
 // Windows refuses, the console check.
+#include "core/device/pc_files_win32.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cwctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/device/pc_files.h"
 #include "core/device/terminal.h"
 #include "core/device/win32_api.h"
+#include "tests/core/device/fake_win32_api.h"
 #include "tests/core/device/pc_files_test_util.h"
 #include "tests/support/core/fixtures.h"
 
@@ -162,6 +168,81 @@ TEST_F(PcFilesWin32Test, CharactersWindowsRefusesCreateNothing) {
   ASSERT_EQ(dir_.substr(1, 1), ":");
   ASSERT_TRUE(Write(dir_ + "/ok", "data").ok());
   EXPECT_EQ(PcPathStatus(dir_ + "/ok").kind, PcPathKind::kFile);
+}
+
+// The final rename goes through the fake, which refuses as a virus scanner
+// or Controlled Folder Access would; the files are real.
+class PcFileRenameWin32Test : public PcFilesWin32Test {
+ protected:
+  void SetUp() override { SetPcFilesWin32ApiForTesting(&api_); }
+  void TearDown() override {
+    SetPcFilesWin32ApiForTesting(nullptr);
+    PcFilesWin32Test::TearDown();
+  }
+  FakeWin32Api api_;
+};
+
+// A new file held for a moment: the rename is tried again with growing
+// waits, and the file gets its name.
+TEST_F(PcFileRenameWin32Test, ARenameRefusedForAMomentIsTriedAgain) {
+  const std::string path = dir_ + "\\B.LCI";
+  ASSERT_TRUE(WriteFile(path, std::string("old")));
+  api_.move_errors = {ERROR_SHARING_VIOLATION, ERROR_ACCESS_DENIED,
+                      ERROR_SHARING_VIOLATION};
+  const uint64_t start = api_.TickCount();
+  EXPECT_TRUE(Write(path, "new").ok());
+  EXPECT_EQ(api_.move_calls, 4);
+  EXPECT_EQ(api_.TickCount() - start, 50u + 100u + 200u);
+  EXPECT_EQ(Text(ReadFile(path)), "new");
+  EXPECT_EQ(WideNames(dir_), std::vector<std::wstring>{L"B.LCI"});
+}
+
+// Refused for longer than the retries last, or for good: the old file
+// stays, nothing is left beside it, and a refusal in a folder Controlled
+// Folder Access guards says so.
+TEST_F(PcFileRenameWin32Test, ARenameRefusedForGoodKeepsTheOldFile) {
+  const std::string path = dir_ + "\\B.LCI";
+  ASSERT_TRUE(WriteFile(path, std::string("old")));
+  api_.move_errors.assign(20, ERROR_ACCESS_DENIED);
+  PcFileStatus status = Write(path, "new");
+  EXPECT_EQ(status.error, EACCES);
+  EXPECT_EQ(status.step, PcFileStep::kRename);
+  EXPECT_EQ(status.cause, PcFileCause::kSystem);
+  EXPECT_GE(api_.TickCount(), kPcRenameRetryMs);
+  EXPECT_LT(api_.move_calls, 20);
+  EXPECT_EQ(Text(ReadFile(path)), "old");
+  EXPECT_EQ(WideNames(dir_), std::vector<std::wstring>{L"B.LCI"});
+
+  // The same in a guarded folder (named in another letter case).
+  std::wstring guarded = *WidePath(dir_);
+  std::transform(guarded.begin(), guarded.end(), guarded.begin(), ::towupper);
+  api_.protected_folders = {guarded};
+  api_.move_errors.assign(20, ERROR_ACCESS_DENIED);
+  status = Write(path, "new");
+  EXPECT_EQ(status.cause, PcFileCause::kProtectedFolder);
+  EXPECT_EQ(Text(ReadFile(path)), "old");
+  // Another error is not tried again.
+  api_.move_errors = {ERROR_DISK_FULL};
+  const int calls = api_.move_calls;
+  EXPECT_EQ(Write(path, "new").error, ENOSPC);
+  EXPECT_EQ(api_.move_calls, calls + 1);
+}
+
+// A file open in a writer (shared for reading only, as a writer holds its
+// temporary file) stays, however old it looks; once let go it is removed.
+TEST_F(PcFilesWin32Test, TheSweepLeavesAFileAWriterHolds) {
+  const std::string path = dir_ + "\\.G.BIN.sektorix-abc123.tmp";
+  ASSERT_TRUE(WriteFile(path, std::string("g")));
+  std::filesystem::last_write_time(
+      FsPath(path),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  HANDLE held = ::CreateFileW(WidePath(path)->c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(RemoveStaleTempFiles(dir_), 0u);
+  ::CloseHandle(held);
+  EXPECT_EQ(RemoveStaleTempFiles(dir_), 1u);
+  EXPECT_TRUE(WideNames(dir_).empty());
 }
 
 TEST(TerminalWin32Test, OnlyAConsoleIsATerminal) {

@@ -120,6 +120,23 @@ TEST(ReadPcFileTest, SizeLimitAndSpecialFiles) {
   EXPECT_FALSE(PcFileSize(dir.File("none")));
 }
 
+// A name typed for the PC file alone keeps what Windows-1252 lacks; the rest
+// of the rule is the same.
+TEST(SafeTypedPcFileNameTest, KeepsEveryCharacterAFileNameCanHold) {
+  const struct {
+    std::string typed, file;
+  } cases[] = {
+      {"\u65E5\u672C\u8A9E", "\u65E5\u672C\u8A9E"},
+      {"Gr\u00FC\u00DFe", "Gr\u00FC\u00DFe"},
+      {"a/b\\c:d*?\"<>|", "a_b_c_d______"},
+      {"x\ty\u0085z\x7F", "x_y_z_"},
+      {"..", "_"},
+      {"CON", "_CON"},
+      {"\xFC", "\u00FC"},  // not UTF-8: taken as Windows-1252
+  };
+  for (const auto& c : cases) EXPECT_EQ(SafeTypedPcFileName(c.typed), c.file) << c.typed;
+}
+
 // The names proposed for files of the medium (Windows-1252) become files of
 // exactly those names, also where Windows refuses characters or takes a name
 // for a device: each is written, found and read back as its own file.

@@ -237,6 +237,11 @@ TEST(AreaMapTest, WriteGuard) {
             "hinein.\r\nEs wird nichts geschrieben; Lesen, Auflisten und Extrahieren "
             "bleiben möglich.");
   EXPECT_EQ(CheckSpanWrite(good, {249999, 2}, {}).verdict, WriteVerdict::kOutsideMedium);
+  // An erasure of drives that lie wholly past the end writes no sector.
+  EXPECT_EQ(WriteRefusalText(CheckSpanWrite(short_medium, {20000, 0}, {})),
+            "Schreiben verweigert: Der Bereich ab Sektor 20000 reicht über das Ende "
+            "des Mediums hinaus (letzter Sektor 16383).\r\nEs wird nichts geschrieben; "
+            "Lesen, Auflisten und Extrahieren bleiben möglich.");
 }
 
 TEST(AreaMapTest, ChangesOutsideTheOwnedBytes) {

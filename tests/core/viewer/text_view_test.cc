@@ -41,6 +41,20 @@ TEST(TextViewTest, BytesWithoutACharacterShowThePlaceholder) {
   EXPECT_EQ(Lines("\xB7"), (L{dot}));  // the one byte that looks the same
 }
 
+TEST(TextViewTest, TheMachinesCharactersButLineEndsAndTabsStay) {
+  TextViewOptions llc2;
+  llc2.charset = Charset::kLlc2;
+  // Umlauts on { | } ~ [ \ ] and the paragraph sign on @; CR and LF end
+  // lines, a tab moves on, although the sets draw graphics for them.
+  EXPECT_EQ(Lines("Gr}~e\r\n@1\tX\x01", llc2), (L{"Grüße", "§1      X\u2598"}));
+  TextViewOptions ac1;
+  ac1.charset = Charset::kAc1;
+  EXPECT_EQ(Lines("Gr\x1C\x1D"
+                  "e {}",
+                  ac1),
+            (L{"Grüße {}"}));
+}
+
 TEST(TextViewTest, TheCpmEndMarkEndsTheText) {
   TextViewOptions cpm;
   cpm.stop_at_eof_mark = true;

@@ -15,28 +15,71 @@ std::array<uint8_t, 11> Name(std::string_view name11) {
   return out;
 }
 
+ViewChoice Dvhd(uint8_t type, uint16_t load, uint16_t end, size_t size,
+                const ViewDefaults& machine = {}) {
+  const std::vector<uint8_t> data(size, 0xC9);
+  return ChooseDvhdView(type, load, end, data, machine);
+}
+
 TEST(ViewChoiceTest, DvhdTypeDecidesAndCodeStartsAtTheLoadAddress) {
   struct Case {
     uint8_t type;
     FileView first;
   };
-  for (const Case& c :
-       {Case{'P', FileView::kZ80}, Case{'T', FileView::kText}, Case{'B', FileView::kHex},
-        Case{'Q', FileView::kHex}, Case{'H', FileView::kHex}, Case{'p', FileView::kHex},
-        Case{0, FileView::kHex}}) {
-    const ViewChoice v = ChooseDvhdView(c.type, 0x4000, 0x4FFF, 4096);
+  for (const Case& c : {Case{'P', FileView::kZ80}, Case{'T', FileView::kText},
+                        Case{'B', FileView::kBasic}, Case{'Q', FileView::kHex},
+                        Case{'H', FileView::kPicture}, Case{'p', FileView::kHex},
+                        Case{0, FileView::kHex}}) {
+    const ViewChoice v = Dvhd(c.type, 0x4000, 0x4FFF, 4096);
     EXPECT_EQ(v.first, c.first) << c.type;
     EXPECT_EQ(v.code_address, 0x4000);
+    EXPECT_EQ(v.basic_address, 0x4000);
     EXPECT_EQ(v.skip, 0u);
     EXPECT_FALSE(v.stop_at_eof_mark);
   }
   // The views end at the end address; the rest of the last block is filler.
-  EXPECT_EQ(ChooseDvhdView('P', 0x4000, 0x4FFF, 4096).length, 4096u);
-  EXPECT_EQ(ChooseDvhdView('P', 0x4000, 0x4010, 512).length, 0x11u);
+  EXPECT_EQ(Dvhd('P', 0x4000, 0x4FFF, 4096).length, 4096u);
+  EXPECT_EQ(Dvhd('P', 0x4000, 0x4010, 512).length, 0x11u);
   // An end address that does not fit: all bytes read.
-  EXPECT_EQ(ChooseDvhdView('P', 0x4000, 0x3FFF, 512).length, 512u);
-  EXPECT_EQ(ChooseDvhdView('P', 0x4000, 0xFFFF, 512).length, 512u);
-  EXPECT_EQ(ChooseDvhdView('T', 0xFFFF, 0xFFFF, 512).length, 1u);
+  EXPECT_EQ(Dvhd('P', 0x4000, 0x3FFF, 512).length, 512u);
+  EXPECT_EQ(Dvhd('P', 0x4000, 0xFFFF, 512).length, 512u);
+  EXPECT_EQ(Dvhd('T', 0xFFFF, 0xFFFF, 512).length, 1u);
+  // The machine's set and interpreter.
+  const ViewDefaults ac1{Charset::kAc1, BasicDialect::kAc1_8k};
+  EXPECT_EQ(Dvhd('T', 0x4000, 0x4FFF, 4096, ac1).charset, Charset::kAc1);
+  EXPECT_EQ(Dvhd('B', 0x60F7, 0x60F8, 512, ac1).basic, BasicDialect::kAc1_8k);
+}
+
+TEST(ViewChoiceTest, PicturesAndProgramsAreFoundByWhereTheyLie) {
+  // 32 blocks at 8000h, as the extract dialog proposes PIX: 31 or 33 blocks
+  // or another address are not.
+  EXPECT_EQ(Dvhd('P', 0x8000, 0xBFFF, 16384).first, FileView::kPicture);
+  EXPECT_EQ(Dvhd('P', 0x8000, 0xBDFF, 15872).first, FileView::kZ80);
+  EXPECT_EQ(Dvhd('P', 0x8000, 0xC1FF, 16896).first, FileView::kZ80);
+  EXPECT_EQ(Dvhd('?', 0x8001, 0xC000, 16384).first, FileView::kHex);
+  // At 60F7h a chain that lists as a program; other bytes there stay hex.
+  std::vector<uint8_t> program = {0xFD, 0x60, 10, 0, 0x80, 0, 0, 0};
+  program.resize(512, 0xE5);
+  EXPECT_EQ(ChooseDvhdView('?', 0x60F7, 0x60FE, program).first, FileView::kBasic);
+  EXPECT_EQ(ChooseDvhdView('P', 0x60F7, 0x60FE, program).first, FileView::kBasic);
+  program[5] = 'X';  // the line's 00h
+  EXPECT_EQ(ChooseDvhdView('?', 0x60F7, 0x60FE, program).first, FileView::kHex);
+  EXPECT_EQ(Dvhd('?', 0x60F7, 0x62F6, 512).first, FileView::kHex);
+}
+
+TEST(ViewChoiceTest, EveryViewShowsAtMost64KB) {
+  const std::vector<uint8_t> big(kViewLimit + 32 + 1, 0x41);
+  const ViewChoice v = ChooseCpmView(Name("BIG     TXT"), big);
+  EXPECT_EQ(v.Shown(big).size(), kViewLimit);
+  EXPECT_TRUE(v.Cut(big));
+  EXPECT_FALSE(v.Cut(std::span(big).first(kViewLimit)));
+  // A Headersave header before the data counts for nothing.
+  std::vector<uint8_t> z80(kViewLimit + 32, 0);
+  z80[0] = 0x00, z80[1] = 0x00, z80[2] = 0xFF, z80[3] = 0xFF, z80[12] = 'P';
+  z80[13] = z80[14] = z80[15] = 0xD3;
+  const ViewChoice h = ChooseCpmView(Name("BIG     Z80"), z80);
+  EXPECT_EQ(h.Shown(z80).size(), kViewLimit);
+  EXPECT_FALSE(h.Cut(z80));
 }
 
 TEST(ViewChoiceTest, CpmTypeDecidesAndComStartsAt0100) {
@@ -54,6 +97,7 @@ TEST(ViewChoiceTest, CpmTypeDecidesAndComStartsAt0100) {
       {"SPIEL   BAS", FileView::kText, 0},        {"SPIEL   Bas", FileView::kText, 0},
       {"DATEN   DAT", FileView::kHex, 0},         {"COM        ", FileView::kHex, 0},
       {"PROG    CO ", FileView::kHex, 0},         {"PROG    Z80", FileView::kHex, 0},
+      {"BILD    PIX", FileView::kHex, 0},  // 256 bytes: no picture
   };
   for (const Case& c : cases) {
     const ViewChoice v = ChooseCpmView(Name(c.name11), data);
@@ -62,7 +106,11 @@ TEST(ViewChoiceTest, CpmTypeDecidesAndComStartsAt0100) {
     EXPECT_EQ(v.skip, 0u);
     EXPECT_EQ(v.length, data.size());
     EXPECT_TRUE(v.stop_at_eof_mark);
+    EXPECT_EQ(v.charset, Charset::kAscii);
+    EXPECT_EQ(v.basic_address, 0x60F7);
   }
+  const std::vector<uint8_t> pix(16384, 0);
+  EXPECT_EQ(ChooseCpmView(Name("BILD    PIX"), pix).first, FileView::kPicture);
 }
 
 std::vector<uint8_t> Headersave(uint16_t load, uint16_t end, uint8_t type, size_t data) {
@@ -84,6 +132,7 @@ TEST(ViewChoiceTest, AHeadersaveFileOnCpmShowsItsDataAtItsAddress) {
   EXPECT_EQ(p.skip, 32u);
   EXPECT_EQ(p.length, 10u);  // end - load + 1; the record's filler left out
   EXPECT_FALSE(p.stop_at_eof_mark);
+  EXPECT_EQ(p.charset, Charset::kLlc2);  // a machine's file: the machine's set
   const std::span<const uint8_t> shown = p.Shown(program);
   EXPECT_EQ(shown.data(), program.data() + 32);
   EXPECT_EQ(shown.size(), 10u);
@@ -92,7 +141,8 @@ TEST(ViewChoiceTest, AHeadersaveFileOnCpmShowsItsDataAtItsAddress) {
             FileView::kText);
   const ViewChoice basic =
       ChooseCpmView(Name("PROG    z80"), Headersave(0x1000, 0x0FFF, 'B', 96));
-  EXPECT_EQ(basic.first, FileView::kHex);
+  EXPECT_EQ(basic.first, FileView::kBasic);
+  EXPECT_EQ(basic.basic_address, 0x1000);
   EXPECT_EQ(basic.length, 96u);  // end address below the load address
   EXPECT_TRUE(basic.stop_at_eof_mark);
   // Not a Headersave file: no signature, or nothing behind the header.

@@ -58,9 +58,10 @@ TEST(DialogScriptTest, ControlStatementsCarryEveryStyle) {
        "WS_EX_STATICEDGE"},
       {{-1, K::kLine, kEtched, "", {7, 111, 140, 1}},
        "CONTROL \"\", -1, \"Static\", SS_ETCHEDHORZ, 7, 111, 140, 1"},
-      {{3081, K::kLink, kNotify | kNoPrefix | kTransparent, " ", {35, 40, 82, 10}},
-       "CONTROL \" \", 3081, \"Static\", SS_LEFT | SS_NOTIFY | SS_NOPREFIX | WS_CHILD | "
-       "WS_VISIBLE, 35, 40, 82, 10, WS_EX_TRANSPARENT"},
+      {{3081, K::kLink, kNotify, " ", {35, 40, 82, 10}},
+       "CONTROL \" \", 3081, \"Static\", SS_OWNERDRAW | SS_NOTIFY | WS_CHILD | "
+       "WS_VISIBLE, "
+       "35, 40, 82, 10"},
   };
   for (const Case& c : cases) EXPECT_EQ(ControlStatement(c.row), c.statement);
 }
