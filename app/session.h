@@ -103,6 +103,12 @@ class Session {
   bool lci_backup() const { return lci_backup_; }
   // Writes that moved bytes since the session began.
   uint64_t writes() const { return writes_; }
+  // Whether what was written so far is known: read again by an opening, or
+  // by a listing of the area a guarded change touched (a change inside an
+  // area cannot change what the opening found): recognized() then tells the
+  // truth without another opening.
+  void note_changes_read() { writes_read_ = writes_; }
+  bool changes_read() const { return writes_read_ == writes_; }
   // Flushes what was written since the last flush, and gives write access
   // back (below); the errno of a failed flush, 0 otherwise (also when
   // nothing was written).
@@ -194,6 +200,7 @@ class Session {
   bool lci_backup_ = false;
   bool dirty_ = false;
   uint64_t writes_ = 0;
+  uint64_t writes_read_ = 0;
   enum class WriteAccess : uint8_t { kNone, kHeld, kRefused };
   WriteAccess write_access_ = WriteAccess::kNone;
   int write_refusal_ = 0;

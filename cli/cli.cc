@@ -67,7 +67,7 @@ std::unique_ptr<CLI::App> MakeCommandLine(GlobalOptions& options, CommandList& c
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   // Nothing that is printed can drive the terminal (cli/terminal_text.h).
   TerminalFilter out_filter(out);
-  TerminalFilter err_filter(err);
+  TerminalFilter err_filter(err, /*flush_lines=*/true);
   std::ostream safe_out(&out_filter);
   std::ostream safe_err(&err_filter);
   const int status = Run(argc, argv, safe_out, safe_err);

@@ -41,12 +41,18 @@ CliSession::~CliSession() {
       !session_.open()) {
     return;
   }
-  confirm_.set_silent(true);
-  CliLog scratch;
-  const ops::OpenOutcome again =
-      ops::OpenMedium(session_, medium_, Talk{confirm_, scratch}, {},
-                      /*offer_initialization=*/false);
-  if (!again.recognized) {
+  // What the writes left is known when an opening or a fresh read of the
+  // changed area came after them; otherwise the opening sequence runs once
+  // more, silently.
+  bool recognized = session_.recognized();
+  if (!session_.changes_read()) {
+    confirm_.set_silent(true);
+    CliLog scratch;
+    recognized = ops::OpenMedium(session_, medium_, Talk{confirm_, scratch}, {},
+                                 /*offer_initialization=*/false)
+                     .recognized;
+  }
+  if (!recognized) {
     io_.report.medium_lost = true;
     io_.err << "Fehler: Der Datenträger wird nach dem Schreiben nicht mehr erkannt.\n";
   }
@@ -56,6 +62,7 @@ ops::Reopen CliSession::reopen() const {
   ops::Reopen reopen;
   reopen.path = medium_;
   reopen.offer_initialization = offer_initialization_;
+  reopen.changed_area_only = true;
   return reopen;
 }
 

@@ -43,7 +43,8 @@ DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& re
   out.written = write.written();
   if (!write.attempted()) return out;  // refused: nothing written
   out.attempted = true;
-  out.reopened = Reopened{ReopenAfterChange(session, talk, reopen, failed)};
+  out.reopened = Reopened{ReopenAfterChange(session, talk, reopen, failed,
+                                            {Changed::What::kDvhdEntry, write.sector})};
   return out;
 }
 
@@ -153,7 +154,9 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     f.data = std::move(data);
     f.crc_text = crc_text;
   };
-  const std::string file_name = FileNameOfPath(path);
+  // The name converted once, as a typed name is: a character Windows-1252
+  // lacks becomes '?'.
+  const std::string file_name = Utf8ToCp1252(FileNameOfPath(path));
   switch (KindOfAddFile(file_name)) {
     case AddFileKind::kHeadersave: {
       HeadersaveFile h = ReadHeadersave(path);
@@ -384,6 +387,8 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
   }
+  // The figures are bytes of their own, checked before they were written.
+  if (reopen.changed_area_only) session.note_changes_read();
   return out;
 }
 

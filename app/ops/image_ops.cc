@@ -98,7 +98,10 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
   if (!result.ok()) return BackupFailureText(result, MediumNative(session, result));
   if (check != BackupCheck::kNone) {
     Activity(events, kCheckImageStatus);
-    Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
+    // The copy may have read back a part already: the check shows what is left.
+    const uint32_t left =
+        check == BackupCheck::kFull ? span.mb_count : span.mb_count - digests.checked;
+    Progress shown(events, ImagePhase::kVerify, left, kToCheck);
     const CopyResult checked =
         check == BackupCheck::kFull
             ? VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback())
@@ -257,7 +260,8 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   // written is read back.
   if (!verify || written.Count() == 0) return "";
   Activity(events, kCheckMediumStatus);
-  Progress shown(events, ImagePhase::kVerify, written.Count(), kToCheck);
+  // The copy may have read back a part already: the check shows what is left.
+  Progress shown(events, ImagePhase::kVerify, written.CountToCheck(), kToCheck);
   const CopyResult check = VerifyWrittenPasses(*session.device(), span, written, &image,
                                                bulk.span(), shown.Callback());
   return check.ok()

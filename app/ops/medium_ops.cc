@@ -85,7 +85,8 @@ RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& r
   if (!write.attempted()) return out;  // refused: nothing written
   FinishWrites(session, talk.log);
   out.status = failed ? OpStatus::kFailed : OpStatus::kDone;
-  out.reopened = ReopenAfterChange(session, talk, reopen, failed);
+  out.reopened =
+      ReopenAfterChange(session, talk, reopen, failed, {Changed::What::kDiskName});
   return out;
 }
 

@@ -169,6 +169,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
     session.set_capacity_mb(CapacityMbOf(*out.length));
   }
   Recognize(session, out, talk, events, offer_initialization);
+  session.note_changes_read();
   return out;
 }
 
@@ -200,12 +201,37 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
 }
 
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
-                              bool failed) {
+                              bool failed, Changed changed) {
   if (failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
   talk.log.Clear();
   if (failed) talk.Log(kWriteFailureLine);
-  return OpenMedium(session, reopen.path, talk, reopen.events,
-                    reopen.offer_initialization);
+  if (!reopen.changed_area_only || !session.recognized() || !session.open()) {
+    return OpenMedium(session, reopen.path, talk, reopen.events,
+                      reopen.offer_initialization);
+  }
+  OpenOutcome out;
+  out.path = reopen.path;
+  out.opening.opened = true;
+  out.opening.kept = true;
+  out.drive = session.device()->Geometry();
+  out.length = session.device()->Length();
+  out.recognized = true;
+  switch (changed.what) {
+    case Changed::What::kDvhdEntry:
+      ReadForView(session, talk.log, changed.sector);
+      break;
+    case Changed::What::kDvhdDirectory:
+      out.dvhd = ListDvhdArea(session, talk.log);
+      break;
+    case Changed::What::kDiskName:
+      if (const SectorView id = ReadForView(session, talk.log, session.disk_id_sector());
+          id.ok()) {
+        out.disk_id = id.bytes;
+      }
+      break;
+  }
+  session.note_changes_read();
+  return out;
 }
 
 }  // namespace sektorix::ops

@@ -137,12 +137,30 @@ struct Reopen {
   // The window offers to set up a medium that is no longer recognized; the
   // command line declines it.
   bool offer_initialization = true;
+  // The window runs the whole opening sequence after a change of the DVHD
+  // directory or the disk name, so that every field is rebuilt from the
+  // medium. The command line reads only what the change touched (below):
+  // a guarded write of its own bytes cannot change what the opening found.
+  bool changed_area_only = false;
+};
+
+// What a change touched, for a reopening with changed_area_only, and what is
+// read again: the directory sector of one entry (a mark, a rename), the
+// whole DVHD listing (an add: its new line and free figure), or the DiskID
+// sector (the disk name).
+struct Changed {
+  enum class What : uint8_t { kDvhdEntry, kDvhdDirectory, kDiskName };
+  What what = What::kDvhdDirectory;
+  uint32_t sector = 0;  // kDvhdEntry: the sector written
 };
 
 // After a change: a failed write reported ("Fehler" box), the log emptied,
-// the failure line, the opening sequence.
+// the failure line, the opening sequence. With reopen.changed_area_only on a
+// recognized medium, no opening sequence: the outcome holds what the session
+// knows and what one fresh read of the changed area gives (dvhd only for
+// kDvhdDirectory, disk_id only for kDiskName).
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
-                              bool failed);
+                              bool failed, Changed changed = {});
 
 // The medium opened again after a change of the DVHD area
 // (ReopenAfterChange).
