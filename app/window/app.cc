@@ -432,13 +432,6 @@ void App::ReadSector(uint32_t sector) {
   if (!text.empty()) LogLine(text);
 }
 
-void App::WriteSector(uint32_t sector) {
-  ShowCurrentSector(sector);
-  const SectorIo io = WriteOneSector(session_.device(), sector, sector_buffer_);
-  sector_io_ok_ = io == SectorIo::kOk;
-  if (io != SectorIo::kOk) LogLine(SectorIoText(io, session_.last_transfer()));
-}
-
 void App::ShowSectorRead(const ops::SectorView& view) {
   ShowCurrentSector(view.sector);
   if (view.ok()) sector_buffer_ = view.bytes;

@@ -153,10 +153,10 @@ class App : public Confirmation, public MessageLog {
   ops::Reopen ReopenHere();
 
   // --- The sector view ------------------------------------------------------
-  // One 512-byte logical sector between the medium and the sector view's
-  // buffer; a failure in the log.
+  // One 512-byte logical sector from the medium into the sector view's
+  // buffer; a failure in the log. The window never
+  // writes a raw sector: every write goes through a use case and its guard.
   void ReadSector(uint32_t sector);
-  void WriteSector(uint32_t sector);
   // A sector read by a use case, for the sector view.
   void ShowSectorRead(const ops::SectorView& view);
   // The hex dump of the sector view's buffer on a page, or "Disk zuende.".
@@ -239,7 +239,6 @@ class App : public Confirmation, public MessageLog {
   }
   bool sector_io_ok() const { return sector_io_ok_; }
   void set_sector_io_ok(bool ok) { sector_io_ok_ = ok; }
-  SectorBytes& sector_buffer() { return sector_buffer_; }
 
   // Closes the open drive, flushing what was written.
   void CloseDrive();

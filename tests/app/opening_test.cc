@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/texts/medium_texts.h"
+#include "app/texts/sector_texts.h"
 #include "app/window/app.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
@@ -340,6 +341,9 @@ TEST_F(OpeningTest, SectorButtonsStepThroughTheMedium) {
   EXPECT_EQ(view_.input_captions.back(), "gehe zu Sektor:|logische Sektornummer:");
 }
 
+// Every failed transfer of one sector has its line: reads through the
+// window's sector view, writes through the one-sector write every guarded
+// write ends with.
 TEST_F(OpeningTest, SectorIoReportsEveryFailure) {
   InitializeStandard(store_.Add("/m", 128000000), MachineType::kLlc2);
   FaultDevice* fault = nullptr;
@@ -354,29 +358,22 @@ TEST_F(OpeningTest, SectorIoReportsEveryFailure) {
   struct Case {
     const char* name;
     std::function<void()> arrange;
-    bool write;
     uint32_t sector;
     const char* line;  // nullptr: no line
   };
-  const Case cases[] = {
-      {"read error", [&] { fault->FailNextRead(); }, false, 5, "Kann Sektor nicht lesen"},
-      {"short read", [&] { fault->ShortNthRead(fault->reads() + 1, 100); }, false, 5,
+  const Case reads[] = {
+      {"read error", [&] { fault->FailNextRead(); }, 5, "Kann Sektor nicht lesen"},
+      {"short read", [&] { fault->ShortNthRead(fault->reads() + 1, 100); }, 5,
        "Falsche Byteanzahl gelesen"},
-      {"end of medium", [] {}, false, 250000, nullptr},
-      {"beyond 32 bits", [] {}, false, 4194304, "Kann Sektor nicht setzen"},
-      {"write error", [&] { fault->FailNextWrite(); }, true, 5,
-       "Kann Sektor nicht schreiben"},
-      {"short write", [&] { fault->ShortNthWrite(fault->writes() + 1, 10); }, true, 5,
-       "Scheibfehler"},
-      {"write beyond 32 bits", [] {}, true, 4194304, "Kann Sektor nicht setzen"},
+      {"end of medium", [] {}, 250000, nullptr},
+      {"beyond 32 bits", [] {}, 4194304, "Kann Sektor nicht setzen"},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : reads) {
     SCOPED_TRACE(c.name);
     app.ClearLog();
-    app.sector_buffer().fill(0xAA);
     c.arrange();
-    const int reads = fault->reads();
-    c.write ? app.WriteSector(c.sector) : app.ReadSector(c.sector);
+    const int before = fault->reads();
+    app.ReadSector(c.sector);
     EXPECT_FALSE(app.sector_io_ok());
     EXPECT_EQ(ui().status[2], "akt. Sektor=" + std::to_string(c.sector));
     if (c.line) {
@@ -384,12 +381,25 @@ TEST_F(OpeningTest, SectorIoReportsEveryFailure) {
     } else {
       EXPECT_TRUE(ui().log.empty());
     }
-    EXPECT_EQ(app.sector_buffer()[0], 0xAA);  // the buffer is unchanged
     if (c.sector > 4194303) {
-      EXPECT_EQ(fault->reads(), reads);
+      EXPECT_EQ(fault->reads(), before);
     }
   }
-  EXPECT_EQ(store_.at("/m").data()[5 * 512 + 20], 0);  // the short write moved 10 bytes
+  const Case writes[] = {
+      {"write error", [&] { fault->FailNextWrite(); }, 5, "Kann Sektor nicht schreiben"},
+      {"short write", [&] { fault->ShortNthWrite(fault->writes() + 1, 10); }, 5,
+       "Scheibfehler"},
+      {"write beyond 32 bits", [] {}, 4194304, "Kann Sektor nicht setzen"},
+  };
+  SectorBytes bytes;
+  bytes.fill(0xAA);
+  for (const Case& c : writes) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    EXPECT_EQ(SectorIoText(WriteOneSector(fault, c.sector, bytes)), c.line);
+  }
+  EXPECT_EQ(store_.at("/m").data()[5 * 512 + 9], 0xAA);  // the short write moved 10 bytes
+  EXPECT_EQ(store_.at("/m").data()[5 * 512 + 10], 0);
 }
 
 TEST_F(OpeningTest, BadMediaNeverCrash) {
