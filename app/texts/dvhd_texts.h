@@ -40,7 +40,8 @@ std::string_view TypeSelectionText(int index);
 // The 66-byte line of one entry: "%03d   " (or "%03d * " for status 0x00),
 // the 16 raw name bytes, the addresses, CRC, type text, blocks and the four
 // location bytes in upper-case hex. Numbers above 999 widen the first field.
-// ParseListingLine and EntryKeyOfLine read it back.
+// The line only shows the entry: files are found again by their row's key
+// (EntryKeyOf), never by reading a line back.
 std::string FormatListingLine(const DvhdEntry& entry, int running_number);
 // The line of a row of DvhdVolume.
 std::string DvhdListLine(const DvhdRow& row);

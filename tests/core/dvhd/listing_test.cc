@@ -122,16 +122,22 @@ TEST(ListDvhdTest, RawNameBytesKeepTheLineLength) {
   DvhdListing listing = ListDvhd(dir.data(), 7);
   ASSERT_EQ(listing.lines.size(), 1u);
   ASSERT_EQ(listing.lines[0].size(), kListingLineLength);
-  FileInfo info = ParseListingLine(listing.lines[0], k63);
+  const DvhdEntry entry = DvhdEntry::Parse(dir.data());
+  FileInfo info = FileInfoOf(entry, k63);
   EXPECT_EQ(info.name, std::string("AB\0\x07            ", 16));
+  EXPECT_EQ(listing.lines[0].substr(6, 16), info.name);
   EXPECT_EQ(info.first_data_sector, 2024u);
-  EXPECT_TRUE(FindEntry(dir.data(), 7, EntryKeyOfLine(listing.lines[0])).has_value());
+  EXPECT_TRUE(FindEntry(dir.data(), 7, EntryKeyOf(entry)).has_value());
 }
 
-TEST(ParseListingLineTest, FieldsAndFirstDataSector) {
-  const std::string line =
-      "003   SONST            ABCD EF01 2345  6789 (unbekannt) 7F02050003";
-  FileInfo info = ParseListingLine(line, k63);
+// The fields an entry's line shows, and the first data sector.
+TEST(FileInfoOfTest, FieldsAndFirstDataSector) {
+  std::vector<uint8_t> dir = EmptyDir();
+  Put(dir, 0, {"SONST", 0xFF, 0xABCD, 0xEF01, 0x2345, 0x6789, 'X', 0x7F, 2, 5, 0, 3});
+  DvhdEntry entry = DvhdEntry::Parse(dir.data());
+  const FileInfo info = FileInfoOf(entry, k63);
+  EXPECT_EQ(ListDvhd(dir.data(), 7).lines[0],
+            "001   SONST            ABCD EF01 2345  6789 (unbekannt) 7F02050003");
   EXPECT_EQ(info.name, "SONST           ");
   EXPECT_EQ(info.load_text, "ABCD");
   EXPECT_EQ(info.end_text, "EF01");
@@ -147,23 +153,10 @@ TEST(ParseListingLineTest, FieldsAndFirstDataSector) {
   EXPECT_EQ(info.sector, 5u);
   EXPECT_EQ(info.head, 3u);
   EXPECT_EQ(info.first_data_sector, 2209u);  // (2 * 16 + 3) * 63 + 5 - 1
-  EXPECT_EQ(ParseListingLine(line, k32).first_data_sector, (2u * 16 + 3) * 32 + 4);
+  EXPECT_EQ(FileInfoOf(entry, k32).first_data_sector, (2u * 16 + 3) * 32 + 4);
   // The track's high byte is ignored.
-  EXPECT_EQ(ParseListingLine(line.substr(0, 62) + "0703", k63).first_data_sector, 2209u);
-}
-
-TEST(ParseListingLineTest, ShortOrForeignLinesStayInBounds) {
-  for (std::string_view line : {std::string_view(""), kDiskEndLine, kNoFilesLine,
-                                std::string_view("   \t\x01")}) {
-    FileInfo info = ParseListingLine(line, k63);
-    EXPECT_LE(info.name.size(), 16u);
-    EXPECT_LE(info.blocks, 0xFFu);
-  }
-  EXPECT_FALSE(IsFileLine(kDiskEndLine));
-  EXPECT_FALSE(IsFileLine(kNoFilesLine));
-  EXPECT_TRUE(IsFileLine("001   X"));
-  EXPECT_TRUE(IsMarkedLine("002 * X"));
-  EXPECT_FALSE(IsMarkedLine("002   X"));
+  entry.track_high = 7;
+  EXPECT_EQ(FileInfoOf(entry, k63).first_data_sector, 2209u);
 }
 
 TEST(FindEntryTest, MatchesNameAndLocationIgnoringCaseAndStatus) {
@@ -185,10 +178,8 @@ TEST(FindEntryTest, MatchesNameAndLocationIgnoringCaseAndStatus) {
   // Another location or another name is not the entry.
   EXPECT_FALSE(FindEntry(dir.data(), 7, {"TEST            ", "AB02090001"}));
   EXPECT_FALSE(FindEntry(dir.data(), 7, {"TEST2           ", "AB02090000"}));
-  // The key of a line from the list finds its entry.
-  DvhdListing listing = ListDvhd(dir.data(), 7);
-  ASSERT_EQ(listing.lines.size(), 3u);
-  EXPECT_EQ(FindEntry(dir.data(), 7, EntryKeyOfLine(listing.lines[1])),
+  // The key of a listed entry finds it.
+  EXPECT_EQ(FindEntry(dir.data(), 7, EntryKeyOf(DvhdEntry::Parse(dir.data() + 512 + 32))),
             (EntryLocation{1, 32}));
 }
 
