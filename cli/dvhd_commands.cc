@@ -84,7 +84,7 @@ std::vector<DvhdRow> RowsOf(const ops::DvhdListed& listed,
   return rows;
 }
 
-// --type P, B, T, Q, H or ? as the index of the type choices.
+// --type, a letter of the type table, as the index of the type choices.
 int TypeIndexOfOption(const std::string& letter) {
   for (int i = 0; i < kTypeCount; ++i) {
     if (letter.size() == 1 && TypeLetterOfIndex(i) == letter[0]) return i;

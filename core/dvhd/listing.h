@@ -39,7 +39,7 @@ struct FileInfo {
   uint32_t end = 0;
   uint32_t start = 0;
   uint32_t crc = 0;
-  char type_letter = 0;  // position 45: P B T Q H, or 'u' of "(unbekannt)"
+  char type_letter = 0;  // position 45: ListedTypeLetter (core/dvhd/entry.h)
   uint32_t blocks = 0;
   uint32_t track = 0;
   uint32_t sector = 0;
@@ -50,7 +50,7 @@ struct FileInfo {
 
 // The fields of an entry as its list line shows them: the 16 name bytes, the
 // four hex texts and their values, the type letter of the list ('u' for
-// every letter other than P B T Q H), blocks and location, and the first
+// every letter the table does not list), blocks and location, and the first
 // data sector (the track's high byte taken as 0).
 FileInfo FileInfoOf(const DvhdEntry& entry, const LogicalGeometry& geometry);
 

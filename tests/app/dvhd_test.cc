@@ -357,10 +357,10 @@ TEST_F(DvhdTest, MarksAndRenameChangeExactlyTheirBytes) {
   OnDialog<DvhdActionDialog>([this](DvhdActionDialog& d) {
     OnDialog<DvhdRenameDialog>([](DvhdRenameDialog& r) {
       EXPECT_EQ(r.name(), "TWO             ");
-      EXPECT_EQ(r.type_index(), 2);
+      EXPECT_EQ(r.type_index(), TypeIndexInTable('T'));
       r.SetName(" neuer name ist zu lang");
       EXPECT_EQ(r.name(), " NEUER NAME IST ");
-      r.SetTypeIndex(5);
+      r.SetTypeIndex(kUnknownTypeIndex);
       r.Apply();
     });
     d.Rename();

@@ -59,20 +59,31 @@ TEST(DvhdEntryTest, ParseSerializeRoundTripLeavesSpare) {
   EXPECT_EQ(out[31], 0x55);  // spare is never written
 }
 
-TEST(DvhdTypeTest, Tables) {
-  EXPECT_EQ(
-      std::string("PBTQH?"),
-      std::string({TypeLetterOfIndex(0), TypeLetterOfIndex(1), TypeLetterOfIndex(2),
-                   TypeLetterOfIndex(3), TypeLetterOfIndex(4), TypeLetterOfIndex(5)}));
-  EXPECT_EQ(TypeLetterOfIndex(6), '?');
-  EXPECT_EQ(TypeIndexOfLetter('H'), 4);
-  EXPECT_EQ(TypeIndexOfLetter('u'), 5);
-  EXPECT_EQ(HeadersaveTypeIndex('H'), 5);
-  EXPECT_EQ(HeadersaveTypeIndex('Q'), 3);
+// Every row of the type table has its texts, and the rules follow the
+// table: a new type is a row in core/dvhd/entry.h and its texts.
+TEST(DvhdTypeTest, EveryRowHasItsTextsAndRules) {
+  for (int i = 0; i < kTypeCount; ++i) {
+    const DvhdType& type = kDvhdTypes[i];
+    SCOPED_TRACE(type.letter);
+    EXPECT_EQ(TypeLetterOfIndex(i), type.letter);
+    EXPECT_FALSE(TypeSelectionText(i).empty());
+    const std::string_view list = TypeListText(static_cast<uint8_t>(type.letter));
+    ASSERT_EQ(list.size(), 11u);  // the list line is byte-exact
+    if (type.listed) {
+      EXPECT_EQ(list.substr(0, 3), std::string({'(', type.letter, ')'}));
+      EXPECT_EQ(TypeIndexOfLetter(static_cast<uint8_t>(type.letter)), i);
+      EXPECT_EQ(ListedTypeLetter(static_cast<uint8_t>(type.letter)), type.letter);
+    } else {
+      EXPECT_EQ(list, "(unbekannt)");
+      EXPECT_EQ(ListedTypeLetter(static_cast<uint8_t>(type.letter)), 'u');
+    }
+  }
+  EXPECT_EQ(kDvhdTypes[kUnknownTypeIndex].letter, '?');
+  EXPECT_EQ(TypeLetterOfIndex(kTypeCount), '?');
+  EXPECT_TRUE(TypeSelectionText(kTypeCount).empty());
+  EXPECT_EQ(TypeIndexOfLetter('u'), kUnknownTypeIndex);
   EXPECT_EQ(TypeListText('X'), "(unbekannt)");
-  EXPECT_EQ(TypeListText('H'), "(H)ires PIC");
-  EXPECT_EQ(TypeSelectionText(0), "P = ausf\xFChrbares Programm");
-  EXPECT_EQ(TypeSelectionText(5), "unbekannt");
+  EXPECT_EQ(TypeSelectionText(kUnknownTypeIndex), "unbekannt");
 }
 
 TEST(ListDvhdTest, LinesByteExactForEveryStatus) {
