@@ -2,7 +2,10 @@
 #include <ostream>
 
 #include "app/ops/medium_ops.h"
+#include "app/texts/cli_texts.h"
+#include "app/texts/dvhd_texts.h"
 #include "app/texts/medium_texts.h"
+#include "app/texts/sector_texts.h"
 #include "cli/cli_session.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
@@ -49,12 +52,12 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
 }
 
 int DiskEnd(CliIo io) {
-  io.out << "Disk zuende.\n";
+  io.out << kDiskEndLine << "\n";
   return 1;
 }
 
 int CannotSetSector(CliIo io) {
-  io.err << "Kann Sektor nicht setzen\n";
+  io.err << SectorIoText(SectorIo::kNoSector) << "\n";
   return DiskEnd(io);
 }
 
@@ -140,7 +143,7 @@ int RunErase(const GlobalOptions& global, CliIo io, const std::string& medium,
 int RunRenameDisk(const GlobalOptions& global, CliIo io, const std::string& medium,
                   const std::string& name) {
   if (name.empty()) {
-    io.err << "Fehler: Der neue Name fehlt.\n";
+    io.err << "Fehler: " << kNewNameMissingText << "\n";
     return 1;
   }
   CliSession run(global, medium, io, /*read_only=*/false);
