@@ -1,11 +1,13 @@
 // info, dump, init, erase and rename-disk.
 #include <ostream>
 
+#include "app/ops/info_fields.h"
 #include "app/ops/medium_ops.h"
 #include "app/texts/cli_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/medium_texts.h"
 #include "app/texts/sector_texts.h"
+#include "app/texts/window_texts.h"
 #include "cli/cli_session.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
@@ -40,7 +42,7 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
   io.out << "\n";
   // The program's own texts keep their tabs (the CP/M lines); only text from
   // the medium is made safe for the terminal.
-  for (const InfoField& field : InfoFields(run.session(), opened)) {
+  for (const ops::InfoFieldText& field : ops::InfoFields(run.session(), opened)) {
     const std::string text = TrimRight(field.text);
     io.out << field.label << " " << (field.from_medium ? TerminalLine(text) : text)
            << "\n";
@@ -158,7 +160,8 @@ int RunRenameDisk(const GlobalOptions& global, CliIo io, const std::string& medi
                       });
   run.FinishWrites();
   const ops::OpenOutcome& now = done.reopened ? *done.reopened : run.opened();
-  io.out << "Disk-Name: " << TerminalLine(TrimRight(DiskNameText(now))) << "\n";
+  io.out << kDiskNameLabel << " " << TerminalLine(TrimRight(ops::DiskNameText(now)))
+         << "\n";
   return run.recognized() ? 0 : 1;
 }
 
