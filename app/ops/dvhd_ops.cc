@@ -43,8 +43,8 @@ DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& re
   out.written = write.written();
   if (!write.attempted()) return out;  // refused: nothing written
   out.attempted = true;
-  out.reopened = ReopenAndView(session, talk, reopen, failed,
-                               {Changed::What::kDvhdEntry, write.sector});
+  out.reopened = Reopened{ReopenAfterChange(session, talk, reopen, failed,
+                                            {Changed::What::kDvhdEntry, write.sector})};
   return out;
 }
 
@@ -373,7 +373,7 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
   if (!result.entry.attempted()) return out;
   out.attempted = true;
   out.added = result.added();
-  out.reopened = ReopenAndView(session, talk, reopen, failed);
+  out.reopened = Reopened{ReopenAfterChange(session, talk, reopen, failed)};
   if (out.added && session.recognized()) {
     // The free figure of the listing just made again from the medium.
     DvhdVolume again = session.Dvhd();
@@ -387,12 +387,8 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
   }
-  if (reopen.changed_area_only) {
-    // The figures are bytes of their own, checked before they were written.
-    session.note_changes_read();
-  } else {
-    out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
-  }
+  // The figures are bytes of their own, checked before they were written.
+  if (reopen.changed_area_only) session.note_changes_read();
   return out;
 }
 

@@ -62,15 +62,15 @@ RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& r
     return out;
   }
   const uint32_t id_sector = session.disk_id_sector();
-  out.first_read = ReadForView(session, talk.log, id_sector);
-  if (!out.first_read->ok()) return out;
-  const std::string typed =
-      ask_name(OldDiskNameCaption(out.first_read->bytes), kNewDiskNamePrompt);
+  const SectorView first = ReadForView(session, talk.log, id_sector);
+  if (reopen.events.sector_read) reopen.events.sector_read(first);
+  if (!first.ok()) return out;
+  const std::string typed = ask_name(OldDiskNameCaption(first.bytes), kNewDiskNamePrompt);
   if (typed.empty()) return out;
   if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
   // The sector as it is now: an add meanwhile may have changed its figures.
-  out.second_read = ReadForView(session, talk.log, id_sector);
-  SectorView now = *out.second_read;
+  SectorView now = ReadForView(session, talk.log, id_sector);
+  if (reopen.events.sector_read) reopen.events.sector_read(now);
   if (!now.ok()) {
     talk.Ask(ErrorBox(kDiskIdUnreadableRefusal, Icon::kStop));
     return out;
@@ -85,10 +85,8 @@ RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& r
   if (!write.attempted()) return out;  // refused: nothing written
   FinishWrites(session, talk.log);
   out.status = failed ? OpStatus::kFailed : OpStatus::kDone;
-  const Reopened again =
-      ReopenAndView(session, talk, reopen, failed, {Changed::What::kDiskName});
-  out.reopened = again.opened;
-  if (!reopen.changed_area_only) out.view = again.view;
+  out.reopened =
+      ReopenAfterChange(session, talk, reopen, failed, {Changed::What::kDiskName});
   return out;
 }
 
@@ -139,7 +137,7 @@ EraseOutcome EraseCpmArea(Session& session, const Talk& talk, const Reopen& reop
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     session.set_cpm_summary(drive, std::nullopt);
   }
-  out.cpm = DetectCpmDrives(session, talk.log);
+  out.cpm = DetectCpmDrives(session, talk.log, reopen.events);
   out.reopened =
       OpenMedium(session, reopen.path, talk, reopen.events, reopen.offer_initialization);
   ReportEraseFailure(out.result, talk);

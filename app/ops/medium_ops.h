@@ -40,13 +40,11 @@ enum class OpStatus : uint8_t {
 
 struct RenameDiskOutcome {
   OpStatus status = OpStatus::kNothing;
-  std::optional<SectorView> first_read;   // the DiskID sector read before asking
-  std::optional<SectorView> second_read;  // and read again after the answer
   std::optional<OpenOutcome> reopened;
-  std::optional<SectorView> view;  // the first directory sector, read at the end
 };
 // Reads the DiskID sector, asks for the new name (the old one in the
-// caption), reads the sector again and writes the 24 name bytes.
+// caption), reads the sector again and writes the 24 name bytes. Both reads
+// go to `reopen.events.sector_read`.
 RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& reopen,
                              const AskText& ask_name);
 

@@ -46,11 +46,11 @@ DvhdListed ListDvhdArea(Session& session, MessageLog& log) {
   if (listed.status == ListStatus::kDiskEnd) return listed;
   session.set_listed(listed.status == ListStatus::kFiles ? listed.figures.files : 0,
                      listed.figures.free_kbyte);
-  listed.view = ReadForView(session, log, session.disk_id_sector() - 7);
   return listed;
 }
 
-CpmDetection DetectCpmDrives(Session& session, MessageLog& log) {
+CpmDetection DetectCpmDrives(Session& session, MessageLog& log,
+                             const OpeningEvents& events) {
   CpmDetection detection;
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     session.set_cpm_found(drive, false);
@@ -59,8 +59,8 @@ CpmDetection DetectCpmDrives(Session& session, MessageLog& log) {
   if (!session.open()) return detection;
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     const CpmDriveLayout layout = CpmLayoutFor(session.geometry(), drive);
-    SectorView first = ReadForView(session, log, layout.first_sector);
-    detection.reads.push_back(first);
+    const SectorView first = ReadForView(session, log, layout.first_sector);
+    if (events.sector_read) events.sector_read(first);
     if (!first.ok() || !IsCpmDrive(first.bytes)) continue;
     ++detection.count;
     detection.found[drive] = true;
@@ -123,12 +123,14 @@ void Recognize(Session& session, OpenOutcome& out, const Talk& talk,
       session.set_cpm_summary(drive, std::nullopt);
     }
     talk.Log(kDvhdNotFoundLine);
+    // What the window shows of this medium is drawn before the question.
+    if (events.not_recognized && out.drive) events.not_recognized(*out.drive, out.length);
     if (offer_initialization) OfferInitialization(session, out, talk, events);
     return;
   }
   session.set_layout(found.info.geometry, found.info.start_track);
   out.disk_id = found.disk_id;
-  out.cpm = DetectCpmDrives(session, talk.log);
+  out.cpm = DetectCpmDrives(session, talk.log, events);
   talk.Log(kDataOkLine);
   out.dvhd = ListDvhdArea(session, talk.log);
   out.recognized = true;
@@ -189,10 +191,12 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
     talk.Log(SectorIoText(failed.status));
   }
   out.failed = out.written.status == InitializeStatus::kWriteFailed;
-  if (out.failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
+  if (out.failed) {
+    talk.Ask(FailureBox(WriteFailureBoxText(session.last_transfer()), Icon::kStop));
+  }
   FinishWrites(session, talk.log);
   talk.log.Clear();
-  if (out.failed) talk.Log(kWriteFailureLine);
+  if (out.failed) talk.Log(WriteFailureLineText(session.last_transfer()));
   out.reopened =
       OpenMedium(session, reopen.path, talk, reopen.events, reopen.offer_initialization);
   return out;
@@ -200,9 +204,11 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
 
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
                               bool failed, Changed changed) {
-  if (failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
+  if (failed) {
+    talk.Ask(FailureBox(WriteFailureBoxText(session.last_transfer()), Icon::kStop));
+  }
   talk.log.Clear();
-  if (failed) talk.Log(kWriteFailureLine);
+  if (failed) talk.Log(WriteFailureLineText(session.last_transfer()));
   if (!reopen.changed_area_only || !session.recognized() || !session.open()) {
     return OpenMedium(session, reopen.path, talk, reopen.events,
                       reopen.offer_initialization);
@@ -229,16 +235,6 @@ OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& 
       break;
   }
   session.note_changes_read();
-  return out;
-}
-
-Reopened ReopenAndView(Session& session, const Talk& talk, const Reopen& reopen,
-                       bool failed, Changed changed) {
-  Reopened out;
-  out.opened = ReopenAfterChange(session, talk, reopen, failed, changed);
-  if (!reopen.changed_area_only) {
-    out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
-  }
   return out;
 }
 

@@ -63,6 +63,20 @@ class SectorDevice {
   // Drops cached pages of the range so that following reads come from the
   // medium itself where the backend allows it (verification after writing).
   virtual void DropCache(uint64_t /*offset*/, uint64_t /*length*/) {}
+  // Starts reading the range into the system's cache ahead of the reads
+  // that follow, where the backend allows it (a hint: it changes nothing
+  // and reports nothing), so that a copy's work overlaps the medium's.
+  virtual void Prefetch(uint64_t /*offset*/, uint64_t /*length*/) {}
+  // Reading back behind the writes while they go on (the check of a
+  // restore): StartWriteback starts putting the range on the medium;
+  // RefetchFromMedium waits until it is there, drops its cached pages and
+  // starts reading it from the medium again, so that a Read of the range
+  // brings what the medium holds. False where the backend cannot (the
+  // default): then the check reads after Flush and DropCache.
+  virtual bool StartWriteback(uint64_t /*offset*/, uint64_t /*length*/) { return false; }
+  virtual bool RefetchFromMedium(uint64_t /*offset*/, uint64_t /*length*/) {
+    return false;
+  }
 
   // Write access on demand. A device opened with MediumAccess::kOnDemand
   // holds its medium as a reader does (other programs may read it, none may
