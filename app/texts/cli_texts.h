@@ -43,7 +43,8 @@ std::string AmbiguousCpmNameText(std::string_view drive, const std::string& name
 // Zeichen: NAME.TYP"
 std::string CpmNameTooLongText(const std::string& name_typ);
 inline constexpr char kCpmNameOptionHint[] = " (--name NAME.TYP)";
-inline constexpr char kViewOneFileText[] = "view zeigt eine Datei; * und ? gelten hier nicht.";
+inline constexpr char kViewOneFileText[] =
+    "view zeigt eine Datei; * und ? gelten hier nicht.";
 
 // --- Wrong usage (exit status 2) ------------------------------------------------
 // "Falscher Aufruf: HINT\nHilfe: sektorix-cli COMMAND --help\n" ("sektorix-cli
