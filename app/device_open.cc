@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/texts/diagnosis_texts.h"
 #include "core/device/discovery.h"
 #include "core/device/open_medium.h"
 #include "core/device/window_device.h"
@@ -22,6 +23,9 @@ OpenedDevice ToOpenedDevice(OpenedMedium medium,
   opened.error = medium.error;
   opened.read_only = medium.read_only;
   opened.write_refused = medium.write_refused;
+  opened.native = medium.native;
+  opened.refusal = medium.refusal;
+  opened.refusal_native = medium.refusal_native;
   if (!opened.device || !opened.device->Geometry().has_value()) return opened;
   if (opened.device->Geometry()->media_type != kMediaImageFile) return opened;
   const uint64_t size = opened.device->Length().value_or(0);
@@ -35,6 +39,7 @@ OpenedDevice ToOpenedDevice(OpenedMedium medium,
     OpenedMedium again = open_read_only();
     if (!again.device) {
       opened.error = again.error;
+      opened.native = again.native;
       return opened;
     }
     opened.device = std::move(again.device);
@@ -77,8 +82,12 @@ OpenedDevice OpenMediumPathWaiting(const std::string& path, bool read_only,
 
 std::vector<DriveEntry> ListRemovableDrives() {
   std::vector<DriveEntry> drives;
-  for (DiscoveredDisk& disk : DiscoverDisks()) {
-    drives.push_back({std::move(disk.friendly_name), std::move(disk.device_path)});
+  for (DiskFacts& disk : ExamineDisks()) {
+    if (disk.verdict == DiskVerdict::kOffered) {
+      drives.push_back({std::move(disk.friendly_name), std::move(disk.device_path), ""});
+    } else {
+      drives.push_back({"", disk.device_path, SkippedDriveLine(disk)});
+    }
   }
   return drives;
 }

@@ -12,13 +12,23 @@ class Session::CountingDevice : public SectorDevice {
   CountingDevice(std::unique_ptr<SectorDevice> inner, Session& session)
       : inner_(std::move(inner)), session_(session) {}
   IoResult Read(uint64_t offset, void* buffer, size_t length) override {
-    return inner_->Read(offset, buffer, length);
+    session_.last_transfer_ = inner_->Read(offset, buffer, length);
+    return session_.last_transfer_;
   }
   IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
     if (int error = session_.TakeWriteAccess(); error != 0) return {0, error};
     session_.dirty_ = true;
     const IoResult r = inner_->Write(offset, buffer, length);
+    session_.last_transfer_ = r;
     if (r.bytes > 0) ++session_.writes_;
+    if (r.error == EROFS && !session_.read_only_) {
+      // Write protection that showed only now (a switch on the adapter, a
+      // policy): nothing more is offered for writing.
+      session_.read_only_ = true;
+      session_.write_refused_ = true;
+      session_.refusal_ = EROFS;
+      session_.refusal_native_ = r.native;
+    }
     return r;
   }
   std::optional<uint64_t> Length() const override { return inner_->Length(); }
@@ -30,6 +40,16 @@ class Session::CountingDevice : public SectorDevice {
   bool ReadOnly() const override { return inner_->ReadOnly(); }
   void DropCache(uint64_t offset, uint64_t length) override {
     inner_->DropCache(offset, length);
+  }
+  // The copies' hints (core/image/copy.h), passed on.
+  void Prefetch(uint64_t offset, uint64_t length) override {
+    inner_->Prefetch(offset, length);
+  }
+  bool StartWriteback(uint64_t offset, uint64_t length) override {
+    return inner_->StartWriteback(offset, length);
+  }
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
+    return inner_->RefetchFromMedium(offset, length);
   }
   // Taken and given back by the session alone.
   int AcquireWrite(const LockWait&) override { return session_.TakeWriteAccess(); }
@@ -66,10 +86,14 @@ Session::Opening Session::Open(const std::string& path) {
   }
   if (!opened.device) {
     result.error = opened.error;
+    result.native = opened.native;
     return result;
   }
   read_only_ = opened.read_only || opened.device->ReadOnly();
   write_refused_ = opened.write_refused;
+  refusal_ = opened.refusal;
+  refusal_native_ = opened.refusal_native;
+  last_transfer_ = IoResult{};
   lci_backup_ = opened.lci_backup;
   device_ = std::make_unique<CountingDevice>(std::move(opened.device), *this);
   path_ = path;
@@ -84,6 +108,8 @@ void Session::Close() {
   }
   read_only_ = false;
   write_refused_ = false;
+  refusal_ = 0;
+  refusal_native_ = 0;
   lci_backup_ = false;
   write_access_ = WriteAccess::kNone;
   path_.clear();
@@ -92,8 +118,13 @@ void Session::Close() {
 int Session::FinishWrites() {
   if (!device_) return 0;
   const int error = dirty_ ? device_->Flush() : 0;
-  if (write_access_ == WriteAccess::kHeld)
-    static_cast<CountingDevice&>(*device_).inner().ReleaseWrite();
+  if (write_access_ == WriteAccess::kHeld) {
+    SectorDevice& inner = static_cast<CountingDevice&>(*device_).inner();
+    inner.ReleaseWrite();
+    if (uint32_t failure = inner.LayoutNoticeFailure(); failure != 0) {
+      layout_notice_failure_ = failure;
+    }
+  }
   write_access_ = WriteAccess::kNone;
   return error;
 }
@@ -108,10 +139,17 @@ int Session::TakeWriteAccess() {
     case WriteAccess::kNone:
       break;
   }
-  write_refusal_ =
-      static_cast<CountingDevice&>(*device_).inner().AcquireWrite(write_wait_);
+  SectorDevice& inner = static_cast<CountingDevice&>(*device_).inner();
+  write_refusal_ = inner.AcquireWrite(write_wait_);
+  write_refusal_native_ = write_refusal_ != 0 ? inner.WriteRefusalNative() : 0;
   write_access_ = write_refusal_ == 0 ? WriteAccess::kHeld : WriteAccess::kRefused;
   return write_refusal_;
+}
+
+uint32_t Session::TakeLayoutNoticeFailure() {
+  const uint32_t failure = layout_notice_failure_;
+  layout_notice_failure_ = 0;
+  return failure;
 }
 
 AreaMap Session::area_map() const {

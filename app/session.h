@@ -46,10 +46,16 @@ struct OpenedDevice {
   int error = 0;           // errno when the device could not be opened
   bool read_only = false;  // opened for reading only
   // Writing was refused (a write-protected card, a read-only file, no write
-  // permission), so the medium was opened for reading only.
+  // permission, a medium in use by another program), so the medium was
+  // opened for reading only.
   bool write_refused = false;
   // A complete LCI backup opened as a medium (for reading only).
   bool lci_backup = false;
+  uint32_t native = 0;  // the system's own code of the failure (Win32), 0 if none
+  // Why writing was refused: errno (EACCES, EPERM, EROFS, EBUSY, EWOULDBLOCK)
+  // and the system's own code.
+  int refusal = 0;
+  uint32_t refusal_native = 0;
 };
 // Opens a device path or an image file for reading and writing.
 using DeviceOpener = std::function<OpenedDevice(const std::string& path)>;
@@ -74,7 +80,8 @@ class Session {
   struct Opening {
     bool opened = false;
     int error = 0;
-    bool kept = false;  // the device open already was kept
+    bool kept = false;    // the device open already was kept
+    uint32_t native = 0;  // the system's own code of the failure, 0 if none
   };
   Opening Open(const std::string& path);
   // Flushes and closes the device.
@@ -85,9 +92,23 @@ class Session {
   const std::string& path() const { return path_; }
   bool read_only() const { return read_only_; }
   bool write_refused() const { return write_refused_; }
+  // Why writing was refused (OpenedDevice::refusal): errno and native code.
+  // A write that fails because the medium is write-protected (EROFS) makes
+  // the session read-only with this refusal from then on.
+  int refusal() const { return refusal_; }
+  uint32_t refusal_native() const { return refusal_native_; }
+  // The outcome of the last read or write through the device (its errno and
+  // the system's own code of a failure), for the texts that name the cause.
+  const IoResult& last_transfer() const { return last_transfer_; }
   bool lci_backup() const { return lci_backup_; }
   // Writes that moved bytes since the session began.
   uint64_t writes() const { return writes_; }
+  // Whether what was written so far is known: read again by an opening, or
+  // by a listing of the area a guarded change touched (a change inside an
+  // area cannot change what the opening found): recognized() then tells the
+  // truth without another opening.
+  void note_changes_read() { writes_read_ = writes_; }
+  bool changes_read() const { return writes_read_ == writes_; }
   // Flushes what was written since the last flush, and gives write access
   // back (below); the errno of a failed flush, 0 otherwise (also when
   // nothing was written).
@@ -106,6 +127,13 @@ class Session {
   // again.
   int TakeWriteAccess();
   bool holds_write_access() const { return write_access_ == WriteAccess::kHeld; }
+  // The system's own code behind the last refusal of TakeWriteAccess (the
+  // Win32 error on Windows); 0 where there is none.
+  uint32_t write_refusal_native() const { return write_refusal_native_; }
+  // The system's own code of the last failed notice that the medium's
+  // partition table may have changed (given at FinishWrites, Windows); 0
+  // for none. Taking it clears it.
+  uint32_t TakeLayoutNoticeFailure();
   // How long taking write access waits for other programs, and whom it
   // tells that it waits (the window's log).
   void set_write_wait(LockWait wait) { write_wait_ = std::move(wait); }
@@ -166,12 +194,18 @@ class Session {
   std::string path_;
   bool read_only_ = false;
   bool write_refused_ = false;
+  int refusal_ = 0;
+  uint32_t refusal_native_ = 0;
+  IoResult last_transfer_;
   bool lci_backup_ = false;
   bool dirty_ = false;
   uint64_t writes_ = 0;
+  uint64_t writes_read_ = 0;
   enum class WriteAccess : uint8_t { kNone, kHeld, kRefused };
   WriteAccess write_access_ = WriteAccess::kNone;
   int write_refusal_ = 0;
+  uint32_t write_refusal_native_ = 0;
+  uint32_t layout_notice_failure_ = 0;
   LockWait write_wait_;
   uint32_t capacity_mb_ = 0;
   bool recognized_ = false;

@@ -95,7 +95,7 @@ ops::BatchEvents BatchPrinter::Events(CliConfirmation& confirm) {
   };
   events.item_done = [this](const ops::BatchItem& item, const ops::BatchProgress& p) {
     Print(item);
-    if (!progress_) return;
+    if (!progress_ || !progress_rate_.Due()) return;
     const std::string text =
         BatchProgressText(kind_, p.files_done, p.files_total, p.bytes_done);
     io_.err << "\r" << text << std::flush;

@@ -21,6 +21,7 @@
 #include "app/ops/batch_ops.h"
 #include "cli/cli_confirmation.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 
 namespace sektorix {
 
@@ -57,6 +58,7 @@ class BatchPrinter {
   BatchKind kind_;
   bool progress_;
   size_t progress_width_ = 0;
+  UpdateRate progress_rate_;
   std::vector<ops::Refusal> refused_;
   size_t refused_printed_ = 0;
 };

@@ -51,14 +51,15 @@ std::unique_ptr<CLI::App> MakeCommandLine(GlobalOptions& options, CommandList& c
   cli->add_flag("--ac1", options.ac1, "AC1-Modus statt LLC2");
   cli->add_flag("--yes,-y", options.yes, "jede Frage mit Ja beantworten");
   cli->add_flag("--json", options.json,
-                "Ausgabe als ein JSON-Dokument (info, dir, cpm-dir, check, view und "
-                "die Befehle mit mehreren Dateien)");
+                "Ausgabe als ein JSON-Dokument (info, dir, cpm-dir, check, view, "
+                "diagnose und die Befehle mit mehreren Dateien)");
   AddMediumCommands(*cli, commands);
   AddDvhdCommands(*cli, commands);
   AddCpmCommands(*cli, commands);
   AddImageCommands(*cli, commands);
   AddCheckCommand(*cli, commands);
   AddViewCommand(*cli, commands);
+  AddDiagnoseCommand(*cli, commands);
   AddHelpTexts(*cli);
   return cli;
 }
@@ -66,7 +67,7 @@ std::unique_ptr<CLI::App> MakeCommandLine(GlobalOptions& options, CommandList& c
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   // Nothing that is printed can drive the terminal (cli/terminal_text.h).
   TerminalFilter out_filter(out);
-  TerminalFilter err_filter(err);
+  TerminalFilter err_filter(err, /*flush_lines=*/true);
   std::ostream safe_out(&out_filter);
   std::ostream safe_err(&err_filter);
   const int status = Run(argc, argv, safe_out, safe_err);

@@ -20,6 +20,11 @@ CliSession::CliSession(const GlobalOptions& options, const std::string& medium, 
           const auto seconds =
               std::chrono::duration_cast<std::chrono::seconds>(wait.timeout).count();
           wait.on_wait = [this, path, seconds] {
+            // A Windows drive waits for its busy volumes and writers.
+            if (path.rfind("\\\\.\\", 0) == 0) {
+              io_.err << TerminalLine(DriveBusyWaitLine()) << std::endl;
+              return;
+            }
             io_.err << "Die Imagedatei " << TerminalLine(path)
                     << " wird von einem anderen Programm benutzt; warte bis zu "
                     << seconds << " Sekunden..." << std::endl;
@@ -36,12 +41,18 @@ CliSession::~CliSession() {
       !session_.open()) {
     return;
   }
-  confirm_.set_silent(true);
-  CliLog scratch;
-  const ops::OpenOutcome again =
-      ops::OpenMedium(session_, medium_, Talk{confirm_, scratch}, {},
-                      /*offer_initialization=*/false);
-  if (!again.recognized) {
+  // What the writes left is known when an opening or a fresh read of the
+  // changed area came after them; otherwise the opening sequence runs once
+  // more, silently.
+  bool recognized = session_.recognized();
+  if (!session_.changes_read()) {
+    confirm_.set_silent(true);
+    CliLog scratch;
+    recognized = ops::OpenMedium(session_, medium_, Talk{confirm_, scratch}, {},
+                                 /*offer_initialization=*/false)
+                     .recognized;
+  }
+  if (!recognized) {
     io_.report.medium_lost = true;
     io_.err << "Fehler: Der Datenträger wird nach dem Schreiben nicht mehr erkannt.\n";
   }
@@ -51,6 +62,7 @@ ops::Reopen CliSession::reopen() const {
   ops::Reopen reopen;
   reopen.path = medium_;
   reopen.offer_initialization = offer_initialization_;
+  reopen.changed_area_only = true;
   return reopen;
 }
 

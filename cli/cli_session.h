@@ -46,9 +46,11 @@ class CliSession {
  public:
   CliSession(const GlobalOptions& options, const std::string& medium, CliIo io,
              bool read_only);
-  // After a run that wrote to a medium recognized at its opening, the opening
-  // sequence runs once more (silently): a medium that is no longer
-  // recognized is reported and makes the command fail.
+  // After a run that wrote to a medium recognized at its opening: a medium
+  // that is no longer recognized is reported and makes the command fail. The
+  // last opening or fresh read of the changed area tells; only when neither
+  // came after the last write does the opening sequence run once more
+  // (silently).
   ~CliSession();
   CliSession(const CliSession&) = delete;
   CliSession& operator=(const CliSession&) = delete;
@@ -59,7 +61,8 @@ class CliSession {
   Talk talk() { return {confirm_, log_}; }
   // How the use cases open the medium again after a change: without
   // progress, and (but for init) declining to set up a medium that is no
-  // longer recognized, without a word.
+  // longer recognized, without a word; after a change of the DVHD directory
+  // or the disk name, only that is read again (Reopen::changed_area_only).
   ops::Reopen reopen() const;
 
   // Runs the opening sequence: the drive list's lines, then the opening.

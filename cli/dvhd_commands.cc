@@ -138,8 +138,10 @@ int RunAdd(const GlobalOptions& global, CliIo io, DvhdArgs args) {
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
   Session& session = run.session();
-  // As the add dialog opens: the area listed again, the refusals.
-  const ops::DvhdListed listed = ops::ListDvhdArea(session, run.talk().log);
+  // The refusals of the add dialog, on the listing this command's opening
+  // made (the window lists the area again as the dialog opens; here nothing
+  // happened in between).
+  const ops::DvhdListed& listed = run.opened().dvhd;
   if (ops::RefuseDvhdAdd(session, run.confirm(), listed)) {
     run.FinishWrites();
     run.PrintNewLog();

@@ -185,6 +185,16 @@ constexpr HelpText kHelpTexts[] = {
      "Prüft DiskID, DVHD-Bereich und CP/M-Laufwerke; eine Zeile je Befund\n"
      "und eine Zusammenfassung. Schreibt nie.",
      "Exit-Status: 0 keine Befunde, 1 Befunde oder Fehler, 2 falscher Aufruf."},
+    {"diagnose",
+     "Beispiele:\n"
+     "  sektorix-cli diagnose\n"
+     "  sektorix-cli diagnose /dev/sdb --json > diag.json\n"
+     "Was System und Laufwerke auf die Fragen des Programms antworten, jeder\n"
+     "fehlgeschlagene Aufruf mit seinem Fehler, und wie das Programm MEDIUM\n"
+     "zum Lesen öffnet und erkennt: für eine Fehlermeldung. Schreibt, sperrt\n"
+     "und trennt nichts; ohne Administratorrechte mit weniger Angaben. Mit\n"
+     "einer Imagedatei als MEDIUM werden keine Laufwerke gefragt.",
+     "Exit-Status: 0 Bericht ausgegeben, 2 falscher Aufruf."},
 };
 
 constexpr const char* kCommonExitStatus =

@@ -1,6 +1,7 @@
 // One line of progress on stderr, rewritten in place: "NAME: done / total MB,
 // rate", and what the caller adds behind it (a restore: "12 MB geschrieben /
-// 476 MB übersprungen"). Used only when stderr is a terminal.
+// 476 MB übersprungen"), at most ten times a second (the last figure always).
+// Used only when stderr is a terminal.
 #ifndef SEKTORIX_CLI_PROGRESS_LINE_H_
 #define SEKTORIX_CLI_PROGRESS_LINE_H_
 
@@ -12,6 +13,23 @@
 #include <utility>
 
 namespace sektorix {
+
+// At most ten updates a second: whether one is due now (the first always).
+class UpdateRate {
+ public:
+  static constexpr std::chrono::milliseconds kInterval{100};
+  bool Due() {
+    const auto now = std::chrono::steady_clock::now();
+    if (any_ && now - last_ < kInterval) return false;
+    any_ = true;
+    last_ = now;
+    return true;
+  }
+
+ private:
+  bool any_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
 
 class ProgressLine {
  public:
@@ -33,7 +51,9 @@ class ProgressLine {
       start_ = now;
       first_done_ = done - 1;
       shown_ = true;
+      rate_ = UpdateRate();
     }
+    if (!rate_.Due() && done != total) return;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const double rate = seconds > 0 ? (done - first_done_) / seconds : 0.0;
     char line[96];
@@ -58,6 +78,7 @@ class ProgressLine {
   std::string suffix_;
   std::chrono::steady_clock::time_point start_;
   uint32_t first_done_ = 0;
+  UpdateRate rate_;
 };
 
 }  // namespace sektorix

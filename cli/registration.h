@@ -32,6 +32,7 @@ void AddCpmCommands(CLI::App& cli, CommandList& commands);
 void AddImageCommands(CLI::App& cli, CommandList& commands);
 void AddCheckCommand(CLI::App& cli, CommandList& commands);
 void AddViewCommand(CLI::App& cli, CommandList& commands);
+void AddDiagnoseCommand(CLI::App& cli, CommandList& commands);
 
 }  // namespace sektorix
 

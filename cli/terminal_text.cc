@@ -58,22 +58,33 @@ void TerminalFilter::Put(unsigned char c) {
   if (pending_c2_) {
     pending_c2_ = false;
     if (c >= 0x80 && c <= 0x9F) {
-      target_.put('.');
+      line_ += '.';
       return;
     }
-    target_.put(static_cast<char>(0xC2));
+    line_ += static_cast<char>(0xC2);
   }
   if (c == 0xC2) {
     pending_c2_ = true;
   } else if ((c < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7F) {
-    target_.put('.');
+    line_ += '.';
   } else {
-    target_.put(static_cast<char>(c));
+    line_ += static_cast<char>(c);
+    if (c == '\n') {
+      HandOn();
+      if (flush_lines_) target_.flush();
+    }
   }
 }
 
+void TerminalFilter::HandOn() {
+  if (!line_.empty())
+    target_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+  line_.clear();
+}
+
 TerminalFilter::~TerminalFilter() {
-  if (pending_c2_) target_.put(static_cast<char>(0xC2));
+  if (pending_c2_) line_ += static_cast<char>(0xC2);
+  HandOn();
   target_.flush();
 }
 
@@ -91,6 +102,7 @@ TerminalFilter::int_type TerminalFilter::overflow(int_type ch) {
 int TerminalFilter::sync() {
   // A lead byte at the end of everything written so far waits for its second
   // byte; it is never a whole character on its own.
+  HandOn();
   target_.flush();
   return target_ ? 0 : -1;
 }

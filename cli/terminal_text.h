@@ -26,10 +26,16 @@ std::string EscapeJsonControls(std::string_view json);
 
 // Passes everything written through to `target`, but every control
 // character other than line feed, carriage return (the progress line) and
-// tab, and every C1 control, as '.'. Flushes through.
+// tab, and every C1 control, as '.'. The text is handed on a line at a time
+// (one write of an unbuffered stderr per line, not per byte) and whatever is
+// pending when the stream is flushed (a progress line, a question before
+// the program waits). With `flush_lines`, `target` is flushed after every
+// line (stderr: each message is out as it is complete); without, `target`
+// buffers as it does (stdout) until a flush.
 class TerminalFilter : public std::streambuf {
  public:
-  explicit TerminalFilter(std::ostream& target) : target_(target) {}
+  explicit TerminalFilter(std::ostream& target, bool flush_lines = false)
+      : target_(target), flush_lines_(flush_lines) {}
   ~TerminalFilter() override;
   TerminalFilter(const TerminalFilter&) = delete;
   TerminalFilter& operator=(const TerminalFilter&) = delete;
@@ -41,7 +47,10 @@ class TerminalFilter : public std::streambuf {
 
  private:
   void Put(unsigned char c);
+  void HandOn();
   std::ostream& target_;
+  bool flush_lines_;
+  std::string line_;         // filtered, not yet handed on
   bool pending_c2_ = false;  // a 0xC2 lead byte waits for its second byte
 };
 

@@ -51,6 +51,9 @@ CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
     // ever written from such an image (the volume refuses it).
     log.Log(CpmDirectoryUnreadableLine(volume.layout().letter));
   }
+  // Writes of a drive stay inside its area (the volume's guard): what the
+  // opening found is still so.
+  session.note_changes_read();
   return ListedOf(session, volume);
 }
 

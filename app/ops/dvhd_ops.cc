@@ -38,12 +38,13 @@ void LogFailures(const std::vector<SectorIo>& failures, MessageLog& log) {
 DvhdChangeOutcome EndChange(Session& session, const Talk& talk, const Reopen& reopen,
                             const OwnedWrite& write) {
   DvhdChangeOutcome out;
-  const bool failed = ReportOwnedWrite(write, talk);
+  const bool failed = ReportOwnedWrite(write, talk, session.last_transfer());
   FinishWrites(session, talk.log);
   out.written = write.written();
   if (!write.attempted()) return out;  // refused: nothing written
   out.attempted = true;
-  out.reopened = ReopenAndView(session, talk, reopen, failed);
+  out.reopened = Reopened{ReopenAfterChange(session, talk, reopen, failed,
+                                            {Changed::What::kDvhdEntry, write.sector})};
   return out;
 }
 
@@ -153,7 +154,9 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     f.data = std::move(data);
     f.crc_text = crc_text;
   };
-  const std::string file_name = FileNameOfPath(path);
+  // The name converted once, as a typed name is: a character Windows-1252
+  // lacks becomes '?'.
+  const std::string file_name = Utf8ToCp1252(FileNameOfPath(path));
   switch (KindOfAddFile(file_name)) {
     case AddFileKind::kHeadersave: {
       HeadersaveFile h = ReadHeadersave(path);
@@ -364,13 +367,13 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
       talk.Ask(FailureBox(kAddEntryUnreadable));
       return out;
   }
-  const bool failed = ReportOwnedWrite(result.entry, talk);
+  const bool failed = ReportOwnedWrite(result.entry, talk, session.last_transfer());
   FinishWrites(session, talk.log);
   // Refused before the directory sector was written: the box said why.
   if (!result.entry.attempted()) return out;
   out.attempted = true;
   out.added = result.added();
-  out.reopened = ReopenAndView(session, talk, reopen, failed);
+  out.reopened = Reopened{ReopenAfterChange(session, talk, reopen, failed)};
   if (out.added && session.recognized()) {
     // The free figure of the listing just made again from the medium.
     DvhdVolume again = session.Dvhd();
@@ -379,12 +382,13 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     if (stored.read != SectorIo::kOk) {
       LogFailures({stored.read}, talk.log);
     } else {
-      ReportOwnedWrite(stored.write, talk);
+      ReportOwnedWrite(stored.write, talk, session.last_transfer());
       FinishWrites(session, talk.log);
       if (!stored.write.written()) talk.Ask(FailureBox(kAddFigureNotStored));
     }
   }
-  out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  // The figures are bytes of their own, checked before they were written.
+  if (reopen.changed_area_only) session.note_changes_read();
   return out;
 }
 

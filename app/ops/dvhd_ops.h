@@ -91,7 +91,6 @@ struct DvhdAddOutcome {
   bool attempted = false;  // the entry's sector went to the medium; reopened
   bool added = false;
   std::optional<Reopened> reopened;
-  std::optional<SectorView> view;  // the first directory sector, read at the end
 };
 // The fields checked so that the stored file reads back; the plan made from
 // the directory read now; the data, then the entry; the medium opened again;

@@ -34,7 +34,8 @@ bool RefuseOutputFolder(const Talk& talk, const std::string& folder) {
 bool RefuseWithoutWriteAccess(Session& session, Confirmation& confirm) {
   const int error = session.TakeWriteAccess();
   if (error == 0) return false;
-  confirm.Confirm(ErrorBox(WriteAccessRefusal(error), Icon::kStop));
+  confirm.Confirm(
+      ErrorBox(WriteAccessRefusal(error, session.write_refusal_native()), Icon::kStop));
   return true;
 }
 

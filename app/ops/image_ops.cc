@@ -16,8 +16,19 @@
 namespace sektorix::ops {
 namespace {
 
-void Status(const ImageEvents& events, StatusPart part, const std::string& text) {
-  if (events.status) events.status(part, text);
+// The system's own code of a failed copy's medium transfer: that of the
+// session's last transfer when it failed with the copy's errno.
+uint32_t MediumNative(const Session& session, const CopyResult& result) {
+  const IoResult& last = session.last_transfer();
+  return last.error != 0 && last.error == result.error ? last.native : 0;
+}
+
+void Activity(const ImageEvents& events, const std::string& text) {
+  if (events.activity) events.activity(text);
+}
+
+void Range(const ImageEvents& events, const std::string& text) {
+  if (events.range) events.range(text);
 }
 
 // The progress of one copy or verification, shown from its start to its end.
@@ -84,16 +95,21 @@ std::string CopyToFile(Session& session, const ImageSpan& span, PcFileWriter& fi
     result = BackupToFile(*session.device(), span, file, bulk.span(), shown.Callback(),
                           check == BackupCheck::kReadBack ? &digests : nullptr);
   }
-  if (!result.ok()) return BackupFailureText(result);
+  if (!result.ok()) return BackupFailureText(result, MediumNative(session, result));
   if (check != BackupCheck::kNone) {
-    Status(events, StatusPart::kActivity, kCheckImageStatus);
-    Progress shown(events, ImagePhase::kVerify, span.mb_count, kToCheck);
+    Activity(events, kCheckImageStatus);
+    // The copy may have read back a part already: the check shows what is left.
+    const uint32_t left =
+        check == BackupCheck::kFull ? span.mb_count : span.mb_count - digests.checked;
+    Progress shown(events, ImagePhase::kVerify, left, kToCheck);
     const CopyResult checked =
         check == BackupCheck::kFull
             ? VerifyBackup(*session.device(), span, file, bulk.span(), shown.Callback())
             : VerifyBackupFile(*session.device(), span, file, digests, bulk.span(),
                                shown.Callback());
-    if (!checked.ok()) return VerifyFailureText(checked, /*backup=*/true);
+    if (!checked.ok()) {
+      return VerifyFailureText(checked, /*backup=*/true, MediumNative(session, checked));
+    }
   }
   const PcFileStatus committed = file.Commit();
   if (!committed.ok()) return BackupNotCommittedText(file.final_path(), committed);
@@ -105,14 +121,12 @@ ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
                          BackupCheck check, const ImageEvents& events) {
   const bool complete = target == ImageTarget::kComplete;
   if (!complete) {
-    Status(events, StatusPart::kSector,
-           BackupRangeStatus(span.first_sector, span.end_sector));
+    Range(events, BackupRangeStatus(span.first_sector, span.end_sector));
   }
-  Status(events, StatusPart::kActivity,
-         complete ? kCompleteCopyStatus : kWriteImageStatus);
+  Activity(events, complete ? kCompleteCopyStatus : kWriteImageStatus);
   PcWriterCreate file = PcFileWriter::Create(path);
   if (!file.writer) {
-    Status(events, StatusPart::kActivity, kReady);
+    Activity(events, kReady);
     const std::string text = CannotWriteImageText(path, file.status);
     for (const std::string& line : SplitLines(text)) talk.Log(line);
     talk.Ask(FailureBox(text));
@@ -122,7 +136,7 @@ ImageOutcome WriteBackup(Session& session, const Talk& talk, ImageTarget target,
   const std::string failure =
       CopyToFile(session, span, *file.writer, complete, check, events, result);
   file.writer.reset();  // an uncommitted file is removed
-  Status(events, StatusPart::kActivity, kReady);
+  Activity(events, kReady);
   if (!failure.empty()) {
     // A file that is incomplete or differs from the medium is no backup.
     talk.Log(failure);
@@ -172,8 +186,7 @@ BackupOutcome BackupImage(Session& session, const Talk& talk, ImageTarget target
     return out;
   }
   out.outcome = WriteBackup(session, talk, target, span, out.path, check, events);
-  out.view =
-      ReadForView(session, talk.log, session.disk_id_sector() - kDvhdDirectorySectors);
+  out.copied = true;
   return out;
 }
 
@@ -217,11 +230,10 @@ std::string CopyFromFile(Session& session, ImageTarget target,
                              : length && span.DeviceOffset() <= *length &&
                                    span.DataBytes() <= *length - span.DeviceOffset();
   if (complete) {
-    Status(events, StatusPart::kActivity, kRestoreCompleteStatus);
+    Activity(events, kRestoreCompleteStatus);
   } else {
-    Status(events, StatusPart::kActivity, kRestoreStatus);
-    Status(events, StatusPart::kSector,
-           RestoreRangeStatus(span.first_sector, span.end_sector));
+    Activity(events, kRestoreStatus);
+    Range(events, RestoreRangeStatus(span.first_sector, span.end_sector));
   }
   CopyResult result;
   result.status = CopyStatus::kDoesNotFit;
@@ -234,8 +246,6 @@ std::string CopyFromFile(Session& session, ImageTarget target,
     options.write_all = write_all;
     options.progress = [&](const RestoreTally& tally) {
       if (events.tally) events.tally(tally);
-      Status(events, StatusPart::kHint,
-             RestoreTallyStatus(tally.mb_written, tally.mb_unchanged));
       step(tally.mb_done, tally.mb_total);
     };
     result = RestoreFromFile(*session.device(), span, image, bulk.span(), options,
@@ -245,15 +255,18 @@ std::string CopyFromFile(Session& session, ImageTarget target,
   if (does_not_fit) return "";
   counts = RestoreTally{result.mb_done, result.mb_total, result.mb_written,
                         result.mb_unchanged, result.mb_unread};
-  if (!result.ok()) return RestoreFailureText(result);
+  if (!result.ok()) return RestoreFailureText(result, MediumNative(session, result));
   // What the medium held already was compared while copying; only what was
   // written is read back.
   if (!verify || written.Count() == 0) return "";
-  Status(events, StatusPart::kActivity, kCheckMediumStatus);
-  Progress shown(events, ImagePhase::kVerify, written.Count(), kToCheck);
+  Activity(events, kCheckMediumStatus);
+  // The copy may have read back a part already: the check shows what is left.
+  Progress shown(events, ImagePhase::kVerify, written.CountToCheck(), kToCheck);
   const CopyResult check = VerifyWrittenPasses(*session.device(), span, written, &image,
                                                bulk.span(), shown.Callback());
-  return check.ok() ? "" : VerifyFailureText(check, /*backup=*/false);
+  return check.ok()
+             ? ""
+             : VerifyFailureText(check, /*backup=*/false, MediumNative(session, check));
 }
 
 // After the question: what the image's state asks for.
@@ -269,7 +282,7 @@ void EndRestore(Session& session, const Talk& talk, const Reopen& reopen,
   switch (out.state) {
     case ImageState::kFits:
       talk.log.Clear();
-      out.cpm = DetectCpmDrives(session, talk.log);
+      out.cpm = DetectCpmDrives(session, talk.log, reopen.events);
       out.reopened = OpenMedium(session, reopen.path, talk, reopen.events,
                                 reopen.offer_initialization);
       log_counts();
@@ -321,7 +334,7 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
         RecognizeImage(*image.reader, capacity_mb, SignatureKey(session.machine_type()));
   }
   if (recognition.state == ImageState::kCannotOpen) {
-    Status(events, StatusPart::kActivity, kReady);
+    Activity(events, kReady);
     talk.Log(kCannotOpenImageLine);
     out.outcome = ImageOutcome::kCannotOpen;
     return out;
@@ -357,7 +370,7 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
       out.outcome = failure.empty() ? ImageOutcome::kDone : ImageOutcome::kFailed;
     }
   }
-  Status(events, StatusPart::kActivity, kReady);
+  Activity(events, kReady);
   EndRestore(session, talk, reopen, out, failure);
   return out;
 }

@@ -40,7 +40,11 @@ enum class ImagePhase : uint8_t { kBackup, kRestore, kVerify };
 
 // What the window shows while an image command runs.
 struct ImageEvents {
-  std::function<void(StatusPart part, const std::string& text)> status;
+  // What the command does now ("Rückschreiben...", "Bereit" when it ends).
+  std::function<void(const std::string& text)> activity;
+  // The sectors a copy of a drive or of the DVHD area covers ("Sichern
+  // 11088-43855", "Schreiben 1008-5039").
+  std::function<void(const std::string& text)> range;
   // A copy or its verification begins (megabytes in all; `remaining` the
   // status text "noch N MB zu ..." is made with, or null), moves on, ends.
   std::function<void(ImagePhase phase, uint32_t total, const char* remaining)> begin;
@@ -48,8 +52,7 @@ struct ImageEvents {
   std::function<void()> end;
   // A confirmed restore starts writing: the lists show that they wait.
   std::function<void()> writing;
-  // After each restore pass: passes done, written and left as they were (the
-  // status bar's hint part gets RestoreTallyStatus through `status` too).
+  // After each restore pass: passes done, written and left as they were.
   std::function<void(const RestoreTally& tally)> tally;
 };
 
@@ -75,8 +78,8 @@ bool RefuseEmptyDvhdBackup(const Session& session, Confirmation& confirm);
 struct BackupOutcome {
   ImageOutcome outcome = ImageOutcome::kNone;
   std::string path;
-  // After a chosen file: the first directory sector read for the sector view.
-  std::optional<SectorView> view;
+  // A file was chosen and the copy tried (done or failed).
+  bool copied = false;
 };
 // The save chooser (again after No to replacing a file), the question, the
 // copy into a new file beside the name, its check, and only then the file

@@ -32,7 +32,7 @@ void ReportEraseFailure(const EraseResult& result, const Talk& talk) {
   talk.Ask(FailureBox(EraseFailureText(result), Icon::kStop));
 }
 
-bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk) {
+bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk, const IoResult& cause) {
   switch (write.status) {
     case OwnedWriteStatus::kWritten:
       return false;
@@ -40,7 +40,7 @@ bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk) {
       talk.Ask(ErrorBox(WriteRefusalText(write.refusal), Icon::kStop));
       return false;
     case OwnedWriteStatus::kNotReadBack:
-      talk.Log(SectorIoText(SectorIo::kReadFailed));
+      talk.Log(SectorIoText(SectorIo::kReadFailed, cause));
       talk.Ask(FailureBox(UnreadableBeforeWriteText(write.sector), Icon::kStop));
       return false;
     case OwnedWriteStatus::kForeignChange:
@@ -48,7 +48,7 @@ bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk) {
           ErrorBox(ForeignChangeText(write.sector, write.foreign_byte), Icon::kStop));
       return false;
     case OwnedWriteStatus::kWriteFailed:
-      talk.Log(SectorIoText(write.io));
+      talk.Log(SectorIoText(write.io, cause));
       return write.io != SectorIo::kNoSector;
   }
   return false;
@@ -62,15 +62,15 @@ RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& r
     return out;
   }
   const uint32_t id_sector = session.disk_id_sector();
-  out.first_read = ReadForView(session, talk.log, id_sector);
-  if (!out.first_read->ok()) return out;
-  const std::string typed =
-      ask_name(OldDiskNameCaption(out.first_read->bytes), kNewDiskNamePrompt);
+  const SectorView first = ReadForView(session, talk.log, id_sector);
+  if (reopen.events.sector_read) reopen.events.sector_read(first);
+  if (!first.ok()) return out;
+  const std::string typed = ask_name(OldDiskNameCaption(first.bytes), kNewDiskNamePrompt);
   if (typed.empty()) return out;
   if (RefuseWithoutWriteAccess(session, talk.confirm)) return out;
   // The sector as it is now: an add meanwhile may have changed its figures.
-  out.second_read = ReadForView(session, talk.log, id_sector);
-  SectorView now = *out.second_read;
+  SectorView now = ReadForView(session, talk.log, id_sector);
+  if (reopen.events.sector_read) reopen.events.sector_read(now);
   if (!now.ok()) {
     talk.Ask(ErrorBox(kDiskIdUnreadableRefusal, Icon::kStop));
     return out;
@@ -81,12 +81,12 @@ RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& r
   const OwnedWrite write =
       WriteOwnedSector(session.device(), session.area_map(), Area::kDvhdDirectory,
                        id_sector, now.bytes, owned);
-  const bool failed = ReportOwnedWrite(write, talk);
+  const bool failed = ReportOwnedWrite(write, talk, session.last_transfer());
   if (!write.attempted()) return out;  // refused: nothing written
   FinishWrites(session, talk.log);
   out.status = failed ? OpStatus::kFailed : OpStatus::kDone;
-  out.reopened = ReopenAfterChange(session, talk, reopen, failed);
-  out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  out.reopened =
+      ReopenAfterChange(session, talk, reopen, failed, {Changed::What::kDiskName});
   return out;
 }
 
@@ -137,7 +137,7 @@ EraseOutcome EraseCpmArea(Session& session, const Talk& talk, const Reopen& reop
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     session.set_cpm_summary(drive, std::nullopt);
   }
-  out.cpm = DetectCpmDrives(session, talk.log);
+  out.cpm = DetectCpmDrives(session, talk.log, reopen.events);
   out.reopened =
       OpenMedium(session, reopen.path, talk, reopen.events, reopen.offer_initialization);
   ReportEraseFailure(out.result, talk);

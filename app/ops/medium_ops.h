@@ -23,8 +23,10 @@ namespace sektorix::ops {
 
 // What a use case reports when it wrote a directory sector or the DiskID
 // sector (core/medium/sector_io.h): a refusal in a "Fehler" box, a failed
-// write in the log. True when the write itself failed.
-bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk);
+// write in the log, with its cause where the failed transfer (the session's
+// last) names one. True when the write itself failed.
+bool ReportOwnedWrite(const OwnedWrite& write, const Talk& talk,
+                      const IoResult& cause = {});
 
 // The input box of the new disk name: caption, prompt; "" when cancelled.
 using AskText =
@@ -38,13 +40,11 @@ enum class OpStatus : uint8_t {
 
 struct RenameDiskOutcome {
   OpStatus status = OpStatus::kNothing;
-  std::optional<SectorView> first_read;   // the DiskID sector read before asking
-  std::optional<SectorView> second_read;  // and read again after the answer
   std::optional<OpenOutcome> reopened;
-  std::optional<SectorView> view;  // the first directory sector, read at the end
 };
 // Reads the DiskID sector, asks for the new name (the old one in the
-// caption), reads the sector again and writes the 24 name bytes.
+// caption), reads the sector again and writes the 24 name bytes. Both reads
+// go to `reopen.events.sector_read`.
 RenameDiskOutcome RenameDisk(Session& session, const Talk& talk, const Reopen& reopen,
                              const AskText& ask_name);
 

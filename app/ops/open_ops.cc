@@ -30,6 +30,9 @@ SectorView ReadForView(Session& session, MessageLog& log, uint32_t sector) {
 void FinishWrites(Session& session, MessageLog& log) {
   const int error = session.FinishWrites();
   if (error != 0) log.Log(FlushFailureLine(error));
+  if (uint32_t failure = session.TakeLayoutNoticeFailure(); failure != 0) {
+    log.Log(LayoutNoticeFailureLine(failure));
+  }
 }
 
 DvhdListed ListDvhdArea(Session& session, MessageLog& log) {
@@ -43,11 +46,11 @@ DvhdListed ListDvhdArea(Session& session, MessageLog& log) {
   if (listed.status == ListStatus::kDiskEnd) return listed;
   session.set_listed(listed.status == ListStatus::kFiles ? listed.figures.files : 0,
                      listed.figures.free_kbyte);
-  listed.view = ReadForView(session, log, session.disk_id_sector() - 7);
   return listed;
 }
 
-CpmDetection DetectCpmDrives(Session& session, MessageLog& log) {
+CpmDetection DetectCpmDrives(Session& session, MessageLog& log,
+                             const OpeningEvents& events) {
   CpmDetection detection;
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     session.set_cpm_found(drive, false);
@@ -56,8 +59,8 @@ CpmDetection DetectCpmDrives(Session& session, MessageLog& log) {
   if (!session.open()) return detection;
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     const CpmDriveLayout layout = CpmLayoutFor(session.geometry(), drive);
-    SectorView first = ReadForView(session, log, layout.first_sector);
-    detection.reads.push_back(first);
+    const SectorView first = ReadForView(session, log, layout.first_sector);
+    if (events.sector_read) events.sector_read(first);
     if (!first.ok() || !IsCpmDrive(first.bytes)) continue;
     ++detection.count;
     detection.found[drive] = true;
@@ -120,12 +123,14 @@ void Recognize(Session& session, OpenOutcome& out, const Talk& talk,
       session.set_cpm_summary(drive, std::nullopt);
     }
     talk.Log(kDvhdNotFoundLine);
+    // What the window shows of this medium is drawn before the question.
+    if (events.not_recognized && out.drive) events.not_recognized(*out.drive, out.length);
     if (offer_initialization) OfferInitialization(session, out, talk, events);
     return;
   }
   session.set_layout(found.info.geometry, found.info.start_track);
   out.disk_id = found.disk_id;
-  out.cpm = DetectCpmDrives(session, talk.log);
+  out.cpm = DetectCpmDrives(session, talk.log, events);
   talk.Log(kDataOkLine);
   out.dvhd = ListDvhdArea(session, talk.log);
   out.recognized = true;
@@ -141,7 +146,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   session.set_recognized(false);
   out.opening = session.Open(path);
   if (!out.opening.opened) {
-    talk.Log(CannotOpenLine(path, out.opening.error));
+    talk.Log(CannotOpenLine(path, out.opening.error, out.opening.native));
     talk.Advise(kRestartLine);
     return out;
   }
@@ -149,7 +154,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
   if (session.lci_backup()) {
     talk.Log(kLciBackupLine);
   } else if (session.write_refused()) {
-    talk.Log(kWriteProtectedLine);
+    talk.Log(WriteRefusedLine(session.refusal(), session.refusal_native()));
   }
   out.drive = session.device()->Geometry();
   if (!out.drive) {
@@ -164,6 +169,7 @@ OpenOutcome OpenMedium(Session& session, const std::string& path, const Talk& ta
     session.set_capacity_mb(CapacityMbOf(*out.length));
   }
   Recognize(session, out, talk, events, offer_initialization);
+  session.note_changes_read();
   return out;
 }
 
@@ -185,29 +191,50 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
     talk.Log(SectorIoText(failed.status));
   }
   out.failed = out.written.status == InitializeStatus::kWriteFailed;
-  if (out.failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
+  if (out.failed) {
+    talk.Ask(FailureBox(WriteFailureBoxText(session.last_transfer()), Icon::kStop));
+  }
   FinishWrites(session, talk.log);
   talk.log.Clear();
-  if (out.failed) talk.Log(kWriteFailureLine);
+  if (out.failed) talk.Log(WriteFailureLineText(session.last_transfer()));
   out.reopened =
       OpenMedium(session, reopen.path, talk, reopen.events, reopen.offer_initialization);
   return out;
 }
 
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
-                              bool failed) {
-  if (failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
+                              bool failed, Changed changed) {
+  if (failed) {
+    talk.Ask(FailureBox(WriteFailureBoxText(session.last_transfer()), Icon::kStop));
+  }
   talk.log.Clear();
-  if (failed) talk.Log(kWriteFailureLine);
-  return OpenMedium(session, reopen.path, talk, reopen.events,
-                    reopen.offer_initialization);
-}
-
-Reopened ReopenAndView(Session& session, const Talk& talk, const Reopen& reopen,
-                       bool failed) {
-  Reopened out;
-  out.opened = ReopenAfterChange(session, talk, reopen, failed);
-  out.view = ReadForView(session, talk.log, session.disk_id_sector() - 7);
+  if (failed) talk.Log(WriteFailureLineText(session.last_transfer()));
+  if (!reopen.changed_area_only || !session.recognized() || !session.open()) {
+    return OpenMedium(session, reopen.path, talk, reopen.events,
+                      reopen.offer_initialization);
+  }
+  OpenOutcome out;
+  out.path = reopen.path;
+  out.opening.opened = true;
+  out.opening.kept = true;
+  out.drive = session.device()->Geometry();
+  out.length = session.device()->Length();
+  out.recognized = true;
+  switch (changed.what) {
+    case Changed::What::kDvhdEntry:
+      ReadForView(session, talk.log, changed.sector);
+      break;
+    case Changed::What::kDvhdDirectory:
+      out.dvhd = ListDvhdArea(session, talk.log);
+      break;
+    case Changed::What::kDiskName:
+      if (const SectorView id = ReadForView(session, talk.log, session.disk_id_sector());
+          id.ok()) {
+        out.disk_id = id.bytes;
+      }
+      break;
+  }
+  session.note_changes_read();
   return out;
 }
 

@@ -30,8 +30,8 @@
 
 namespace sektorix::ops {
 
-// One sector read for the sector view (the window shows it, a failure is in
-// the log).
+// One sector a flow read on its way (the window's sector view shows it, a
+// failure is in the log).
 struct SectorView {
   uint32_t sector = 0;
   SectorIo status = SectorIo::kOk;
@@ -41,42 +41,49 @@ struct SectorView {
 // Reads `sector` and logs a failure as the sector view does.
 SectorView ReadForView(Session& session, MessageLog& log, uint32_t sector);
 
-// The DVHD area as listed: the rows, figures and the read behind them, and
-// the first directory sector read afterwards for the sector view.
+// The DVHD area as listed: the rows, figures and the read behind them.
 struct DvhdListed {
   ListStatus status = ListStatus::kDiskEnd;
   std::vector<DvhdRow> rows;
   DvhdFigures figures;
   DvhdRead read;
-  SectorView view;  // not read after kDiskEnd
 };
-// Reads the directory (a failed sector in the log), keeps the figures in the
-// session unless the directory could not be read wholly, then reads the
-// first directory sector for the sector view.
+// Reads the directory (a failed sector in the log) and keeps the figures in
+// the session unless the directory could not be read wholly.
 DvhdListed ListDvhdArea(Session& session, MessageLog& log);
 
-// The CP/M drives as detected: which hold CP/M data, each found drive's
-// summary (its directory read; a failure in the log), and the first sectors
-// read on the way (the last one for the sector view).
-struct CpmDetection {
-  std::array<bool, kCpmDriveCount> found{};
-  std::array<std::optional<CpmSummary>, kCpmDriveCount> summaries;
-  uint32_t count = 0;
-  std::vector<SectorView> reads;  // the first sectors read, in order
-  // The directories read wholly, for a listing made within the same opening
-  // (the command line's, under its lock) instead of a second read.
-  std::array<std::shared_ptr<const CpmDirectory>, kCpmDriveCount> directories;
-};
-// Needs an open medium; detects nothing without one.
-CpmDetection DetectCpmDrives(Session& session, MessageLog& log);
-
-// What the window shows while the search runs (core/medium/recognize.h).
+// What the window shows while an opening runs: the search
+// (core/medium/recognize.h), the single sectors a flow reads on its way, and
+// a medium found unrecognized before the offer to set it up.
 struct OpeningEvents {
   std::function<void()> search_started;  // after "suchen..."
   std::function<void(uint32_t sector)> examined;
   std::function<void()> chunk_done;
   std::function<void()> search_ended;
+  // A sector read on the way (the first sector of each CP/M drive when
+  // detecting, the DiskID sector of a rename), as read.
+  std::function<void(const SectorView& read)> sector_read;
+  // The opened medium holds no DiskID sector for the machine type: its
+  // drive's figures (the geometry and length the opening found), before the
+  // offer to set it up is made.
+  std::function<void(const DriveGeometry& drive, std::optional<uint64_t> length)>
+      not_recognized;
 };
+
+// The CP/M drives as detected: which hold CP/M data and each found drive's
+// summary (its directory read; a failure in the log).
+struct CpmDetection {
+  std::array<bool, kCpmDriveCount> found{};
+  std::array<std::optional<CpmSummary>, kCpmDriveCount> summaries;
+  uint32_t count = 0;
+  // The directories read wholly, for a listing made within the same opening
+  // (the command line's, under its lock) instead of a second read.
+  std::array<std::shared_ptr<const CpmDirectory>, kCpmDriveCount> directories;
+};
+// Needs an open medium; detects nothing without one. The first sector of
+// each drive goes to `events.sector_read` as it is read.
+CpmDetection DetectCpmDrives(Session& session, MessageLog& log,
+                             const OpeningEvents& events = {});
 
 struct InitOutcome;
 struct Reopen;
@@ -130,21 +137,36 @@ struct Reopen {
   // The window offers to set up a medium that is no longer recognized; the
   // command line declines it.
   bool offer_initialization = true;
+  // The window runs the whole opening sequence after a change of the DVHD
+  // directory or the disk name, so that every field is rebuilt from the
+  // medium. The command line reads only what the change touched (below):
+  // a guarded write of its own bytes cannot change what the opening found.
+  bool changed_area_only = false;
+};
+
+// What a change touched, for a reopening with changed_area_only, and what is
+// read again: the directory sector of one entry (a mark, a rename), the
+// whole DVHD listing (an add: its new line and free figure), or the DiskID
+// sector (the disk name).
+struct Changed {
+  enum class What : uint8_t { kDvhdEntry, kDvhdDirectory, kDiskName };
+  What what = What::kDvhdDirectory;
+  uint32_t sector = 0;  // kDvhdEntry: the sector written
 };
 
 // After a change: a failed write reported ("Fehler" box), the log emptied,
-// the failure line, the opening sequence.
+// the failure line, the opening sequence. With reopen.changed_area_only on a
+// recognized medium, no opening sequence: the outcome holds what the session
+// knows and what one fresh read of the changed area gives (dvhd only for
+// kDvhdDirectory, disk_id only for kDiskName).
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
-                              bool failed);
+                              bool failed, Changed changed = {});
 
-// ReopenAfterChange, then the first directory sector read for the sector
-// view: how a change of the DVHD area or of the disk name ends.
+// The medium opened again after a change of the DVHD area
+// (ReopenAfterChange).
 struct Reopened {
   OpenOutcome opened;
-  SectorView view;
 };
-Reopened ReopenAndView(Session& session, const Talk& talk, const Reopen& reopen,
-                       bool failed);
 
 }  // namespace sektorix::ops
 

@@ -130,8 +130,8 @@ std::string RestoreMessageText(std::string_view shown_path,
 
 namespace {
 
-std::string WithErrno(std::string text, int error) {
-  if (error != 0) text += " (" + SystemErrorText(error) + ")";
+std::string WithErrno(std::string text, int error, uint32_t native = 0) {
+  if (error != 0) text += " (" + SystemErrorText(error, native) + ")";
   return text;
 }
 
@@ -149,11 +149,11 @@ std::string Where(const CopyResult& r) {
 
 }  // namespace
 
-std::string BackupFailureText(const CopyResult& r) {
+std::string BackupFailureText(const CopyResult& r, uint32_t native) {
   switch (r.status) {
     case CopyStatus::kMediumReadFailed:
       return WithErrno("Sicherung abgebrochen: Lesefehler auf dem Medium" + Where(r),
-                       r.error);
+                       r.error, native);
     case CopyStatus::kFileWriteFailed:
       return WithFileErrno(
           "Sicherung abgebrochen: Schreibfehler in der Imagedatei" + Where(r), r.error);
@@ -162,7 +162,7 @@ std::string BackupFailureText(const CopyResult& r) {
   }
 }
 
-std::string RestoreFailureText(const CopyResult& r) {
+std::string RestoreFailureText(const CopyResult& r, uint32_t native) {
   switch (r.status) {
     case CopyStatus::kFileReadFailed:
       return WithErrno(
@@ -173,7 +173,8 @@ std::string RestoreFailureText(const CopyResult& r) {
              Where(r);
     case CopyStatus::kMediumWriteFailed:
       return WithErrno(
-          "Rückschreiben abgebrochen: Schreibfehler auf dem Medium" + Where(r), r.error);
+          "Rückschreiben abgebrochen: Schreibfehler auf dem Medium" + Where(r), r.error,
+          native);
     case CopyStatus::kOpenFailed:
       return WithErrno("Rückschreiben abgebrochen: kann Imagedatei nicht öffnen",
                        r.error);
@@ -183,7 +184,7 @@ std::string RestoreFailureText(const CopyResult& r) {
 }
 
 // A failed verification; `backup` names what differs from what.
-std::string VerifyFailureText(const CopyResult& r, bool backup) {
+std::string VerifyFailureText(const CopyResult& r, bool backup, uint32_t native) {
   switch (r.status) {
     case CopyStatus::kMismatch:
       return std::string(backup
@@ -192,14 +193,15 @@ std::string VerifyFailureText(const CopyResult& r, bool backup) {
              ", erster abweichender Sektor " + FormatUnsigned(r.sector);
     case CopyStatus::kMediumReadFailed:
       return WithErrno("Prüfung abgebrochen: Lesefehler auf dem Medium" + Where(r),
-                       r.error);
+                       r.error, native);
     case CopyStatus::kFileReadFailed:
       return WithFileErrno("Prüfung abgebrochen: Lesefehler in der Imagedatei" + Where(r),
                            r.error);
     case CopyStatus::kOpenFailed:
       return WithErrno("Prüfung abgebrochen: kann Imagedatei nicht öffnen", r.error);
     case CopyStatus::kMediumWriteFailed:
-      return WithErrno("Prüfung abgebrochen: Schreiben nicht abgeschlossen", r.error);
+      return WithErrno("Prüfung abgebrochen: Schreiben nicht abgeschlossen", r.error,
+                       native);
     default:
       return WithErrno("Prüfung abgebrochen" + Where(r), r.error);
   }

@@ -84,10 +84,12 @@ std::string CannotWriteImageText(int error);
 // The same for what the writer of `path` reported; a name that is the
 // medium itself says so (PcTargetIsMediumText), a protected folder too.
 std::string CannotWriteImageText(const std::string& path, const PcFileStatus& status);
-std::string BackupFailureText(const CopyResult& r);
-std::string RestoreFailureText(const CopyResult& r);
+// `native`: the system's own code of a failed transfer on the medium (the
+// session's last transfer), named beside the cause; 0 for none.
+std::string BackupFailureText(const CopyResult& r, uint32_t native = 0);
+std::string RestoreFailureText(const CopyResult& r, uint32_t native = 0);
 // A failed verification; `backup` names what differs from what.
-std::string VerifyFailureText(const CopyResult& r, bool backup);
+std::string VerifyFailureText(const CopyResult& r, bool backup, uint32_t native = 0);
 // "Sicherung abgebrochen: Imagedatei nicht abgeschlossen (CAUSE)"
 std::string BackupNotCommittedText(int error);
 std::string BackupNotCommittedText(const std::string& path, const PcFileStatus& status);

@@ -22,16 +22,46 @@ std::string ConnectMediumLine(MachineType type) {
                                    : "LLC2-Medium anschließen!";
 }
 
-std::string CannotOpenLine(const std::string& path, int error) {
+std::string CannotOpenLine(const std::string& path, int error, uint32_t native) {
   std::string line = "Kann " + (path.empty() ? std::string("Datenträger") : path) +
-                     " nicht öffnen: " + SystemErrorText(error);
-  if (error == EACCES || error == EPERM) line += AccessDeniedHint(path);
+                     " nicht öffnen: " + SystemErrorText(error, native);
+  if ((error == EACCES || error == EPERM) && NativeErrorText(error, native).empty()) {
+    line += AccessDeniedHint(path, error);
+  }
   return line;
 }
 
-std::string WriteAccessRefusal(int error) {
-  std::string text =
-      "Der Datenträger kann jetzt nicht beschrieben werden: " + SystemErrorText(error);
+std::string DriveBusyWaitLine() {
+  return "Der Datenträger wird noch von einem anderen Programm benutzt (Explorer, "
+         "Virenscanner, Indexdienst); warte bis zu 15 Sekunden...";
+}
+
+std::string WriteRefusedLine(int refusal, uint32_t native) {
+  switch (refusal) {
+    case EBUSY:
+      return WithNativeCode(
+          "Ein Laufwerk auf dem Datenträger wird von einem anderen Programm benutzt; der "
+          "Datenträger ist belegt und nur zum Lesen geöffnet.",
+          native);
+    case EWOULDBLOCK:
+      return WithNativeCode(
+          "Die Imagedatei ist von einem anderen Programm zum Schreiben geöffnet; sie ist "
+          "belegt und nur zum Lesen geöffnet.",
+          native);
+    case EPERM:
+      if (native != 0) {
+        return SystemErrorText(refusal, native) + " Nur zum Lesen geöffnet.";
+      }
+      break;
+    default:
+      break;
+  }
+  return WithNativeCode(kWriteProtectedLine, native);
+}
+
+std::string WriteAccessRefusal(int error, uint32_t native) {
+  std::string text = "Der Datenträger kann jetzt nicht beschrieben werden: " +
+                     SystemErrorText(error, native);
   if (error == EWOULDBLOCK || error == EBUSY) {
     text +=
         "\r\nEin anderes Programm liest oder beschreibt ihn gerade; es wird nichts "
@@ -102,6 +132,29 @@ std::string InitializeOfferText(MachineType type) {
          " eingerichtet/formatiert.\n\rSoll dies jetzt erfolgen?";
 }
 
+std::string WriteFailureBoxText(const IoResult& cause) {
+  std::string text = kWriteFailureBox;
+  if (cause.error != 0 && cause.native != 0) {
+    text += "\r\nUrsache: " + SystemErrorText(cause.error, cause.native);
+  }
+  return text;
+}
+
+std::string WriteFailureLineText(const IoResult& cause) {
+  std::string line = kWriteFailureLine;
+  if (cause.error != 0 && cause.native != 0) {
+    line.insert(line.size() - 1, " (" + SystemErrorText(cause.error, cause.native) + ")");
+  }
+  return line;
+}
+
+std::string LayoutNoticeFailureLine(uint32_t native) {
+  return WithNativeCode(
+      "Windows konnte die geänderte Partitionstabelle nicht neu einlesen; das "
+      "Geschriebene ist vollständig. Datenträger abziehen und wieder anschließen.",
+      native);
+}
+
 std::string FlushFailureLine(int error) {
   return "Schreiben nicht abgeschlossen: " + SystemErrorText(error);
 }
@@ -128,7 +181,8 @@ std::string RemainingToWriteStatus(uint32_t mb) {
 std::string EraseFailureText(const EraseResult& result) {
   return "Löschen abgebrochen: Schreibfehler bei MB " +
          FormatUnsigned(result.failed_at_mb) +
-         (result.error != 0 ? " (" + SystemErrorText(result.error) + ")" : std::string());
+         (result.error != 0 ? " (" + SystemErrorText(result.error, result.native) + ")"
+                            : std::string());
 }
 
 }  // namespace sektorix

@@ -29,7 +29,7 @@ inline constexpr char kNotRecognizedRefusal[] =
 // kann jetzt nicht beschrieben werden: CAUSE\r\nEin anderes Programm liest
 // oder beschreibt ihn gerade; es wird nichts geschrieben." (the second
 // sentence where another program holds it).
-std::string WriteAccessRefusal(int error);
+std::string WriteAccessRefusal(int error, uint32_t native = 0);
 // The window's log line while it waits for write access.
 std::string WriteAccessWaitLine(int seconds);
 
@@ -42,13 +42,27 @@ std::string ConnectMediumLine(MachineType type);
 inline constexpr char kChooseDriveFirst[] = "Zuerst ein Laufwerk auswählen!";
 
 // --- The opening sequence ----------------------------------------------------
-// "Kann PATH nicht öffnen: CAUSE", with a hint for missing permission.
-std::string CannotOpenLine(const std::string& path, int error);
+// "Kann PATH nicht öffnen: CAUSE", with a hint for missing permission and,
+// where the system gave one, its own code (`native`).
+std::string CannotOpenLine(const std::string& path, int error, uint32_t native = 0);
 inline constexpr char kRestartLine[] = "Programm neu starten!";
+// The offer after a drive was refused for want of administrator rights.
+inline constexpr char kRestartAsAdministratorQuestion[] =
+    "Windows gibt das Laufwerk nur Programmen mit Administratorrechten.\r\n"
+    "Als Administrator neu starten?";
+inline constexpr char kRestartAsAdministratorRefusedLine[] =
+    "Neustart als Administrator abgelehnt.";
 inline constexpr char kDriveFoundLine[] = "Laufwerk erkannt";
 inline constexpr char kLciBackupLine[] = "Komplett-Image (LCI): nur zum Lesen geöffnet.";
 inline constexpr char kWriteProtectedLine[] =
     "Datenträger ist schreibgeschützt und nur zum Lesen geöffnet.";
+// The line shown while taking write access on a drive waits for a volume in
+// use or another program writing the drive.
+std::string DriveBusyWaitLine();
+// The line for a medium whose writing was refused (Session::refusal): in use
+// by another program ("belegt") or write-protected; with the system's own
+// code where it gave one.
+std::string WriteRefusedLine(int refusal, uint32_t native);
 inline constexpr char kNoMediumLine[] = "kein Datenträger vorhanden";
 inline constexpr char kGeometryLine[] = "Geometrie erkannt";
 inline constexpr char kSearchingLine[] = "suchen...";
@@ -86,6 +100,14 @@ inline constexpr char kWriteFailureBox[] =
     "Die Änderung wurde nicht vollständig geschrieben.";
 inline constexpr char kWriteFailureLine[] =
     "Schreibfehler: Die Änderung wurde nicht vollständig geschrieben.";
+// The two with the cause of the failed transfer where the system gave its
+// own code besides errno (Windows): the box gets a line "Ursache: CAUSE", the
+// log line the cause in brackets. Without one they are the texts above.
+std::string WriteFailureBoxText(const IoResult& cause);
+std::string WriteFailureLineText(const IoResult& cause);
+// Windows could not be told that the partition table may have changed (the
+// writes are done): the module is best unplugged and plugged in again.
+std::string LayoutNoticeFailureLine(uint32_t native);
 // "Schreiben nicht abgeschlossen: CAUSE" (a failed flush).
 std::string FlushFailureLine(int error);
 

@@ -4,13 +4,24 @@
 #ifndef SEKTORIX_APP_TEXTS_PLATFORM_TEXTS_H_
 #define SEKTORIX_APP_TEXTS_PLATFORM_TEXTS_H_
 
+#include <cstdint>
 #include <string>
 
 namespace sektorix {
 
-// What to add to "Zugriff verweigert" when `path` cannot be opened, with its
-// leading space; empty where no hint helps (an image file on Windows).
-std::string AccessDeniedHint(const std::string& path);
+// What to add to "Zugriff verweigert" when `path` cannot be opened (`error`
+// EACCES or EPERM), with its leading space; empty where no hint helps (an
+// image file on Windows).
+std::string AccessDeniedHint(const std::string& path, int error);
+
+// The text for `error` where the system's own code `native` tells more than
+// errno does (on Windows: a device that is not ready or was removed, another
+// program writing the drive, security software refusing an administrator);
+// empty where it does not.
+std::string NativeErrorText(int error, uint32_t native);
+// The note that names the system's own code, "Windows-Fehler 5"; empty for
+// 0 and where the system has none besides errno.
+std::string NativeCodeNote(uint32_t native);
 
 // The text for EBUSY: the drive is mounted (Linux) or a volume on it is in
 // use (Windows), or another program holds it.

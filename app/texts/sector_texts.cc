@@ -1,8 +1,11 @@
 #include "app/texts/sector_texts.h"
 
-namespace sektorix {
+#include "app/texts/system_texts.h"
 
-std::string SectorIoText(SectorIo io) {
+namespace sektorix {
+namespace {
+
+std::string SectorIoLine(SectorIo io) {
   switch (io) {
     case SectorIo::kNoSector:
       return "Kann Sektor nicht setzen";
@@ -19,6 +22,17 @@ std::string SectorIoText(SectorIo io) {
       break;
   }
   return "";
+}
+
+}  // namespace
+
+std::string SectorIoText(SectorIo io, const IoResult& cause) {
+  std::string line = SectorIoLine(io);
+  if ((io == SectorIo::kReadFailed || io == SectorIo::kWriteFailed) && cause.error != 0 &&
+      cause.native != 0) {
+    line += " (" + SystemErrorText(cause.error, cause.native) + ")";
+  }
+  return line;
 }
 
 std::string RecognitionNoteText(RecognitionNote note) {

@@ -13,8 +13,11 @@
 namespace sektorix {
 
 // The log line of a single-sector transfer that went wrong ("" for kOk and
-// for a read at the end of the medium, which is not logged).
-std::string SectorIoText(SectorIo io);
+// for a read at the end of the medium, which is not logged). Where the
+// failed transfer (`cause`) carries the system's own code, the line names
+// the cause with it: "Kann Sektor nicht schreiben (Zugriff verweigert
+// (Windows-Fehler 5))".
+std::string SectorIoText(SectorIo io, const IoResult& cause = {});
 // The log line of a recognition note.
 std::string RecognitionNoteText(RecognitionNote note);
 

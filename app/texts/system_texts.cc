@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "app/texts/platform_texts.h"
 
@@ -45,6 +46,23 @@ std::string SystemErrorText(int error) {
   }
   std::string text = std::strerror(error);
   return "Systemfehler " + std::to_string(error) + ": " + text;
+}
+
+std::string SystemErrorText(int error, uint32_t native) {
+  std::string text = NativeErrorText(error, native);
+  if (text.empty()) text = SystemErrorText(error);
+  return WithNativeCode(std::move(text), native);
+}
+
+std::string WithNativeCode(std::string text, uint32_t native) {
+  const std::string note = NativeCodeNote(native);
+  if (note.empty()) return text;
+  if (!text.empty() && text.back() == '.') {
+    text.insert(text.size() - 1, " (" + note + ")");
+  } else {
+    text += " (" + note + ")";
+  }
+  return text;
 }
 
 }  // namespace sektorix

@@ -16,6 +16,7 @@
 #include "app/window/check_dialog.h"
 #include "app/window/cpm_area.h"
 #include "app/window/image_commands.h"
+#include "core/device/open_medium.h"
 #include "core/medium/sector_io.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
@@ -81,11 +82,16 @@ App::App(View& view, DeviceOpener opener, DriveLister lister)
     ui_.fields[f] = "-";
   }
   for (Field f : {Field::kCpmC, Field::kCpmD, Field::kCpmE}) ui_.fields[f] = "---";
-  // A flow that writes waits a few seconds for another program's reading.
+  // A flow that writes waits a few seconds for another program's reading
+  // (a Windows drive longer, for its busy volumes).
   LockWait wait;
-  const auto seconds = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::seconds>(wait.timeout).count());
-  wait.on_wait = [this, seconds] {
+  wait.on_wait = [this, timeout = wait.timeout] {
+    LockWait asked;
+    asked.timeout = timeout;
+    const auto seconds =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                             WriteAccessWait(session_.path(), asked))
+                             .count());
     LogLine(WriteAccessWaitLine(seconds));
     Repaint();
   };
@@ -103,8 +109,9 @@ void App::Start() {
   }
   SetHeader(Page::kDvhd, Cp1252ToUtf8(std::string(kListingHeading)));
   SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
-  for (ButtonId id : kCpmPageCommandButtons) SetButtonEnabled(Page::kCpm, id, false);
-  ui_.current_page = Page::kDvhd;
+  cpm_->ShowChoice();
+  page_ = Page::kDvhd;
+  ui_.current_page = page_;
   view_.Update(UiPart::kCurrentPage);
   Repaint();
   RefreshDriveList();
@@ -166,6 +173,9 @@ void App::Command(MenuId id) {
     case MenuId::kAbout:
       view_.ShowAbout();
       break;
+    case MenuId::kReportProblem:
+      ReportProblem();
+      break;
     case MenuId::kQuit:
       break;
   }
@@ -176,30 +186,24 @@ void App::SelectDrive(int index) {
   ClearLog();
   ClearList(Page::kDvhd);
   ClearList(Page::kCpm);
-  ui_.drive_selected = index;
-  view_.Update(UiPart::kDrives);
+  selected_medium_ = index;
+  ShowDrives();
   OpenSelectedDrive();
   FinishWrites();
 }
 
 void App::SwitchTab(Page page) {
-  if (page == ui_.current_page) return;
+  if (page == page_) return;
+  const Page from = page_;
+  page_ = page;
   ui_.current_page = page;
   view_.Update(UiPart::kCurrentPage);
-  if (page == Page::kDvhd) {
-    SetStatus(StatusPart::kHint, kDvhdListHint);
-    saved_tab_sector_[1] = current_sector_;
-    current_sector_ = saved_tab_sector_[0];
-  } else {
-    SetStatus(StatusPart::kHint, kCpmChooseDriveHint);
-    saved_tab_sector_[0] = current_sector_;
-    current_sector_ = saved_tab_sector_[1];
-  }
-  ShowCurrentSector(current_sector_);
+  SetStatus(StatusPart::kHint, page == Page::kDvhd ? kDvhdListHint : kCpmChooseDriveHint);
+  sectors_.SwitchPage(from, page);
 }
 
 void App::PressButton(Page page, ButtonId id) {
-  if (!ui_.page(page).ButtonEnabled(id)) return;
+  if (!ButtonEnabled(page, id)) return;
   if (page == Page::kCpm) {
     cpm_->PressButton(id);
   } else if (id == ButtonId::kAddFile) {
@@ -216,32 +220,33 @@ void App::PressButton(Page page, ButtonId id) {
 }
 
 void App::NavigateDvhd(ButtonId id) {
+  const uint32_t current = sectors_.current();
   switch (id) {
     case ButtonId::kSectorDir:
-      current_sector_ = session_.disk_id_sector() - 7;
+      sectors_.set_current(session_.disk_id_sector() - kDvhdDirectorySectors);
       break;
     case ButtonId::kSectorInfo:
-      current_sector_ = session_.disk_id_sector();
+      sectors_.set_current(session_.disk_id_sector());
       break;
     case ButtonId::kPrevSector:
-      if (current_sector_ == 0) return;  // nothing at all happens at sector 0
-      --current_sector_;
+      if (current == 0) return;  // nothing at all happens at sector 0
+      sectors_.set_current(current - 1);
       break;
     case ButtonId::kNextSector:
-      ++current_sector_;
+      sectors_.set_current(current + 1);
       break;
     case ButtonId::kGotoSector: {
       std::string answer = view_.InputBox(kGotoSectorCaption, kGotoSectorPrompt);
       if (answer.empty()) return;
-      current_sector_ = ParseDecimal(Utf8ToCp1252(answer));
+      sectors_.set_current(ParseDecimal(Utf8ToCp1252(answer)));
       break;
     }
     default:
       return;
   }
   SetStatus(StatusPart::kHint, " ");
-  ReadSector(current_sector_);
-  ShowSectorDump(Page::kDvhd);
+  sectors_.Read(sectors_.current());
+  sectors_.Dump(Page::kDvhd);
 }
 
 void App::DoubleClickLine(Page page, int index) {
@@ -267,20 +272,28 @@ void App::Close() { CloseDrive(); }
 
 void App::RefreshDriveList() {
   ClearLog();
-  ui_.drives.clear();
-  ui_.drive_selected = -1;
+  media_.clear();
+  selected_medium_ = -1;
   for (MenuId id : kMediumMenuItems) SetMenuEnabled(id, false);
+  restore_offered_ = false;
   for (const std::string& path : extra_media_) {
-    ui_.drives.push_back({MediumNameOfPath(path), path});
+    media_.push_back({MediumNameOfPath(path), path});
   }
   if (lister_) {
-    for (DriveEntry& entry : lister_()) ui_.drives.push_back(std::move(entry));
+    for (DriveEntry& entry : lister_()) {
+      // A drive discovery left out says why, before the count.
+      if (!entry.left_out.empty()) {
+        ui_.log.push_back(std::move(entry.left_out));
+        continue;
+      }
+      media_.push_back(std::move(entry));
+    }
   }
   const int count = drive_count();
   for (std::string& line : DriveListLines(count)) ui_.log.push_back(std::move(line));
-  if (count == 1) ui_.drive_selected = 0;
+  if (count == 1) selected_medium_ = 0;
   if (count == 0) SetStatus(StatusPart::kHint, kNoMediumHint);
-  view_.Update(UiPart::kDrives);
+  ShowDrives();
   ui_.log_selected = static_cast<int>(ui_.log.size()) - 1;
   view_.Update(UiPart::kLog);
 }
@@ -296,15 +309,15 @@ void App::ApplyMachineType() {
   ClearList(Page::kCpm);
   AppendListLine(Page::kCpm, Utf8ToCp1252(kChooseDriveFirst));
   Repaint();
-  ui_.cpm_drive_checked = {false, false, false};
-  view_.Update(UiPart::kCpmPage);
+  cpm_->ForgetDrive();
   if (drive_count() == 1) {
     OpenSelectedDrive();
-    if (sector_io_ok_) {
-      current_sector_ = session_.disk_id_sector() - 7;
-      saved_tab_sector_[1] = current_sector_;
-      ReadSector(session_.disk_id_sector());
-      ShowCurrentSector(current_sector_);
+    if (sectors_.ok()) {
+      const uint32_t first = session_.disk_id_sector() - kDvhdDirectorySectors;
+      sectors_.set_current(first);
+      sectors_.set_saved(Page::kCpm, first);
+      sectors_.Read(session_.disk_id_sector());
+      sectors_.ShowInStatus(first);
     }
   } else if (drive_count() == 0) {
     LogLine(ConnectMediumLine(type));
@@ -315,8 +328,30 @@ void App::ApplyMachineType() {
 // --- Opening sequence ------------------------------------------------------
 
 std::string App::SelectedDevicePath() const {
-  if (ui_.drive_selected < 0 || ui_.drive_selected >= drive_count()) return "";
-  return ui_.drives[ui_.drive_selected].path;
+  if (selected_medium_ < 0 || selected_medium_ >= drive_count()) return "";
+  return media_[static_cast<size_t>(selected_medium_)].path;
+}
+
+void App::ShowDrives() {
+  ui_.drives = media_;
+  ui_.drive_selected = selected_medium_;
+  view_.Update(UiPart::kDrives);
+}
+
+bool App::ButtonEnabled(Page page, ButtonId id) const {
+  if (page == Page::kDvhd) {
+    return dvhd_offered_ || (id != ButtonId::kShowFiles && id != ButtonId::kAddFile);
+  }
+  const bool command =
+      std::find(std::begin(kCpmPageCommandButtons), std::end(kCpmPageCommandButtons),
+                id) != std::end(kCpmPageCommandButtons);
+  return !command || cpm_->drive_chosen();
+}
+
+void App::OfferDvhdPage(bool offered) {
+  dvhd_offered_ = offered;
+  SetButtonEnabled(Page::kDvhd, button::kShowFiles, offered);
+  SetButtonEnabled(Page::kDvhd, button::kAddFile, offered);
 }
 
 ops::Reopen App::ReopenHere() {
@@ -326,39 +361,61 @@ ops::Reopen App::ReopenHere() {
     CreateProgressBar(static_cast<int>(kSearchLastSector), 1);
   };
   reopen.events.examined = [this](uint32_t sector) {
-    ShowCurrentSector(sector);
+    sectors_.ShowInStatus(sector);
     StepProgressBar();
   };
   reopen.events.chunk_done = [this] { Repaint(); };
   reopen.events.search_ended = [this] { DestroyProgressBar(); };
+  reopen.events.sector_read = [this](const ops::SectorView& read) {
+    sectors_.Take(read);
+  };
+  reopen.events.not_recognized = [this](const DriveGeometry& drive,
+                                        std::optional<uint64_t> length) {
+    ShowUnrecognized(drive, length);
+  };
   return reopen;
 }
 
 void App::OpenSelectedDrive() {
-  sector_io_ok_ = false;
+  sectors_.Forget();
   if (drive_count() == 0) {
     SetTabVisible(false);
     return;
   }
   const ops::Reopen here = ReopenHere();
-  ShowOpening(ops::OpenMedium(session_, here.path, talk(), here.events,
-                              here.offer_initialization));
+  const ops::OpenOutcome opened = ops::OpenMedium(session_, here.path, talk(),
+                                                  here.events, here.offer_initialization);
+  ShowOpening(opened);
+  if (!opened.opening.opened)
+    OfferRestartAsAdministrator(here.path, opened.opening.error);
 }
 
 void App::ShowOpening(const ops::OpenOutcome& opened) {
-  sector_io_ok_ = false;
+  sectors_.Forget();
   if (opened.opening.opened && opened.drive) ShowOpenedDrive(opened);
   SetTabVisible(true);
 }
 
-void App::ShowOpenedDrive(const ops::OpenOutcome& opened) {
-  const DriveGeometry& drive = *opened.drive;
+void App::ShowDriveFields(const DriveGeometry& drive, std::optional<uint64_t> length) {
   SetField(Field::kType, MediaTypeText(drive.media_type));
   SetField(Field::kChs, DriveChsText(drive));
   SetField(Field::kBytesPerSector, FormatUnsigned(drive.bytes_per_sector));
-  SetField(Field::kCapacity, CapacityText(opened.length));
+  SetField(Field::kCapacity, CapacityText(length));
   SetStatus(StatusPart::kHint, " ");
   SetStatus(StatusPart::kDiskId, " ");
+}
+
+void App::ShowUnrecognized(const DriveGeometry& drive, std::optional<uint64_t> length) {
+  // Nothing of a medium shown before stays up while the offer to set this
+  // one up is asked.
+  ShowDriveFields(drive, length);
+  ResetInfoFields(InfoGroups::kBoth);
+  OfferDvhdPage(false);
+  Repaint();
+}
+
+void App::ShowOpenedDrive(const ops::OpenOutcome& opened) {
+  ShowDriveFields(*opened.drive, opened.length);
   if (opened.recognized) {
     ShowRecognized(opened);
   } else {
@@ -367,8 +424,8 @@ void App::ShowOpenedDrive(const ops::OpenOutcome& opened) {
 }
 
 void App::ShowRecognized(const ops::OpenOutcome& opened) {
-  sector_buffer_ = opened.disk_id;
-  current_sector_ = session_.disk_id_sector() - 7;
+  sectors_.set_bytes(opened.disk_id);
+  sectors_.set_current(session_.disk_id_sector() - kDvhdDirectorySectors);
   SetField(Field::kDiskName, Cp1252ToUtf8(DiskNameOf(opened.disk_id.data())));
   SetField(Field::kKennung, KennungText(session_.machine_type()));
   SetField(Field::kChs, LogicalChsText(session_.geometry()));
@@ -376,17 +433,16 @@ void App::ShowRecognized(const ops::OpenOutcome& opened) {
   SetStatus(StatusPart::kDiskId, DiskIdSectorStatus(session_.disk_id_sector()));
   SetMenuEnabled(menu::kBackupDvhd, true);
   cpm_->ShowDetection(opened.cpm);
-  sector_io_ok_ = true;
+  sectors_.set_ok(true);
   ShowDvhdListing(opened.dvhd);
   for (MenuId id : kRecognizedMenuItems) SetMenuEnabled(id, true);
-  SetButtonEnabled(Page::kDvhd, button::kShowFiles, true);
-  SetButtonEnabled(Page::kDvhd, button::kAddFile, true);
+  restore_offered_ = true;
+  OfferDvhdPage(true);
 }
 
 void App::ShowNotRecognized(const ops::OpenOutcome& opened) {
   ResetInfoFields(InfoGroups::kBoth);
-  SetButtonEnabled(Page::kDvhd, button::kShowFiles, false);
-  SetButtonEnabled(Page::kDvhd, button::kAddFile, false);
+  OfferDvhdPage(false);
   switch (opened.offer) {
     case ops::InitOffer::kNotMade:
       break;
@@ -403,60 +459,22 @@ void App::ShowNotRecognized(const ops::OpenOutcome& opened) {
       break;
     case ops::InitOffer::kAccepted:
       ShowInitialized(*opened.init);
-      current_sector_ = session_.disk_id_sector() - 7;
-      ShowCurrentSector(current_sector_);
-      SetButtonEnabled(Page::kDvhd, button::kShowFiles, true);
-      SetButtonEnabled(Page::kDvhd, button::kAddFile, true);
+      sectors_.set_current(session_.disk_id_sector() - kDvhdDirectorySectors);
+      sectors_.ShowInStatus(sectors_.current());
+      OfferDvhdPage(true);
       break;
   }
 }
 
 void App::ShowInitialized(const ops::InitOutcome& init) {
   if (init.refused()) return;
-  sector_buffer_ = init.written.status == InitializeStatus::kWritten
-                       ? ComposeDiskId(session_.machine_type(), init.written.layout)
-                       : SectorBytes{};
-  ShowCurrentSector(init.written.last_sector);
+  sectors_.set_bytes(init.written.status == InitializeStatus::kWritten
+                         ? ComposeDiskId(session_.machine_type(), init.written.layout)
+                         : SectorBytes{});
+  sectors_.ShowInStatus(init.written.last_sector);
   ClearList(Page::kDvhd);
   ShowOpening(init.reopened);
-  current_sector_ = session_.disk_id_sector();
-}
-
-// --- The sector view ---------------------------------------------------------
-
-void App::ReadSector(uint32_t sector) {
-  ShowCurrentSector(sector);
-  const SectorIo io = ReadOneSector(session_.device(), sector, sector_buffer_);
-  sector_io_ok_ = io == SectorIo::kOk;
-  const std::string text = SectorIoText(io);
-  if (!text.empty()) LogLine(text);
-}
-
-void App::WriteSector(uint32_t sector) {
-  ShowCurrentSector(sector);
-  const SectorIo io = WriteOneSector(session_.device(), sector, sector_buffer_);
-  sector_io_ok_ = io == SectorIo::kOk;
-  if (io != SectorIo::kOk) LogLine(SectorIoText(io));
-}
-
-void App::ShowSectorRead(const ops::SectorView& view) {
-  ShowCurrentSector(view.sector);
-  if (view.ok()) sector_buffer_ = view.bytes;
-  sector_io_ok_ = view.ok();
-}
-
-void App::ShowSectorDump(Page page) {
-  ClearList(page);
-  if (!sector_io_ok_) {
-    AppendListLine(page, std::string(kDiskEndLine));
-    return;
-  }
-  SetHeader(page, kDumpHeader);
-  PageState& state = ui_.page(page);
-  for (uint32_t i = 0; i < 32; ++i) {
-    state.lines.push_back(DumpLine(sector_buffer_.data() + 16 * i, 16 * i));
-  }
-  view_.Update(PagePart(page));
+  sectors_.set_current(session_.disk_id_sector());
 }
 
 void App::CloseDrive() { session_.Close(); }
@@ -488,10 +506,6 @@ void App::ClearLog() {
 void App::SetStatus(StatusPart part, const std::string& text) {
   ui_.status[static_cast<size_t>(part)] = text;
   view_.Update(UiPart::kStatus);
-}
-
-void App::ShowCurrentSector(uint32_t sector) {
-  SetStatus(StatusPart::kSector, CurrentSectorStatus(sector));
 }
 
 void App::CreateProgressBar(int maximum, int step) {
@@ -553,6 +567,11 @@ void App::ClearList(Page page) {
 
 void App::AppendListLine(Page page, std::string line) {
   ui_.page(page).lines.push_back(std::move(line));
+  view_.Update(PagePart(page));
+}
+
+void App::SetListLines(Page page, std::vector<std::string> lines) {
+  ui_.page(page).lines = std::move(lines);
   view_.Update(PagePart(page));
 }
 

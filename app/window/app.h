@@ -27,9 +27,11 @@
 #include "app/ops/open_ops.h"
 #include "app/ops/talk.h"
 #include "app/session.h"
+#include "app/window/sector_viewer.h"
 #include "app/window/ui_state.h"
 #include "app/window/view.h"
 #include "core/cpm/cpm_volume.h"
+#include "core/device/diagnosis.h"
 #include "core/dvhd/dvhd_volume.h"
 #include "core/medium/area_map.h"
 #include "core/medium/disk_id.h"
@@ -152,15 +154,10 @@ class App : public Confirmation, public MessageLog {
   // How a use case opens the medium again after a change.
   ops::Reopen ReopenHere();
 
-  // --- The sector view ------------------------------------------------------
-  // One 512-byte logical sector between the medium and the sector view's
-  // buffer; a failure in the log.
-  void ReadSector(uint32_t sector);
-  void WriteSector(uint32_t sector);
-  // A sector read by a use case, for the sector view.
-  void ShowSectorRead(const ops::SectorView& view);
-  // The hex dump of the sector view's buffer on a page, or "Disk zuende.".
-  void ShowSectorDump(Page page);
+  // --- The sector view (app/window/sector_viewer.h) -------------------------
+  SectorViewer& sectors() { return sectors_; }
+  const SectorViewer& sectors() const { return sectors_; }
+  uint32_t current_sector() const { return sectors_.current(); }
 
   // --- DVHD area (app/window/dvhd_page.cc) ----------------------------------
   // Lists the DVHD area again; the number of listed files.
@@ -184,6 +181,19 @@ class App : public Confirmation, public MessageLog {
   void EraseCpmArea();
   void EraseWholeMedium();
 
+  // --- For a bug report (app/window/report.cc) -------------------------------
+  // "Fehler melden": the diagnosis (app/ops/diagnose_ops.h) of the medium
+  // shown, as diag.json and diag.txt, and the log as Protokoll.txt in a new
+  // folder under the system's temporary folder, which the view then shows.
+  void ReportProblem();
+  // After the selected drive was refused for want of rights: the offer to
+  // start anew as administrator, where the view can.
+  void OfferRestartAsAdministrator(const std::string& path, int error);
+  // What the report asks the system (DiagnoseSystem; the tests their own).
+  void set_system_diagnosis(std::function<Diagnosis(const std::string&)> diagnose) {
+    system_diagnosis_ = std::move(diagnose);
+  }
+
   // --- CP/M area, images, check ---------------------------------------------
   CpmArea& cpm() { return *cpm_; }
   ImageCommands& images() { return *images_; }
@@ -200,7 +210,6 @@ class App : public Confirmation, public MessageLog {
   void LogLine(const std::string& text);
   void ClearLog();
   void SetStatus(StatusPart part, const std::string& text);
-  void ShowCurrentSector(uint32_t sector);  // "akt. Sektor=%I64d" in part 2
   void CreateProgressBar(int maximum, int step);
   void StepProgressBar();
   void DestroyProgressBar();
@@ -212,6 +221,7 @@ class App : public Confirmation, public MessageLog {
   void SetButtonEnabled(Page page, ButtonId id, bool enabled);
   void ClearList(Page page);
   void AppendListLine(Page page, std::string line);
+  void SetListLines(Page page, std::vector<std::string> lines);
   void SetHeader(Page page, const std::string& text);
   void SetTabVisible(bool visible);
   void Repaint() { view_.Repaint(); }
@@ -225,21 +235,27 @@ class App : public Confirmation, public MessageLog {
   SectorDevice* device() { return session_.device(); }
   bool drive_open() const { return session_.open(); }
   bool read_only() const { return session_.read_only(); }
-  int drive_count() const { return static_cast<int>(ui_.drives.size()); }
+  int drive_count() const { return static_cast<int>(media_.size()); }
+  // The path of the medium chosen in the drive list ("" for none).
+  std::string SelectedDevicePath() const;
+
+  // --- What the window offers now (the enabled states it shows) ------------
+  // Whether a page's button does anything: the DVHD page's "Zeige Dateien"
+  // and "Neue Datei hinzufügen" from a recognizing opening on until an
+  // opening finds a medium unrecognized, the CP/M page's commands while a
+  // drive is chosen; every other button always.
+  bool ButtonEnabled(Page page, ButtonId id) const;
+  // Whether a PC file can be added to a page's area ("neue Datei hinzufügen").
+  bool CanAdd(Page page) const { return ButtonEnabled(page, ButtonId::kAddFile); }
+  // Whether an image can be written back (the "Rückschreiben" items): from a
+  // recognizing opening on until the drive list is read again.
+  bool CanRestore() const { return restore_offered_; }
   uint32_t capacity_mb() const { return session_.capacity_mb(); }
   uint32_t disk_id_sector() const { return session_.disk_id_sector(); }
   const LogicalGeometry& geometry() const { return session_.geometry(); }
   uint32_t start_track() const { return session_.start_track(); }
   bool recognized() const { return session_.recognized(); }
   AreaMap area_map() const { return session_.area_map(); }
-  uint32_t current_sector() const { return current_sector_; }
-  void set_current_sector(uint32_t sector) { current_sector_ = sector; }
-  uint32_t saved_tab_sector(Page page) const {
-    return saved_tab_sector_[static_cast<int>(page)];
-  }
-  bool sector_io_ok() const { return sector_io_ok_; }
-  void set_sector_io_ok(bool ok) { sector_io_ok_ = ok; }
-  SectorBytes& sector_buffer() { return sector_buffer_; }
 
   // Closes the open drive, flushing what was written.
   void CloseDrive();
@@ -260,26 +276,41 @@ class App : public Confirmation, public MessageLog {
   ops::BatchEvents BatchProgressEvents(BatchKind kind);
 
   void NavigateDvhd(ButtonId id);
-  std::string SelectedDevicePath() const;
+  // The drive list of media_ and its choice shown.
+  void ShowDrives();
+  // The DVHD page's "Zeige Dateien" and "Neue Datei hinzufügen" offered or not.
+  void OfferDvhdPage(bool offered);
   void ShowOpenedDrive(const ops::OpenOutcome& opened);
+  // The "Datenträger:" group of the opened drive; the hint and DiskID parts
+  // of the status bar emptied.
+  void ShowDriveFields(const DriveGeometry& drive, std::optional<uint64_t> length);
+  // An opened medium without a DiskID sector, shown before the offer to set
+  // it up: its drive's figures, the other groups reset, the DVHD page's
+  // buttons off.
+  void ShowUnrecognized(const DriveGeometry& drive, std::optional<uint64_t> length);
   void ShowRecognized(const ops::OpenOutcome& opened);
   void ShowNotRecognized(const ops::OpenOutcome& opened);
   void ShowInitialized(const ops::InitOutcome& init);
 
   View& view_;
   DriveLister lister_;
+  Page page_ = Page::kDvhd;  // the tab page shown
   std::vector<std::string> extra_media_;
   UiState ui_;
   Session session_;
+  // The media of the drive list (the command line's and the chosen images
+  // first, then the discovered drives) and the one chosen (-1: none).
+  std::vector<DriveEntry> media_;
+  int selected_medium_ = -1;
+  bool dvhd_offered_ = true;
+  bool restore_offered_ = true;
 
-  uint32_t current_sector_ = 0;
-  std::array<uint32_t, 2> saved_tab_sector_{0, 0};
-  bool sector_io_ok_ = false;
-  SectorBytes sector_buffer_{};
+  SectorViewer sectors_{*this};
   std::vector<DvhdRow> dvhd_rows_;
   std::string export_folder_;
   std::unique_ptr<CpmArea> cpm_;
   std::unique_ptr<ImageCommands> images_;
+  std::function<Diagnosis(const std::string&)> system_diagnosis_ = DiagnoseSystem;
 };
 
 }  // namespace sektorix

@@ -201,7 +201,7 @@ void App::ShowBatchChange(const ops::BatchOutcome& outcome) {
   if (outcome.reopened) {
     ClearList(Page::kDvhd);
     ShowOpening(*outcome.reopened);
-    current_sector_ = session_.disk_id_sector() - 7;
+    sectors_.set_current(session_.disk_id_sector() - kDvhdDirectorySectors);
   }
   if (outcome.relisted) cpm_->ShowListing(*outcome.relisted, /*count_only=*/false);
 }

@@ -31,7 +31,6 @@ Field SummaryField(int drive) {
 // --- Detection and listing ----------------------------------------------------
 
 void CpmArea::ShowDetection(const ops::CpmDetection& detection) {
-  for (ButtonId id : kCommandButtons) app_.SetButtonEnabled(Page::kCpm, id, false);
   app_.SetMenuEnabled(menu::kEraseCpm, false);
   for (MenuId id : kBackupMenus) app_.SetMenuEnabled(id, false);
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
@@ -40,14 +39,9 @@ void CpmArea::ShowDetection(const ops::CpmDetection& detection) {
   found_ = 0;
   // The drive has to be chosen again; a listing of before would name files
   // of a directory that may have changed.
-  selected_ = -1;
-  app_.ui().cpm_drive_checked = {false, false, false};
+  ForgetDrive();
   app_.ClearList(Page::kCpm);
   app_.AppendListLine(Page::kCpm, Utf8ToCp1252(kChooseDriveFirst));
-  for (const ops::SectorView& read : detection.reads) {
-    app_.set_current_sector(read.sector);
-    app_.ShowSectorRead(read);
-  }
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     if (!detection.found[drive]) continue;
     ++found_;
@@ -88,22 +82,35 @@ std::optional<CpmRow> CpmArea::RowAt(int index) const {
 
 // --- The page's buttons ---------------------------------------------------------
 
+void CpmArea::ShowChoice() {
+  UiState& ui = app_.ui();
+  ui.cpm_drive_checked = {selected_ == kCpmDriveC, selected_ == kCpmDriveD,
+                          selected_ == kCpmDriveE};
+  for (ButtonId id : kCommandButtons)
+    ui.page(Page::kCpm).button_enabled[id] = drive_chosen();
+  app_.view().Update(UiPart::kCpmPage);
+}
+
+void CpmArea::ForgetDrive() {
+  selected_ = -1;
+  ShowChoice();
+}
+
 void CpmArea::SelectCpmDrive() {
   app_.SetHeader(Page::kCpm, Cp1252ToUtf8(CpmListHeader()));
-  const auto& checked = app_.ui().cpm_drive_checked;
-  selected_ = checked[0] ? kCpmDriveC : checked[1] ? kCpmDriveD : kCpmDriveE;
   const CpmDriveLayout layout = CpmLayoutFor(app_.geometry(), selected_);
-  app_.set_current_sector(layout.first_sector);
+  app_.sectors().set_current(layout.first_sector);
   view_sector_ = layout.first_sector;
   app_.ClearList(Page::kCpm);
-  for (ButtonId id : kCommandButtons) app_.SetButtonEnabled(Page::kCpm, id, true);
+  ShowChoice();
   app_.SetStatus(StatusPart::kHint, kCpmPageHint);
 }
 
 void CpmArea::ShowViewSector(bool force_ok) {
-  app_.ReadSector(view_sector_);
-  if (force_ok) app_.set_sector_io_ok(true);
-  app_.ShowSectorDump(Page::kCpm);
+  SectorViewer& sectors = app_.sectors();
+  sectors.Read(view_sector_);
+  if (force_ok) sectors.set_ok(true);
+  sectors.Dump(Page::kCpm);
 }
 
 void CpmArea::PressButton(ButtonId id) {
@@ -111,11 +118,9 @@ void CpmArea::PressButton(ButtonId id) {
     case ButtonId::kDriveC:
     case ButtonId::kDriveD:
     case ButtonId::kDriveE: {
-      const int drive = CpmDriveOfButton(id);
-      app_.ui().cpm_drive_checked = {drive == 0, drive == 1, drive == 2};
-      app_.view().Update(UiPart::kCpmPage);
+      selected_ = CpmDriveOfButton(id);
       SelectCpmDrive();
-      app_.ShowCurrentSector(app_.current_sector());
+      app_.sectors().ShowInStatus(app_.current_sector());
       ShowListing(ops::ListCpmDrive(app_.session(), app_, selected_),
                   /*count_only=*/false);
       break;

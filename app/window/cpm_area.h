@@ -1,8 +1,9 @@
 // The CP/M page of the window: the detection's drives, their listings, the
 // page's buttons, adding a PC file and the action dialog of a listed file.
 //
-// A drive is chosen with its button (3033-3035, ui().cpm_drive_checked shows
-// which); that enables the page's commands until the next detection. The
+// A drive is chosen with its button (3033-3035; selected_drive(), which
+// ui().cpm_drive_checked shows); that enables the page's commands until the
+// next detection or change of the machine type. The
 // lines of the list stand for the rows behind them (number and group); an
 // action finds its file again from its row in the directory as it is then
 // (app/ops/cpm_ops.h).
@@ -31,6 +32,12 @@ class CpmArea {
   void ShowDetection(const ops::CpmDetection& detection);
   // A button of the CP/M page (drive buttons 3033-3035 included).
   void PressButton(ButtonId id);
+  // The choice of the drive shown: its button pushed, the page's commands
+  // enabled while a drive is chosen.
+  void ShowChoice();
+  // No drive chosen (shown).
+  void ForgetDrive();
+  bool drive_chosen() const { return selected_ >= 0; }
   // A double-click on line `index` of the CP/M list.
   void OpenActionDialog(int index);
   // A drive's listing shown: the summary line and, unless `count_only`, the

@@ -22,14 +22,14 @@ void App::OpenImageFile() {
 
 void App::AddMediumAndSelect(const std::string& path) {
   int index = -1;
-  for (size_t i = 0; i < ui_.drives.size(); ++i) {
-    if (ui_.drives[i].path == path) index = static_cast<int>(i);
+  for (size_t i = 0; i < media_.size(); ++i) {
+    if (media_[i].path == path) index = static_cast<int>(i);
   }
   if (index < 0) {
     // Kept with the media of the command line, so that "Neu einlesen" keeps it.
     extra_media_.push_back(path);
-    ui_.drives.insert(ui_.drives.begin() + static_cast<long>(extra_media_.size() - 1),
-                      {MediumNameOfPath(path), path});
+    media_.insert(media_.begin() + static_cast<long>(extra_media_.size() - 1),
+                  {MediumNameOfPath(path), path});
     index = static_cast<int>(extra_media_.size() - 1);
   }
   SelectDrive(index);
@@ -45,20 +45,14 @@ void App::DropFileOnList(Page page, const std::string& path) {
   FinishWrites();
 }
 
-bool App::AcceptsDropOnList(Page page) const {
-  return ui_.page(page).ButtonEnabled(ButtonId::kAddFile);
-}
+bool App::AcceptsDropOnList(Page page) const { return CanAdd(page); }
 
 bool App::AcceptsDropOnWindow(const std::vector<std::string>& paths) const {
   if (paths.size() != 1) return false;
   const std::string& path = paths.front();
   if (path.size() <= 4 || ToUpperAscii(path.substr(path.size() - 4)) != ".LCI")
     return false;
-  for (MenuId id : {MenuId::kRestoreDvhd, MenuId::kRestoreC, MenuId::kRestoreD,
-                    MenuId::kRestoreE, MenuId::kRestoreFull}) {
-    if (ui_.MenuEnabled(id)) return true;
-  }
-  return false;
+  return CanRestore();
 }
 
 void App::DropFileOnWindow(const std::string& path) {

@@ -53,7 +53,7 @@ void DvhdActionDialog::ShowFile() { ShowIn(/*first_offered=*/true); }
 void DvhdActionDialog::ShowIn(bool first_offered) {
   Close();
   const FileInfo info = FileInfoOf(row_.entry, app_.geometry());
-  app_.set_current_sector(info.first_data_sector);
+  app_.sectors().set_current(info.first_data_sector);
   ops::ViewedFile file = ops::ReadDvhdForView(app_.session(), app_, row_);
   const FileView first = first_offered ? file.choice.first : FileView::kHex;
   ViewerDialog viewer(Cp1252ToUtf8(info.name), std::move(file), first);
@@ -63,17 +63,17 @@ void DvhdActionDialog::ShowIn(bool first_offered) {
 void DvhdActionDialog::Extract() {
   const FileInfo info = FileInfoOf(row_.entry, app_.geometry());
   if (CheckExtractable(info) == ExtractCheck::kOk) {
-    app_.set_current_sector(info.first_data_sector);
+    app_.sectors().set_current(info.first_data_sector);
   }
   std::optional<std::vector<uint8_t>> data =
       ops::ReadDvhdFile(app_.session(), app_.talk(), info);
   if (CheckExtractable(info) != ExtractCheck::kOk) return;
-  app_.ShowCurrentSector(info.first_data_sector + info.blocks - 1);
+  app_.sectors().ShowInStatus(info.first_data_sector + info.blocks - 1);
   if (data) {
     ExportDialog dialog(app_, info, std::move(*data));
     app_.view().RunDialog(dialog);
   }
-  app_.set_current_sector(info.first_data_sector);
+  app_.sectors().set_current(info.first_data_sector);
 }
 
 void DvhdActionDialog::SetMark() {
@@ -223,8 +223,6 @@ bool ImportDialog::Add() {
       ops::AddDvhdFile(app_.session(), app_.talk(), app_.ReopenHere(), fields);
   if (!done.attempted) return false;
   app_.ShowReopened(*done.reopened);
-  app_.set_current_sector(app_.disk_id_sector() - 7);
-  app_.ShowSectorRead(*done.view);
   Close();
   return done.added;
 }

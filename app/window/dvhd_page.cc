@@ -19,9 +19,10 @@ int App::ListDirectory() {
 void App::ShowDvhdListing(const ops::DvhdListed& listed) {
   const DvhdRead& read = listed.read;
   if (read.failure != SectorIo::kOk) {
-    ShowCurrentSector(read.failed_sector);
+    sectors_.ShowInStatus(read.failed_sector);
   } else if (read.sectors_read > 0) {
-    ShowCurrentSector(session_.disk_id_sector() - 7 + read.sectors_read - 1);
+    sectors_.ShowInStatus(session_.disk_id_sector() - kDvhdDirectorySectors +
+                          read.sectors_read - 1);
   }
   PageState& page = ui_.page(Page::kDvhd);
   dvhd_rows_.clear();
@@ -51,15 +52,12 @@ void App::ShowDvhdListing(const ops::DvhdListed& listed) {
   }
   view_.Update(UiPart::kDvhdPage);
   SetField(Field::kFree, FormatUnsigned(listed.figures.free_kbyte));
-  current_sector_ = session_.disk_id_sector() - 7;
-  ShowSectorRead(listed.view);
+  sectors_.ReadDirectoryStart();
 }
 
 void App::ShowReopened(const ops::Reopened& reopened) {
   ClearList(Page::kDvhd);
   ShowOpening(reopened.opened);
-  current_sector_ = session_.disk_id_sector() - 7;
-  ShowSectorRead(reopened.view);
 }
 
 void App::OpenDvhdActionDialog(const DvhdRow& row) {

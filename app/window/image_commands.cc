@@ -35,8 +35,15 @@ ImageTarget ImageTargetOfMenu(MenuId id) {
 
 ops::ImageEvents ImageCommands::Events() {
   ops::ImageEvents events;
-  events.status = [this](StatusPart part, const std::string& text) {
-    app_.SetStatus(part, text);
+  events.activity = [this](const std::string& text) {
+    app_.SetStatus(StatusPart::kActivity, text);
+  };
+  events.range = [this](const std::string& text) {
+    app_.SetStatus(StatusPart::kSector, text);
+  };
+  events.tally = [this](const RestoreTally& tally) {
+    app_.SetStatus(StatusPart::kHint,
+                   RestoreTallyStatus(tally.mb_written, tally.mb_unchanged));
   };
   // The ProgressBar, the remaining megabytes in status part 2 ("noch %lu MB
   // zu ..."), a repaint after every megabyte, and the listener.
@@ -67,7 +74,6 @@ ops::ImageEvents ImageCommands::Events() {
 }
 
 void ImageCommands::BackupArea(ImageTarget target) {
-  const uint32_t remembered = app_.current_sector();
   const ops::BackupOutcome done = ops::BackupImage(
       app_.session(), app_.talk(), target, file_name_,
       [this](const std::string& proposed) {
@@ -76,13 +82,11 @@ void ImageCommands::BackupArea(ImageTarget target) {
       verify_ ? ops::BackupCheck::kReadBack : ops::BackupCheck::kNone, Events());
   outcome_ = done.outcome;
   if (!done.path.empty()) last_path_ = done.path;
-  if (done.view) {
+  if (done.copied) {
     // The first DVHD directory sector in the sector view and status part 2;
-    // CurrentSector as before the command.
-    app_.set_current_sector(done.view->sector);
-    app_.ShowSectorRead(*done.view);
+    // the current sector stays as before the command.
+    app_.sectors().Read(app_.disk_id_sector() - kDvhdDirectorySectors);
   }
-  app_.set_current_sector(remembered);
 }
 
 void ImageCommands::RestoreImage(ImageTarget target) { RestoreImageFile(target, ""); }
@@ -99,12 +103,11 @@ void ImageCommands::RestoreImageFile(ImageTarget target, const std::string& drop
   outcome_ = done.outcome;
   if (!done.path.empty()) last_path_ = done.path;
   if (!done.cpm) return;
-  app_.ui().cpm_drive_checked = {false, false, false};
   app_.ClearList(Page::kDvhd);
   app_.ClearList(Page::kCpm);
   app_.cpm().ShowDetection(*done.cpm);
   app_.ShowOpening(*done.reopened);
-  app_.set_current_sector(app_.disk_id_sector());
+  app_.sectors().set_current(app_.disk_id_sector());
 }
 
 }  // namespace sektorix

@@ -36,12 +36,9 @@ void App::RenameDisk() {
                       [this](const std::string& caption, const std::string& prompt) {
                         return view_.InputBox(caption, prompt);
                       });
-  if (done.first_read) ShowSectorRead(*done.first_read);
-  if (done.second_read) ShowSectorRead(*done.second_read);
   if (!done.reopened) return;
   ClearList(Page::kDvhd);
   ShowOpening(*done.reopened);
-  ShowSectorRead(*done.view);
 }
 
 void App::EraseDvhdArea() {
@@ -61,7 +58,7 @@ void App::EraseCpmArea() {
   ResetInfoFields(InfoGroups::kCpmOnly);
   cpm_->ShowDetection(*done.cpm);
   ShowOpening(*done.reopened);
-  current_sector_ = session_.disk_id_sector();
+  sectors_.set_current(session_.disk_id_sector());
 }
 
 void App::EraseWholeMedium() {

@@ -163,6 +163,18 @@ void BlockDevice::DropCache(uint64_t offset, uint64_t length) {
   DropFdCache(fd_, offset, length);
 }
 
+void BlockDevice::Prefetch(uint64_t offset, uint64_t length) {
+  PrefetchFd(fd_, offset, length);
+}
+
+bool BlockDevice::StartWriteback(uint64_t offset, uint64_t length) {
+  return StartFdWriteback(fd_, offset, length);
+}
+
+bool BlockDevice::RefetchFromMedium(uint64_t offset, uint64_t length) {
+  return RefetchFdRange(fd_, offset, length);
+}
+
 int BlockDevice::AcquireWrite(const LockWait& wait) {
   if (read_only_) return EBADF;
   if (writing_) return 0;

@@ -50,6 +50,9 @@ class BlockDevice : public SectorDevice {
   int Flush() override;
   bool ReadOnly() const override { return read_only_; }
   void DropCache(uint64_t offset, uint64_t length) override;
+  void Prefetch(uint64_t offset, uint64_t length) override;
+  bool StartWriteback(uint64_t offset, uint64_t length) override;
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override;
   // On demand: the exclusive open is made for the time of the writes (EBUSY
   // while the device is mounted) and the locks become exclusive.
   int AcquireWrite(const LockWait& wait) override;

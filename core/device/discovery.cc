@@ -10,6 +10,36 @@ bool IsModuleSize(uint64_t bytes) {
   return mib > 100 && mib < 600;
 }
 
+const char* DiskVerdictName(DiskVerdict verdict) {
+  switch (verdict) {
+    case DiskVerdict::kOffered:
+      return "offered";
+    case DiskVerdict::kSystemDisk:
+      return "system_disk";
+    case DiskVerdict::kSystemUnknown:
+      return "system_disks_unknown";
+    case DiskVerdict::kNoAnswer:
+      return "no_answer";
+    case DiskVerdict::kTimedOut:
+      return "timed_out";
+    case DiskVerdict::kNoDescriptor:
+      return "no_descriptor";
+    case DiskVerdict::kNotRemovable:
+      return "not_removable";
+    case DiskVerdict::kNoName:
+      return "no_name";
+    case DiskVerdict::kNoSize:
+      return "no_size";
+    case DiskVerdict::kNotModuleSize:
+      return "not_module_size";
+    case DiskVerdict::kNotWholeDisk:
+      return "not_whole_disk";
+    case DiskVerdict::kVirtual:
+      return "virtual";
+  }
+  return "unknown";
+}
+
 std::string CleanDeviceText(std::string text) {
   for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';

@@ -5,6 +5,7 @@
 #define SEKTORIX_CORE_DEVICE_DISCOVERY_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,35 @@ struct DiscoveredDisk {
   std::string friendly_name;  // vendor and model, trimmed, one blank between
   std::string device_path;    // dev_root + "/" + kernel name
   uint64_t size_bytes = 0;
+};
+
+// Why a disk is offered or not.
+enum class DiskVerdict : uint8_t {
+  kOffered,
+  kSystemDisk,     // holds Windows or a page file
+  kSystemUnknown,  // the system's disks cannot be told: nothing is offered
+  kNoAnswer,       // the open with no data access failed
+  kTimedOut,       // no answer within the time limit
+  kNoDescriptor,   // the device's description could not be read
+  kNotRemovable,   // neither on USB nor removable media
+  kNoName,         // neither vendor nor product
+  kNoSize,         // no size known
+  kNotModuleSize,  // not 101 to 599 MiB
+  kNotWholeDisk,   // a partition or a device of another kind (Linux)
+  kVirtual,        // loop, RAM, device-mapper, RAID or optical (Linux)
+};
+// The verdict as an identifier for machine-read output ("not_removable").
+const char* DiskVerdictName(DiskVerdict verdict);
+
+// What discovery learned of one disk.
+struct DiskFacts {
+  std::string device_path;
+  DiskVerdict verdict = DiskVerdict::kNoAnswer;
+  uint32_t native = 0;  // the system's own code of the call the verdict rests on
+  bool usb = false;
+  bool removable = false;
+  std::string friendly_name;
+  std::optional<uint64_t> size_bytes;
 };
 
 // Whether a medium of `bytes` fits a module: more than 100 and less than 600
@@ -31,6 +61,19 @@ std::string CleanDeviceText(std::string text);
 // kernel name. Unreadable entries are left out silently.
 std::vector<DiscoveredDisk> DiscoverDisks(const std::string& sysfs_root = "/sys",
                                           const std::string& dev_root = "/dev");
+
+// The disks the window's drive list is made of, in its order: on Windows
+// every drive that is there with its verdict (ExamineDrives), so that the
+// window can say why it left one out; on Linux the offered ones of
+// DiscoverDisks (the window names only those).
+std::vector<DiskFacts> ExamineDisks();
+
+#ifndef _WIN32
+// Every entry of <sysfs_root>/block with the verdict DiscoverDisks comes to,
+// sorted by kernel name (Linux).
+std::vector<DiskFacts> ExamineBlockDisks(const std::string& sysfs_root = "/sys",
+                                         const std::string& dev_root = "/dev");
+#endif
 
 }  // namespace sektorix
 

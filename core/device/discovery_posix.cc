@@ -29,7 +29,6 @@ std::optional<std::string> ReadAttribute(const fs::path& path) {
 bool SkippedName(std::string_view name) {
   constexpr std::array<std::string_view, 6> kPrefixes = {"loop", "ram", "zram",
                                                          "dm-",  "md",  "sr"};
-  if (name.empty() || name[0] == '.') return true;
   return std::any_of(kPrefixes.begin(), kPrefixes.end(),
                      [&](std::string_view p) { return name.substr(0, p.size()) == p; });
 }
@@ -52,45 +51,81 @@ std::optional<uint64_t> ParseUnsigned(const std::string& text) {
 
 }  // namespace
 
-std::vector<DiscoveredDisk> DiscoverDisks(const std::string& sysfs_root,
-                                          const std::string& dev_root) {
-  std::vector<DiscoveredDisk> disks;
+std::vector<DiskFacts> ExamineBlockDisks(const std::string& sysfs_root,
+                                         const std::string& dev_root) {
+  std::vector<DiskFacts> disks;
   std::error_code ec;
   fs::directory_iterator it(fs::path(sysfs_root) / "block", ec);
   if (ec) return disks;
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::string name = it->path().filename().string();
-    if (SkippedName(name)) continue;
+    if (name.empty() || name[0] == '.') continue;
+    DiskFacts facts;
+    facts.device_path = dev_root + "/" + name;
+    disks.push_back(facts);
+    DiskFacts& disk = disks.back();
+    if (SkippedName(name)) {
+      disk.verdict = DiskVerdict::kVirtual;
+      continue;
+    }
     fs::path entry = it->path();
     fs::path device = entry / "device";
     std::error_code dir_ec;
-    if (!fs::is_directory(device, dir_ec)) continue;
-
-    bool removable = ReadAttribute(entry / "removable").value_or("") == "1";
-    if (!removable && !ResolvesThroughUsb(entry) && !ResolvesThroughUsb(device)) {
+    if (!fs::is_directory(device, dir_ec)) {
+      disk.verdict = DiskVerdict::kNotWholeDisk;
       continue;
     }
-
+    disk.removable = ReadAttribute(entry / "removable").value_or("") == "1";
+    disk.usb = ResolvesThroughUsb(entry) || ResolvesThroughUsb(device);
     std::string vendor = CleanDeviceText(ReadAttribute(device / "vendor").value_or(""));
     std::string model = CleanDeviceText(ReadAttribute(device / "model").value_or(""));
-    std::string friendly_name = vendor;
-    if (!vendor.empty() && !model.empty()) friendly_name += ' ';
-    friendly_name += model;
-    if (friendly_name.empty()) continue;
-
+    disk.friendly_name = vendor;
+    if (!vendor.empty() && !model.empty()) disk.friendly_name += ' ';
+    disk.friendly_name += model;
     std::optional<uint64_t> sectors =
         ParseUnsigned(ReadAttribute(entry / "size").value_or(""));
-    if (!sectors || *sectors > (uint64_t{1} << 40)) continue;
-    uint64_t bytes = *sectors * 512;
-    if (!IsModuleSize(bytes)) continue;
+    if (sectors && *sectors <= (uint64_t{1} << 40)) disk.size_bytes = *sectors * 512;
 
-    disks.push_back({friendly_name, dev_root + "/" + name, bytes});
+    if (!disk.removable && !disk.usb) {
+      disk.verdict = DiskVerdict::kNotRemovable;
+    } else if (disk.friendly_name.empty()) {
+      disk.verdict = DiskVerdict::kNoName;
+    } else if (!disk.size_bytes) {
+      disk.verdict = DiskVerdict::kNoSize;
+    } else if (!IsModuleSize(*disk.size_bytes)) {
+      disk.verdict = DiskVerdict::kNotModuleSize;
+    } else {
+      disk.verdict = DiskVerdict::kOffered;
+    }
   }
-  std::sort(disks.begin(), disks.end(),
-            [](const DiscoveredDisk& a, const DiscoveredDisk& b) {
-              return a.device_path < b.device_path;
-            });
+  std::sort(disks.begin(), disks.end(), [](const DiskFacts& a, const DiskFacts& b) {
+    return a.device_path < b.device_path;
+  });
+  return disks;
+}
+
+std::vector<DiskFacts> ExamineDisks() {
+  std::vector<DiskFacts> disks;
+  for (DiscoveredDisk& disk : DiscoverDisks()) {
+    DiskFacts facts;
+    facts.device_path = std::move(disk.device_path);
+    facts.verdict = DiskVerdict::kOffered;
+    facts.friendly_name = std::move(disk.friendly_name);
+    facts.size_bytes = disk.size_bytes;
+    disks.push_back(std::move(facts));
+  }
+  return disks;
+}
+
+std::vector<DiscoveredDisk> DiscoverDisks(const std::string& sysfs_root,
+                                          const std::string& dev_root) {
+  std::vector<DiscoveredDisk> disks;
+  for (const DiskFacts& disk : ExamineBlockDisks(sysfs_root, dev_root)) {
+    if (disk.verdict == DiskVerdict::kOffered) {
+      disks.push_back({disk.friendly_name, disk.device_path, *disk.size_bytes});
+    }
+  }
   return disks;
 }
 

@@ -73,6 +73,18 @@ void ImageFileDevice::DropCache(uint64_t offset, uint64_t length) {
   DropFdCache(Fd(handle_), offset, length);
 }
 
+void ImageFileDevice::Prefetch(uint64_t offset, uint64_t length) {
+  PrefetchFd(Fd(handle_), offset, length);
+}
+
+bool ImageFileDevice::StartWriteback(uint64_t offset, uint64_t length) {
+  return !read_only_ && StartFdWriteback(Fd(handle_), offset, length);
+}
+
+bool ImageFileDevice::RefetchFromMedium(uint64_t offset, uint64_t length) {
+  return !read_only_ && RefetchFdRange(Fd(handle_), offset, length);
+}
+
 int ImageFileDevice::AcquireWrite(const LockWait& wait) {
   if (read_only_) return EBADF;
   if (writing_) return 0;

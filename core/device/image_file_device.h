@@ -52,6 +52,9 @@ class ImageFileDevice : public SectorDevice {
   int Flush() override;
   bool ReadOnly() const override { return read_only_; }
   void DropCache(uint64_t offset, uint64_t length) override;
+  void Prefetch(uint64_t offset, uint64_t length) override;
+  bool StartWriteback(uint64_t offset, uint64_t length) override;
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override;
   // On demand: the shared lock becomes exclusive and back (the lock is
   // converted in place on POSIX, so no other writer comes in between).
   int AcquireWrite(const LockWait& wait) override;

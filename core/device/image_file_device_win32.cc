@@ -219,6 +219,18 @@ void ImageFileDevice::DropCache(uint64_t /*offset*/, uint64_t /*length*/) {
   Flush();
 }
 
+void ImageFileDevice::Prefetch(uint64_t /*offset*/, uint64_t /*length*/) {
+  // The system's own read-ahead follows the sequential reads.
+}
+
+bool ImageFileDevice::StartWriteback(uint64_t /*offset*/, uint64_t /*length*/) {
+  return false;
+}
+
+bool ImageFileDevice::RefetchFromMedium(uint64_t /*offset*/, uint64_t /*length*/) {
+  return false;
+}
+
 int ImageFileDevice::AcquireWrite(const LockWait& wait) {
   if (read_only_) return EBADF;
   if (writing_) return 0;

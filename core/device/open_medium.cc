@@ -14,14 +14,24 @@ bool IsWriteRefusal(int error) {
 
 OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open, MediumAccess access) {
   OpenResult<SectorDevice> result = open(access);
-  bool read_only = access == MediumAccess::kRead;
-  if (!result.device && !read_only && IsWriteRefusal(result.error)) {
+  OpenedMedium opened;
+  opened.read_only = access == MediumAccess::kRead;
+  if (!result.device && !opened.read_only &&
+      (IsWriteRefusal(result.error) || result.only_writing_refused)) {
+    opened.read_only = true;
+    opened.write_refused = true;
+    opened.refusal = result.error;
+    opened.refusal_native = result.native;
     result = open(MediumAccess::kRead);
-    read_only = true;
   }
-  if (!result.device) return {nullptr, result.error != 0 ? result.error : EIO};
-  const bool refused = read_only && access != MediumAccess::kRead;
-  return {std::move(result.device), 0, read_only, refused};
+  if (!result.device) {
+    OpenedMedium failed;
+    failed.error = result.error != 0 ? result.error : EIO;
+    failed.native = result.native;
+    return failed;
+  }
+  opened.device = std::move(result.device);
+  return opened;
 }
 
 OpenedMedium OpenWithReadOnlyFallback(

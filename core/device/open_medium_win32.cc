@@ -1,5 +1,6 @@
 // The backend for a path on Windows: "\\.\PhysicalDriveN" becomes a
-// PhysicalDrive, a regular file an ImageFileDevice.
+// PhysicalDrive (taking write access as PhysicalDrive::Open says, with the
+// notice of `wait`), a regular file an ImageFileDevice.
 #include <cerrno>
 #include <utility>
 
@@ -11,13 +12,18 @@
 
 namespace sektorix {
 
+std::chrono::milliseconds WriteAccessWait(const std::string& path, const LockWait& wait) {
+  if (PhysicalDriveNumber(path)) return DriveWaitFor(wait).volumes;
+  return wait.timeout;
+}
+
 MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error) {
   if (PhysicalDriveNumber(path)) {
-    // The drive holds write access from the open on (also on demand).
-    return [path](MediumAccess access) -> OpenResult<SectorDevice> {
-      auto result =
-          PhysicalDrive::Open(RealWin32Api(), path, access == MediumAccess::kRead);
-      return {std::move(result.device), result.error};
+    const DriveWait drive_wait = DriveWaitFor(wait);
+    return [path, drive_wait](MediumAccess access) -> OpenResult<SectorDevice> {
+      auto result = PhysicalDrive::Open(RealWin32Api(), path, access, drive_wait);
+      return {std::move(result.device), result.error, result.native,
+              result.only_writing_refused};
     };
   }
   std::optional<std::wstring> wide = WidePath(path);
@@ -42,7 +48,16 @@ MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int&
   }
   return [path, wait](MediumAccess access) -> OpenResult<SectorDevice> {
     auto result = ImageFileDevice::Open(path, access, wait);
-    return {std::move(result.device), result.error};
+    OpenResult<SectorDevice> opened{std::move(result.device), result.error};
+    if (opened.error == EBUSY) {
+      // Another program has the file open without letting others write it
+      // (a sharing violation): the file is busy, as when another copy of
+      // this program holds its lock; reading may still be allowed.
+      opened.error = EWOULDBLOCK;
+      opened.native = ERROR_SHARING_VIOLATION;
+      opened.only_writing_refused = access != MediumAccess::kRead;
+    }
+    return opened;
   };
 }
 

@@ -227,6 +227,15 @@ class PcFileWriter {
   // from there: fdatasync and the cached pages dropped (POSIX), a flush and
   // from then on an unbuffered handle (Windows).
   void DropCache(uint64_t offset, uint64_t length);
+  // Reading back behind the writes while they go on: StartWriteback starts
+  // putting the range on the disk; RefetchFromDisk waits until it is there,
+  // drops its cached pages and starts reading it from the disk again, so
+  // that ReadAt of the range brings what the disk holds, without waiting for
+  // the disk then (POSIX: sync_file_range, posix_fadvise). Both work on the
+  // whole pages the range touches. False where the system offers neither
+  // (Windows): there the reads come from the disk after DropCache.
+  bool StartWriteback(uint64_t offset, uint64_t length);
+  bool RefetchFromDisk(uint64_t offset, uint64_t length);
 
   // Flushes and closes the file, then renames it over the final name and
   // flushes the folder. On failure the temporary file is removed and the

@@ -234,6 +234,14 @@ void PcFileWriter::DropCache(uint64_t offset, uint64_t length) {
   if (!closed_) DropFdCache(handle_->fd, offset, length);
 }
 
+bool PcFileWriter::StartWriteback(uint64_t offset, uint64_t length) {
+  return !closed_ && StartFdWriteback(handle_->fd, offset, length);
+}
+
+bool PcFileWriter::RefetchFromDisk(uint64_t offset, uint64_t length) {
+  return !closed_ && RefetchFdRange(handle_->fd, offset, length);
+}
+
 PcFileStatus PcFileWriter::Fail(PcFileStatus status) {
   if (!closed_) close(handle_->fd);
   closed_ = true;

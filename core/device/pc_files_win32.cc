@@ -459,6 +459,14 @@ void PcFileWriter::DropCache(uint64_t /*offset*/, uint64_t /*length*/) {
   }
 }
 
+bool PcFileWriter::StartWriteback(uint64_t /*offset*/, uint64_t /*length*/) {
+  return false;
+}
+
+bool PcFileWriter::RefetchFromDisk(uint64_t /*offset*/, uint64_t /*length*/) {
+  return false;
+}
+
 PcFileStatus PcFileWriter::Fail(PcFileStatus status) {
   CloseUnbuffered(handle_->unbuffered);
   if (!closed_) ::CloseHandle(handle_->file);

@@ -174,6 +174,56 @@ int OpenNoBlock(const std::string& path, int flags) {
 
 int SyncFd(int fd) { return fsync(fd) == 0 ? 0 : errno; }
 
+namespace {
+
+// The range as posix_fadvise and sync_file_range take it; false when it
+// lies beyond off_t.
+bool Range(uint64_t offset, uint64_t length, off_t& start, off_t& len) {
+  if (offset > kMaxOffset) return false;
+  start = static_cast<off_t>(offset);
+  len = length > kMaxOffset - offset ? 0 : static_cast<off_t>(length);
+  return true;
+}
+
+}  // namespace
+
+void PrefetchFd(int fd, uint64_t offset, uint64_t length) {
+  off_t start = 0, len = 0;
+  if (Range(offset, length, start, len))
+    posix_fadvise(fd, start, len, POSIX_FADV_WILLNEED);
+}
+
+bool StartFdWriteback(int fd, uint64_t offset, uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  off_t start = 0, len = 0;
+  return Range(offset, length, start, len) &&
+         sync_file_range(fd, start, len, SYNC_FILE_RANGE_WRITE) == 0;
+#else
+  (void)fd, (void)offset, (void)length;
+  return false;
+#endif
+}
+
+bool RefetchFdRange(int fd, uint64_t offset, uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  off_t start = 0, len = 0;
+  if (!Range(offset, length, start, len)) return false;
+  int result;
+  do {
+    result = sync_file_range(
+        fd, start, len,
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return false;
+  posix_fadvise(fd, start, len, POSIX_FADV_DONTNEED);
+  posix_fadvise(fd, start, len, POSIX_FADV_WILLNEED);
+  return true;
+#else
+  (void)fd, (void)offset, (void)length;
+  return false;
+#endif
+}
+
 void DropFdCache(int fd, uint64_t offset, uint64_t length) {
   fdatasync(fd);
   if (offset > kMaxOffset) return;

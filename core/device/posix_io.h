@@ -53,6 +53,16 @@ int FlockFd(int fd, FileLock lock, const LockWait& wait, bool converting = false
 int SyncFd(int fd);
 // fdatasync, then drops the cached pages of the range.
 void DropFdCache(int fd, uint64_t offset, uint64_t length);
+// Starts reading the range into the page cache (posix_fadvise WILLNEED).
+void PrefetchFd(int fd, uint64_t offset, uint64_t length);
+// Starts writing the range's dirty pages to the disk (sync_file_range);
+// false where the system has no such call.
+bool StartFdWriteback(int fd, uint64_t offset, uint64_t length);
+// Waits until the range's pages are on the disk, drops them and starts
+// reading them from the disk again (sync_file_range, posix_fadvise DONTNEED
+// and WILLNEED): the reads that follow bring what the disk holds. False
+// where the system has no such call, or the wait failed.
+bool RefetchFdRange(int fd, uint64_t offset, uint64_t length);
 
 }  // namespace sektorix
 

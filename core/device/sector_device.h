@@ -20,6 +20,9 @@ inline constexpr uint32_t kSectorSize = 512;
 struct IoResult {
   size_t bytes = 0;
   int error = 0;  // errno value; 0 = the call itself succeeded
+  // The system's own code of the failure where it has one besides errno
+  // (the Win32 error on Windows); 0 where none is known.
+  uint32_t native = 0;
   bool ok() const { return error == 0; }
 };
 
@@ -60,6 +63,20 @@ class SectorDevice {
   // Drops cached pages of the range so that following reads come from the
   // medium itself where the backend allows it (verification after writing).
   virtual void DropCache(uint64_t /*offset*/, uint64_t /*length*/) {}
+  // Starts reading the range into the system's cache ahead of the reads
+  // that follow, where the backend allows it (a hint: it changes nothing
+  // and reports nothing), so that a copy's work overlaps the medium's.
+  virtual void Prefetch(uint64_t /*offset*/, uint64_t /*length*/) {}
+  // Reading back behind the writes while they go on (the check of a
+  // restore): StartWriteback starts putting the range on the medium;
+  // RefetchFromMedium waits until it is there, drops its cached pages and
+  // starts reading it from the medium again, so that a Read of the range
+  // brings what the medium holds. False where the backend cannot (the
+  // default): then the check reads after Flush and DropCache.
+  virtual bool StartWriteback(uint64_t /*offset*/, uint64_t /*length*/) { return false; }
+  virtual bool RefetchFromMedium(uint64_t /*offset*/, uint64_t /*length*/) {
+    return false;
+  }
 
   // Write access on demand. A device opened with MediumAccess::kOnDemand
   // holds its medium as a reader does (other programs may read it, none may
@@ -73,6 +90,13 @@ class SectorDevice {
   // the open on: AcquireWrite answers 0 and ReleaseWrite does nothing.
   virtual int AcquireWrite(const LockWait& /*wait*/) { return ReadOnly() ? EBADF : 0; }
   virtual void ReleaseWrite() {}
+  // The system's own code (the Win32 error) behind the last errno
+  // AcquireWrite returned; 0 where there is none.
+  virtual uint32_t WriteRefusalNative() const { return 0; }
+  // After ReleaseWrite: the system's own code of a failed notice to the
+  // system that the medium's partition table may have changed (the writes
+  // themselves are done); 0 when there was none or it worked.
+  virtual uint32_t LayoutNoticeFailure() const { return 0; }
 };
 
 }  // namespace sektorix

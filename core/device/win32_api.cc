@@ -130,6 +130,113 @@ class RealApi : public Win32Api {
     return files;
   }
 
+  bool VolumeFileSystem(const std::wstring& volume, std::wstring* file_system,
+                        std::wstring* label) override {
+    std::wstring root = volume;
+    if (root.empty() || root.back() != L'\\') root += L'\\';
+    wchar_t name[MAX_PATH + 1] = {};
+    wchar_t system[MAX_PATH + 1] = {};
+    if (!::GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr, nullptr,
+                                 nullptr, system, MAX_PATH + 1)) {
+      return false;
+    }
+    if (file_system) *file_system = system;
+    if (label) *label = name;
+    return true;
+  }
+  std::vector<std::wstring> VolumeMountPoints(const std::wstring& volume) override {
+    std::wstring root = volume;
+    if (root.empty() || root.back() != L'\\') root += L'\\';
+    std::vector<std::wstring> points;
+    DWORD size = 0;
+    ::GetVolumePathNamesForVolumeNameW(root.c_str(), nullptr, 0, &size);
+    if (size == 0) return points;
+    std::wstring names(size, L'\0');
+    if (!::GetVolumePathNamesForVolumeNameW(root.c_str(), names.data(), size, &size)) {
+      return points;
+    }
+    for (size_t begin = 0; begin < names.size() && names[begin] != L'\0';) {
+      size_t end = names.find(L'\0', begin);
+      if (end == std::wstring::npos) end = names.size();
+      points.push_back(names.substr(begin, end - begin));
+      begin = end + 1;
+    }
+    return points;
+  }
+  Elevation ProcessElevation() override {
+    Elevation result;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return result;
+    TOKEN_ELEVATION elevation{};
+    DWORD size = 0;
+    if (::GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation),
+                              &size)) {
+      result.known = true;
+      result.elevated = elevation.TokenIsElevated != 0;
+    }
+    TOKEN_ELEVATION_TYPE type{};
+    if (::GetTokenInformation(token, TokenElevationType, &type, sizeof(type), &size)) {
+      result.type = static_cast<DWORD>(type);
+    }
+    alignas(TOKEN_MANDATORY_LABEL) uint8_t label[64] = {};
+    if (::GetTokenInformation(token, TokenIntegrityLevel, label, sizeof(label), &size)) {
+      PSID sid = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(label)->Label.Sid;
+      if (sid != nullptr && ::IsValidSid(sid)) {
+        UCHAR count = *::GetSidSubAuthorityCount(sid);
+        if (count > 0) result.integrity = *::GetSidSubAuthority(sid, count - 1);
+      }
+    }
+    ::CloseHandle(token);
+    return result;
+  }
+  Version SystemVersion() override {
+    Version version;
+    using RtlGetVersionCall = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    if (ntdll == nullptr) return version;
+    auto call = reinterpret_cast<RtlGetVersionCall>(
+        reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")));
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    if (call == nullptr || call(&info) != 0) return version;
+    version.major = info.dwMajorVersion;
+    version.minor = info.dwMinorVersion;
+    version.build = info.dwBuildNumber;
+    return version;
+  }
+  std::wstring UiLanguage() override {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    if (::LCIDToLocaleName(MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT), name,
+                           LOCALE_NAME_MAX_LENGTH, 0) == 0) {
+      return {};
+    }
+    return name;
+  }
+  std::optional<DWORD> MachinePolicy(const std::wstring& key,
+                                     const std::wstring& value) override {
+    DWORD data = 0;
+    DWORD size = sizeof(data);
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), value.c_str(), RRF_RT_REG_DWORD,
+                       nullptr, &data, &size) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    return data;
+  }
+  std::string ErrorMessage(DWORD error) override {
+    wchar_t* text = nullptr;
+    DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+            FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) return {};
+    std::wstring message(text, length);
+    ::LocalFree(text);
+    for (wchar_t& c : message) {
+      if (c == L'\r' || c == L'\n') c = L' ';
+    }
+    while (!message.empty() && message.back() == L' ') message.pop_back();
+    return Utf8FromWide(message);
+  }
   bool MoveFile(const std::wstring& from, const std::wstring& to, DWORD flags) override {
     return ::MoveFileExW(from.c_str(), to.c_str(), flags) != 0;
   }
@@ -253,7 +360,7 @@ IoResult ReadFullAt(Win32Api& api, HANDLE handle, uint64_t offset, void* buffer,
     if (!api.ReadAt(handle, position, bytes + done, chunk, &moved)) {
       DWORD error = api.LastError();
       if (error == ERROR_HANDLE_EOF || done > 0) break;
-      return {0, ErrnoFromWin32(error)};
+      return {0, ErrnoFromWin32(error), error};
     }
     if (moved == 0) break;
     done += std::min<size_t>(moved, chunk);
@@ -276,7 +383,7 @@ IoResult WriteFullAt(Win32Api& api, HANDLE handle, uint64_t offset, const void* 
     if (!api.WriteAt(handle, position, bytes + done, chunk, &moved)) {
       DWORD error = api.LastError();
       if (done > 0) break;
-      return {0, ErrnoFromWin32(error)};
+      return {0, ErrnoFromWin32(error), error};
     }
     if (moved == 0) break;
     done += std::min<size_t>(moved, chunk);

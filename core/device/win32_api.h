@@ -26,6 +26,18 @@
 
 namespace sektorix {
 
+// IOCTL_DISK_GET_DISK_ATTRIBUTES and its answer (GET_DISK_ATTRIBUTES), which
+// not every SDK's winioctl.h declares.
+inline constexpr DWORD kIoctlDiskGetDiskAttributes =
+    CTL_CODE(IOCTL_DISK_BASE, 0x003c, METHOD_BUFFERED, FILE_ANY_ACCESS);
+struct DiskAttributesAnswer {
+  DWORD version;
+  DWORD reserved;
+  uint64_t attributes;
+};
+inline constexpr uint64_t kDiskAttributeOffline = 0x1;
+inline constexpr uint64_t kDiskAttributeReadOnly = 0x2;
+
 class Win32Api {
  public:
   virtual ~Win32Api() = default;
@@ -75,6 +87,44 @@ class Win32Api {
   // management, "\??\" removed), e.g. "C:\pagefile.sys".
   virtual std::vector<std::wstring> PageFiles() = 0;
 
+  // GetVolumeInformationW on "\\?\Volume{…}\": the name of the mounted file
+  // system ("NTFS", "FAT32") and the label. False with LastError when there
+  // is none: ERROR_UNRECOGNIZED_VOLUME (1005) for a volume no file system
+  // recognizes (RAW), ERROR_NOT_READY without a medium.
+  virtual bool VolumeFileSystem(const std::wstring& volume, std::wstring* file_system,
+                                std::wstring* label) = 0;
+  // GetVolumePathNamesForVolumeNameW: the drive letters ("F:\") and folders
+  // the volume is mounted at; empty when it has none.
+  virtual std::vector<std::wstring> VolumeMountPoints(const std::wstring& volume) = 0;
+
+  // The token of the process (OpenProcessToken, GetTokenInformation).
+  struct Elevation {
+    bool known = false;     // the token could be read
+    bool elevated = false;  // TokenElevation
+    DWORD type = 0;         // TokenElevationType: 1 default, 2 full, 3 limited
+    DWORD integrity = 0;    // the mandatory label's RID (0x2000 medium, 0x3000 high)
+  };
+  virtual Elevation ProcessElevation() = 0;
+  // Whether the process runs elevated; false when that cannot be told.
+  bool IsElevated() { return ProcessElevation().elevated; }
+
+  // RtlGetVersion: the version of Windows itself (not the compatibility
+  // answer of GetVersionEx); zeros when unknown.
+  struct Version {
+    DWORD major = 0;
+    DWORD minor = 0;
+    DWORD build = 0;
+  };
+  virtual Version SystemVersion() = 0;
+  // The language of the user interface as a locale name ("de-DE").
+  virtual std::wstring UiLanguage() = 0;
+  // A REG_DWORD value of HKEY_LOCAL_MACHINE; nullopt when it is not there.
+  virtual std::optional<DWORD> MachinePolicy(const std::wstring& key,
+                                             const std::wstring& value) = 0;
+  // FormatMessageW: the system's own text for a Win32 error, one line, as
+  // UTF-8; empty when it has none.
+  virtual std::string ErrorMessage(DWORD error) = 0;
+
   // MoveFileExW (the PC files' final rename).
   virtual bool MoveFile(const std::wstring& from, const std::wstring& to,
                         DWORD flags) = 0;
@@ -107,8 +157,8 @@ std::string Utf8FromWide(std::wstring_view wide);
 // Moves `length` bytes at `offset` with ReadAt/WriteAt until done, the end
 // is reached (a call moved 0 bytes or met ERROR_HANDLE_EOF) or a call fails.
 // A failure after some bytes moved is reported as a short transfer; one
-// before any byte moved carries its errno. Offsets beyond INT64_MAX move
-// nothing (reads) or fail with EINVAL (writes).
+// before any byte moved carries its errno and, as `native`, the Win32 error.
+// Offsets beyond INT64_MAX move nothing (reads) or fail with EINVAL (writes).
 IoResult ReadFullAt(Win32Api& api, HANDLE handle, uint64_t offset, void* buffer,
                     size_t length);
 IoResult WriteFullAt(Win32Api& api, HANDLE handle, uint64_t offset, const void* buffer,

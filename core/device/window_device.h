@@ -25,6 +25,15 @@ class WindowDevice : public SectorDevice {
   int Flush() override { return inner_->Flush(); }
   bool ReadOnly() const override { return read_only_ || inner_->ReadOnly(); }
   void DropCache(uint64_t offset, uint64_t length) override;
+  void Prefetch(uint64_t offset, uint64_t length) override {
+    inner_->Prefetch(offset_ + offset, length);
+  }
+  bool StartWriteback(uint64_t offset, uint64_t length) override {
+    return !ReadOnly() && inner_->StartWriteback(offset_ + offset, length);
+  }
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
+    return !ReadOnly() && inner_->RefetchFromMedium(offset_ + offset, length);
+  }
   int AcquireWrite(const LockWait& wait) override {
     return read_only_ ? EBADF : inner_->AcquireWrite(wait);
   }

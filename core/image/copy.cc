@@ -7,18 +7,23 @@
 #include <functional>
 #include <optional>
 
-// Header-only: the whole hash is compiled into this file (also in the
-// Windows build, which has no libxxhash of its own).
-#define XXH_INLINE_ALL
-#include <xxhash.h>
+#include "core/image/pass_digest.h"
 
 namespace sektorix {
 namespace {
 
 constexpr size_t kPass = static_cast<size_t>(kMegabyte);
 constexpr size_t kPage = 4096;
+// A backup's read-back behind the copy: a pass's pages are refetched from
+// the disk this many passes after it was written (its writeback has had that
+// long), and checked this many passes after that (the disk has had that long
+// to bring them).
+constexpr uint32_t kRefetchLag = 4;
+// What a restore's comparison reads of a pass first.
+constexpr size_t kProbe = 4096;
+constexpr uint32_t kCheckLag = 4;
 
-uint64_t Digest(const uint8_t* data, size_t length) { return XXH3_64bits(data, length); }
+uint64_t Digest(const uint8_t* data, size_t length) { return PassDigest(data, length); }
 
 // The first sector of the span's pass `index` with the byte `at` of it.
 uint32_t SectorOf(const ImageSpan& span, uint32_t index, size_t at) {
@@ -166,13 +171,34 @@ uint32_t PassDigests::Count() const {
   return static_cast<uint32_t>(std::count(written.begin(), written.end(), true));
 }
 
+bool PassDigests::ToCheck(uint32_t pass) const {
+  return pass < written.size() && written[pass] &&
+         !(pass < read_back.size() && read_back[pass]);
+}
+
+uint32_t PassDigests::CountToCheck() const {
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < written.size(); ++i) n += ToCheck(i) ? 1 : 0;
+  return n;
+}
+
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
                         std::span<uint8_t> bulk, const CopyProgress& progress,
                         PassDigests* digests) {
   const uint32_t total = span.mb_count;
-  uint8_t* buffer = AlignedRegion(bulk, kPass);
+  uint8_t* buffer = AlignedRegion(bulk, digests != nullptr ? 2 * kPass : kPass);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
-  if (digests != nullptr) *digests = PassDigests{std::vector<uint64_t>(total, 0), {}};
+  uint8_t* check = buffer + kPass;  // with digests
+  if (digests != nullptr) {
+    *digests = PassDigests{};
+    digests->digest.assign(total, 0);
+  }
+  // Reading back behind the copy, while the system allows it and what comes
+  // back is what was written.
+  bool behind = digests != nullptr;
+  const auto file_offset = [&span](uint32_t pass) {
+    return span.file_offset + uint64_t{pass} * kPass;
+  };
 
   if (span.file_offset > 0) {
     std::array<uint8_t, kCompleteImageHeader> zeros{};
@@ -184,6 +210,7 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
   CopyResult ok;
   for (uint32_t i = 0; i < total; ++i) {
     const uint64_t pos = uint64_t{i} * kPass;
+    if (i + 1 < total) device.Prefetch(span.DeviceOffset() + pos + kPass, kPass);
     IoResult r = ReadDeviceFull(device, span.DeviceOffset() + pos, buffer, kPass);
     if (!r.ok() || r.bytes < kPass) {
       return Failure(CopyStatus::kMediumReadFailed, r.error, i, total);
@@ -200,6 +227,20 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
     if (digests != nullptr) digests->digest[i] = Digest(buffer, kPass);
     PcFileStatus w = file.WriteAt(span.file_offset + pos, buffer, kPass);
     if (!w.ok()) return Failure(CopyStatus::kFileWriteFailed, w.error, i, total);
+    if (behind) behind = file.StartWriteback(file_offset(i), kPass);
+    if (behind && i >= kRefetchLag) {
+      // Every pass up to i is written, so the page pass i - kRefetchLag shares
+      // with the next one is whole.
+      const uint32_t j = i - kRefetchLag;
+      behind = file.RefetchFromDisk(file_offset(j), kPass);
+      if (behind) digests->refetched_below = file_offset(j + 1);
+    }
+    if (behind && i >= kRefetchLag + kCheckLag) {
+      const uint32_t k = i - kRefetchLag - kCheckLag;
+      IoResult f = file.ReadAt(file_offset(k), check, kPass);
+      behind = f.ok() && f.bytes == kPass && Digest(check, kPass) == digests->digest[k];
+      if (behind) digests->checked = k + 1;  // else VerifyBackupFile names it
+    }
     Report(progress, i + 1, total);
   }
   ok.mb_done = total;
@@ -220,7 +261,16 @@ CopyResult VerifyBackupFile(SectorDevice& device, const ImageSpan& span,
     m.sector = sector;
     return m;
   };
-  file.DropCache(0, span.FileSize());
+  // What the copy refetched from the disk stays; the rest is put there and
+  // read from there now.
+  const uint64_t from = digests.refetched_below;
+  if (from == 0 || !file.RefetchFromDisk(from, span.FileSize() - from)) {
+    file.DropCache(0, span.FileSize());
+  }
+  const uint32_t first = std::min(digests.checked, total);
+  const auto report = [&](uint32_t done) {
+    Report(progress, done - first, total - first);
+  };
   if (span.file_offset > 0) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(kPass, span.file_offset));
     IoResult h = file.ReadAt(0, in_file, n);
@@ -230,12 +280,12 @@ CopyResult VerifyBackupFile(SectorDevice& device, const ImageSpan& span,
       return mismatch(0, span.first_sector);
     }
   }
-  for (uint32_t i = 0; i < total; ++i) {
+  for (uint32_t i = first; i < total; ++i) {
     IoResult f = file.ReadAt(span.file_offset + uint64_t{i} * kPass, in_file, kPass);
     if (!f.ok()) return Failure(CopyStatus::kFileReadFailed, f.error, i, total);
     if (f.bytes == kPass && i < digests.digest.size() &&
         Digest(in_file, kPass) == digests.digest[i]) {
-      Report(progress, i + 1, total);
+      report(i + 1);
       continue;
     }
     // The medium names the first differing sector (it is read only here).
@@ -264,9 +314,10 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const RestoreOptions& options, PassDigests* digests) {
   const uint32_t total = span.mb_count;
   const bool compare = !options.write_all;
-  uint8_t* buffer = AlignedRegion(bulk, compare ? 2 * kPass : kPass);
+  uint8_t* buffer =
+      AlignedRegion(bulk, compare || digests != nullptr ? 2 * kPass : kPass);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
-  uint8_t* medium = buffer + kPass;  // only when comparing
+  uint8_t* medium = buffer + kPass;  // when comparing or reading back
   std::optional<uint64_t> length = device.Length();
   if (!length || span.DeviceOffset() > *length ||
       span.DataBytes() > *length - span.DeviceOffset()) {
@@ -274,8 +325,45 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
   }
   const ImageReader reader(image, span);
   if (digests != nullptr) {
-    *digests = PassDigests{std::vector<uint64_t>(total, 0), std::vector<bool>(total)};
+    *digests = PassDigests{};
+    digests->digest.assign(total, 0);
+    digests->written.assign(total, false);
+    digests->read_back.assign(total, false);
   }
+  // Reading back behind the writes, while the device allows it and what
+  // comes back is what was written: `behind` holds the passes written, in
+  // the order written, with the step each was written at; the first
+  // `refetched` of them have been refetched from the medium, the first
+  // `next` checked.
+  bool reading_back = digests != nullptr;
+  struct Written {
+    uint32_t pass;
+    uint32_t step;
+  };
+  std::vector<Written> behind;
+  size_t refetched = 0;
+  size_t next = 0;
+  uint8_t* check = medium;  // the comparison's buffer is free again by then
+  const auto read_back = [&](uint32_t step) {
+    while (reading_back && refetched < behind.size() &&
+           behind[refetched].step + kRefetchLag <= step) {
+      const uint32_t j = behind[refetched++].pass;
+      reading_back =
+          device.RefetchFromMedium(span.DeviceOffset() + uint64_t{j} * kPass, kPass);
+    }
+    while (reading_back && next < refetched &&
+           behind[next].step + kRefetchLag + kCheckLag <= step) {
+      const uint32_t k = behind[next++].pass;
+      IoResult r =
+          ReadDeviceFull(device, span.DeviceOffset() + uint64_t{k} * kPass, check, kPass);
+      reading_back =
+          r.ok() && r.bytes == kPass && Digest(check, kPass) == digests->digest[k];
+      // A pass that reads back otherwise is left to the check after the copy,
+      // which names its sector.
+      if (reading_back) digests->read_back[k] = true;
+    }
+  };
+
   // A page cached before (by this program or through another path to the
   // same medium) must not pass for the medium's content.
   if (compare) device.DropCache(span.DeviceOffset(), span.DataBytes());
@@ -289,7 +377,13 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     r.mb_unread = tally.mb_unread;
     return r;
   };
-  for (uint32_t i = 0; i < total; ++i) {
+  // A complete image begins with sector 0, where Windows looks for a
+  // partition table: its first pass is written last, so that no table stands
+  // half written while the rest goes on (Windows would mount it and refuse
+  // the writes into it).
+  const bool first_last = span.DeviceOffset() == 0 && total > 1;
+  for (uint32_t n = 0; n < total; ++n) {
+    const uint32_t i = first_last ? (n + 1) % total : n;
     const uint64_t offset = span.DeviceOffset() + uint64_t{i} * kPass;
     int error = 0;
     if (CopyStatus read = reader.ReadPass(i, buffer, error); read != CopyStatus::kOk) {
@@ -299,9 +393,20 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     bool write = true;
     bool unread = false;  // what the medium holds is not known: written
     if (compare) {
-      IoResult r = ReadDeviceFull(device, offset, medium, kPass);
-      unread = !r.ok() || r.bytes < kPass;
-      write = unread || std::memcmp(medium, buffer, kPass) != 0;
+      // The pass's first 4 KB first: where they differ, the pass is written
+      // without reading the rest (an image wholly unlike the medium costs
+      // 4 KB of reading per MB, not 1 MB); where they agree, the rest is read
+      // and compared.
+      if (i + 1 < total) device.Prefetch(offset + kPass, kProbe);
+      IoResult r = ReadDeviceFull(device, offset, medium, kProbe);
+      unread = !r.ok() || r.bytes < kProbe;
+      write = unread || std::memcmp(medium, buffer, kProbe) != 0;
+      if (!write) {
+        r = ReadDeviceFull(device, offset + kProbe, medium + kProbe, kPass - kProbe);
+        unread = !r.ok() || r.bytes < kPass - kProbe;
+        write =
+            unread || std::memcmp(medium + kProbe, buffer + kProbe, kPass - kProbe) != 0;
+      }
     }
     if (write) {
       IoResult w = WriteDeviceFull(device, offset, buffer, kPass);
@@ -311,10 +416,15 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
       }
       ++tally.mb_written;
       if (unread) ++tally.mb_unread;
+      if (reading_back) {
+        reading_back = device.StartWriteback(offset, kPass);
+        behind.push_back({i, n});
+      }
     } else {
       ++tally.mb_unchanged;
     }
-    tally.mb_done = i + 1;
+    read_back(n);
+    tally.mb_done = n + 1;
     if (options.progress) options.progress(tally);
   }
   if (int error = device.Flush(); error != 0) {
@@ -349,7 +459,7 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
 CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
                                const PassDigests& digests, PcFileReader* image,
                                std::span<uint8_t> bulk, const CopyProgress& progress) {
-  const uint32_t total = digests.Count();
+  const uint32_t total = digests.CountToCheck();
   uint8_t* region = AlignedRegion(bulk, 2 * kPass);
   if (region == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
   uint8_t* medium = region;
@@ -361,8 +471,15 @@ CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
   uint32_t done = 0;
   const uint32_t passes =
       std::min<uint32_t>(span.mb_count, static_cast<uint32_t>(digests.written.size()));
-  for (uint32_t i = 0; i < passes; ++i) {
-    if (!digests.written[i]) continue;
+  // The next pass to read back, read ahead.
+  const auto next_written = [&](uint32_t from) {
+    while (from < passes && !digests.ToCheck(from)) ++from;
+    return from;
+  };
+  for (uint32_t i = next_written(0); i < passes; i = next_written(i + 1)) {
+    if (const uint32_t next = next_written(i + 1); next < passes) {
+      device.Prefetch(span.DeviceOffset() + uint64_t{next} * kPass, kPass);
+    }
     IoResult r =
         ReadDeviceFull(device, span.DeviceOffset() + uint64_t{i} * kPass, medium, kPass);
     if (!r.ok() || r.bytes < kPass) {

@@ -77,14 +77,30 @@ enum class CopyStatus : uint8_t {
 struct PassDigests {
   std::vector<uint64_t> digest;
   std::vector<bool> written;
+  // Restore: the passes written that the copy read back from the medium
+  // behind its writes and found as written; the check after the copy reads
+  // the others.
+  std::vector<bool> read_back;
+  // Backup: the passes at the front that the copy read back from the disk
+  // behind its writes and found as written, and the file offset below which
+  // the file's pages were dropped and read from the disk again; the check
+  // after the copy reads the rest.
+  uint32_t checked = 0;
+  uint64_t refetched_below = 0;
   // The passes marked written.
   uint32_t Count() const;
+  // Restore: whether the check after the copy reads pass `pass` (written,
+  // not read back behind the writes), and how many it reads.
+  bool ToCheck(uint32_t pass) const;
+  uint32_t CountToCheck() const;
 };
 
 struct CopyResult {
   CopyStatus status = CopyStatus::kOk;
-  int error = 0;         // errno of the failing call; 0 for a short transfer
-  uint32_t mb_done = 0;  // whole megabytes finished; a failure lies in MB mb_done
+  int error = 0;  // errno of the failing call; 0 for a short transfer
+  // Whole megabytes finished; a failure lies in MB mb_done (in a restore from
+  // sector 0 on, which writes its first MB last, in MB (mb_done + 1) % mb_total).
+  uint32_t mb_done = 0;
   uint32_t mb_total = 0;
   uint32_t sector = 0;  // kMismatch: the first differing sector of the medium
   // Restore: the passes written, and those not written because the medium
@@ -105,18 +121,26 @@ struct CopyResult {
 // then mb_count megabytes from the medium, the trailer over the last 5
 // bytes; with `digests`, the digest of every pass as written. The file is
 // neither committed nor removed here: without its Commit (after the
-// verification) it never appears under its name.
+// verification) it never appears under its name. The medium is read a pass
+// ahead (SectorDevice::Prefetch). With `digests`, and where the system
+// allows it (PcFileWriter::RefetchFromDisk), the file is read back behind
+// the copy: each pass put on the disk as soon as it is written, its pages
+// dropped and read from the disk again a few passes later, and checked
+// against its digest a few passes after that, so that reading it back
+// overlaps the copy; VerifyBackupFile checks what is left. Needs 2 MB of
+// bulk buffer with `digests`, else 1 MB.
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
                         std::span<uint8_t> bulk, const CopyProgress& progress = {},
                         PassDigests* digests = nullptr);
 
 // The check of a backup that does not read the medium again: the file's
 // data are flushed and their cached pages dropped (PcFileWriter::DropCache;
-// on Windows the file is read through an unbuffered handle), then every
-// pass is read back and compared with its digest, and the 256 leading bytes
-// of a complete image with zeros. Only where a pass differs is the medium
-// read, to name the first differing sector (kMismatch). Needs 2 MB of bulk
-// buffer.
+// on Windows the file is read through an unbuffered handle; only the part
+// the copy did not refetch from the disk), then every pass the copy did not
+// check yet is read back and compared with its digest, and the 256 leading
+// bytes of a complete image with zeros. Progress counts the passes left. Only where a
+// pass differs is the medium read, to name the first differing sector (kMismatch). Needs
+// 2 MB of bulk buffer.
 CopyResult VerifyBackupFile(SectorDevice& device, const ImageSpan& span,
                             PcFileWriter& file, const PassDigests& digests,
                             std::span<uint8_t> bulk, const CopyProgress& progress = {});
@@ -141,7 +165,8 @@ struct RestoreOptions {
 };
 
 // Writes mb_count megabytes from the image (from span.file_offset) onto the
-// medium at span.first_sector, reading the file once. The file is held to
+// medium at span.first_sector, reading the file once; a span from sector 0
+// on writes its first MB last (where a partition table would be). The file is held to
 // span.image_size, the length it was recognized with: bytes behind it are
 // never read, and where the image legitimately ends early (a short image)
 // the rest of a pass is span.fill; so are the 5 trailer bytes of a file with
@@ -150,15 +175,19 @@ struct RestoreOptions {
 // kFileReadFailed, before that pass is written. Nothing is written when the
 // span does not lie inside the medium (kDoesNotFit). The device is flushed at
 // the end. With `digests`, the digest of every pass read and which passes
-// were written (for VerifyWrittenPasses).
+// were written (for VerifyWrittenPasses); and where the device allows it
+// (SectorDevice::RefetchFromMedium) the passes written are read back behind
+// the writes, as a backup reads its file back (BackupToFile), so that the
+// check after the copy has only the last few left (PassDigests::read_back).
 //
 // Unless options.write_all, each pass is first read from the medium and
 // written only when it differs from the pass as it would be written (file
 // bytes, fill, fill for the trailer): the medium ends up byte for byte as
 // after writing everything, and a restore of what the medium holds writes
-// nothing. A pass whose read fails or brings less than 1 MB is written as
-// ever (counted in mb_unread). The comparison costs one read of the span
-// besides the writes.
+// nothing. A pass whose read fails or brings less than asked is written as
+// ever (counted in mb_unread). The comparison reads a pass's first 4 KB and
+// only where they agree the rest: at most one read of the span, and 4 KB per
+// MB where the medium differs from the start of each MB.
 //
 // Before the first read the device's cached pages of the span are dropped
 // (DropCache: fdatasync and posix_fadvise DONTNEED on Linux), so that the
@@ -184,7 +213,8 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const CopyProgress& progress = {});
 
 // The check of a restore: flushes the device, drops its cached pages of the
-// span, reads back the passes `digests` marks written and compares each with
+// span, reads back the passes `digests` marks written that the copy has not
+// read back behind its writes (PassDigests::ToCheck) and compares each with
 // its digest; progress counts those passes (mb_total = their number). Where
 // a pass differs, the image's pass is read again (when `image` is given and
 // still gives its digest) to name the first differing sector; otherwise the

@@ -6,16 +6,17 @@
 namespace sektorix {
 namespace {
 
-bool WriteBlock(SectorDevice& device, uint64_t offset, const uint8_t* block, int& error) {
+bool WriteBlock(SectorDevice& device, uint64_t offset, const uint8_t* block,
+                IoResult& failure) {
   size_t done = 0;
   while (done < kEraseBlock) {
     IoResult r = device.Write(offset + done, block + done, kEraseBlock - done);
     if (!r.ok()) {
-      error = r.error;
+      failure = r;
       return false;
     }
     if (r.bytes == 0) {
-      error = 0;
+      failure = IoResult{};
       return false;
     }
     done += r.bytes;
@@ -23,29 +24,32 @@ bool WriteBlock(SectorDevice& device, uint64_t offset, const uint8_t* block, int
   return true;
 }
 
-// Writes `count` blocks from `first` on; `remaining(offset)` gives the figure
-// reported after the block at `offset`.
+// Writes `count` blocks from `first` on, the first block last when
+// `first_last` (below); `remaining(offset)` gives the figure reported after
+// the block at `offset`.
 template <typename Remaining>
 EraseResult WriteBlocks(SectorDevice& device, uint64_t first, uint64_t count,
-                        std::span<uint8_t> bulk, const EraseProgress& progress,
-                        Remaining remaining) {
+                        bool first_last, std::span<uint8_t> bulk,
+                        const EraseProgress& progress, Remaining remaining) {
   EraseResult result;
   if (bulk.size() < kEraseBlock) {
     result.bad_buffer = true;
     return result;
   }
   std::memset(bulk.data(), kEraseFill, kEraseBlock);
-  for (uint64_t i = 0; i < count; ++i) {
+  for (uint64_t n = 0; n < count; ++n) {
+    const uint64_t i = first_last && count > 1 ? (n + 1) % count : n;
     const uint64_t offset = first + i * kEraseBlock;
-    int error = 0;
-    if (!WriteBlock(device, offset, bulk.data(), error)) {
+    IoResult failure;
+    if (!WriteBlock(device, offset, bulk.data(), failure)) {
       result.written = false;
       result.failed_at_mb = static_cast<uint32_t>(offset / kEraseBlock);
-      result.error = error;
+      result.error = failure.error;
+      result.native = failure.native;
       return result;
     }
     ++result.blocks_written;
-    if (progress) progress(remaining(offset));
+    if (progress) progress(remaining(offset, n));
   }
   return result;
 }
@@ -77,17 +81,20 @@ EraseResult EraseCpmArea(SectorDevice& device, const LogicalGeometry& geometry,
   const uint64_t first = blocks.first;
   const uint64_t count = blocks.count;
   const uint32_t last_mb = CpmEraseBarRange(capacity_mb);
-  return WriteBlocks(device, first, count, bulk, progress, [last_mb](uint64_t offset) {
-    return last_mb - static_cast<uint32_t>(offset / kEraseBlock);
-  });
+  return WriteBlocks(device, first, count, /*first_last=*/false, bulk, progress,
+                     [last_mb](uint64_t offset, uint64_t /*written*/) {
+                       return last_mb - static_cast<uint32_t>(offset / kEraseBlock);
+                     });
 }
 
 EraseResult EraseWholeMedium(SectorDevice& device, uint32_t capacity_mb,
                              std::span<uint8_t> bulk, const EraseProgress& progress) {
-  return WriteBlocks(
-      device, 0, capacity_mb, bulk, progress, [capacity_mb](uint64_t offset) {
-        return capacity_mb - 1 - static_cast<uint32_t>(offset / kEraseBlock);
-      });
+  // The first megabyte holds sector 0, where Windows looks for a partition
+  // table: written last, the medium shows no half-written table meanwhile.
+  return WriteBlocks(device, 0, capacity_mb, /*first_last=*/true, bulk, progress,
+                     [capacity_mb](uint64_t /*offset*/, uint64_t written) {
+                       return capacity_mb - 1 - static_cast<uint32_t>(written);
+                     });
 }
 
 }  // namespace sektorix

@@ -31,6 +31,7 @@ struct EraseResult {
   uint32_t blocks_written = 0;
   uint32_t failed_at_mb = 0;  // megabyte offset of the failed block
   int error = 0;              // its errno (0 for a short write)
+  uint32_t native = 0;        // the system's own code of the failure (Win32)
   bool ok() const { return written && !bad_buffer; }
 };
 
@@ -51,8 +52,9 @@ EraseResult EraseCpmArea(SectorDevice& device, const LogicalGeometry& geometry,
                          uint32_t capacity_mb, std::span<uint8_t> bulk,
                          const EraseProgress& progress = {});
 
-// Writes CapacityMB blocks of 0xE5 from offset 0; a remainder below 1 MB at
-// the end stays. remaining counts down from CapacityMB - 1 to 0.
+// Writes CapacityMB blocks of 0xE5 from offset 0, the first block (sector 0
+// and what a partition table needs) last; a remainder below 1 MB at the end
+// stays. remaining counts down from CapacityMB - 1 to 0.
 EraseResult EraseWholeMedium(SectorDevice& device, uint32_t capacity_mb,
                              std::span<uint8_t> bulk, const EraseProgress& progress = {});
 

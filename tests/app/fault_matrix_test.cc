@@ -179,8 +179,11 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
         flows, 8 * kMiB, Prepare, ExpectEntriesPointAtWrittenData, short_transfers);
     // What the image flows move on the 8 MB medium in a clean run: the
     // backup reads each MB once (and one sector for the view), its check
-    // reads the file, not the medium; a restore compares each MB once,
-    // writes only those that differ and reads back only those.
+    // reads the file, not the medium; a restore compares each MB (two reads:
+    // its first 4 KB, and the rest only where those agree), writes only those
+    // that differ and reads back only those. The changed image differs in
+    // the first 4 KB of MBs 1 to 7: 7 reads fewer to compare, 7 more to read
+    // back.
     std::map<std::string, const FaultMatrixRow*> by_flow;
     for (const FaultMatrixRow& row : report.rows) by_flow[row.flow] = &row;
     const FaultMatrixRow& backup = *by_flow.at("Backup (complete)");
@@ -190,7 +193,7 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
     EXPECT_EQ(backup.writes, 0);
     EXPECT_EQ(same.writes, 0);
     EXPECT_EQ(changed.writes, 7);
-    EXPECT_EQ(changed.reads - same.reads, 7);
+    EXPECT_EQ(changed.reads, same.reads);  // 7 fewer to compare, 7 more to read back
     for (const FaultMatrixRow& row : report.rows) {
       SCOPED_TRACE(row.flow + (short_transfers ? " (short transfers)" : ""));
       EXPECT_GT(row.reads + row.writes, 0);
@@ -199,9 +202,12 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
       // before it writes it; when that read fails, the MB is written from the
       // image file as before (its bytes never come from the failed read).
       // Those writes are the only ones allowed after a failed read: one for
-      // each of the 8 comparison reads that fail.
-      const bool restore = row.flow.rfind("Restore", 0) == 0;
-      EXPECT_EQ(row.write_after_failed_read, restore && !short_transfers ? 8 : 0);
+      // each comparison read that fails (16 for the 8 MB the medium holds
+      // already, 2 for MB 0 and 1 for each of the 7 that differ).
+      const int comparison_reads = row.flow == "Restore (complete)"            ? 16
+                                   : row.flow == "Restore (complete, changed)" ? 9
+                                                                               : 0;
+      EXPECT_EQ(row.write_after_failed_read, short_transfers ? 0 : comparison_reads);
     }
     std::cout << (short_transfers ? "short transfers:\n" : "failing transfers:\n")
               << report.Table();

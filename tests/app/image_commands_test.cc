@@ -281,8 +281,9 @@ TEST_F(ImageTest, CompleteImageOf245MbHasItsSizeHeaderAndTrailer) {
                                                      "Prüfe Imagedatei...", "Bereit"}));
   EXPECT_TRUE(view_.Saw2("noch 245 MB zu schreiben"));
   EXPECT_TRUE(view_.Saw2("noch 0 MB zu schreiben"));
-  EXPECT_TRUE(view_.Saw2("noch 245 MB zu prüfen"));
-  EXPECT_GE(view_.repaints, 245 * 2);
+  // The check shows what the copy has not read back behind it.
+  EXPECT_TRUE(view_.Saw2("noch 0 MB zu prüfen"));
+  EXPECT_GE(view_.repaints, 245 + 1);  // after every megabyte copied or checked
   EXPECT_FALSE(app.ui().progress.visible);
   // The first DVHD directory sector is shown; CurrentSector is as before.
   EXPECT_EQ(app.ui().status[2], "akt. Sektor=1024");
@@ -853,7 +854,7 @@ TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheBackup) {
   MakePatternedMedium(24 * kMiB);
   Start();
   const std::string path = dir_ + "/vb";
-  const uint64_t bad = 7 * kMiB + 3;  // of the file
+  const uint64_t bad = 15 * kMiB + 3;  // of the file: its last MB
   // When the copy is done, one byte of the file (not yet under its name)
   // changes on the disk.
   app_->images().set_progress_listener(
@@ -877,7 +878,6 @@ TEST_F(ImageTest, VerificationCatchesADifferenceAfterTheBackup) {
   EXPECT_EQ(LastBox(path + ".LCI"), nullptr);  // no success box
   EXPECT_FALSE(std::filesystem::exists(path + ".LCI"));
   EXPECT_TRUE(view_.Saw0("Prüfe Imagedatei..."));
-  EXPECT_TRUE(view_.Saw2("noch 16 MB zu prüfen"));
 }
 
 // The full check reads the medium a second time: a medium that reads back

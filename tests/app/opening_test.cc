@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "app/texts/medium_texts.h"
+#include "app/texts/sector_texts.h"
 #include "app/window/app.h"
+#include "core/cpm/cpm_drive.h"
+#include "core/medium/sector_io.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
 #include "tests/support/core/fault_device.h"
@@ -53,7 +56,7 @@ TEST_F(OpeningTest, Llc2MediumOf122MibIsRecognizedByTheFirstProbe) {
   EXPECT_EQ(ui().status[1], "DiskID-Sektor=1031");
   EXPECT_EQ(ui().status[2], "akt. Sektor=1024");
   EXPECT_EQ(app.current_sector(), 1024u);
-  EXPECT_EQ(app.saved_tab_sector(Page::kCpm), 1024u);
+  EXPECT_EQ(app.sectors().saved(Page::kCpm), 1024u);
   EXPECT_TRUE(app.recognized());
   EXPECT_TRUE(view_.boxes.empty());
   EXPECT_FALSE(ui().progress.visible);
@@ -291,7 +294,7 @@ TEST_F(OpeningTest, TabSwitchKeepsEachPagesSector) {
   app.SwitchTab(Page::kCpm);
   EXPECT_EQ(app.current_sector(), 1024u);  // set for the CP/M page at opening
   EXPECT_EQ(ui().status[3], "Laufwerk auswählen...");
-  app.set_current_sector(5632);
+  app.sectors().set_current(5632);
   app.SwitchTab(Page::kDvhd);
   EXPECT_EQ(app.current_sector(), 1025u);
   EXPECT_EQ(ui().status[2], "akt. Sektor=1025");
@@ -351,45 +354,162 @@ TEST_F(OpeningTest, SectorIoReportsEveryFailure) {
   App& app = MakeApp({"/m"});
   app.Start();
   ASSERT_NE(fault, nullptr);
+  // Reads into the sector view.
   struct Case {
     const char* name;
     std::function<void()> arrange;
-    bool write;
     uint32_t sector;
     const char* line;  // nullptr: no line
   };
   const Case cases[] = {
-      {"read error", [&] { fault->FailNextRead(); }, false, 5, "Kann Sektor nicht lesen"},
-      {"short read", [&] { fault->ShortNthRead(fault->reads() + 1, 100); }, false, 5,
+      {"read error", [&] { fault->FailNextRead(); }, 5, "Kann Sektor nicht lesen"},
+      {"short read", [&] { fault->ShortNthRead(fault->reads() + 1, 100); }, 5,
        "Falsche Byteanzahl gelesen"},
-      {"end of medium", [] {}, false, 250000, nullptr},
-      {"beyond 32 bits", [] {}, false, 4194304, "Kann Sektor nicht setzen"},
-      {"write error", [&] { fault->FailNextWrite(); }, true, 5,
-       "Kann Sektor nicht schreiben"},
-      {"short write", [&] { fault->ShortNthWrite(fault->writes() + 1, 10); }, true, 5,
-       "Scheibfehler"},
-      {"write beyond 32 bits", [] {}, true, 4194304, "Kann Sektor nicht setzen"},
+      {"end of medium", [] {}, 250000, nullptr},
+      {"beyond 32 bits", [] {}, 4194304, "Kann Sektor nicht setzen"},
   };
+  SectorBytes marked;
+  marked.fill(0xAA);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     app.ClearLog();
-    app.sector_buffer().fill(0xAA);
+    app.sectors().set_bytes(marked);
     c.arrange();
     const int reads = fault->reads();
-    c.write ? app.WriteSector(c.sector) : app.ReadSector(c.sector);
-    EXPECT_FALSE(app.sector_io_ok());
+    app.sectors().Read(c.sector);
+    EXPECT_FALSE(app.sectors().ok());
     EXPECT_EQ(ui().status[2], "akt. Sektor=" + std::to_string(c.sector));
     if (c.line) {
       EXPECT_EQ(ui().log, Log{c.line});
     } else {
       EXPECT_TRUE(ui().log.empty());
     }
-    EXPECT_EQ(app.sector_buffer()[0], 0xAA);  // the buffer is unchanged
+    EXPECT_EQ(app.sectors().bytes()[0], 0xAA);  // the buffer is unchanged
     if (c.sector > 4194303) {
       EXPECT_EQ(fault->reads(), reads);
     }
   }
-  EXPECT_EQ(store_.at("/m").data()[5 * 512 + 20], 0);  // the short write moved 10 bytes
+
+  // A single sector is written only through the write guard of its area
+  // (WriteOwnedSector); its failures carry the texts the flows log.
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    const char* line;
+  } writes[] = {
+      {"write error", [&] { fault->FailNextWrite(); }, "Kann Sektor nicht schreiben"},
+      {"short write", [&] { fault->ShortNthWrite(fault->writes() + 1, 10); },
+       "Scheibfehler"},
+  };
+  const uint32_t directory = app.disk_id_sector() - 7;
+  for (const auto& c : writes) {
+    SCOPED_TRACE(c.name);
+    SectorBytes bytes{};
+    ASSERT_EQ(ReadOneSector(app.device(), directory, bytes), SectorIo::kOk);
+    bytes[20] = 0x55;
+    const ByteSpan owned[] = {{20, 1}};
+    c.arrange();
+    const OwnedWrite write = WriteOwnedSector(
+        app.device(), app.area_map(), Area::kDvhdDirectory, directory, bytes, owned);
+    EXPECT_EQ(write.status, OwnedWriteStatus::kWriteFailed);
+    EXPECT_EQ(SectorIoText(write.io), c.line);
+  }
+  // The short write moved 10 bytes.
+  EXPECT_EQ(store_.at("/m").data()[uint64_t{directory} * 512 + 20], 0);
+  // Past what 32 bits of byte offset reach nothing is written.
+  const int writes_before = fault->writes();
+  EXPECT_EQ(SectorIoText(WriteOneSector(app.device(), 4194304, marked)),
+            "Kann Sektor nicht setzen");
+  EXPECT_EQ(fault->writes(), writes_before);
+}
+
+// While the offer to set up an unrecognized medium is asked, the window
+// shows that medium: a blank image opened after a recognized module, with
+// none of the module's figures left (both windows show the UiState).
+TEST(InitializationOfferTest, IsAskedOverTheFieldsOfTheMediumItIsAbout) {
+  struct ViewAtTheOffer : RecordingView {
+    App* app = nullptr;
+    std::optional<UiState> shown;
+    Answer Show(const MessageBox& box) override {
+      if (app != nullptr && box.text == InitializeOfferText(app->machine_type()))
+        shown = app->ui();
+      return RecordingView::Show(box);
+    }
+  };
+  MediaStore store;
+  InitializeStandard(store.Add("/module", 128000000), MachineType::kLlc2);
+  store.Add("/blank", 256000000);
+  ViewAtTheOffer view;
+  App app(view, store.Opener(), NoDrives);
+  view.app = &app;
+  app.SetCommandLineMedia({"/module", "/blank"});
+  app.Start();
+  app.SelectDrive(0);
+  ASSERT_TRUE(app.recognized());
+  ASSERT_EQ(app.ui().status[1], "DiskID-Sektor=1031");
+
+  app.SelectDrive(1);
+  ASSERT_TRUE(view.shown.has_value());
+  const UiState& at_offer = *view.shown;
+  EXPECT_EQ(at_offer.FieldText(Field::kCapacity), "ca. 244 MB");
+  for (Field f : {Field::kKennung, Field::kDiskName, Field::kStartTrack, Field::kFiles,
+                  Field::kDeleted, Field::kFree}) {
+    EXPECT_EQ(at_offer.FieldText(f), "-") << static_cast<int>(f);
+  }
+  for (Field f : {Field::kCpmC, Field::kCpmD, Field::kCpmE})
+    EXPECT_EQ(at_offer.FieldText(f), "---") << static_cast<int>(f);
+  EXPECT_EQ(at_offer.status[1], " ");
+  EXPECT_FALSE(at_offer.page(Page::kDvhd).ButtonEnabled(button::kAddFile));
+  EXPECT_FALSE(at_offer.page(Page::kDvhd).ButtonEnabled(button::kShowFiles));
+  EXPECT_GT(view.repaints, 0);
+}
+
+// The UiState is what the window shows, never what the App decides from:
+// with every shown state turned around, the App still offers, opens and
+// lists what its own state says.
+TEST_F(OpeningTest, TheAppDecidesFromItsOwnStateNotFromWhatItShows) {
+  MemoryDevice& module = store_.Add("/module", 128000000);
+  InitializeStandard(module, MachineType::kLlc2);
+  const CpmDriveLayout d = CpmLayoutFor({500, 16, 32}, kCpmDriveD);
+  std::memset(module.data().data() + uint64_t{d.first_sector} * 512, 0xE5,
+              d.DirectoryBytes());
+  InitializeStandard(store_.Add("/other", 128000000), MachineType::kLlc2);
+  App& app = MakeApp({"/module", "/other"});
+  app.Start();
+  app.SelectDrive(0);
+  app.PressButton(Page::kCpm, button::kDriveD);
+  ASSERT_TRUE(app.recognized());
+  EXPECT_TRUE(app.CanAdd(Page::kDvhd));
+  EXPECT_TRUE(app.CanAdd(Page::kCpm));
+  EXPECT_TRUE(app.CanRestore());
+
+  UiState& shown = app_->ui();
+  for (Page page : {Page::kDvhd, Page::kCpm}) {
+    for (ButtonId id :
+         {button::kAddFile, button::kShowFiles, button::kSectorDir, button::kNextSector})
+      shown.page(page).button_enabled[id] = false;
+  }
+  for (MenuId id : {menu::kRestoreDvhd, menu::kRestoreC, menu::kRestoreD, menu::kRestoreE,
+                    menu::kRestoreFull})
+    shown.menu_enabled[id] = false;
+  shown.cpm_drive_checked = {true, false, false};
+  shown.drives.clear();
+  shown.drive_selected = -1;
+
+  EXPECT_TRUE(app.AcceptsDropOnList(Page::kDvhd));
+  EXPECT_TRUE(app.AcceptsDropOnList(Page::kCpm));
+  EXPECT_TRUE(app.AcceptsDropOnWindow({"/tmp/SICHERUNG.LCI"}));
+  EXPECT_EQ(app.SelectedDevicePath(), "/module");
+  // The CP/M page's commands work on the drive chosen, D:.
+  app.PressButton(Page::kCpm, button::kSectorDir);
+  EXPECT_EQ(app.current_sector(), d.first_sector);
+  EXPECT_EQ(ui().status[2], "akt. Sektor=" + std::to_string(d.first_sector));
+  // A choice in the drive list opens the App's own entry.
+  const int opens = store_.opens();
+  app.SelectDrive(1);
+  EXPECT_EQ(store_.opens(), opens + 1);
+  EXPECT_EQ(app.SelectedDevicePath(), "/other");
+  EXPECT_EQ(ui().drives.size(), 2u);
 }
 
 TEST_F(OpeningTest, BadMediaNeverCrash) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/session.h"
 #include "app/texts/medium_texts.h"
 #include "tests/support/app/media.h"
+#include "tests/support/core/counting_device.h"
 
 namespace sektorix::testing {
 namespace {
@@ -113,6 +115,54 @@ TEST_F(OpsTest, ABatchLoopsOverTheSingleFileUseCases) {
   EXPECT_EQ(user.boxes[0].question, Question::kGuardsMedium);
   const ops::DvhdListed after = ops::ListDvhdArea(session_, log_);
   EXPECT_EQ(after.figures.marked, 3u);
+}
+
+// After a change the window runs the opening sequence again; with
+// changed_area_only (the command line) only what the change touched is read
+// again, and what the change left is known without another opening.
+TEST_F(OpsTest, AChangeReadsAgainOnlyWhatItTouchedWhenAskedTo) {
+  const auto counts = std::make_shared<DeviceCounts>();
+  store_.wrap = [counts](std::unique_ptr<SectorDevice> device) {
+    return std::make_unique<CountingDevice>(std::move(device), counts);
+  };
+  ops::OpenMedium(session_, "/m", talk(), {}, false);
+  ASSERT_TRUE(Add("EINS", 256).added);
+  ASSERT_TRUE(Add("ZWEI", 256).added);
+  const std::vector<DvhdRow> rows = ops::ListDvhdArea(session_, log_).rows;
+  ops::Reopen area = reopen();
+  area.changed_area_only = true;
+
+  counts->Reset();
+  ASSERT_TRUE(ops::MarkDvhdFile(session_, talk(), reopen(), rows.at(0)).written);
+  const uint64_t full_reads = counts->read.calls;
+  counts->Reset();
+  const ops::DvhdChangeOutcome marked =
+      ops::MarkDvhdFile(session_, talk(), area, rows.at(1));
+  ASSERT_TRUE(marked.written);
+  // The entry's sector found, read again before the write, read back after.
+  EXPECT_EQ(counts->read.calls, 3u);
+  EXPECT_EQ(counts->written.calls, 1u);
+  EXPECT_GT(full_reads, counts->read.calls + 8);  // the whole opening sequence
+  EXPECT_TRUE(session_.changes_read());
+  EXPECT_TRUE(session_.recognized());
+
+  // An add lists the area again (its new line and free figure), once.
+  counts->Reset();
+  ops::DvhdAddFields fields;
+  fields.name = "DREI";
+  fields.load_text = "1000";
+  fields.end_text = "10FF";
+  fields.start_text = "1000";
+  fields.data.assign(256, 0x5A);
+  const ops::DvhdAddOutcome added = ops::AddDvhdFile(session_, talk(), area, fields);
+  ASSERT_TRUE(added.added);
+  // Both files carry the mark: the new entry takes the first slot.
+  ASSERT_FALSE(added.reopened->opened.dvhd.rows.empty());
+  EXPECT_EQ(added.reopened->opened.dvhd.rows.front().entry.name[0], 'D');
+  EXPECT_TRUE(session_.changes_read());
+  const uint64_t directory =
+      counts->ReadBytesIn(uint64_t{disk_id_sector_ - 7} * 512, 7 * 512);
+  EXPECT_LE(directory, uint64_t{2 * 7 + 3} * 512);  // planned, listed, checked
 }
 
 TEST_F(OpsTest, ADeclinedQuestionWritesNothing) {

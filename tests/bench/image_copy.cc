@@ -72,7 +72,8 @@ CopyResult Backup(SectorDevice& device, uint32_t capacity, bool full) {
   PcWriterCreate file = PcFileWriter::Create(Env("SEKTORIX_BENCH_BACKUP"));
   if (!file.writer) return Failed(CopyStatus::kCreateFailed, file.status.error);
   PassDigests digests;
-  CopyResult r = BackupToFile(device, span, *file.writer, Bulk(), {}, &digests);
+  CopyResult r =
+      BackupToFile(device, span, *file.writer, Bulk(), {}, full ? nullptr : &digests);
   if (r.ok()) {
     r = full ? VerifyBackup(device, span, *file.writer, Bulk())
              : VerifyBackupFile(device, span, *file.writer, digests, Bulk());

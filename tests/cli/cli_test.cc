@@ -220,6 +220,33 @@ TEST(CliTest, APcFileThatCannotBeReadIsReportedWithItsCause) {
                        "\nDie Datei oder das Gerät wurde nicht gefunden.\n");
 }
 
+// A name taken from the PC file's name is converted once to Windows-1252, as
+// a typed one is; a character Windows-1252 lacks becomes '?'.
+TEST(CliTest, NamesFromPcFileNamesAreStoredInWindows1252) {
+  const struct {
+    std::string file;
+    size_t size;
+    std::string stored;  // the name bytes in the entry, without the padding
+  } cases[] = {
+      {"Gr\u00FC\u00DFe_3000_3FFF_3000.bin", 0x1000,
+       "Gr\xFC\xDF"
+       "e"},
+      {"\u00C4rger.PIX", 16384, "\xC4RGER"},  // a picture's name in capitals
+      {"\u65E5\u672C_1000_10FF_1000.bin", 0x100, "??"},
+  };
+  for (const auto& c : cases) {
+    const std::string image =
+        MakeImage("m.img", 128000000, MachineType::kLlc2, 1031, {500, 16, 32});
+    const std::string path = TempDir() + "/" + c.file;
+    WriteFile(path, std::vector<uint8_t>(c.size, 0x11));
+    const CliRun r = Cli({"add", image, path, "--yes"});
+    EXPECT_EQ(r.status, 0) << c.file << "\n" << r.err;
+    const std::vector<uint8_t> bytes = Bytes(image);
+    const std::string name(bytes.begin() + 1024 * 512, bytes.begin() + 1024 * 512 + 16);
+    EXPECT_EQ(name, c.stored + std::string(16 - c.stored.size(), ' ')) << c.file;
+  }
+}
+
 // A second file of a name already listed is added only after a Yes: two
 // files of one name are what check reports.
 TEST(CliTest, ASecondFileOfOneNameNeedsYes) {

@@ -106,5 +106,25 @@ TEST_F(JsonTest, CheckReportsFindingsByKind) {
   EXPECT_EQ(found["findings"][0]["kind"], "dvhd_duplicate_name");
 }
 
+// diagnose reads only: the image opened for reading as the program opens
+// it, recognized as LLC2, and unchanged afterwards.
+TEST_F(JsonTest, DiagnoseReportsTheMediumAndChangesNothing) {
+  const std::vector<uint8_t> before = ReadFile(image_);
+  json report = Parse({"diagnose", image_, "--json"});
+  EXPECT_EQ(report["medium"], image_);
+  EXPECT_FALSE(report["groups"].empty());
+  ASSERT_EQ(report["openings"].size(), 2u);
+  EXPECT_TRUE(report["openings"][0]["recognized"]);
+  EXPECT_FALSE(report["openings"][1]["recognized"]);
+  EXPECT_EQ(ReadFile(image_), before);
+#ifndef _WIN32
+  // Without a medium every disk of the system is asked; under Wine no test
+  // may touch the host's drives, so only here.
+  std::string text;
+  EXPECT_EQ(Cli({"diagnose"}, &text), 0);
+  EXPECT_EQ(text.rfind("Sektorix-Diagnose ", 0), 0u);
+#endif
+}
+
 }  // namespace
 }  // namespace sektorix

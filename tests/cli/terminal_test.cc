@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli/terminal_text.h"
 #include "tests/cli/cli_run.h"
@@ -61,6 +63,41 @@ TEST(TerminalTextTest, ControlsBecomePoints) {
         << "\xC3\xA4\x7F" << std::flush;
   }
   EXPECT_EQ(target.str(), "a.[2J.\r\n\t.\xC3\xA4.");
+}
+
+// What the filter hands on, and when: whole lines (one write each on an
+// unbuffered stderr), and what is pending at a flush.
+TEST(TerminalTextTest, TheFilterHandsOnLines) {
+  class Writes : public std::stringbuf {
+   public:
+    std::vector<std::string> calls;
+    int flushes = 0;
+
+   protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+      calls.emplace_back(s, static_cast<size_t>(n));
+      return n;
+    }
+    int sync() override {
+      ++flushes;
+      return 0;
+    }
+  };
+  Writes writes;
+  std::ostream target(&writes);
+  TerminalFilter filter(target, /*flush_lines=*/true);
+  std::ostream err(&filter);
+  err << "001: "
+      << "gespeichert"
+      << "\n"
+      << "002: " << 'x' << "\n";
+  err << "\rFortschritt 1 / 2" << std::flush;
+  err << "\r   \r"
+      << "Ende\n";
+  EXPECT_EQ(writes.calls,
+            (std::vector<std::string>{"001: gespeichert\n", "002: x\n",
+                                      "\rFortschritt 1 / 2", "\r   \rEnde\n"}));
+  EXPECT_EQ(writes.flushes, 4);
 }
 
 // Escape sequences stored as the disk name (ESC ] 0 ; ... BEL sets the

@@ -171,6 +171,14 @@ class ScratchFile {
     file.close();
     FUZZ_CHECK(!file.fail());
   }
+  // `bytes` at `offset` of the file as it is.
+  void WriteAt(const uint8_t* bytes, size_t count, uint64_t offset) {
+    std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+    file.close();
+    FUZZ_CHECK(!file.fail());
+  }
   const std::string& path() const { return path_; }
 
  private:

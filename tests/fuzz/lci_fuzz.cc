@@ -4,7 +4,10 @@
 // Input: byte 0 chooses the file size (see kSizes; 0 = the rest of the input
 // is the whole file), byte 1 is added to it in 512-byte steps; the rest of the
 // input lies at the end of the file (where the trailer is) or, for files of 2
-// and 4 MB, at the DiskID sector's offset.
+// and 4 MB, at the DiskID sector's offset. With bit 6 of byte 0 the rest's
+// first 512 bytes also lie where a trailer's claim is checked: at the start
+// (a drive's directory) and at a complete image's first DiskID candidate.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -64,6 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t count = std::min<size_t>(rest.size(), at_disk_id ? 512 : 4096);
     const uint64_t offset = at_disk_id ? kDvhdImageDiskIdOffset : total - count;
     file.WriteSparse(rest.data(), count, offset, total);
+    if ((size_choice & 0x40) && total >= 8 * kMegabyte) {
+      const size_t head = std::min<size_t>(rest.size(), 512);
+      const uint64_t mb = (total - kCompleteImageHeader) / kMegabyte;
+      file.WriteAt(rest.data(), head, 0);
+      file.WriteAt(rest.data(), head,
+                   kCompleteImageHeader +
+                       uint64_t{CandidateDiskIdSector(static_cast<uint32_t>(mb))} * 512);
+    }
   }
 
   PcReaderOpen opened = PcFileReader::Open(file.path());

@@ -2,14 +2,19 @@
 # The zip and the installer (win/installer) under Wine, in the build's own
 # prefix, with the programs of the build (windows-programs.txt) and
 # stand-ins for those it does not make yet:
-# - the zip holds exactly sektorix.exe, sektorix-cli.exe, README.md and
-#   LICENSE; both programs need no DLL beyond Windows' own (dll_test.sh),
-#   and its sektorix-cli.exe --version runs;
+# - the zip holds exactly sektorix.exe, sektorix-cli.exe, LIESMICH.txt,
+#   FELDTEST.txt and LICENSE; both programs need no DLL beyond Windows' own
+#   (dll_test.sh), and its sektorix-cli.exe --version runs; LIESMICH.txt is
+#   the German text for users of Windows (not the developers' README) and
+#   FELDTEST.txt the field test, both with Windows line ends and a UTF-8
+#   byte order mark;
 # - setup /S installs for the current user and for all users into a
 #   temporary folder: the files (the zip's bytes and the uninstaller), the
-#   Start-menu links "Sektorix" and "Sektorix deinstallieren", the .LCI
+#   Start-menu links "Sektorix", "Sektorix (Administrator)" (marked to run
+#   through the elevation prompt) and "Sektorix deinstallieren", the .LCI
 #   association and the Add/Remove entry under the mode's root and nothing
-#   under the other; the installed sektorix-cli.exe --version runs;
+#   under the other; the installed sektorix-cli.exe --version runs; the
+#   last page (not shown by /S) offers LIESMICH.txt and links FELDTEST.txt;
 # - the uninstaller /S (once as the entry's QuietUninstallString gives it,
 #   once without the mode switch, as a double click starts it) leaves none
 #   of it, and keeps what was not its own: a file of the user's in the
@@ -25,6 +30,7 @@ cli_standin="$5"
 window_standin="$6"
 objdump="$7"
 
+top="$(cd "$(dirname "$pack")/../.." && pwd)"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Sektorix'
 classes='Software\Classes'
 
@@ -135,16 +141,42 @@ zip="$work/dist/$name.zip"
 setup="$work/dist/$name-setup.exe"
 [ -f "$zip" ] && [ -f "$setup" ] || fail "Zip-Datei oder Installationsprogramm fehlt"
 entries="$(cd "$work" && cmake -E tar tf "$zip" | sort | tr '\n' ' ')"
-expected="$name/LICENSE $name/README.md $name/sektorix-cli.exe $name/sektorix.exe "
+expected="$name/FELDTEST.txt $name/LICENSE $name/LIESMICH.txt $name/sektorix-cli.exe $name/sektorix.exe "
 [ "$entries" = "$expected" ] || fail "Zip-Datei enthält: $entries"
 (cd "$work" && cmake -E tar xf "$zip")
 unpacked="$work/$name"
+
+# The texts for users of Windows: what a Notepad shows without guessing.
+windows_text() {  # FILE: UTF-8 with a byte order mark, every line ending in CR LF
+  [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' ')" = efbbbf ] || return 1
+  ! tail -c +4 "$1" | tr -d '\r' | cmp -s - <(tail -c +4 "$1") || return 1
+  [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ]
+}
+for text in LIESMICH.txt FELDTEST.txt; do
+  windows_text "$unpacked/$text" || fail "$text ohne Byte-Order-Mark oder CR LF"
+done
+cmp -s <(tail -c +4 "$unpacked/FELDTEST.txt" | tr -d '\r') "$top/docs/windows-field-test.md" ||
+  fail "FELDTEST.txt ist nicht docs/windows-field-test.md"
+cmp -s <(tail -c +4 "$unpacked/LIESMICH.txt" | tr -d '\r') "$top/win/installer/LIESMICH.txt" ||
+  fail "LIESMICH.txt ist nicht win/installer/LIESMICH.txt"
+for part in "Get-Disk" "ABBRECHEN" "Datenträgerinitialisierung" "Als Administrator ausführen" \
+    "Sektorix (Administrator)" "FELDTEST.txt" "Fehler melden" "diagnose"; do
+  grep -Fq -- "$part" "$unpacked/LIESMICH.txt" || fail "LIESMICH.txt nennt '$part' nicht"
+done
+if grep -Eq '^#|scripts/|cmake' "$unpacked/LIESMICH.txt"; then
+  fail "LIESMICH.txt spricht zu Entwicklern"
+fi
+for part in 'MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LIESMICH.txt"' \
+    'MUI_FINISHPAGE_LINK_LOCATION "$INSTDIR\FELDTEST.txt"'; do
+  grep -Fq -- "$part" "$(dirname "$pack")/sektorix.nsi" ||
+    fail "die letzte Seite des Installationsprogramms ohne $part"
+done
 "$(dirname "$0")/dll_test.sh" "$objdump" "$unpacked/sektorix.exe" "$unpacked/sektorix-cli.exe" ||
   fail "Programme brauchen DLLs außer denen von Windows"
 answer="$(wine_out "$unpacked/sektorix-cli.exe" --version)"
 [ "$answer" = "sektorix-cli $version" ] || fail "--version aus der Zip-Datei: '$answer'"
 
-installed_files=(sektorix.exe sektorix-cli.exe README.md LICENSE uninstall.exe)
+installed_files=(sektorix.exe sektorix-cli.exe LIESMICH.txt FELDTEST.txt LICENSE uninstall.exe)
 
 # Installs in MODE (CurrentUser, AllUsers), checks, uninstalls, checks.
 round() {
@@ -172,15 +204,25 @@ round() {
   for file in "${installed_files[@]}"; do
     [ -f "$folder/$file" ] || fail "$file fehlt in $folder"
   done
-  for file in "${installed_files[@]:0:4}"; do
+  for file in "${installed_files[@]:0:5}"; do
     cmp -s "$folder/$file" "$unpacked/$file" || fail "$file ist nicht die Datei der Zip-Datei"
   done
   [ "$(ls "$folder" | wc -l)" -eq ${#installed_files[@]} ] || fail "mehr Dateien in $folder: $(ls "$folder")"
 
   [ -f "$links/Sektorix.lnk" ] || fail "Startmenü: Sektorix.lnk fehlt in $links"
+  [ -f "$links/Sektorix (Administrator).lnk" ] ||
+    fail "Startmenü: Sektorix (Administrator).lnk fehlt"
   [ -f "$links/Sektorix deinstallieren.lnk" ] || fail "Startmenü: Sektorix deinstallieren.lnk fehlt"
-  [ "$(ls "$links" | wc -l)" -eq 2 ] || fail "mehr Einträge in $links: $(ls "$links")"
+  [ "$(ls "$links" | wc -l)" -eq 3 ] || fail "mehr Einträge in $links: $(ls "$links")"
   link_names "$links/Sektorix.lnk" "$wfolder\\sektorix.exe" || fail "Sektorix.lnk zeigt nicht auf sektorix.exe"
+  link_names "$links/Sektorix (Administrator).lnk" "$wfolder\\sektorix.exe" ||
+    fail "Sektorix (Administrator).lnk zeigt nicht auf sektorix.exe"
+  # LinkFlags (offset 0x14): SLDF_RUNAS_USER (0x2000) only on the
+  # administrator's link.
+  [ $(( 0x$(od -An -tx1 -j 21 -N 1 "$links/Sektorix (Administrator).lnk" | tr -d ' ') & 0x20 )) -ne 0 ] ||
+    fail "Sektorix (Administrator).lnk startet nicht als Administrator"
+  [ $(( 0x$(od -An -tx1 -j 21 -N 1 "$links/Sektorix.lnk" | tr -d ' ') & 0x20 )) -eq 0 ] ||
+    fail "Sektorix.lnk startet als Administrator"
   link_names "$links/Sektorix deinstallieren.lnk" "$wfolder\\uninstall.exe" ||
     fail "Sektorix deinstallieren.lnk zeigt nicht auf uninstall.exe"
   link_names "$links/Sektorix deinstallieren.lnk" "/$mode" ||

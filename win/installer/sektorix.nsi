@@ -1,12 +1,15 @@
 ; The Windows installer of Sektorix: the window (sektorix.exe), the command
-; line (sektorix-cli.exe), README.md and LICENSE, a Start-menu folder with
-; "Sektorix" and "Sektorix deinstallieren", the entry under "Apps" (Add/Remove
-; Programs), the uninstaller, and .LCI files opened with Sektorix.
+; line (sektorix-cli.exe), LIESMICH.txt, FELDTEST.txt and LICENSE, a
+; Start-menu folder with "Sektorix", "Sektorix (Administrator)" (the window
+; started through the elevation prompt, which raw modules need) and
+; "Sektorix deinstallieren", the entry under "Apps" (Add/Remove Programs),
+; the uninstaller, and .LCI files opened with Sektorix. The last page offers
+; LIESMICH.txt and links the field test (FELDTEST.txt).
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DSTAGE=<folder> \
 ;            -DOUTFILE=<setup.exe> sektorix.nsi
 ;
-; STAGE holds the four files. win/installer/pack stages them and calls this.
+; STAGE holds the five files. win/installer/pack stages them and calls this.
 ;
 ; Install modes (MultiUser.nsh):
 ; - for the current user (the default): no administrator rights, into
@@ -95,6 +98,10 @@ RequestExecutionLevel user
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\sektorix.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "${PRODUCT} starten"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LIESMICH.txt"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "LIESMICH.txt anzeigen"
+!define MUI_FINISHPAGE_LINK "Feldtest: ${PRODUCT} mit dem eigenen Modul prüfen (FELDTEST.txt)"
+!define MUI_FINISHPAGE_LINK_LOCATION "$INSTDIR\FELDTEST.txt"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -152,6 +159,20 @@ Function KeepFolderFromCommandLine
   ${EndIf}
 FunctionEnd
 
+; Marks a shell link to start its program through the elevation prompt:
+; the flag SLDF_RUNAS_USER (0x2000) of the link's LinkFlags, the DWORD at
+; offset 0x14 of the .lnk file (bit 5 of byte 0x15), as "Als Administrator
+; ausführen" in the link's properties sets it.
+!macro RunAsAdministrator LINK
+  FileOpen $0 "${LINK}" a
+  FileSeek $0 0x15 SET
+  FileReadByte $0 $1
+  IntOp $1 $1 | 0x20
+  FileSeek $0 0x15 SET
+  FileWriteByte $0 $1
+  FileClose $0
+!macroend
+
 !macro Associate ROOT
   WriteRegStr ${ROOT} "Software\Classes\${PROGID}" "" "Sektorix-Imagedatei"
   WriteRegStr ${ROOT} "Software\Classes\${PROGID}\DefaultIcon" "" '"$INSTDIR\sektorix.exe",0'
@@ -183,7 +204,8 @@ Section "${PRODUCT}"
   SetOutPath "$INSTDIR"
   File "${STAGE}/sektorix.exe"
   File "${STAGE}/sektorix-cli.exe"
-  File "${STAGE}/README.md"
+  File "${STAGE}/LIESMICH.txt"
+  File "${STAGE}/FELDTEST.txt"
   File "${STAGE}/LICENSE"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
@@ -196,6 +218,9 @@ Section "${PRODUCT}"
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\sektorix.exe" "" \
     "$INSTDIR\sektorix.exe" 0
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT} (Administrator).lnk" \
+    "$INSTDIR\sektorix.exe" "" "$INSTDIR\sektorix.exe" 0
+  !insertmacro RunAsAdministrator "$SMPROGRAMS\${PRODUCT}\${PRODUCT} (Administrator).lnk"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT} deinstallieren.lnk" \
     "$INSTDIR\${UNINSTALLER}" "$Mode" "$INSTDIR\${UNINSTALLER}" 0
 
@@ -274,12 +299,14 @@ FunctionEnd
 Section "Uninstall"
   Delete "$INSTDIR\sektorix.exe"
   Delete "$INSTDIR\sektorix-cli.exe"
-  Delete "$INSTDIR\README.md"
+  Delete "$INSTDIR\LIESMICH.txt"
+  Delete "$INSTDIR\FELDTEST.txt"
   Delete "$INSTDIR\LICENSE"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"  ; only when empty: files of the user's stay
 
   Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
+  Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT} (Administrator).lnk"
   Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT} deinstallieren.lnk"
   RMDir "$SMPROGRAMS\${PRODUCT}"
 

@@ -18,6 +18,7 @@
 #include "win/resource.h"
 #include "win/ui/context_menu.h"
 #include "win/ui/drop.h"
+#include "win/ui/shell.h"
 #include "win/ui/single_instance.h"
 #include "win/ui/text.h"
 
@@ -193,7 +194,7 @@ MainWindow::~MainWindow() {
   }
 }
 
-bool MainWindow::Create(HINSTANCE instance, App& app) {
+bool MainWindow::Create(HINSTANCE instance, App& app, Shell* shell) {
   if (dialog_ != nullptr) return true;
   instance_ = instance;
   app_ = &app;
@@ -206,6 +207,13 @@ bool MainWindow::Create(HINSTANCE instance, App& app) {
     closing_ = true;
     DestroyWindow(dialog_);
     return false;
+  }
+  // Elevated (raw modules want it), the window would get no drop from
+  // Explorer and no activation from a second start without this.
+  Shell& calls = shell != nullptr ? *shell : SystemShell();
+  AllowLowerIntegrityMessages(calls, dialog_, /*top_level=*/true);
+  for (Page p : {Page::kDvhd, Page::kCpm}) {
+    AllowLowerIntegrityMessages(calls, page_list(p), /*top_level=*/false);
   }
   return true;
 }
@@ -251,6 +259,11 @@ bool MainWindow::BuildControls() {
     UseTabFace(page);
     page_controls_[static_cast<size_t>(i)] =
         std::make_unique<TableControls>(page, PageTemplate(i), instance_);
+    for (const ControlRow& row : PageTemplate(i).controls) {
+      if (!IsButtonRow(row)) continue;
+      if (HWND button = GetDlgItem(page, row.id))
+        SetWindowSubclass(button, PageButtonProc, 0, 0);
+    }
     HWND list = GetDlgItem(page, IDC_PAGE_LIST);
     DragAcceptFiles(list, TRUE);
     SetWindowSubclass(list, ListProc, static_cast<UINT_PTR>(i),
@@ -286,12 +299,60 @@ int MainWindow::Run() {
   BOOL got;
   while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
     if (got == -1) break;
-    if (dialog_ != nullptr && IsDialogMessageW(dialog_, &message)) continue;
+    if (HandleDialogMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   running_ = false;
   return got == 0 ? static_cast<int>(message.wParam) : exit_code_;
+}
+
+bool MainWindow::HandleDialogMessage(MSG& message) {
+  if (dialog_ == nullptr) return false;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+      GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
+      (message.hwnd == dialog_ || IsChild(dialog_, message.hwnd))) {
+    MoveTabFocus(GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
+  return IsDialogMessageW(dialog_, &message) != 0;
+}
+
+std::vector<HWND> MainWindow::TabStops() const {
+  auto stops_here = [](HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0 &&
+           IsWindowVisible(window) && IsWindowEnabled(window);
+  };
+  std::vector<HWND> stops;
+  for (HWND child = GetWindow(dialog_, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (stops_here(child)) stops.push_back(child);
+    if (child != tabs_) continue;
+    // The page shown follows its tab control, its controls in their order.
+    for (HWND page : pages_) {
+      if (page == nullptr || !IsWindowVisible(page)) continue;
+      for (HWND control = GetWindow(page, GW_CHILD); control != nullptr;
+           control = GetWindow(control, GW_HWNDNEXT)) {
+        if (stops_here(control)) stops.push_back(control);
+      }
+    }
+  }
+  return stops;
+}
+
+void MainWindow::MoveTabFocus(bool backwards) {
+  const std::vector<HWND> stops = TabStops();
+  if (stops.empty()) return;
+  HWND focus = GetFocus();
+  size_t at = backwards ? 0 : stops.size() - 1;  // before the first stop
+  for (size_t i = 0; i < stops.size(); ++i) {
+    if (stops[i] == focus || IsChild(stops[i], focus)) at = i;
+  }
+  const size_t next =
+      backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+  // As the dialog manager moves it: an edit's text selected, push buttons
+  // drawn as the dialog's default while they hold the focus.
+  SendMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(stops[next]), TRUE);
 }
 
 void MainWindow::Close() {
@@ -727,6 +788,19 @@ INT_PTR MainWindow::OnPageMessage(Page page, UINT message, WPARAM wparam, LPARAM
   return FALSE;
 }
 
+LRESULT CALLBACK MainWindow::PageButtonProc(HWND button, UINT message, WPARAM wparam,
+                                            LPARAM lparam, UINT_PTR id, DWORD_PTR) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(button, PageButtonProc, id);
+  } else if (message == WM_KILLFOCUS) {
+    // A page button drawn as the default while it had the focus is drawn as
+    // a plain button again: the pages have no default button.
+    if ((GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+      SendMessageW(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  }
+  return DefSubclassProc(button, message, wparam, lparam);
+}
+
 LRESULT CALLBACK MainWindow::ListProc(HWND list, UINT message, WPARAM wparam,
                                       LPARAM lparam, UINT_PTR id, DWORD_PTR data) {
   auto* self = reinterpret_cast<MainWindow*>(data);
@@ -851,9 +925,16 @@ LRESULT MainWindow::OnListMessage(Page page, HWND list, UINT message, WPARAM wpa
   }
 }
 
+bool MainWindow::Asking() const {
+  // A dialog, a box or a chooser of the window disables it while it is open.
+  return in_menu_ || dialog_ == nullptr || !IsWindowEnabled(dialog_);
+}
+
 void MainWindow::OnDrop(DropTarget target, HDROP drop) {
   std::vector<std::wstring> paths = DroppedPaths(drop);
   DragFinish(drop);
+  // A drop while the window asks would start a second flow over the first.
+  if (Asking()) return;
   std::vector<std::string> utf8;
   for (const std::wstring& path : paths) {
     // A line dragged out of a list and dropped back is no new file.
@@ -874,7 +955,7 @@ void MainWindow::OnDrop(DropTarget target, HDROP drop) {
 
 void MainWindow::DeliverDrop(DropTarget target, const std::vector<std::string>& paths) {
   App* app = live();
-  if (app == nullptr || paths.empty()) return;
+  if (app == nullptr || paths.empty() || Asking()) return;
   // Regular PC files only: no folder, no device.
   for (const std::string& path : paths) {
     if (!IsRegularFile(Wide(path))) return;
@@ -918,8 +999,10 @@ void MainWindow::ReportSelection(Page page, HWND list) {
 void MainWindow::OpenContextMenu(Page page, HWND list, LPARAM at) {
   App* app = live();
   if (app == nullptr) return;
+  in_menu_ = true;
   const std::optional<ContextId> chosen =
       ShowContextMenu(list, ContextMenuPoint(list, at), app->ContextMenu(page));
+  in_menu_ = false;
   if (chosen && live() != nullptr) {
     app->ContextAction(page, *chosen);
     Shown();

@@ -15,6 +15,9 @@
 //   window.UpdateAll();
 //   return window.Run();   // until the window is closed
 //
+// Files dropped while the window asks something (a dialog, a box, a chooser
+// or the context menu is open) are refused, as the Qt window refuses them.
+//
 // Enter and Escape do nothing in the main window; the close box, Alt+F4 and
 // "B&eenden" close the App's drive (App::Close) and end Run; from then on the
 // window shows nothing of the App.
@@ -39,6 +42,8 @@ class App;
 
 namespace sektorix::win {
 
+class Shell;
+
 class MainWindow {
  public:
   MainWindow();
@@ -47,12 +52,20 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // Creates the window from the templates of `instance` (hidden until
-  // ShowWindow or Run) over `app`, whose UiState it shows. False when a
-  // template is missing.
-  bool Create(HINSTANCE instance, App& app);
+  // ShowWindow or Run) over `app`, whose UiState it shows; through `shell`
+  // (the system's when null) the window and its lists take drops and the
+  // activation from programs with lower rights (AllowLowerIntegrityMessages).
+  // False when a template is missing.
+  bool Create(HINSTANCE instance, App& app, Shell* shell = nullptr);
   // Shows the window and runs the message loop until the window is closed;
   // the exit code of the WM_QUIT.
   int Run();
+  // What Run's loop does with each message before it is dispatched: Tab and
+  // Shift+Tab move the focus through the main window's controls, the tab
+  // control followed by every control of the page shown (in and out of the
+  // page, also after the focus left it), the rest goes to the dialog
+  // manager. True when the message was handled.
+  bool HandleDialogMessage(MSG& message);
   // Closes the window as its close box does.
   void Close();
   // Brings the window (or the modal dialog over it) to the front, restored
@@ -88,6 +101,11 @@ class MainWindow {
   static INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wparam, LPARAM lparam,
                                    UINT_PTR id, DWORD_PTR data);
+  static LRESULT CALLBACK PageButtonProc(HWND button, UINT message, WPARAM wparam,
+                                         LPARAM lparam, UINT_PTR id, DWORD_PTR data);
+  // The controls Tab stops at, in their order.
+  std::vector<HWND> TabStops() const;
+  void MoveTabFocus(bool backwards);
 
   INT_PTR OnMainMessage(UINT message, WPARAM wparam, LPARAM lparam);
   INT_PTR OnPageMessage(Page page, UINT message, WPARAM wparam, LPARAM lparam);
@@ -116,6 +134,9 @@ class MainWindow {
 
   // Where files were dropped: a page's list, or the window (nullopt).
   using DropTarget = std::optional<Page>;
+  // Whether the window asks something now (a dialog, a box, a chooser or
+  // the context menu is open): drops are refused then.
+  bool Asking() const;
   void OnDrop(DropTarget target, HDROP drop);
   // The drop handed to the App as the Qt window takes it.
   void DeliverDrop(DropTarget target, const std::vector<std::string>& paths);
@@ -141,6 +162,7 @@ class MainWindow {
   std::array<std::unique_ptr<TableControls>, 2> page_controls_;
   bool closing_ = false;
   bool running_ = false;  // in Run()
+  bool in_menu_ = false;  // the context menu is open
   int exit_code_ = 0;
 
   // The lines shown, to change only what differs.

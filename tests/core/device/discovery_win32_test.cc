@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,84 @@ TEST(DiscoveryWin32Test, SystemDisksCoverEveryExtentOfTheirVolumes) {
   std::set<uint32_t> expected = {0, 3, 6};
   expected.insert(many.begin(), many.end());
   EXPECT_EQ(*disks, expected);
+}
+
+// Every drive that is there and not offered says why, for the log and the
+// diagnosis; drive numbers beyond 63 count too.
+TEST(DiscoveryWin32Test, EveryDriveLeftOutSaysWhy) {
+  FakeWin32Api api;  // disk 0: the system disk
+  FakeDisk fixed;
+  fixed.bus = BusTypeSata;
+  FakeDisk unnamed;
+  unnamed.vendor = unnamed.product = "";
+  FakeDisk silent;
+  silent.descriptor_fails = true;
+  FakeDisk empty_reader;
+  empty_reader.length = std::nullopt;
+  FakeDisk stick;
+  stick.length = 1000000000;
+  FakeDisk admin_only;  // data access needs rights that discovery never asks for
+  admin_only.data_access_error = ERROR_ACCESS_DENIED;
+  api.disks[1] = fixed;
+  api.disks[2] = unnamed;
+  api.disks[3] = silent;
+  api.disks[4] = empty_reader;
+  api.disks[5] = stick;
+  api.disks[6] = admin_only;
+  api.disks[100] = FakeDisk{};
+
+  const DriveDiscovery found = ExamineDrives(api);
+  struct Expected {
+    uint32_t number;
+    DiskVerdict verdict;
+    uint32_t native;
+  };
+  const Expected expected[] = {
+      {0, DiskVerdict::kSystemDisk, 0},
+      {1, DiskVerdict::kNotRemovable, 0},
+      {2, DiskVerdict::kNoName, 0},
+      {3, DiskVerdict::kNoDescriptor, ERROR_INVALID_FUNCTION},
+      {4, DiskVerdict::kNoSize, ERROR_NOT_READY},
+      {5, DiskVerdict::kNotModuleSize, 0},
+      {6, DiskVerdict::kOffered, 0},
+      {100, DiskVerdict::kOffered, 0},
+  };
+  ASSERT_EQ(found.drives.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].number);
+    EXPECT_EQ(found.drives[i].number, expected[i].number);
+    EXPECT_EQ(found.drives[i].verdict, expected[i].verdict);
+    EXPECT_EQ(found.drives[i].native, expected[i].native);
+  }
+  EXPECT_EQ(found.drives[5].size_bytes, 1000000000u);
+  EXPECT_EQ(Paths(found.offered), (std::vector<std::string>{"\\\\.\\PhysicalDrive6",
+                                                            "\\\\.\\PhysicalDrive100"}));
+
+  // With the system's disks unknown, what would be offered says so.
+  api.windows_directory.clear();
+  const DriveDiscovery blind = ExamineDrives(api);
+  EXPECT_TRUE(blind.offered.empty());
+  EXPECT_EQ(blind.drives[6].verdict, DiskVerdict::kSystemUnknown);
+  EXPECT_EQ(blind.drives[1].verdict, DiskVerdict::kNotRemovable);
+}
+
+// A drive that does not answer (a dying USB device) is left behind after
+// the time limit; the drives after it are still asked.
+TEST(DiscoveryWin32Test, ADriveThatDoesNotAnswerIsLeftBehind) {
+  FakeWin32Api api;
+  api.disks[1] = FakeDisk{};
+  FakeDisk dying;
+  dying.hangs = true;
+  api.disks[2] = dying;
+  api.disks[3] = FakeDisk{};
+  const DriveDiscovery found = ExamineDrives(api, std::chrono::milliseconds(100));
+  EXPECT_EQ(Paths(found.offered),
+            (std::vector<std::string>{"\\\\.\\PhysicalDrive1", "\\\\.\\PhysicalDrive3"}));
+  ASSERT_EQ(found.drives.size(), 4u);
+  EXPECT_EQ(found.drives[2].number, 2u);
+  EXPECT_EQ(found.drives[2].verdict, DiskVerdict::kTimedOut);
+  api.ReleaseHangs();
+  EXPECT_EQ(api.open_handles(), 0u);
 }
 
 }  // namespace

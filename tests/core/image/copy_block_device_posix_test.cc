@@ -74,10 +74,12 @@ TEST(ComparingRestoreOnBlockDeviceTest, AStaleCacheDoesNotPassForTheMedium) {
   EXPECT_EQ(r.mb_written, 1u);
   EXPECT_EQ(r.mb_unchanged, 15u);
   EXPECT_EQ(ReadBacking(loop.backing(), at, 1)[0], cached);
-  // The check reads back the one megabyte written, from the medium.
+  // The one megabyte written is read back from the medium: behind the
+  // writes, or by the check after the copy.
   r = VerifyWrittenPasses(device, span, written, file.reader.get(), bulk);
   EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
-  EXPECT_EQ(r.mb_total, 1u);
+  EXPECT_EQ(r.mb_total, written.CountToCheck());
+  EXPECT_EQ(written.Count(), 1u);
 }
 
 }  // namespace

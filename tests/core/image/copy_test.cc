@@ -284,6 +284,11 @@ TEST_F(CopyTest, ShortImagesAreFilledWithTheFillByte) {
 
 // A backup reads the medium once: its check reads the file back against the
 // digests of the copy and touches the medium only to name a difference.
+// A backup reads the medium once: its check reads the file back against the
+// digests of the copy (behind the copy where the system allows it, the rest
+// afterwards) and touches the medium only to name a difference. The file
+// changes on the disk while the copy goes on (before the copy has read that
+// pass back) or after it (before the check).
 TEST_F(CopyTest, BackupCheckReadsTheFileBackNotTheMedium) {
   MemoryDevice inner(PatternBytes(40 * kMb, 9));
   ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo32, 40);
@@ -291,45 +296,65 @@ TEST_F(CopyTest, BackupCheckReadsTheFileBackNotTheMedium) {
   CountingDevice medium(&inner, counts);
   struct Case {
     const char* what;
-    uint64_t at;       // file offset changed (0: nothing)
-    uint64_t cut = 0;  // the file cut to this size (0: not)
-    uint32_t sector = 0;
+    uint64_t at;          // file offset changed (0: nothing)
+    uint64_t cut = 0;     // the file cut to this size (0: not)
+    uint32_t sector = 0;  // the first differing sector named
+    bool during = false;  // changed while the copy goes on (after pass 3)
   };
   const uint32_t bad = 5000;  // a sector of the medium, at file offset 256 + bad * 512
   const Case cases[] = {
       {"intact", 0},
-      {"a byte of sector 5000", 256 + uint64_t{bad} * 512 + 17, 0, bad},
+      {"a byte of sector 5000, during the copy", 256 + uint64_t{bad} * 512 + 17, 0, bad,
+       true},
+      {"a byte of sector 5000, afterwards", 256 + uint64_t{bad} * 512 + 17, 0, bad},
       {"a byte of the 256 leading zeros", 100, 0, 0},
+      {"a byte of the last MB", 256 + 39 * kMb + 1000, 0, 39 * 2048 + 1},
       {"cut inside MB 10", 0, 256 + 10 * kMb + 700, 10 * 2048 + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    counts->Reset();
-    PcWriterCreate file = PcFileWriter::Create(dir_ + "/check.LCI");
-    ASSERT_TRUE(file.writer);
-    PassDigests digests;
-    ASSERT_TRUE(BackupToFile(medium, span, *file.writer, bulk_, {}, &digests).ok());
-    EXPECT_EQ(counts->read.bytes, 40 * kMb);
-    ASSERT_EQ(digests.digest.size(), 40u);
-    const std::string temp = file.writer->temp_path();
 #ifdef _WIN32
     // Windows lets no other writer at the file while it is written.
     if (c.at != 0 || c.cut != 0) continue;
 #endif
-    if (c.at != 0) {
-      std::vector<uint8_t> byte = ReadFileAt(temp, c.at, 1);
-      byte[0] ^= 0x10;
-      ASSERT_TRUE(WriteFileAt(temp, c.at, byte));
-    }
-    if (c.cut != 0) std::filesystem::resize_file(FsPath(temp), c.cut);
     counts->Reset();
-    std::vector<uint32_t> steps;
-    CopyResult r =
-        VerifyBackupFile(medium, span, *file.writer, digests, bulk_,
-                         [&](uint32_t done, uint32_t) { steps.push_back(done); });
+    PcWriterCreate file = PcFileWriter::Create(dir_ + "/check.LCI");
+    ASSERT_TRUE(file.writer);
+    const std::string temp = file.writer->temp_path();
+    const auto change = [&] {
+      if (c.at != 0) {
+        std::vector<uint8_t> byte = ReadFileAt(temp, c.at, 1);
+        byte[0] ^= 0x10;
+        ASSERT_TRUE(WriteFileAt(temp, c.at, byte));
+      }
+      if (c.cut != 0) std::filesystem::resize_file(FsPath(temp), c.cut);
+    };
+    PassDigests digests;
+    ASSERT_TRUE(BackupToFile(
+                    medium, span, *file.writer, bulk_,
+                    [&](uint32_t done, uint32_t) {
+                      if (c.during && done == 3) change();
+                    },
+                    &digests)
+                    .ok());
+    EXPECT_EQ(counts->read.bytes, 40 * kMb);
+    ASSERT_EQ(digests.digest.size(), 40u);
+    if (!c.during) {
+      // Changed after the copy read it back: as if the system had let it
+      // read nothing back behind the copy.
+      if (c.at != 0 || c.cut != 0) digests.checked = 0, digests.refetched_below = 0;
+      change();
+    }
+    counts->Reset();
+    uint32_t steps = 0;
+    CopyResult r = VerifyBackupFile(medium, span, *file.writer, digests, bulk_,
+                                    [&](uint32_t, uint32_t) { ++steps; });
     if (c.at == 0 && c.cut == 0) {
       EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
-      EXPECT_EQ(steps.size(), 40u);
+      EXPECT_EQ(steps, 40u - digests.checked);
+#ifndef _WIN32
+      EXPECT_GT(digests.checked, 30u);  // read back behind the copy
+#endif
       EXPECT_EQ(counts->read.calls, 0u);  // the medium is not read again
       EXPECT_TRUE(file.writer->Commit().ok());
     } else {
@@ -340,6 +365,59 @@ TEST_F(CopyTest, BackupCheckReadsTheFileBackNotTheMedium) {
   }
   // The double read of the medium stays for those who want it.
   EXPECT_TRUE(VerifyBackup(inner, span, dir_ + "/check.LCI", bulk_).ok());
+}
+
+// On a medium that lets it (an image file; a block device), the restore reads
+// back what it wrote behind its writes; the check after the copy reads only
+// the rest. A pass that reads back otherwise is left to that check, which
+// names its sector.
+TEST_F(CopyTest, RestoreReadsBackBehindItsWrites) {
+  const std::vector<uint8_t> image = PatternBytes(16 * kMb, 12);
+  const std::string path = dir_ + "/behind.LCI";
+  ASSERT_TRUE(WriteFile(path, image));
+  const ImageSpan span = RestoreSpan(ImageTarget::kDriveC, kGeo32, image.size(), false);
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "a written pass changes behind the device" : "intact");
+    const std::string medium_path = dir_ + "/medium" + std::to_string(media_) + ".img";
+    auto medium = SparseMedium(40 * kMb, 0, {});
+    CountingDevice counted(medium.get());
+    PcReaderOpen file = PcFileReader::Open(path);
+    ASSERT_TRUE(file.reader);
+    const uint64_t bad = span.DeviceOffset() + 1 * kMb + 4321;
+    RestoreOptions write_all;
+    write_all.write_all = true;
+    write_all.progress = [&](const RestoreTally& t) {
+      if (changed && t.mb_done == 2) {
+        std::vector<uint8_t> byte = ReadFileAt(medium_path, bad, 1);
+        byte[0] ^= 0x01;
+        ASSERT_TRUE(WriteFileAt(medium_path, bad, byte));
+      }
+    };
+    PassDigests written;
+    ASSERT_TRUE(
+        RestoreFromFile(counted, span, *file.reader, bulk_, write_all, &written).ok());
+    EXPECT_EQ(written.Count(), 16u);
+#ifndef _WIN32
+    if (!changed) {  // all but the last few read back behind the writes
+      EXPECT_GE(written.Count() - written.CountToCheck(), 8u);
+    }
+#endif
+    if (changed) {
+      EXPECT_TRUE(written.ToCheck(1));  // not read back as written
+    }
+    counted.counts().Reset();
+    CopyResult r = VerifyWrittenPasses(counted, span, written, file.reader.get(), bulk_);
+    EXPECT_EQ(r.mb_total, written.CountToCheck());
+    // Changed: the passes not read back up to the one that differs.
+    EXPECT_EQ(counted.counts().read.bytes / kMb,
+              changed ? (written.ToCheck(0) ? 2u : 1u) : r.mb_total);
+    if (changed) {
+      EXPECT_EQ(r.status, CopyStatus::kMismatch);
+      EXPECT_EQ(r.sector, bad / 512);
+    } else {
+      EXPECT_TRUE(r.ok()) << static_cast<int>(r.status);
+    }
+  }
 }
 
 TEST_F(CopyTest, VerificationFindsTheFirstDifferingSector) {
@@ -567,8 +645,10 @@ TEST_F(ComparingRestoreTest, WritesOnlyWhatDiffersAndEndsAsWritingAll) {
     CopyResult r = RestoreFromFile(counted, span, *image.reader, bulk_,
                                    Comparing(&tallies), &written);
     ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
-    // The span read once to compare, only the differing passes written.
-    EXPECT_EQ(counts.read.bytes, span.DataBytes());
+    // The span read once at most to compare (4 KB of a pass that differs
+    // there), only the differing passes written.
+    EXPECT_LE(counts.read.bytes, span.DataBytes());
+    EXPECT_GE(counts.read.bytes, (span.mb_count - k.written) * kMb + k.written * 4096);
     EXPECT_EQ(counts.written.bytes, uint64_t{k.written} * kMb);
     EXPECT_EQ(written.Count(), k.written);
     EXPECT_TRUE(medium.data() == all.data());
@@ -610,7 +690,10 @@ TEST_F(ComparingRestoreTest, AFailedComparisonReadIsWrittenAnyway) {
   inner.data()[c + 3 * kMb + 700] ^= 1;  // differs where the read fails
   FaultDevice fault(&inner);
   fault.FailRange(c + 3 * kMb + 512, 512, FaultDevice::kReads);
-  fault.ShortNthRead(10, 0);  // the read of MB 9 brings no bytes
+  // The comparison reads 4 KB of a pass, then the rest: reads 1 to 6 are MBs 0
+  // to 2, 7 the failing one of MB 3, 8 to 17 MBs 4 to 8; the first read of MB
+  // 9 brings no bytes.
+  fault.ShortNthRead(18, 0);
   CopyResult r = RestoreFromFile(fault, c_span_, c_path_, bulk_, Comparing());
   ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
   EXPECT_EQ(r.mb_written, 2u);
@@ -624,7 +707,7 @@ TEST_F(ComparingRestoreTest, AFailedComparisonReadIsWrittenAnyway) {
   EXPECT_TRUE(inner.data() == restored_);
   // Cached pages are dropped once, before the first comparison.
   EXPECT_EQ(fault.drop_caches(), 1);
-  EXPECT_EQ(fault.transfers().size(), 18u);  // 16 reads, 2 writes
+  EXPECT_EQ(fault.transfers().size(), 32u);  // 14 x 2 + 2 reads, 2 writes
 
   fault.ClearFaults();
   inner.data()[c + 5 * kMb] ^= 1;

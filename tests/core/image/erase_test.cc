@@ -73,17 +73,24 @@ TEST(EraseTest, WholeMediumWritesEveryWholeMegabyte) {
   EXPECT_TRUE(std::equal(before.begin() + 5 * kMb, before.end(),
                          medium.data().begin() + 5 * kMb));
   EXPECT_EQ(remaining, (std::vector<uint32_t>{4, 3, 2, 1, 0}));
+
+  // Sector 0 comes last, so that no partition table stands half written.
+  RecordingDevice recording(5 * kMb);
+  ASSERT_TRUE(EraseWholeMedium(recording, 5, bulk).ok());
+  EXPECT_EQ(recording.offsets_,
+            (std::vector<uint64_t>{1 * kMb, 2 * kMb, 3 * kMb, 4 * kMb, 0}));
 }
 
 TEST(EraseTest, FailedWriteStopsAndIsReported) {
   MemoryDevice inner(PatternBytes(40 * kMb, 5));
   std::vector<uint8_t> bulk(32 * kMb);
   {
+    // MB 1, 2 written, MB 3 fails (MB 0 comes last).
     FaultDevice device(&inner);
     device.FailNthWrite(3, EIO);
     EraseResult r = EraseWholeMedium(device, 40, bulk);
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.failed_at_mb, 2u);
+    EXPECT_EQ(r.failed_at_mb, 3u);
     EXPECT_EQ(r.error, EIO);
     EXPECT_EQ(r.blocks_written, 2u);
     EXPECT_EQ(device.writes(), 3);

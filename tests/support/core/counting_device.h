@@ -93,6 +93,15 @@ class CountingDevice : public SectorDevice {
   int Flush() override;
   bool ReadOnly() const override { return inner_->ReadOnly(); }
   void DropCache(uint64_t offset, uint64_t length) override;
+  void Prefetch(uint64_t offset, uint64_t length) override {
+    inner_->Prefetch(offset, length);
+  }
+  bool StartWriteback(uint64_t offset, uint64_t length) override {
+    return inner_->StartWriteback(offset, length);
+  }
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
+    return inner_->RefetchFromMedium(offset, length);
+  }
 
   DeviceCounts& counts() { return *counts_; }
   const std::shared_ptr<DeviceCounts>& shared_counts() const { return counts_; }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/window/dvhd_dialogs.h"
+#include "app/window/image_commands.h"
 #include "core/util/text.h"
 #include "tests/support/core/fixtures.h"
 #include "win/ui/text.h"
@@ -324,6 +325,38 @@ TEST_F(WindowFlowsTest, BackupShowsItsProgressAndKeepsTheWindowPainted) {
   EXPECT_EQ(window_.progress_bar(), nullptr);  // gone when the work is done
   EXPECT_EQ(StatusText(window_.status_bar(), 0), L"Bereit");
   EXPECT_EQ(FileSize(image), 16 * testing::kMiB);
+  ExpectWindowMirrorsUiState();
+}
+
+// Paths longer than MAX_PATH, as the choosers return them, are taken: a
+// backup is written under one and written back from it.
+TEST_F(WindowFlowsTest, LongPathsFromTheChoosersAreTaken) {
+  MemoryDevice& medium = AddModule();
+  EmptyCpmDirectories(medium);
+  PutCpmFile(medium, 0, {"HELLO   COM", 10, 16, 1});
+  Start();
+  std::string folder = TempDir();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  for (size_t at = folder.find("\\\\"); at != std::string::npos; at = folder.find("\\\\"))
+    folder.erase(at, 1);
+  while (folder.size() < 250) {
+    folder += "\\" + std::string(40, 'x');
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + Wide(folder)).c_str(), nullptr));
+  }
+  const std::string image = folder + "\\SICHERUNG_MIT_LANGEM_NAMEN.LCI";
+  ASSERT_GT(image.size(), 269u);
+  questions_.paths = {image};
+  questions_.answers = {Answer::kYes};  // "sichern?"
+  Menu(IDM_BACKUP_C);
+  EXPECT_EQ(FileSize(image), 16 * testing::kMiB);
+  // Written back from there: its question names the file, nothing fails.
+  questions_.asked.clear();
+  questions_.paths = {image};
+  questions_.answers = {Answer::kYes};
+  Menu(IDM_RESTORE_C);
+  ASSERT_GE(questions_.asked.size(), 2u);
+  EXPECT_EQ(questions_.asked[1].text.rfind(image, 0), 0u) << questions_.asked[1].text;
+  EXPECT_EQ(app_->images().outcome(), ImageCommands::Outcome::kDone);
   ExpectWindowMirrorsUiState();
 }
 

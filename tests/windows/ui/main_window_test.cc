@@ -366,7 +366,6 @@ TEST_F(MainWindowTest, FieldsAndTheTwoLineDiskName) {
 }
 
 TEST_F(MainWindowTest, DriveListWithTooltipsOfLongEntries) {
-  testing::InitializeStandard(store_.Add("Z:\\a.img", kModuleSize), MachineType::kLlc2);
   ui().drives = {{"a.img", "Z:\\a.img"},
                  {"shot-demo.img", "Z:\\tmp\\ein\\recht\\langer\\Pfad\\shot-demo.img"}};
   ui().drive_selected = 1;
@@ -397,12 +396,13 @@ TEST_F(MainWindowTest, DriveListWithTooltipsOfLongEntries) {
     return std::wstring(text);
   };
   EXPECT_EQ(tip(), wide);
-  // The user picks the short entry: it fits, no tip; the App opens it.
-  const int opens = store_.opens();
+  // The user picks the short entry: it fits, no tip; the App opens the
+  // first medium of its own list again.
+  ui().log = {"vorher"};
   Choose(window_.hwnd(), IDC_DRIVES, 0);
   EXPECT_EQ(tip(), L"");
   EXPECT_EQ(ui().drive_selected, 0);
-  EXPECT_GT(store_.opens(), opens);
+  EXPECT_NE(ui().log, std::vector<std::string>{"vorher"});
   EXPECT_EQ(GetFocus(), window_.page_list(Page::kDvhd));
 
   ui().drives.clear();
@@ -462,6 +462,60 @@ TEST_F(MainWindowTest, DropsAreForwardedWithTheirTarget) {
   EXPECT_TRUE(
       std::any_of(questions_.asked.begin() + 2, questions_.asked.end(),
                   [&](const auto& asked) { return asked.text.rfind(image, 0) == 0; }));
+}
+
+// The visible dialogs of this thread with this caption.
+int DialogsWithCaption(const std::wstring& caption) {
+  struct Count {
+    const std::wstring* caption;
+    int found;
+  } count{&caption, 0};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(data);
+        if (IsWindowVisible(window) && ClassName(window) == L"#32770" &&
+            Text(window) == *c->caption)
+          ++c->found;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.found;
+}
+
+TEST_F(MainWindowTest, DropsWhileTheWindowAsksAreRefused) {
+  const std::string file = MakePcFile("HALLO_1000_100F_1000.BIN", PatternBytes(16));
+  // The add dialog is open: a file dropped onto the list or the window
+  // starts nothing, not even once the dialog is closed.
+  HWND add = nullptr;
+  EXPECT_TRUE(
+      RunModal([&] { Button(Page::kDvhd, IDC_ADD_FILE); },
+               {[&] { return (add = FindDialog(L"Hinzuf\u00fcgen ...")) != nullptr; },
+                [&] {
+                  Drop(window_.page_list(Page::kDvhd), {Wide(file)});
+                  Drop(window_.hwnd(), {Wide(file)});
+                  Pump(300);
+                  EXPECT_EQ(DialogsWithCaption(L"Hinzuf\u00fcgen ..."), 1);
+                  Click(add, IDC_CLOSE);
+                  return true;
+                }}));
+  EXPECT_FALSE(OpensADialog([] {}));
+  // The system's question box is up: the same.
+  questions_.system = &system_questions_;
+  HWND box = nullptr;
+  EXPECT_TRUE(RunModal([&] { Menu(IDM_ERASE_ALL); },
+                       {[&] { return (box = FindDialog(L"Warnung!")) != nullptr; },
+                        [&] {
+                          Drop(window_.page_list(Page::kDvhd), {Wide(file)});
+                          Pump(300);
+                          EXPECT_EQ(DialogsWithCaption(L"Hinzuf\u00fcgen ..."), 0);
+                          PostMessageW(box, WM_COMMAND, IDNO, 0);
+                          return true;
+                        }}));
+  questions_.system = nullptr;
+  EXPECT_FALSE(OpensADialog([] {}));
+  // Nothing open: the drop is taken.
+  EXPECT_TRUE(OpensADialog([&] { Drop(window_.page_list(Page::kDvhd), {Wide(file)}); }));
 }
 
 // The window's temporary folders of the lines dragged out (one per drag,
@@ -541,6 +595,56 @@ TEST_F(MainWindowTest, DraggingALineAsksForItsFileInAFreshFolder) {
        }}));
   window_.Close();
   EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Tab (or Shift+Tab) pressed where the focus is, as the window's message loop
+// hands it to the dialog manager; the control that has the focus then.
+HWND PressTab(MainWindow& window, bool shift) {
+  MSG message = {GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  window.HandleDialogMessage(message);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  return GetFocus();
+}
+
+TEST_F(MainWindowTest, TabCyclesThroughEveryControlOfThePageShown) {
+  HWND main = window_.hwnd();
+  HWND page = window_.page(Page::kDvhd);
+  SetForegroundWindow(main);
+  SetFocus(window_.page_list(Page::kDvhd));
+  for (bool shift : {false, true}) {
+    std::vector<HWND> visited;
+    for (int i = 0; i < 40; ++i) visited.push_back(PressTab(window_, shift));
+    // Every enabled control of the page is reached, again and again: the
+    // focus comes back into the page after it left it.
+    for (int id : {IDC_PAGE_LIST, IDC_ADD_FILE, IDC_SHOW_FILES, IDC_SECTOR_DIR,
+                   IDC_SECTOR_INFO, IDC_PREV_SECTOR, IDC_GOTO_SECTOR, IDC_NEXT_SECTOR}) {
+      EXPECT_GE(std::count(visited.begin(), visited.end(), GetDlgItem(page, id)), 2)
+          << id << (shift ? " (Shift+Tab)" : "");
+    }
+    EXPECT_NE(std::find(visited.begin(), visited.end(), window_.drives()), visited.end());
+    EXPECT_NE(std::find(visited.begin(), visited.end(), window_.tabs()), visited.end());
+  }
+  // A page button is drawn as the default only while it has the focus: the
+  // pages have no default button.
+  auto drawn_as_default = [&](int id) {
+    return (GetWindowLongW(GetDlgItem(page, id), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+  };
+  SetFocus(window_.page_list(Page::kDvhd));
+  PressTab(window_, false);
+  ASSERT_EQ(GetFocus(), GetDlgItem(page, IDC_ADD_FILE));
+  EXPECT_TRUE(drawn_as_default(IDC_ADD_FILE));
+  PressTab(window_, false);
+  EXPECT_FALSE(drawn_as_default(IDC_ADD_FILE));
+  // Pressed, the button hands the focus back to the list.
+  Button(Page::kDvhd, IDC_SECTOR_DIR);
+  for (int id : {IDC_ADD_FILE, IDC_SHOW_FILES, IDC_SECTOR_DIR, IDC_SECTOR_INFO,
+                 IDC_PREV_SECTOR, IDC_GOTO_SECTOR, IDC_NEXT_SECTOR})
+    EXPECT_FALSE(drawn_as_default(id)) << id;
 }
 
 TEST_F(MainWindowTest, RepaintPaintsAndLeavesInputWaiting) {
