@@ -41,6 +41,16 @@ class Session::CountingDevice : public SectorDevice {
   void DropCache(uint64_t offset, uint64_t length) override {
     inner_->DropCache(offset, length);
   }
+  // The copies' hints (core/image/copy.h), passed on.
+  void Prefetch(uint64_t offset, uint64_t length) override {
+    inner_->Prefetch(offset, length);
+  }
+  bool StartWriteback(uint64_t offset, uint64_t length) override {
+    return inner_->StartWriteback(offset, length);
+  }
+  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
+    return inner_->RefetchFromMedium(offset, length);
+  }
   // Taken and given back by the session alone.
   int AcquireWrite(const LockWait&) override { return session_.TakeWriteAccess(); }
   void ReleaseWrite() override {}
