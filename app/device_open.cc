@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/texts/diagnosis_texts.h"
 #include "core/device/discovery.h"
 #include "core/device/open_medium.h"
 #include "core/device/window_device.h"
@@ -81,8 +82,12 @@ OpenedDevice OpenMediumPathWaiting(const std::string& path, bool read_only,
 
 std::vector<DriveEntry> ListRemovableDrives() {
   std::vector<DriveEntry> drives;
-  for (DiscoveredDisk& disk : DiscoverDisks()) {
-    drives.push_back({std::move(disk.friendly_name), std::move(disk.device_path)});
+  for (DiskFacts& disk : ExamineDisks()) {
+    if (disk.verdict == DiskVerdict::kOffered) {
+      drives.push_back({std::move(disk.friendly_name), std::move(disk.device_path), ""});
+    } else {
+      drives.push_back({"", disk.device_path, SkippedDriveLine(disk)});
+    }
   }
   return drives;
 }

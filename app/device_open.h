@@ -22,10 +22,15 @@ namespace sektorix {
 struct DriveEntry {
   std::string friendly_name;  // UTF-8
   std::string path;
+  // Not offered: the log line that says why ("ausgeschlossen: ..."); the
+  // window logs it and leaves the drive out of its list.
+  std::string left_out{};
   // The combobox text: friendly name, twelve blanks, device path.
   std::string Text() const { return friendly_name + std::string(12, ' ') + path; }
 };
-// The discovered module-sized removable drives, sorted by kernel name.
+// The discovered module-sized removable drives, sorted by kernel name, and
+// where discovery keeps them (Windows: ExamineDisks), those it left out with
+// the reason.
 std::vector<DriveEntry> ListRemovableDrives();
 
 // Opens a device path or an image file for reading only.

@@ -2,6 +2,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTreeView>
+#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -315,6 +317,10 @@ void GuiView::ShowHelp() {
 void GuiView::ShowAbout() {
   AboutDialog dialog(&window_);
   dialog.exec();
+}
+
+bool GuiView::OpenFolder(const std::string& folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromUtf8(folder)));
 }
 
 }  // namespace sektorix

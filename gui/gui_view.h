@@ -46,6 +46,8 @@ class GuiView : public View {
                      bool* for_all) override;
   void ShowHelp() override;
   void ShowAbout() override;
+  // The system's file manager (QDesktopServices).
+  bool OpenFolder(const std::string& folder) override;
 
  private:
   Answer ShowBox(const MessageBox& box, const std::string& all_text, bool* for_all);

@@ -27,7 +27,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       sizeof controls,
       ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  const int status = RunWindowProgram(instance, line);
+  ProgramParts parts;
+  parts.single = &single;
+  const int status = RunWindowProgram(instance, line, parts);
   if (SUCCEEDED(ole)) OleUninitialize();
   return status;
 }

@@ -191,10 +191,12 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
     talk.Log(SectorIoText(failed.status));
   }
   out.failed = out.written.status == InitializeStatus::kWriteFailed;
-  if (out.failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
+  if (out.failed) {
+    talk.Ask(FailureBox(WriteFailureBoxText(session.last_transfer()), Icon::kStop));
+  }
   FinishWrites(session, talk.log);
   talk.log.Clear();
-  if (out.failed) talk.Log(kWriteFailureLine);
+  if (out.failed) talk.Log(WriteFailureLineText(session.last_transfer()));
   out.reopened =
       OpenMedium(session, reopen.path, talk, reopen.events, reopen.offer_initialization);
   return out;
@@ -202,9 +204,11 @@ InitOutcome InitializeMedium(Session& session, const Talk& talk, const Reopen& r
 
 OpenOutcome ReopenAfterChange(Session& session, const Talk& talk, const Reopen& reopen,
                               bool failed, Changed changed) {
-  if (failed) talk.Ask(FailureBox(kWriteFailureBox, Icon::kStop));
+  if (failed) {
+    talk.Ask(FailureBox(WriteFailureBoxText(session.last_transfer()), Icon::kStop));
+  }
   talk.log.Clear();
-  if (failed) talk.Log(kWriteFailureLine);
+  if (failed) talk.Log(WriteFailureLineText(session.last_transfer()));
   if (!reopen.changed_area_only || !session.recognized() || !session.open()) {
     return OpenMedium(session, reopen.path, talk, reopen.events,
                       reopen.offer_initialization);

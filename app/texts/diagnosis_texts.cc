@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "app/texts/pc_file_texts.h"
 #include "app/texts/platform_texts.h"
 #include "app/texts/system_texts.h"
 #include "core/util/text.h"
@@ -129,7 +130,7 @@ std::string DiskVerdictText(DiskVerdict verdict) {
     case DiskVerdict::kOffered:
       return "angeboten";
     case DiskVerdict::kSystemDisk:
-      return "Systemdatenträger (Windows oder Auslagerungsdatei)";
+      return "Systemdatenträger von Windows oder der Auslagerungsdatei";
     case DiskVerdict::kSystemUnknown:
       return "Systemdatenträger nicht bestimmbar, daher wird nichts angeboten";
     case DiskVerdict::kNoAnswer:
@@ -145,7 +146,7 @@ std::string DiskVerdictText(DiskVerdict verdict) {
     case DiskVerdict::kNoSize:
       return "Größe unbekannt";
     case DiskVerdict::kNotModuleSize:
-      return "falsche Größe (nicht 101 bis 599 MB)";
+      return "falsche Größe, nicht 101 bis 599 MB";
     case DiskVerdict::kNotWholeDisk:
       return "kein ganzer Datenträger";
     case DiskVerdict::kVirtual:
@@ -157,10 +158,11 @@ std::string DiskVerdictText(DiskVerdict verdict) {
 std::string SkippedDriveLine(const DiskFacts& disk) {
   std::string line = "ausgeschlossen: " + disk.device_path;
   if (!disk.friendly_name.empty()) line += " " + disk.friendly_name;
-  line += " (" + DiskVerdictText(disk.verdict);
+  line += " (";
   if (disk.verdict == DiskVerdict::kNotModuleSize && disk.size_bytes) {
-    line += ": " + FormatUnsigned(static_cast<uint32_t>(*disk.size_bytes >> 20)) + " MB";
+    line += FormatUnsigned(*disk.size_bytes >> 20) + " MB: ";
   }
+  line += DiskVerdictText(disk.verdict);
   const std::string note = NativeCodeNote(disk.native);
   if (!note.empty()) line += ", " + note;
   return line + ")";
@@ -247,6 +249,20 @@ std::string DiagnosisValueText(const DiagnosisFact& fact) {
     }
   }
   return "";
+}
+
+std::string ReportWrittenLine(const std::string& folder) {
+  return "Fehlerbericht: " + folder;
+}
+
+std::string ReportWrittenText(const std::string& folder) {
+  return "Der Fehlerbericht liegt im Ordner\r\n" + folder + "\r\n(" + kReportJsonName +
+         ", " + kReportTextName + ", " + kReportLogName +
+         ").\r\nBitte diese Dateien mit einer kurzen Beschreibung des Fehlers schicken.";
+}
+
+std::string ReportNotWrittenText(const std::string& path, const PcFileStatus& status) {
+  return PcFileFailureText("Kann den Fehlerbericht nicht schreiben", path, status);
 }
 
 std::string DiagnosisRecognitionLine(const char* machine, bool found, uint32_t sector) {

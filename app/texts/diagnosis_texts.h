@@ -9,6 +9,7 @@
 
 #include "core/device/diagnosis.h"
 #include "core/device/discovery.h"
+#include "core/device/pc_files.h"
 
 namespace sektorix {
 
@@ -16,7 +17,8 @@ namespace sektorix {
 // Wechseldatenträger" ...
 std::string DiskVerdictText(DiskVerdict verdict);
 // The line of the window's log for a drive discovery left out:
-// "ausgeschlossen: \\.\PhysicalDrive2 Acme Reader (falsche Größe: 953 MB)".
+// "ausgeschlossen: \\.\PhysicalDrive2 Acme Reader (953 MB: falsche Größe, nicht
+// 101 bis 599 MB)".
 std::string SkippedDriveLine(const DiskFacts& disk);
 
 // "[Laufwerk \\.\PhysicalDrive1]", "[System]".
@@ -31,6 +33,20 @@ std::string DiagnosisValueText(const DiagnosisFact& fact);
 std::string DiagnosisFailureText(const DiagnosisFact& fact);
 
 inline constexpr char kDiagnosisTitle[] = "Sektorix-Diagnose";
+
+// --- "Fehler melden" in the window -------------------------------------------
+inline constexpr char kReportCaption[] = "Fehler melden";
+inline constexpr char kReportStatus[] = "Diagnose...";
+// The files of a report.
+inline constexpr char kReportJsonName[] = "diag.json";
+inline constexpr char kReportTextName[] = "diag.txt";
+inline constexpr char kReportLogName[] = "Protokoll.txt";
+// "Fehlerbericht: FOLDER" (the log).
+std::string ReportWrittenLine(const std::string& folder);
+// The box that names the folder where the view cannot show it.
+std::string ReportWrittenText(const std::string& folder);
+// The box when the report could not be written: what PcFileFailureText says.
+std::string ReportNotWrittenText(const std::string& path, const PcFileStatus& status);
 inline constexpr char kDiagnosisOpeningTitle[] = "[Öffnen zum Lesen, wie das Programm]";
 // "Erkannt als LLC2-Medium (DiskID-Sektor 2023)" / "Nicht als AC1-Medium erkannt".
 std::string DiagnosisRecognitionLine(const char* machine, bool found, uint32_t sector);

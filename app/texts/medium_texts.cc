@@ -132,6 +132,22 @@ std::string InitializeOfferText(MachineType type) {
          " eingerichtet/formatiert.\n\rSoll dies jetzt erfolgen?";
 }
 
+std::string WriteFailureBoxText(const IoResult& cause) {
+  std::string text = kWriteFailureBox;
+  if (cause.error != 0 && cause.native != 0) {
+    text += "\r\nUrsache: " + SystemErrorText(cause.error, cause.native);
+  }
+  return text;
+}
+
+std::string WriteFailureLineText(const IoResult& cause) {
+  std::string line = kWriteFailureLine;
+  if (cause.error != 0 && cause.native != 0) {
+    line.insert(line.size() - 1, " (" + SystemErrorText(cause.error, cause.native) + ")");
+  }
+  return line;
+}
+
 std::string LayoutNoticeFailureLine(uint32_t native) {
   return WithNativeCode(
       "Windows konnte die geänderte Partitionstabelle nicht neu einlesen; das "

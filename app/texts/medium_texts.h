@@ -46,6 +46,12 @@ inline constexpr char kChooseDriveFirst[] = "Zuerst ein Laufwerk auswählen!";
 // where the system gave one, its own code (`native`).
 std::string CannotOpenLine(const std::string& path, int error, uint32_t native = 0);
 inline constexpr char kRestartLine[] = "Programm neu starten!";
+// The offer after a drive was refused for want of administrator rights.
+inline constexpr char kRestartAsAdministratorQuestion[] =
+    "Windows gibt das Laufwerk nur Programmen mit Administratorrechten.\r\n"
+    "Als Administrator neu starten?";
+inline constexpr char kRestartAsAdministratorRefusedLine[] =
+    "Neustart als Administrator abgelehnt.";
 inline constexpr char kDriveFoundLine[] = "Laufwerk erkannt";
 inline constexpr char kLciBackupLine[] = "Komplett-Image (LCI): nur zum Lesen geöffnet.";
 inline constexpr char kWriteProtectedLine[] =
@@ -94,6 +100,11 @@ inline constexpr char kWriteFailureBox[] =
     "Die Änderung wurde nicht vollständig geschrieben.";
 inline constexpr char kWriteFailureLine[] =
     "Schreibfehler: Die Änderung wurde nicht vollständig geschrieben.";
+// The two with the cause of the failed transfer where the system gave its
+// own code besides errno (Windows): the box gets a line "Ursache: CAUSE", the
+// log line the cause in brackets. Without one they are the texts above.
+std::string WriteFailureBoxText(const IoResult& cause);
+std::string WriteFailureLineText(const IoResult& cause);
 // Windows could not be told that the partition table may have changed (the
 // writes are done): the module is best unplugged and plugged in again.
 std::string LayoutNoticeFailureLine(uint32_t native);

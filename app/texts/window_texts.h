@@ -152,6 +152,7 @@ inline constexpr char kFullImageItem[] = "Komplett-Image (128/256/512MB)";
 inline constexpr char kHelpMenu[] = "&Hilfe";
 inline constexpr char kHelpItem[] = "&Kurzanleitung";
 inline constexpr char kAboutItem[] = "über...";
+inline constexpr char kReportProblemItem[] = "Fehler melden";
 
 }  // namespace sektorix
 

@@ -15,6 +15,7 @@
 #include "app/window/check_dialog.h"
 #include "app/window/cpm_area.h"
 #include "app/window/image_commands.h"
+#include "core/device/open_medium.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -78,11 +79,16 @@ App::App(View& view, DeviceOpener opener, DriveLister lister)
     ui_.fields[f] = "-";
   }
   for (Field f : {Field::kCpmC, Field::kCpmD, Field::kCpmE}) ui_.fields[f] = "---";
-  // A flow that writes waits a few seconds for another program's reading.
+  // A flow that writes waits a few seconds for another program's reading
+  // (a Windows drive longer, for its busy volumes).
   LockWait wait;
-  const auto seconds = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::seconds>(wait.timeout).count());
-  wait.on_wait = [this, seconds] {
+  wait.on_wait = [this, timeout = wait.timeout] {
+    LockWait asked;
+    asked.timeout = timeout;
+    const auto seconds =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
+                             WriteAccessWait(session_.path(), asked))
+                             .count());
     LogLine(WriteAccessWaitLine(seconds));
     Repaint();
   };
@@ -163,6 +169,9 @@ void App::Command(MenuId id) {
       break;
     case MenuId::kAbout:
       view_.ShowAbout();
+      break;
+    case MenuId::kReportProblem:
+      ReportProblem();
       break;
     case MenuId::kQuit:
       break;
@@ -268,7 +277,14 @@ void App::RefreshDriveList() {
     media_.push_back({MediumNameOfPath(path), path});
   }
   if (lister_) {
-    for (DriveEntry& entry : lister_()) media_.push_back(std::move(entry));
+    for (DriveEntry& entry : lister_()) {
+      // A drive discovery left out says why, before the count.
+      if (!entry.left_out.empty()) {
+        ui_.log.push_back(std::move(entry.left_out));
+        continue;
+      }
+      media_.push_back(std::move(entry));
+    }
   }
   const int count = drive_count();
   for (std::string& line : DriveListLines(count)) ui_.log.push_back(std::move(line));
@@ -364,8 +380,11 @@ void App::OpenSelectedDrive() {
     return;
   }
   const ops::Reopen here = ReopenHere();
-  ShowOpening(ops::OpenMedium(session_, here.path, talk(), here.events,
-                              here.offer_initialization));
+  const ops::OpenOutcome opened = ops::OpenMedium(session_, here.path, talk(),
+                                                  here.events, here.offer_initialization);
+  ShowOpening(opened);
+  if (!opened.opening.opened)
+    OfferRestartAsAdministrator(here.path, opened.opening.error);
 }
 
 void App::ShowOpening(const ops::OpenOutcome& opened) {

@@ -31,6 +31,7 @@
 #include "app/window/ui_state.h"
 #include "app/window/view.h"
 #include "core/cpm/cpm_volume.h"
+#include "core/device/diagnosis.h"
 #include "core/dvhd/dvhd_volume.h"
 #include "core/medium/area_map.h"
 #include "core/medium/disk_id.h"
@@ -180,6 +181,19 @@ class App : public Confirmation, public MessageLog {
   void EraseCpmArea();
   void EraseWholeMedium();
 
+  // --- For a bug report (app/window/report.cc) -------------------------------
+  // "Fehler melden": the diagnosis (app/ops/diagnose_ops.h) of the medium
+  // shown, as diag.json and diag.txt, and the log as Protokoll.txt in a new
+  // folder under the system's temporary folder, which the view then shows.
+  void ReportProblem();
+  // After the selected drive was refused for want of rights: the offer to
+  // start anew as administrator, where the view can.
+  void OfferRestartAsAdministrator(const std::string& path, int error);
+  // What the report asks the system (DiagnoseSystem; the tests their own).
+  void set_system_diagnosis(std::function<Diagnosis(const std::string&)> diagnose) {
+    system_diagnosis_ = std::move(diagnose);
+  }
+
   // --- CP/M area, images, check ---------------------------------------------
   CpmArea& cpm() { return *cpm_; }
   ImageCommands& images() { return *images_; }
@@ -296,6 +310,7 @@ class App : public Confirmation, public MessageLog {
   std::string export_folder_;
   std::unique_ptr<CpmArea> cpm_;
   std::unique_ptr<ImageCommands> images_;
+  std::function<Diagnosis(const std::string&)> system_diagnosis_ = DiagnoseSystem;
 };
 
 }  // namespace sektorix

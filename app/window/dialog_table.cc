@@ -515,6 +515,7 @@ constexpr MenuRow kMenuRows[] = {
     {2, M::kItem, MenuId::kRestoreFull, kFullImageItem},
     {0, M::kPopup, kNoItem, kHelpMenu},
     {1, M::kItem, MenuId::kHelp, kHelpItem},
+    {1, M::kItem, MenuId::kReportProblem, kReportProblemItem},
     {1, M::kSeparator, kNoItem, kNoText},
     {1, M::kItem, MenuId::kAbout, kAboutItem},
 };

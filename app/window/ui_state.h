@@ -59,6 +59,7 @@ enum class MenuId : int {
   kRestoreE = 2023,
   kRestoreFull = 2024,
   kAbout = 8888,
+  kReportProblem = 9998,  // "Fehler melden"
   kHelp = 9999,
 };
 namespace menu {
@@ -83,6 +84,7 @@ inline constexpr MenuId kRestoreD = MenuId::kRestoreD;
 inline constexpr MenuId kRestoreE = MenuId::kRestoreE;
 inline constexpr MenuId kRestoreFull = MenuId::kRestoreFull;
 inline constexpr MenuId kAbout = MenuId::kAbout;
+inline constexpr MenuId kReportProblem = MenuId::kReportProblem;
 inline constexpr MenuId kHelp = MenuId::kHelp;
 }  // namespace menu
 

@@ -69,6 +69,15 @@ class View {
   // The help and about dialogs (their texts are in app/texts/help_texts.h).
   virtual void ShowHelp() {}
   virtual void ShowAbout() {}
+  // Shows `folder` in the system's file manager; false where the view
+  // cannot (the App then names the folder in a box).
+  virtual bool OpenFolder(const std::string& /*folder*/) { return false; }
+  // Whether the program can start itself anew with administrator rights
+  // (Windows, not elevated yet), and doing so: the same arguments through
+  // the elevation prompt, this window closing when the new one starts;
+  // false when it did not start (the prompt was refused).
+  virtual bool OffersRestartAsAdministrator() { return false; }
+  virtual bool RestartAsAdministrator() { return false; }
 };
 
 }  // namespace sektorix

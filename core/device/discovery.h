@@ -62,6 +62,12 @@ std::string CleanDeviceText(std::string text);
 std::vector<DiscoveredDisk> DiscoverDisks(const std::string& sysfs_root = "/sys",
                                           const std::string& dev_root = "/dev");
 
+// The disks the window's drive list is made of, in its order: on Windows
+// every drive that is there with its verdict (ExamineDrives), so that the
+// window can say why it left one out; on Linux the offered ones of
+// DiscoverDisks (the window names only those).
+std::vector<DiskFacts> ExamineDisks();
+
 #ifndef _WIN32
 // Every entry of <sysfs_root>/block with the verdict DiscoverDisks comes to,
 // sorted by kernel name (Linux).

@@ -105,6 +105,19 @@ std::vector<DiskFacts> ExamineBlockDisks(const std::string& sysfs_root,
   return disks;
 }
 
+std::vector<DiskFacts> ExamineDisks() {
+  std::vector<DiskFacts> disks;
+  for (DiscoveredDisk& disk : DiscoverDisks()) {
+    DiskFacts facts;
+    facts.device_path = std::move(disk.device_path);
+    facts.verdict = DiskVerdict::kOffered;
+    facts.friendly_name = std::move(disk.friendly_name);
+    facts.size_bytes = disk.size_bytes;
+    disks.push_back(std::move(facts));
+  }
+  return disks;
+}
+
 std::vector<DiscoveredDisk> DiscoverDisks(const std::string& sysfs_root,
                                           const std::string& dev_root) {
   std::vector<DiscoveredDisk> disks;

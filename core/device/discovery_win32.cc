@@ -204,6 +204,14 @@ std::vector<DiscoveredDisk> DiscoverPhysicalDrives(Win32Api& api) {
   return ExamineDrives(api).offered;
 }
 
+std::vector<DiskFacts> ExamineDisks() {
+  std::vector<DiskFacts> disks;
+  for (DriveFacts& drive : ExamineDrives(RealWin32Api()).drives) {
+    disks.push_back(std::move(drive));
+  }
+  return disks;
+}
+
 std::vector<DiscoveredDisk> DiscoverDisks(const std::string& /*sysfs_root*/,
                                           const std::string& /*dev_root*/) {
   return DiscoverPhysicalDrives(RealWin32Api());

@@ -3,6 +3,7 @@
 #ifndef SEKTORIX_CORE_DEVICE_OPEN_MEDIUM_H_
 #define SEKTORIX_CORE_DEVICE_OPEN_MEDIUM_H_
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ OpenedMedium OpenWithReadOnlyFallback(const MediumOpener& open,
 // The same with an opener that only tells reading (true) from writing.
 OpenedMedium OpenWithReadOnlyFallback(
     const std::function<OpenResult<SectorDevice>(bool read_only)>& open);
+
+// The longest a writer of `path` waits for others with `wait`: a Windows
+// drive waits longer for its busy volumes (DriveWaitFor), everything else
+// wait.timeout.
+std::chrono::milliseconds WriteAccessWait(const std::string& path, const LockWait& wait);
 
 // The opener of the backend for what stands at `path` (one per platform);
 // null with `error` set when there is none: EISDIR for a folder, EINVAL for

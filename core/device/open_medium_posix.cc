@@ -11,6 +11,11 @@
 
 namespace sektorix {
 
+std::chrono::milliseconds WriteAccessWait(const std::string& /*path*/,
+                                          const LockWait& wait) {
+  return wait.timeout;
+}
+
 MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {

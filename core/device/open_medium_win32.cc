@@ -12,6 +12,11 @@
 
 namespace sektorix {
 
+std::chrono::milliseconds WriteAccessWait(const std::string& path, const LockWait& wait) {
+  if (PhysicalDriveNumber(path)) return DriveWaitFor(wait).volumes;
+  return wait.timeout;
+}
+
 MediumOpener MediumOpenerFor(const std::string& path, const LockWait& wait, int& error) {
   if (PhysicalDriveNumber(path)) {
     const DriveWait drive_wait = DriveWaitFor(wait);

@@ -43,7 +43,7 @@ TEST(DiagnoseTest, LinesAndJsonOfTheSystemAndOfTheMediumAsTheProgramSeesIt) {
   const std::vector<std::string> lines = ops::DiagnosisLines(d);
   EXPECT_EQ(lines.front(), "Sektorix-Diagnose 9.8.7");
   EXPECT_TRUE(Has(lines, "[Laufwerk DRIVE]"));
-  EXPECT_TRUE(Has(lines, "  Entscheidung: falsche Größe (nicht 101 bis 599 MB)"));
+  EXPECT_TRUE(Has(lines, "  Entscheidung: falsche Größe, nicht 101 bis 599 MB"));
   EXPECT_TRUE(Has(lines, "  Bustyp: 7 (USB)"));
   const std::string text = SystemErrorText(EACCES, 5);
   const std::string note = text == SystemErrorText(EACCES)

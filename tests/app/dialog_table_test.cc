@@ -336,8 +336,9 @@ struct ExpectedItem {
 
 TEST(DialogTableTest, MenuTreeAsTheSystemsMenu) {
   using M = MenuKind;
-  // The system's menu 200, and the window's two items more: "Imagedatei
-  // öffnen..." (1998) with its separator and "Prüfen..." (1040).
+  // The system's menu 200, and the window's items more: "Imagedatei
+  // öffnen..." (1998) with its separator, "Prüfen..." (1040) and "Fehler
+  // melden" (9998).
   const std::vector<ExpectedItem> expected = {
       {0, M::kPopup, 0, "&Datei"},
       {1, M::kItem, 1998, "Imagedatei öffnen..."},
@@ -381,6 +382,7 @@ TEST(DialogTableTest, MenuTreeAsTheSystemsMenu) {
       {2, M::kItem, 2024, "Komplett-Image (128/256/512MB)"},
       {0, M::kPopup, 0, "&Hilfe"},
       {1, M::kItem, 9999, "&Kurzanleitung"},
+      {1, M::kItem, 9998, "Fehler melden"},
       {1, M::kSeparator, 0, ""},
       {1, M::kItem, 8888, "über..."}};
   const std::span<const MenuRow> rows = MainMenu();

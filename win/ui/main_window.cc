@@ -18,6 +18,7 @@
 #include "win/resource.h"
 #include "win/ui/context_menu.h"
 #include "win/ui/drop.h"
+#include "win/ui/shell.h"
 #include "win/ui/single_instance.h"
 #include "win/ui/text.h"
 
@@ -193,7 +194,7 @@ MainWindow::~MainWindow() {
   }
 }
 
-bool MainWindow::Create(HINSTANCE instance, App& app) {
+bool MainWindow::Create(HINSTANCE instance, App& app, Shell* shell) {
   if (dialog_ != nullptr) return true;
   instance_ = instance;
   app_ = &app;
@@ -206,6 +207,13 @@ bool MainWindow::Create(HINSTANCE instance, App& app) {
     closing_ = true;
     DestroyWindow(dialog_);
     return false;
+  }
+  // Elevated (raw modules want it), the window would get no drop from
+  // Explorer and no activation from a second start without this.
+  Shell& calls = shell != nullptr ? *shell : SystemShell();
+  AllowLowerIntegrityMessages(calls, dialog_, /*top_level=*/true);
+  for (Page p : {Page::kDvhd, Page::kCpm}) {
+    AllowLowerIntegrityMessages(calls, page_list(p), /*top_level=*/false);
   }
   return true;
 }

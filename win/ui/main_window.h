@@ -42,6 +42,8 @@ class App;
 
 namespace sektorix::win {
 
+class Shell;
+
 class MainWindow {
  public:
   MainWindow();
@@ -50,9 +52,11 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   // Creates the window from the templates of `instance` (hidden until
-  // ShowWindow or Run) over `app`, whose UiState it shows. False when a
-  // template is missing.
-  bool Create(HINSTANCE instance, App& app);
+  // ShowWindow or Run) over `app`, whose UiState it shows; through `shell`
+  // (the system's when null) the window and its lists take drops and the
+  // activation from programs with lower rights (AllowLowerIntegrityMessages).
+  // False when a template is missing.
+  bool Create(HINSTANCE instance, App& app, Shell* shell = nullptr);
   // Shows the window and runs the message loop until the window is closed;
   // the exit code of the WM_QUIT.
   int Run();

@@ -11,10 +11,12 @@ int RunWindowProgram(HINSTANCE instance, const CommandLine& line,
   SystemQuestions system_questions;
   Questions& questions = parts.questions != nullptr ? *parts.questions : system_questions;
   WindowView view(instance, window, questions);
+  view.set_shell(parts.shell);
+  view.set_single_instance(parts.single);
   App app(view, parts.opener, parts.lister);
   app.SetMachineType(line.machine);
   app.SetCommandLineMedia(line.media);
-  if (!window.Create(instance, app)) {
+  if (!window.Create(instance, app, parts.shell)) {
     MessageBoxW(nullptr, L"Das Fenster konnte nicht erzeugt werden.", L"Fehler",
                 MB_OK | MB_ICONSTOP);
     return 1;

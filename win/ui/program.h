@@ -14,6 +14,8 @@
 #include "app/window/app.h"
 #include "win/ui/command_line.h"
 #include "win/ui/questions.h"
+#include "win/ui/shell.h"
+#include "win/ui/single_instance.h"
 
 namespace sektorix::win {
 
@@ -21,6 +23,10 @@ struct ProgramParts {
   DeviceOpener opener = OpenMediumPathOnDemand;
   DriveLister lister = ListRemovableDrives;
   Questions* questions = nullptr;  // nullptr: the system's boxes and choosers
+  Shell* shell = nullptr;          // nullptr: the system's (win/ui/shell.h)
+  // The program's single-instance claim, given up for a restart as
+  // administrator; none in the tests.
+  SingleInstance* single = nullptr;
 };
 
 // Runs the window until it is closed; the exit code (1 when the window

@@ -28,6 +28,11 @@ bool SingleInstance::Acquire() {
   return true;
 }
 
+void SingleInstance::Release() {
+  if (mutex_ != nullptr) CloseHandle(mutex_);
+  mutex_ = nullptr;
+}
+
 void SingleInstance::ActivateFirst() {
   // A program may take the foreground only when the foreground's owner lets
   // it; this copy was just started by the user, so it may.

@@ -41,6 +41,9 @@ class SingleInstance {
   // false when another copy holds it. A mutex that cannot be made at all
   // counts as first (nothing keeps the user from working).
   bool Acquire();
+  // Gives the claim up (a restart as administrator, which would otherwise be
+  // refused as a second copy); Acquire takes it again.
+  void Release();
   // A second copy: lets the first take the foreground and asks it to.
   static void ActivateFirst();
 

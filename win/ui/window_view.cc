@@ -2,6 +2,7 @@
 
 #include "app/texts/help_texts.h"
 #include "win/ui/repaint.h"
+#include "win/ui/text.h"
 
 namespace sektorix::win {
 
@@ -14,6 +15,22 @@ void WindowView::ShowHelp() {
 
 void WindowView::ShowAbout() {
   ShowAboutDialog(instance_, Owner(), AboutTextsOfProgram(), open_link_);
+}
+
+bool WindowView::OpenFolder(const std::string& folder) {
+  return shell().OpenFolder(Wide(folder));
+}
+
+bool WindowView::OffersRestartAsAdministrator() { return !shell().IsElevated(); }
+
+bool WindowView::RestartAsAdministrator() {
+  if (single_ != nullptr) single_->Release();
+  if (!shell().RunElevated(ProgramPath(), QuotedArguments(ProgramArgumentsWide()))) {
+    if (single_ != nullptr) single_->Acquire();
+    return false;
+  }
+  PostMessageW(window_.hwnd(), WM_CLOSE, 0, 0);
+  return true;
 }
 
 }  // namespace sektorix::win

@@ -25,6 +25,8 @@
 #include "win/ui/dialogs.h"
 #include "win/ui/main_window.h"
 #include "win/ui/questions.h"
+#include "win/ui/shell.h"
+#include "win/ui/single_instance.h"
 
 namespace sektorix::win {
 
@@ -87,13 +89,30 @@ class WindowView : public View {
   // empty); the tests record them.
   void set_link_opener(LinkOpener open) { open_link_ = std::move(open); }
 
+  // The folder in Explorer (Shell::OpenFolder).
+  bool OpenFolder(const std::string& folder) override;
+  // Offered while the program does not run elevated; the restart gives up
+  // the single-instance claim (`single`, when set) so that the new start is
+  // not refused as a second one, starts this program with its arguments
+  // through the elevation prompt and closes the window, or takes the claim
+  // back when the prompt was refused.
+  bool OffersRestartAsAdministrator() override;
+  bool RestartAsAdministrator() override;
+  // The shell's calls (the system's when null) and the program's single
+  // instance.
+  void set_shell(Shell* shell) { shell_ = shell; }
+  void set_single_instance(SingleInstance* single) { single_ = single; }
+
  private:
   HWND Owner() const { return ActiveOwner(window_.hwnd()); }
+  Shell& shell() const { return shell_ != nullptr ? *shell_ : SystemShell(); }
 
   HINSTANCE instance_;
   MainWindow& window_;
   Questions& questions_;
   LinkOpener open_link_;
+  Shell* shell_ = nullptr;
+  SingleInstance* single_ = nullptr;
 };
 
 }  // namespace sektorix::win

@@ -46,6 +46,23 @@ class RecordingView : public View {
   std::vector<std::string> dialog_captions;
   void ShowHelp() override { ++help_shown; }
   void ShowAbout() override { ++about_shown; }
+  // The folders shown (OpenFolder answers `folders_shown_ok`), the restarts
+  // as administrator asked for (offered where `offers_restart`, started
+  // where `restart_starts`).
+  bool OpenFolder(const std::string& folder) override {
+    opened_folders.push_back(folder);
+    return folders_shown_ok;
+  }
+  bool OffersRestartAsAdministrator() override { return offers_restart; }
+  bool RestartAsAdministrator() override {
+    ++restarts;
+    return restart_starts;
+  }
+  std::vector<std::string> opened_folders;
+  bool folders_shown_ok = true;
+  bool offers_restart = false;
+  bool restart_starts = true;
+  int restarts = 0;
 
   // Scripted answers, taken in order; when empty the default button is used.
   std::deque<Answer> answers;

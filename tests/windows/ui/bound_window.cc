@@ -53,7 +53,7 @@ void BoundWindowTest::Start(std::vector<std::string> media, MachineType type) {
   app_ = std::make_unique<App>(view_, store_.Opener(), testing::NoDrives);
   app_->SetMachineType(type);
   app_->SetCommandLineMedia(std::move(media));
-  ASSERT_TRUE(window_.Create(Instance(), *app_));
+  ASSERT_TRUE(window_.Create(Instance(), *app_, &shell_));
   system_questions_.set_main(window_.hwnd());
   ShowWindow(window_.hwnd(), SW_SHOW);
   app_->Start();

@@ -21,6 +21,7 @@
 #include "tests/windows/ui/harness.h"
 #include "win/resource.h"
 #include "win/ui/main_window.h"
+#include "win/ui/shell.h"
 #include "win/ui/window_view.h"
 
 namespace sektorix::win::test {
@@ -69,9 +70,31 @@ struct TestQuestions : ScriptedQuestions {
   int shown_with_all = 0;
 };
 
+// The shell's calls, recorded; none reaches the system.
+struct RecordingShell : Shell {
+  bool OpenFolder(const std::wstring& folder) override {
+    opened_folders.push_back(folder);
+    return true;
+  }
+  bool IsElevated() override { return elevated; }
+  bool RunElevated(const std::wstring& program, const std::wstring& arguments) override {
+    elevated_runs.push_back({program, arguments});
+    return run_starts;
+  }
+  bool AllowMessage(HWND window, UINT message) override {
+    allowed.push_back({window, message});
+    return true;
+  }
+  std::vector<std::wstring> opened_folders;
+  bool elevated = false;
+  bool run_starts = true;
+  std::vector<std::pair<std::wstring, std::wstring>> elevated_runs;
+  std::vector<std::pair<HWND, UINT>> allowed;
+};
+
 class BoundWindowTest : public ::testing::Test {
  protected:
-  BoundWindowTest() : view_(Instance(), window_, questions_) {}
+  BoundWindowTest() : view_(Instance(), window_, questions_) { view_.set_shell(&shell_); }
   ~BoundWindowTest() override {
     window_.Close();  // as the user closes it: the drive is closed first
   }
@@ -127,6 +150,7 @@ class BoundWindowTest : public ::testing::Test {
   bool OpensADialog(const std::function<void()>& call, DWORD milliseconds = 300);
 
   testing::MediaStore store_;
+  RecordingShell shell_;
   SystemQuestions system_questions_;
   TestQuestions questions_;
   MainWindow window_;
