@@ -13,14 +13,11 @@
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/image_texts.h"
 #include "app/texts/medium_texts.h"
-#include "app/texts/sector_texts.h"
 #include "app/window/check_dialog.h"
 #include "app/window/cpm_area.h"
 #include "app/window/image_commands.h"
 #include "core/device/open_medium.h"
-#include "core/medium/sector_io.h"
 #include "core/util/text.h"
-#include "core/viewer/dump.h"
 
 namespace sektorix {
 namespace {
