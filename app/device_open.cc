@@ -1,5 +1,6 @@
 #include "app/device_open.h"
 
+#include <array>
 #include <cerrno>
 #include <functional>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "core/device/discovery.h"
 #include "core/device/open_medium.h"
 #include "core/device/window_device.h"
+#include "core/image/lci.h"
 
 namespace sektorix {
 namespace {
@@ -29,8 +31,10 @@ OpenedDevice ToOpenedDevice(OpenedMedium medium,
   if (!opened.device || !opened.device->Geometry().has_value()) return opened;
   if (opened.device->Geometry()->media_type != kMediaImageFile) return opened;
   const uint64_t size = opened.device->Length().value_or(0);
-  uint8_t tail[5] = {};
-  if (size < 5 || opened.device->Read(size - 5, tail, 5).bytes != 5 ||
+  std::array<uint8_t, kTrailerSize> tail{};
+  if (size < kTrailerSize ||
+      opened.device->Read(size - kTrailerSize, tail.data(), tail.size()).bytes !=
+          tail.size() ||
       !IsCompleteLciImage(size, tail)) {
     return opened;
   }

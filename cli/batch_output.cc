@@ -3,17 +3,13 @@
 #include <ostream>
 
 #include "app/texts/batch_texts.h"
+#include "app/texts/cli_texts.h"
 #include "cli/terminal_text.h"
 #include "core/formats/bin_pix.h"
 #include "core/util/text.h"
 
 namespace sektorix {
 namespace {
-
-constexpr char kNeedsYes[] = "nicht bestätigt; geändert wird nur mit --yes.";
-constexpr char kReplaceNeedsYes[] =
-    "Unter diesem Namen steht schon etwas (eine Datei oder ein Link); ersetzt wird es "
-    "nur mit --yes.";
 
 const char* KindName(BatchKind kind) {
   switch (kind) {
@@ -57,8 +53,9 @@ BatchPrinter::BatchPrinter(CliIo io, const GlobalOptions& global, BatchKind kind
 
 std::string BatchPrinter::Line(BatchKind kind, const ops::BatchItem& item) {
   if (item.status != ops::BatchStatus::kDeclined) return ops::ItemLine(kind, item);
-  return BatchRefusedLine(
-      item.name, item.declined == Question::kReplacesFile ? kReplaceNeedsYes : kNeedsYes);
+  return BatchRefusedLine(item.name, item.declined == Question::kReplacesFile
+                                         ? kReplaceNeedsYesText
+                                         : kNotConfirmedText);
 }
 
 void BatchPrinter::ClearProgress() {
@@ -122,9 +119,9 @@ nlohmann::json BatchJson(const ops::BatchOutcome& outcome) {
     if (!item.reason.empty()) file["reason"] = item.reason;
     if (item.status == ops::BatchStatus::kDeclined &&
         item.declined == Question::kReplacesFile) {
-      file["reason"] = kReplaceNeedsYes;
+      file["reason"] = kReplaceNeedsYesText;
     } else if (item.status == ops::BatchStatus::kDeclined) {
-      file["reason"] = kNeedsYes;
+      file["reason"] = kNotConfirmedText;
     }
     if (!item.path.empty()) file["path"] = item.path;
     if (!item.line.empty()) file["line"] = item.line;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/texts/cli_texts.h"
 #include "app/texts/text_lines.h"
 #include "cli/options.h"
 #include "cli/terminal_text.h"
@@ -34,9 +35,7 @@ Answer CliConfirmation::Confirm(const MessageBox& box) {
       return no;
     case Question::kOverridesRecognition:
       if (!force_) {
-        if (!quiet_)
-          err_ << "Fehler: Ein nicht erkanntes Image wird nur mit --yes und --force "
-                  "zurückgeschrieben.\n";
+        if (!quiet_) err_ << "Fehler: " << kForceNeededText << "\n";
         Refused();
         return no;
       }
@@ -48,9 +47,7 @@ Answer CliConfirmation::Confirm(const MessageBox& box) {
         return Answer::kYes;
       }
       if (box.question == Question::kReplacesFile && !yes_ && !quiet_) {
-        err_
-            << "Fehler: Unter diesem Namen steht schon etwas (eine Datei oder ein Link); "
-               "ersetzt wird es nur mit --yes.\n";
+        err_ << "Fehler: " << kReplaceNeedsYesText << "\n";
       }
       Refused();
       return no;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/device_open.h"
+#include "app/texts/cli_texts.h"
 #include "app/texts/medium_texts.h"
 #include "cli/terminal_text.h"
 #include "core/device/terminal.h"
@@ -25,9 +26,7 @@ CliSession::CliSession(const GlobalOptions& options, const std::string& medium, 
               io_.err << TerminalLine(DriveBusyWaitLine()) << std::endl;
               return;
             }
-            io_.err << "Die Imagedatei " << TerminalLine(path)
-                    << " wird von einem anderen Programm benutzt; warte bis zu "
-                    << seconds << " Sekunden..." << std::endl;
+            io_.err << LockWaitText(TerminalLine(path), seconds) << std::endl;
           };
         }
         return OpenMediumPathWaiting(path, read_only, wait);
@@ -54,7 +53,7 @@ CliSession::~CliSession() {
   }
   if (!recognized) {
     io_.report.medium_lost = true;
-    io_.err << "Fehler: Der Datenträger wird nach dem Schreiben nicht mehr erkannt.\n";
+    io_.err << "Fehler: " << kMediumLostText << "\n";
   }
 }
 

@@ -12,6 +12,8 @@
 #include "app/ops/file_actions.h"
 #include "app/ops/guard.h"
 #include "app/ops/typed_fields.h"
+#include "app/texts/batch_texts.h"
+#include "app/texts/cli_texts.h"
 #include "app/texts/cpm_texts.h"
 #include "cli/batch_output.h"
 #include "cli/cli_session.h"
@@ -124,17 +126,15 @@ int Unformatted(CliIo io, const CpmArgs& args, const ops::CpmListed& listed) {
 }
 
 int NoSuchFile(CliIo io, const CpmArgs& args, const std::string& name) {
-  io.err << "Fehler: Keine Datei " << TerminalLine(name) << " auf Laufwerk "
-         << DriveText(args.drive) << ".\n";
+  io.err << "Fehler: " << TerminalLine(NoCpmFileText(name, args.drive.front())) << "\n";
   return 1;
 }
 
 // -1 and kAmbiguous as a message; exit status 1.
 int NotFound(CliIo io, const CpmArgs& args, const std::string& name, int index) {
   if (index == kAmbiguous) {
-    io.err << "Fehler: Mehrere Dateien auf Laufwerk " << DriveText(args.drive)
-           << " werden als " << TerminalLine(name)
-           << " angezeigt; der Name ist nicht eindeutig.\n";
+    io.err << "Fehler: "
+           << TerminalLine(AmbiguousCpmNameText(DriveText(args.drive), name)) << "\n";
     return 1;
   }
   return NoSuchFile(io, args, name);
@@ -149,9 +149,7 @@ ops::AskCpmName NameFrom(const std::string& name_typ, CliIo io) {
     const std::string name = name_typ.substr(0, point);
     const std::string type = point == std::string::npos ? "" : name_typ.substr(point + 1);
     if (Utf8ToCp1252(name).size() > 8 || Utf8ToCp1252(type).size() > 3) {
-      io.err << "Fehler: Ein CP/M-Name hat höchstens 8 Zeichen und einen Typ von "
-                "höchstens 3 Zeichen: "
-             << name_typ << "\n";
+      io.err << "Fehler: " << CpmNameTooLongText(name_typ) << "\n";
       return std::string();
     }
     const CpmNameCheck check =
@@ -171,10 +169,8 @@ ops::AskCpmName NameNeeded(CliIo io) {
               int message_state) {
     const std::string message = CpmNameMessageText(message_state);
     io.err << "Fehler: "
-           << (message.empty() ? std::string("Aus dem Dateinamen lässt sich kein "
-                                             "CP/M-Name bilden.")
-                               : message)
-           << " (--name NAME.TYP)\n";
+           << (message.empty() ? std::string(kNoCpmNameFromFileText) : message)
+           << kCpmNameOptionHint << "\n";
     return std::string();
   };
 }
@@ -259,8 +255,7 @@ int RunGet(const GlobalOptions& global, CliIo io, CpmArgs args) {
 
 int RunPutBatch(const GlobalOptions& global, CliIo io, const CpmArgs& args) {
   if (args.put_name) {
-    io.err << "Falscher Aufruf: --name gilt nur für eine Datei.\nHilfe: sektorix-cli "
-              "cpm-put --help\n";
+    io.err << WrongUsageText(kNameOnlyOneFileText, "cpm-put");
     return 2;
   }
   CliSession run(global, args.medium, io, /*read_only=*/false);
@@ -377,9 +372,8 @@ CLI::Validator DriveLetter() {
   return CLI::Validator(
       [](std::string& v) {
         v = ToUpperAscii(v);
-        return v == "C" || v == "D" || v == "E"
-                   ? std::string()
-                   : std::string("Laufwerk C, D oder E erwartet");
+        return v == "C" || v == "D" || v == "E" ? std::string()
+                                                : std::string(kDriveExpectedText);
       },
       "C|D|E");
 }

@@ -13,6 +13,8 @@
 #include "app/ops/file_actions.h"
 #include "app/ops/guard.h"
 #include "app/ops/typed_fields.h"
+#include "app/texts/batch_texts.h"
+#include "app/texts/cli_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "cli/batch_output.h"
 #include "cli/cli_session.h"
@@ -38,8 +40,7 @@ constexpr int kUsage = 2;
 
 // A call the command's form does not allow, as the parser reports one.
 int WrongUsage(CliIo io, const char* command, const std::string& hint) {
-  io.err << "Falscher Aufruf: " << hint << "\nHilfe: sektorix-cli " << command
-         << " --help\n";
+  io.err << WrongUsageText(hint, command);
   return kUsage;
 }
 
@@ -84,7 +85,7 @@ std::vector<DvhdRow> RowsOf(const ops::DvhdListed& listed,
   return rows;
 }
 
-// --type P, B, T, Q, H or ? as the index of the type choices.
+// --type, a letter of the type table, as the index of the type choices.
 int TypeIndexOfOption(const std::string& letter) {
   for (int i = 0; i < kTypeCount; ++i) {
     if (letter.size() == 1 && TypeLetterOfIndex(i) == letter[0]) return i;
@@ -113,9 +114,7 @@ int RunDir(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
 
 int RunAddBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
   if (args.name || args.load || args.end || args.start || args.type) {
-    return WrongUsage(io, "add",
-                      "--name, --load, --end, --start und --type gelten nur für eine "
-                      "Datei.");
+    return WrongUsage(io, "add", kOnlyOneFileOptionsText);
   }
   CliSession run(global, args.medium, io, /*read_only=*/false);
   if (!run.OpenRecognized()) return 1;
@@ -201,8 +200,7 @@ int WithRow(CliSession& run, CliIo io, const std::string& nr,
     if (it != listed.rows.end()) row = &*it;
   }
   if (row == nullptr) {
-    io.err << "Fehler: Keine Datei mit der Nummer " << TerminalLine(nr)
-           << " im DVHD-Bereich.\n";
+    io.err << "Fehler: " << TerminalLine(NoDvhdFileText(nr)) << "\n";
     return 1;
   }
   const DvhdRow chosen = *row;
@@ -219,11 +217,8 @@ CLI::Validator NumberOrAll() {
       [](std::string& v) {
         if (ToUpperAscii(v) == "ALL") return std::string();
         std::string copy = v;
-        return DecimalNumber()(copy).empty()
-                   ? std::string()
-                   : std::string(
-                         "Erwartet: eine nicht-negative ganze Dezimalzahl "
-                         "(z. B. 1031) oder all");
+        return DecimalNumber()(copy).empty() ? std::string()
+                                             : std::string(kDecimalOrAllExpectedText);
       },
       "ZAHL|all");
 }
@@ -233,7 +228,7 @@ bool IsBatch(const std::vector<std::string>& numbers) {
 }
 
 int RunExtractBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args) {
-  if (args.name) return WrongUsage(io, "extract", "--name gilt nur für eine Datei.");
+  if (args.name) return WrongUsage(io, "extract", kNameOnlyOneFileText);
   CliSession run(global, args.medium, io, /*read_only=*/true);
   if (!run.OpenRecognized()) return 1;
   std::vector<ops::Refusal> refused;
@@ -254,8 +249,7 @@ int RunExtractBatch(const GlobalOptions& global, CliIo io, const DvhdArgs& args)
 int RunExtract(const GlobalOptions& global, CliIo io, DvhdArgs args) {
   if (IsBatch(args.nrs)) return RunExtractBatch(global, io, args);
   // One file: the format is named, as the extract dialog's choice.
-  if (args.format.empty())
-    return WrongUsage(io, "extract", "Es fehlt die Angabe --format.");
+  if (args.format.empty()) return WrongUsage(io, "extract", kFormatMissingText);
   args.nr = args.nrs.front();
   CliSession run(global, args.medium, io, /*read_only=*/true);
   if (!run.OpenRecognized()) return 1;
@@ -352,7 +346,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
               return v.size() <= 4 && v.find_first_not_of("0123456789abcdefABCDEF") ==
                                           std::string::npos
                          ? std::string()
-                         : std::string("bis zu 4 Hex-Ziffern erwartet");
+                         : std::string(kHexExpectedText);
             },
             "HHHH"));
   };

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/texts/cli_texts.h"
 #include "app/texts/platform_texts.h"
 
 namespace sektorix {
@@ -264,46 +265,32 @@ std::string Hint(const CLI::App& cli, const CLI::ParseError& error) {
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
     if (what.rfind("A subcommand", 0) == 0) {
       const std::vector<std::string> rest = cli.remaining();
-      return rest.empty() ? "Es fehlt der Befehl."
-                          : "Unbekannter Befehl: " + rest.front();
+      return rest.empty() ? kCommandMissingText : UnknownCommandText(rest.front());
     }
-    const std::string name = Before(what, " is required");
-    if (!name.empty()) return "Es fehlt die Angabe " + name + ".";
-    return "Es fehlt eine Pflichtangabe.";
+    return MissingArgumentText(Before(what, " is required"));
   }
   if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-    const std::string extras = After(what, "expected: ");
-    if (extras.empty()) return "Unerwartete Angaben.";
-    return (extras.find(' ') == std::string::npos ? "Unerwartete Angabe: "
-                                                  : "Unerwartete Angaben: ") +
-           extras;
+    return UnexpectedArgumentsText(After(what, "expected: "));
   }
   if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
-    const std::string name = Before(what, ": ");
-    std::string hint =
-        name.empty() ? "Ungültiger Wert." : "Ungültiger Wert für " + name + ".";
-    const std::string allowed = After(what, " not in ");
-    if (!allowed.empty()) hint += " Erlaubt: " + allowed;
-    // The checks of numbers say what they expect.
-    const std::string expected = After(what, "Erwartet: ");
-    if (!expected.empty()) hint += " Erwartet: " + expected + ".";
-    return hint;
+    // The checks of numbers and names say what they expect.
+    return InvalidValueText(Before(what, ": "), After(what, " not in "),
+                            After(what, kExpectedPrefix));
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
     std::string name = Before(what, ":");
     if (name.empty() || name.find(' ') != std::string::npos) {
       name = Before(After(what, "arguments to "), ",");
     }
-    return name.empty() ? "Falsche Anzahl von Werten."
-                        : "Falsche Anzahl von Werten für " + name + ".";
+    return WrongCountText(name);
   }
   if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
     std::string name = After(what, "allowed value for ");
     if (name.empty()) name = Before(After(what, "convert: "), " =");
     if (name.empty()) name = Before(what, ":");
-    return name.empty() ? "Ungültiger Wert." : "Ungültiger Wert für " + name + ".";
+    return InvalidValueText(name);
   }
-  return "Der Aufruf passt zu keinem Befehl.";
+  return kNoCommandFitsText;
 }
 
 }  // namespace
@@ -361,11 +348,9 @@ void AddHelpTexts(CLI::App& cli) {
 }
 
 std::string UsageHint(const CLI::App& cli, const CLI::ParseError& error) {
-  std::string help = "sektorix-cli --help";
-  for (const CLI::App* command : cli.get_subcommands()) {
-    help = "sektorix-cli " + command->get_name() + " --help";
-  }
-  return "Falscher Aufruf: " + Hint(cli, error) + "\nHilfe: " + help + "\n";
+  std::string command;
+  for (const CLI::App* parsed : cli.get_subcommands()) command = parsed->get_name();
+  return WrongUsageText(Hint(cli, error), command);
 }
 
 }  // namespace sektorix

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/ops/image_ops.h"
+#include "app/texts/cli_texts.h"
 #include "app/texts/image_texts.h"
 #include "cli/cli_session.h"
 #include "cli/progress_line.h"
@@ -35,9 +36,9 @@ ops::ImageEvents Shown(ProgressLine& progress) {
   ops::ImageEvents events;
   if (!StandardErrorIsTerminal()) return events;
   events.step = [&progress](ops::ImagePhase phase, uint32_t done, uint32_t total) {
-    progress.Show(phase == ops::ImagePhase::kBackup    ? "Sichern"
-                  : phase == ops::ImagePhase::kRestore ? "Schreiben"
-                                                       : "Prüfen",
+    progress.Show(phase == ops::ImagePhase::kBackup    ? kBackupProgressName
+                  : phase == ops::ImagePhase::kRestore ? kRestoreProgressName
+                                                       : kVerifyProgressName,
                   done, total);
   };
   return events;
@@ -62,7 +63,7 @@ int RunBackup(const GlobalOptions& global, CliIo io, const ImageArgs& args) {
                     : args.area == "D" ? kCpmDriveD
                                        : kCpmDriveE;
   if (IsCpmDrive(target) && !run.session().cpm_found()[static_cast<size_t>(drive)]) {
-    io.err << "Fehler: Laufwerk " << args.area << ": nicht gefunden.\n";
+    io.err << "Fehler: " << DriveNotFoundText(args.area) << "\n";
     return 1;
   }
   if (target == ImageTarget::kDvhd &&

@@ -1,5 +1,6 @@
 #include "cli/json_output.h"
 
+#include "app/ops/info_fields.h"
 #include "app/texts/check_texts.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_texts.h"
@@ -34,49 +35,10 @@ bool FilesListed(const ops::OpenOutcome& o) {
 
 }  // namespace
 
-std::string DiskNameText(const ops::OpenOutcome& opened) {
-  return opened.recognized ? Cp1252ToUtf8(DiskNameOf(opened.disk_id.data())) : "-";
-}
-
-std::vector<InfoField> InfoFields(const Session& session, const ops::OpenOutcome& o) {
-  const std::optional<DriveGeometry>& drive = o.opening.opened ? o.drive : std::nullopt;
-  const bool recognized = o.recognized;
-  auto text = [](bool known, const auto& make) {
-    return known ? make() : std::string("-");
-  };
-  std::vector<InfoField> fields = {
-      {"Typ:", text(drive.has_value(), [&] { return MediaTypeText(drive->media_type); })},
-      {"C/H/S:", text(drive.has_value(),
-                      [&] {
-                        return recognized ? LogicalChsText(session.geometry())
-                                          : DriveChsText(*drive);
-                      })},
-      {"Bytes/Sektor:",
-       text(drive.has_value(), [&] { return FormatUnsigned(drive->bytes_per_sector); })},
-      {"Kapazität:", text(drive.has_value(), [&] { return CapacityText(o.length); })},
-      {"Kennung:", text(recognized, [&] { return KennungText(session.machine_type()); })},
-      {"Disk-Name:", DiskNameText(o), true},
-      {"Startspur:",
-       text(recognized, [&] { return FormatUnsigned(session.start_track()); })},
-      {"Dateien:",
-       text(FilesListed(o), [&] { return FormatUnsigned(o.dvhd.figures.files); })},
-      {"gelöscht:",
-       text(FilesListed(o), [&] { return FormatUnsigned(o.dvhd.figures.marked); })},
-      {"kByte frei:",
-       text(Listed(o), [&] { return FormatUnsigned(o.dvhd.figures.free_kbyte); })}};
-  static constexpr const char* kCpmLabels[] = {"C:", "D:", "E:"};
-  for (int d = 0; d < kCpmDriveCount; ++d) {
-    const bool found = recognized && o.cpm.found[d] && o.cpm.summaries[d];
-    fields.push_back({kCpmLabels[d],
-                      found ? CpmSummaryText(*o.cpm.summaries[d]) : std::string("---")});
-  }
-  return fields;
-}
-
 json InfoJson(const CliSession& run) {
   const Session& session = run.session();
   const ops::OpenOutcome& o = run.opened();
-  const std::vector<InfoField> fields = InfoFields(session, o);
+  const std::vector<ops::InfoFieldText> fields = ops::InfoFields(session, o);
   const std::optional<DriveGeometry>& drive = o.opening.opened ? o.drive : std::nullopt;
   const bool recognized = o.recognized;
   json chs = nullptr;

@@ -17,17 +17,6 @@ namespace sektorix {
 
 class CliSession;
 
-// The fields of the window's two info groups, label and text (UTF-8), as
-// the opening found them.
-struct InfoField {
-  const char* label;
-  std::string text;
-  bool from_medium = false;  // the disk name: bytes of the medium
-};
-std::vector<InfoField> InfoFields(const Session& session, const ops::OpenOutcome& opened);
-// The disk name field: the 24 name bytes as text, "-" when not recognized.
-std::string DiskNameText(const ops::OpenOutcome& opened);
-
 // info: the log, the medium, the DVHD area and the CP/M drives.
 nlohmann::json InfoJson(const CliSession& run);
 // dir: the DVHD rows and figures.

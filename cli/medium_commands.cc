@@ -1,8 +1,13 @@
 // info, dump, init, erase and rename-disk.
 #include <ostream>
 
+#include "app/ops/info_fields.h"
 #include "app/ops/medium_ops.h"
+#include "app/texts/cli_texts.h"
+#include "app/texts/dvhd_texts.h"
 #include "app/texts/medium_texts.h"
+#include "app/texts/sector_texts.h"
+#include "app/texts/window_texts.h"
 #include "cli/cli_session.h"
 #include "cli/json_output.h"
 #include "cli/progress_line.h"
@@ -37,7 +42,7 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
   io.out << "\n";
   // The program's own texts keep their tabs (the CP/M lines); only text from
   // the medium is made safe for the terminal.
-  for (const InfoField& field : InfoFields(run.session(), opened)) {
+  for (const ops::InfoFieldText& field : ops::InfoFields(run.session(), opened)) {
     const std::string text = TrimRight(field.text);
     io.out << field.label << " " << (field.from_medium ? TerminalLine(text) : text)
            << "\n";
@@ -49,12 +54,12 @@ int RunInfo(const GlobalOptions& global, CliIo io, const std::string& medium) {
 }
 
 int DiskEnd(CliIo io) {
-  io.out << "Disk zuende.\n";
+  io.out << kDiskEndLine << "\n";
   return 1;
 }
 
 int CannotSetSector(CliIo io) {
-  io.err << "Kann Sektor nicht setzen\n";
+  io.err << SectorIoText(SectorIo::kNoSector) << "\n";
   return DiskEnd(io);
 }
 
@@ -140,7 +145,7 @@ int RunErase(const GlobalOptions& global, CliIo io, const std::string& medium,
 int RunRenameDisk(const GlobalOptions& global, CliIo io, const std::string& medium,
                   const std::string& name) {
   if (name.empty()) {
-    io.err << "Fehler: Der neue Name fehlt.\n";
+    io.err << "Fehler: " << kNewNameMissingText << "\n";
     return 1;
   }
   CliSession run(global, medium, io, /*read_only=*/false);
@@ -155,7 +160,8 @@ int RunRenameDisk(const GlobalOptions& global, CliIo io, const std::string& medi
                       });
   run.FinishWrites();
   const ops::OpenOutcome& now = done.reopened ? *done.reopened : run.opened();
-  io.out << "Disk-Name: " << TerminalLine(TrimRight(DiskNameText(now))) << "\n";
+  io.out << kDiskNameLabel << " " << TerminalLine(TrimRight(ops::DiskNameText(now)))
+         << "\n";
   return run.recognized() ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/texts/cli_texts.h"
 #include "core/util/text.h"
 
 namespace sektorix {
@@ -19,9 +20,7 @@ CLI::Validator DecimalNumber() {
       [](std::string& v) {
         return !v.empty() && v.find_first_not_of("0123456789") == std::string::npos
                    ? std::string()
-                   : std::string(
-                         "Erwartet: eine nicht-negative ganze Dezimalzahl "
-                         "(z. B. 1031)");
+                   : std::string(kDecimalExpectedText);
       },
       "ZAHL");
 }
@@ -29,9 +28,8 @@ CLI::Validator DecimalNumber() {
 CLI::Validator AtMostCharacters(size_t characters) {
   return CLI::Validator(
       [characters](std::string& v) {
-        return Utf8ToCp1252(v).size() <= characters
-                   ? std::string()
-                   : "Erwartet: höchstens " + std::to_string(characters) + " Zeichen";
+        return Utf8ToCp1252(v).size() <= characters ? std::string()
+                                                    : AtMostCharactersText(characters);
       },
       "TEXT");
 }

@@ -10,6 +10,7 @@
 #include "app/ops/batch_ops.h"
 #include "app/ops/viewer_ops.h"
 #include "app/texts/batch_texts.h"
+#include "app/texts/cli_texts.h"
 #include "app/texts/viewer_texts.h"
 #include "cli/cli_session.h"
 #include "cli/registration.h"
@@ -164,11 +165,11 @@ int RunView(const GlobalOptions& global, CliIo io, const ViewArgs& args) {
     const auto [drive, name] = *cpm;
     const char letter = static_cast<char>('C' + drive);
     if (!run.session().cpm_found()[static_cast<size_t>(drive)]) {
-      io.err << "Fehler: Laufwerk " << letter << ": nicht gefunden.\n";
+      io.err << "Fehler: " << DriveNotFoundText(std::string(1, letter)) << "\n";
       return 1;
     }
     if (name.find_first_of("*?") != std::string::npos) {
-      io.err << "Fehler: view zeigt eine Datei; * und ? gelten hier nicht.\n";
+      io.err << "Fehler: " << kViewOneFileText << "\n";
       return 1;
     }
     const ops::CpmListed listed = ops::ListCpmDrive(run.session(), run.talk().log, drive);

@@ -2,8 +2,6 @@
 
 #include <QDesktopServices>
 #include <QEnterEvent>
-#include <QFrame>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>

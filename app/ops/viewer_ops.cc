@@ -7,6 +7,7 @@
 #include "app/texts/pc_file_texts.h"
 #include "app/texts/viewer_texts.h"
 #include "core/cpm/cpm_file.h"
+#include "core/device/pc_files.h"
 #include "core/dvhd/listing.h"
 #include "core/formats/pc_file.h"
 #include "core/formats/picture_file.h"

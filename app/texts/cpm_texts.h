@@ -28,8 +28,8 @@ inline constexpr char kCpmEmptyListText[] = "Disk nicht belegt.";
 std::string CpmListHeader();
 // List line number `number` (from 1): "%03d   " or "%03d * ", name "." type
 // (a 0 byte ends a piece early), "%8lu" size, 11 blanks,
-// " ab Block %3lu : %3lu" with first block and records. ParseCpmListLine
-// reads it back.
+// " ab Block %3lu : %3lu" with first block and records. The line only
+// shows the file: it is found again by its group's key, never by its line.
 std::string CpmListLine(int number, const CpmFileGroup& group);
 std::string CpmListLine(const CpmRow& row);
 std::vector<std::string> CpmListLines(const std::vector<CpmFileGroup>& groups);

@@ -60,6 +60,7 @@ constexpr Label kLabels[] = {
     {"rev", "Revision"},
     {"name", "Name"},
     {"size", "Größe (Bytes)"},
+    {"sectors", "Größe (Sektoren zu 512 Bytes)"},
     {"max_transfer_length", "Größte Übertragung (Bytes)"},
     {"alignment_mask", "Ausrichtungsmaske"},
     {"logical_sector_size", "Logische Sektorgröße"},

@@ -6,40 +6,44 @@
 
 namespace sektorix {
 
-std::string_view TypeListText(uint8_t letter) {
-  switch (letter) {
-    case 'P':
-      return "(P)rogramm ";
-    case 'B':
-      return "(B)asic    ";
-    case 'T':
-      return "(T)ext     ";
-    case 'Q':
-      return "(Q)uelle   ";
-    case 'H':
-      return "(H)ires PIC";
-    default:
-      return "(unbekannt)";
+namespace {
+
+// The texts of each type of the type table (core/dvhd/entry.h), by its
+// letter: the list's text (11 characters, the line is byte-exact) and the
+// add and rename dialogs' choice (Windows-1252).
+struct TypeTexts {
+  char letter;
+  std::string_view list;
+  std::string_view choice;
+};
+constexpr TypeTexts kTypeTexts[] = {
+    {'P', "(P)rogramm ", "P = ausf\xFChrbares Programm"},
+    {'B', "(B)asic    ", "B = Basic-Programm"},
+    {'T', "(T)ext     ", "T = Text"},
+    {'Q', "(Q)uelle   ", "Q = Quelle (EDAS)"},
+    {'H', "(H)ires PIC", "H = HiRes Bild (LLC2)"},
+    {'?', "(unbekannt)", "unbekannt"},
+};
+
+const TypeTexts* TextsOf(char letter) {
+  for (const TypeTexts& texts : kTypeTexts) {
+    if (texts.letter == letter) return &texts;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string_view TypeListText(uint8_t type) {
+  const char letter = ListedTypeLetter(type);
+  const TypeTexts* texts = TextsOf(letter == 'u' ? '?' : letter);
+  return texts == nullptr ? std::string_view() : texts->list;
 }
 
 std::string_view TypeSelectionText(int index) {
-  switch (index) {
-    case 0:
-      return "P = ausf\xFChrbares Programm";
-    case 1:
-      return "B = Basic-Programm";
-    case 2:
-      return "T = Text";
-    case 3:
-      return "Q = Quelle (EDAS)";
-    case 4:
-      return "H = HiRes Bild (LLC2)";
-    case 5:
-      return "unbekannt";
-    default:
-      return {};
-  }
+  if (index < 0 || index >= kTypeCount) return {};
+  const TypeTexts* texts = TextsOf(TypeLetterOfIndex(index));
+  return texts == nullptr ? std::string_view() : texts->choice;
 }
 
 std::string FormatListingLine(const DvhdEntry& entry, int running_number) {

@@ -29,18 +29,19 @@ inline constexpr std::string_view kNoFilesLine =
     "Im DVHD-Bereich sind keine Dateien gespeichert.";
 inline constexpr std::string_view kDiskEndLine = "Disk zuende.";
 
-// The 11-character text of the list for a stored letter: "(P)rogramm " ...
-// "(H)ires PIC", "(unbekannt)" for every other letter. Its second character
-// is ListedTypeLetter.
+// The 11-character text of the list for a stored letter ("(P)rogramm "),
+// "(unbekannt)" for every letter the type table does not list. Its second
+// character is ListedTypeLetter.
 std::string_view TypeListText(uint8_t letter);
-// The selection text of the comboboxes for index 0..5; empty for any other
-// index.
+// The selection text of the comboboxes for the type table's index; empty for
+// any other index.
 std::string_view TypeSelectionText(int index);
 
 // The 66-byte line of one entry: "%03d   " (or "%03d * " for status 0x00),
 // the 16 raw name bytes, the addresses, CRC, type text, blocks and the four
 // location bytes in upper-case hex. Numbers above 999 widen the first field.
-// ParseListingLine and EntryKeyOfLine read it back.
+// The line only shows the entry: files are found again by their row's key
+// (EntryKeyOf), never by reading a line back.
 std::string FormatListingLine(const DvhdEntry& entry, int running_number);
 // The line of a row of DvhdVolume.
 std::string DvhdListLine(const DvhdRow& row);

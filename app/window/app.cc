@@ -7,19 +7,17 @@
 
 #include "app/ops/check_ops.h"
 #include "app/ops/image_ops.h"
+#include "app/ops/info_fields.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/dvhd_texts.h"
 #include "app/texts/image_texts.h"
 #include "app/texts/medium_texts.h"
-#include "app/texts/sector_texts.h"
 #include "app/window/check_dialog.h"
 #include "app/window/cpm_area.h"
 #include "app/window/image_commands.h"
 #include "core/device/open_medium.h"
-#include "core/medium/sector_io.h"
 #include "core/util/text.h"
-#include "core/viewer/dump.h"
 
 namespace sektorix {
 namespace {
@@ -64,6 +62,38 @@ UiPart PagePart(Page page) {
 }
 
 }  // namespace
+
+Field FieldOf(ops::InfoField field) {
+  switch (field) {
+    case ops::InfoField::kType:
+      return Field::kType;
+    case ops::InfoField::kChs:
+      return Field::kChs;
+    case ops::InfoField::kBytesPerSector:
+      return Field::kBytesPerSector;
+    case ops::InfoField::kCapacity:
+      return Field::kCapacity;
+    case ops::InfoField::kKennung:
+      return Field::kKennung;
+    case ops::InfoField::kDiskName:
+      return Field::kDiskName;
+    case ops::InfoField::kStartTrack:
+      return Field::kStartTrack;
+    case ops::InfoField::kFiles:
+      return Field::kFiles;
+    case ops::InfoField::kDeleted:
+      return Field::kDeleted;
+    case ops::InfoField::kFree:
+      return Field::kFree;
+    case ops::InfoField::kCpmC:
+      return Field::kCpmC;
+    case ops::InfoField::kCpmD:
+      return Field::kCpmD;
+    case ops::InfoField::kCpmE:
+      return Field::kCpmE;
+  }
+  return Field::kType;
+}
 
 std::string MediumNameOfPath(const std::string& path) {
   const std::string name = FileNameOfPath(path);
@@ -421,15 +451,18 @@ void App::ShowOpenedDrive(const ops::OpenOutcome& opened) {
   } else {
     ShowNotRecognized(opened);
   }
+  // The fields as the command line's info shows them: one function for both.
+  // An initialization accepted on the way has shown its own opening.
+  if (opened.offer == ops::InitOffer::kAccepted) return;
+  for (const ops::InfoFieldText& f : ops::InfoFields(session_, opened)) {
+    ui_.fields[FieldOf(f.field)] = f.text;
+  }
+  view_.Update(UiPart::kFields);
 }
 
 void App::ShowRecognized(const ops::OpenOutcome& opened) {
   sectors_.set_bytes(opened.disk_id);
   sectors_.set_current(session_.disk_id_sector() - kDvhdDirectorySectors);
-  SetField(Field::kDiskName, Cp1252ToUtf8(DiskNameOf(opened.disk_id.data())));
-  SetField(Field::kKennung, KennungText(session_.machine_type()));
-  SetField(Field::kChs, LogicalChsText(session_.geometry()));
-  SetField(Field::kStartTrack, FormatUnsigned(session_.start_track()));
   SetStatus(StatusPart::kDiskId, DiskIdSectorStatus(session_.disk_id_sector()));
   SetMenuEnabled(menu::kBackupDvhd, true);
   cpm_->ShowDetection(opened.cpm);

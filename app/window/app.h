@@ -24,6 +24,7 @@
 
 #include "app/device_open.h"
 #include "app/ops/batch_ops.h"
+#include "app/ops/info_fields.h"
 #include "app/ops/open_ops.h"
 #include "app/ops/talk.h"
 #include "app/session.h"
@@ -46,6 +47,9 @@ class ImageCommands;
 // name, UTF-8 as the PC's paths are (bytes that are no UTF-8 are taken as
 // Windows-1252).
 std::string MediumNameOfPath(const std::string& path);
+
+// The window's field of an info field (app/ops/info_fields.h).
+Field FieldOf(ops::InfoField field);
 
 // Lists the suitable removable drives (friendly name and device path).
 using DriveLister = std::function<std::vector<DriveEntry>()>;

@@ -4,7 +4,7 @@
 // directory sectors that hold them. Also the check of the name dialog's two
 // fields.
 //
-//   auto group = FindCpmGroupForLine(dir, line);
+//   auto group = FindCpmGroup(dir, key12, marked, number);
 //   CpmActionResult r = UnmarkCpmGroup(dir, *group, layout);
 //   if (r.status != CpmActionStatus::kDone) refuse, naming r.status
 //   (app/texts/cpm_texts.h); r.kept: entries of an older file left marked

@@ -23,14 +23,6 @@ std::string Piece(const std::array<uint8_t, 11>& name, size_t from, size_t count
   return out;
 }
 
-uint32_t DigitsOf(std::string_view text) {
-  uint32_t value = 0;
-  for (char c : text) {
-    if (c >= '0' && c <= '9') value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  return value;
-}
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -165,18 +157,6 @@ bool CpmLiveNameExists(const CpmDirectory& dir, std::string_view key12) {
   }
 }
 
-std::optional<CpmListLineInfo> ParseCpmListLine(std::string_view line) {
-  if (line.size() < 18 || line[3] != ' ') return std::nullopt;
-  CpmListLineInfo info;
-  info.number = DigitsOf(line.substr(0, 3));
-  info.key = std::string(line.substr(6, 12));
-  info.display_name = CpmDisplayName(info.key);
-  info.marked = line[4] != ' ';
-  info.records = DigitsOf(line.substr(line.size() - 3));
-  info.first_block = DigitsOf(line.substr(line.size() - 10, 4));
-  return info;
-}
-
 std::optional<CpmFileGroup> FindCpmGroup(const CpmDirectory& dir, std::string_view key12,
                                          bool marked, uint32_t number) {
   std::vector<CpmFileGroup> groups = GroupCpmDirectory(dir);
@@ -187,13 +167,6 @@ std::optional<CpmFileGroup> FindCpmGroup(const CpmDirectory& dir, std::string_vi
     if (!first) first = groups[i];
   }
   return first;
-}
-
-std::optional<CpmFileGroup> FindCpmGroupForLine(const CpmDirectory& dir,
-                                                std::string_view line) {
-  const std::optional<CpmListLineInfo> info = ParseCpmListLine(line);
-  if (!info) return std::nullopt;
-  return FindCpmGroup(dir, info->key, info->marked, info->number);
 }
 
 std::optional<CpmFileGroup> FindCpmGroupByDisplayName(const CpmDirectory& dir,

@@ -1,12 +1,10 @@
 // The CP/M directory as the user sees it: entries grouped into files, the
-// summary figures, the lookup by name and the parsing of a list line (made by
-// app/texts/cpm_texts.h) back to its file.
+// summary figures and the lookup by key or name.
 //
 //   std::vector<CpmFileGroup> files = GroupCpmDirectory(dir);
 //   CpmSummary summary = CpmSummaryOf(layout, dir);
 //   // the list lines are the app's (app/texts/cpm_texts.h: CpmListLines)
-//   auto info = ParseCpmListLine(selected_line);          // nullopt: open nothing
-//   auto group = FindCpmGroupForLine(dir, selected_line); // acts on the directory
+//   auto group = FindCpmGroup(dir, row.Key(), row.marked(), row.number);
 #ifndef SEKTORIX_CORE_CPM_CPM_DIRECTORY_H_
 #define SEKTORIX_CORE_CPM_CPM_DIRECTORY_H_
 
@@ -74,25 +72,10 @@ CpmFindResult FindCpmEntry(const CpmDirectory& dir, std::string_view key12,
 // True when an entry of that name with a user byte other than 0xE5 exists.
 bool CpmLiveNameExists(const CpmDirectory& dir, std::string_view key12);
 
-// What the action dialog takes from a list line.
-struct CpmListLineInfo {
-  std::string key;           // CpmNameKey, positions 7-18
-  std::string display_name;  // key without blanks
-  bool marked = false;       // fifth character not a blank
-  uint32_t records = 0;      // last 3 characters, blanks ignored
-  uint32_t first_block = 0;  // first 4 of the last 10 characters
-  uint32_t number = 0;       // first 3 characters
-};
-// nullopt for lines that open nothing: shorter than 18 characters or a fourth
-// character that is not a blank ("Disk nicht belegt.", numbers of 1000 on).
-std::optional<CpmListLineInfo> ParseCpmListLine(std::string_view line);
-
-// The group a list line stands for, found in the directory by key (exact
-// bytes) and mark; the group with the line's number wins when several match.
+// The group of a key (exact bytes) and mark; the group with the list number
+// `number` wins when several match.
 std::optional<CpmFileGroup> FindCpmGroup(const CpmDirectory& dir, std::string_view key12,
                                          bool marked, uint32_t number = 0);
-std::optional<CpmFileGroup> FindCpmGroupForLine(const CpmDirectory& dir,
-                                                std::string_view line);
 // A group by DisplayName ("TEST.COM", case-insensitive); unmarked groups are
 // preferred over marked ones. For the command line.
 std::optional<CpmFileGroup> FindCpmGroupByDisplayName(const CpmDirectory& dir,

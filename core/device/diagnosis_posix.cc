@@ -184,8 +184,8 @@ void BlockMedium(const std::string& sysfs_root, const std::string& mounts,
   } else {
     group.Text("sysfs", dir.string());
     group.Flag("partition", fs::exists(dir / "partition", ec));
-    for (const char* name : {"ro", "removable", "size"})
-      Attribute(group, name, dir / name);
+    for (const char* name : {"ro", "removable"}) Attribute(group, name, dir / name);
+    Attribute(group, "sectors", dir / "size");  // sysfs counts 512-byte units
     Attribute(group, "logical_block_size", dir / "queue/logical_block_size");
     Attribute(group, "physical_block_size", dir / "queue/physical_block_size");
     for (const char* name : {"vendor", "model", "rev"}) {

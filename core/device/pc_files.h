@@ -66,6 +66,21 @@ PcPathInfo PcPathTarget(const std::string& path);
 // `created` tells whether any folder was made.
 int CreatePcFolders(const std::string& path, bool* created = nullptr);
 
+// The PC's path rules, in one place for every layer: the separators ('/';
+// on Windows '\\' as well), where the file name of a path begins (on Windows
+// a drive of its own, "C:NAME", counts as a folder), the separator a folder
+// is joined to a name with (on Windows '\\' for a folder written with
+// backslashes only, as the choosers give it), and the line end of the PC's
+// text files.
+bool IsPcPathSeparator(char c);
+size_t PcFolderLength(std::string_view path);
+char PcSeparatorAfter(std::string_view folder);
+#ifdef _WIN32
+inline constexpr char kPcLineEnd[] = "\r\n";
+#else
+inline constexpr char kPcLineEnd[] = "\n";
+#endif
+
 // Whether Windows takes a file name (UTF-8, no folder) for a device rather
 // than a file: CON, PRN, AUX, NUL, the consoles CONIN$ and CONOUT$, COM0-9
 // and LPT0-9 (also with the

@@ -55,14 +55,10 @@ PcFileStatus Status(int error, PcFileStep step) {
 
 // The folder part of a path with its separator ("" for a bare name).
 std::string FolderPrefix(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return path.substr(0, PcFolderLength(path));
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string NameOf(const std::string& path) { return path.substr(PcFolderLength(path)); }
 
 void SyncFolderOf(const std::string& path) {
   std::string folder = FolderPrefix(path);
@@ -74,6 +70,15 @@ void SyncFolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool IsPcPathSeparator(char c) { return c == '/'; }
+
+size_t PcFolderLength(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+char PcSeparatorAfter(std::string_view /*folder*/) { return '/'; }
 
 PcPathInfo PcPathStatus(const std::string& path) {
   struct stat st {};

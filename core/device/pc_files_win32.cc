@@ -47,14 +47,7 @@ PcFileStatus Status(int error, PcFileStep step) {
 
 int LastErrno() { return ErrnoFromWin32(::GetLastError()); }
 
-// The length of the folder part of a path with its separator; a drive of
-// its own ("C:NAME") counts as a folder.
-size_t FolderLength(const std::string& path) {
-  const size_t separator = path.find_last_of("/\\");
-  if (separator != std::string::npos) return separator + 1;
-  if (path.size() >= 2 && path[1] == ':') return 2;
-  return 0;
-}
+size_t FolderLength(const std::string& path) { return PcFolderLength(path); }
 
 // Whether a file name holds a character no Windows file name may hold:
 // < > : " | ? * and the control characters. (A colon would name a stream of
@@ -191,6 +184,22 @@ void CloseUnbuffered(HANDLE& handle) {
 }
 
 }  // namespace
+
+bool IsPcPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+size_t PcFolderLength(std::string_view path) {
+  const size_t separator = path.find_last_of("/\\");
+  if (separator != std::string_view::npos) return separator + 1;
+  if (path.size() >= 2 && path[1] == ':') return 2;  // "C:NAME"
+  return 0;
+}
+
+char PcSeparatorAfter(std::string_view folder) {
+  return folder.find('/') == std::string_view::npos &&
+                 folder.find('\\') != std::string_view::npos
+             ? '\\'
+             : '/';
+}
 
 PcPathInfo PcPathStatus(const std::string& path) { return Examine(path, false).info; }
 

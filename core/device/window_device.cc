@@ -37,12 +37,4 @@ void WindowDevice::DropCache(uint64_t offset, uint64_t length) {
   inner_->DropCache(offset_ + offset, length);
 }
 
-bool IsCompleteLciImage(uint64_t size, const uint8_t tail[5]) {
-  constexpr uint64_t kMiB = 1048576;
-  if (size < 256 + kMiB || (size - 256) % kMiB != 0) return false;
-  auto upper = [](uint8_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-  return upper(tail[0]) == 'R' && upper(tail[1]) == 'W' && upper(tail[2]) == 'T' &&
-         tail[4] == 'K';
-}
-
 }  // namespace sektorix

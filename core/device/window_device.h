@@ -48,10 +48,6 @@ class WindowDevice : public SectorDevice {
   bool read_only_;
 };
 
-// True for the bytes of a complete LCI image: CapacityMB whole MiB behind
-// 256 bytes, ending with "RWT", a sectors-per-track byte and "K".
-bool IsCompleteLciImage(uint64_t size, const uint8_t tail[5]);
-
 }  // namespace sektorix
 
 #endif  // SEKTORIX_CORE_DEVICE_WINDOW_DEVICE_H_

@@ -12,7 +12,13 @@ void PutWord(uint8_t* p, uint16_t value) {
   p[1] = static_cast<uint8_t>(value >> 8);
 }
 
-constexpr char kLetters[kTypeCount] = {'P', 'B', 'T', 'Q', 'H', '?'};
+// The row of a stored byte among the listed types.
+const DvhdType* ListedType(uint8_t type) {
+  for (const DvhdType& row : kDvhdTypes) {
+    if (row.listed && static_cast<uint8_t>(row.letter) == type) return &row;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -50,32 +56,23 @@ void DvhdEntry::SerializeTo(uint8_t* bytes) const {
 }
 
 char TypeLetterOfIndex(int index) {
-  return index >= 0 && index < kTypeCount ? kLetters[index] : '?';
+  return index >= 0 && index < kTypeCount ? kDvhdTypes[index].letter : '?';
 }
 
 int TypeIndexOfLetter(uint8_t letter) {
-  for (int i = 0; i < kUnknownTypeIndex; ++i) {
-    if (letter == static_cast<uint8_t>(kLetters[i])) return i;
-  }
-  return kUnknownTypeIndex;
+  const DvhdType* row = ListedType(letter);
+  return row == nullptr ? kUnknownTypeIndex : static_cast<int>(row - kDvhdTypes);
 }
 
 char ListedTypeLetter(uint8_t type) {
-  switch (type) {
-    case 'P':
-    case 'B':
-    case 'T':
-    case 'Q':
-    case 'H':
-      return static_cast<char>(type);
-    default:
-      return 'u';
-  }
+  const DvhdType* row = ListedType(type);
+  return row == nullptr ? 'u' : row->letter;
 }
 
 int HeadersaveTypeIndex(uint8_t letter) {
-  int index = TypeIndexOfLetter(letter);
-  return index == kHiresTypeIndex ? kUnknownTypeIndex : index;
+  const DvhdType* row = ListedType(letter);
+  return row == nullptr || !row->headersave ? kUnknownTypeIndex
+                                            : static_cast<int>(row - kDvhdTypes);
 }
 
 }  // namespace sektorix

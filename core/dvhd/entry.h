@@ -1,18 +1,19 @@
-// The 32-byte DVHD directory entry and the six file types.
+// The 32-byte DVHD directory entry and the table of file types.
 //
 // Usage:
 //   DvhdEntry e = DvhdEntry::Parse(dir + offset);   // any 32 bytes
 //   if (e.IsShown()) ...                            // a file line in the list
 //   e.status = kStatusMarked; e.SerializeTo(dir + offset);  // byte 31 untouched
 //
-// Type table: index 0..5 <-> letters P B T Q H ?. The texts of the list and
-// of the comboboxes are the app's (app/texts/dvhd_texts.h).
+// Type table: kDvhdTypes below, one row per type; the texts of the list and
+// of the comboboxes are the app's, by letter (app/texts/dvhd_texts.h).
 #ifndef SEKTORIX_CORE_DVHD_ENTRY_H_
 #define SEKTORIX_CORE_DVHD_ENTRY_H_
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace sektorix {
@@ -55,22 +56,45 @@ struct DvhdEntry {
   bool IsMarked() const { return IsShown() && status == kStatusMarked; }
 };
 
-// The type table.
-inline constexpr int kTypeCount = 6;
-inline constexpr int kUnknownTypeIndex = 5;
-inline constexpr int kHiresTypeIndex = 4;
+// The type table: one row per type, in the order of the add and rename
+// dialogs' choices (the row's index is the choice's index). `letter` is the
+// byte stored in the entry; a `listed` type is shown by its own letter and
+// text in the list, every other byte as "(unbekannt)"; a `headersave` type
+// is kept when a Headersave file carries it. The last row, '?', is the
+// unknown type. The texts of each letter are in app/texts/dvhd_texts.cc.
+// A new type is a row here and its texts there.
+struct DvhdType {
+  char letter;
+  bool listed;
+  bool headersave;
+};
+inline constexpr DvhdType kDvhdTypes[] = {
+    {'P', true, true}, {'B', true, true},  {'T', true, true},
+    {'Q', true, true}, {'H', true, false}, {'?', false, false},
+};
+inline constexpr int kTypeCount = static_cast<int>(std::size(kDvhdTypes));
+inline constexpr int kUnknownTypeIndex = kTypeCount - 1;
+// The row of a letter; kUnknownTypeIndex for a letter without one.
+constexpr int TypeIndexInTable(char letter) {
+  for (int i = 0; i < kTypeCount; ++i) {
+    if (kDvhdTypes[i].letter == letter) return i;
+  }
+  return kUnknownTypeIndex;
+}
+// The picture type, proposed for a PIX file.
+inline constexpr int kHiresTypeIndex = TypeIndexInTable('H');
 
-// 'P','B','T','Q','H','?' for 0..5; '?' for any other index.
+// The letter of row `index`; '?' for any other index.
 char TypeLetterOfIndex(int index);
 // The rename dialog's rule for the letter at position 45 of a list line:
-// P 0, B 1, T 2, Q 3, H 4, anything else (the 'u' of "(unbekannt)") 5.
+// the row of a listed letter, anything else (the 'u' of "(unbekannt)") the
+// unknown type.
 int TypeIndexOfLetter(uint8_t letter);
-// The Headersave reader's rule: P 0, B 1, T 2, Q 3, everything else, 'H'
-// included, 5.
+// The Headersave reader's rule: the row of a letter a Headersave file
+// keeps, everything else the unknown type.
 int HeadersaveTypeIndex(uint8_t letter);
-// The letter the list shows for a stored type (position 45 of its line, the
-// letter a Headersave file gets): P B T Q H as they are, 'u' (of
-// "(unbekannt)") for every other byte.
+// The letter the list shows for a stored type (position 45 of its line):
+// a listed letter as it is, 'u' (of "(unbekannt)") for every other byte.
 char ListedTypeLetter(uint8_t type);
 
 }  // namespace sektorix

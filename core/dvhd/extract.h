@@ -3,7 +3,7 @@
 // dialog's proposals.
 //
 // Usage:
-//   FileInfo info = ParseListingLine(line, geometry);
+//   FileInfo info = FileInfoOf(row.entry, geometry);
 //   if (CheckExtractable(info) != ExtractCheck::kOk) -> refuse with a message
 //   read info.blocks sectors from info.first_data_sector into the buffer;
 //   write ExtractDataLength(info) bytes from its start in the chosen format.

@@ -8,16 +8,6 @@
 namespace sektorix {
 namespace {
 
-// Up to `n` bytes from `pos`; empty when `pos` lies past the end.
-std::string Cut(std::string_view text, size_t pos, size_t n) {
-  if (pos >= text.size()) return {};
-  return std::string(text.substr(pos, n));
-}
-
-std::string LastChars(std::string_view text, size_t n) {
-  return std::string(text.substr(text.size() - std::min(n, text.size())));
-}
-
 uint8_t FoldCase(uint8_t c) {
   return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
 }
@@ -30,49 +20,12 @@ bool EqualNoCase(const uint8_t* field, size_t field_length, std::string_view key
   return true;
 }
 
-// Leading blanks and tabs and trailing bytes below 0x21 removed; unlike the
-// text routines this keeps 0 bytes inside the line (a name may hold them).
-std::string_view StripRaw(std::string_view line) {
-  size_t begin = 0;
-  while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
-  size_t end = line.size();
-  while (end > begin && static_cast<uint8_t>(line[end - 1]) < 0x21) --end;
-  return line.substr(begin, end - begin);
-}
-
 }  // namespace
-
-bool IsFileLine(std::string_view line) { return line.size() > 3 && line[3] == ' '; }
-
-bool IsMarkedLine(std::string_view line) { return line.size() > 4 && line[4] == '*'; }
 
 std::string LocationDigits(const DvhdEntry& entry) {
   return FormatHex(entry.blocks, 2) + FormatHex(entry.track, 2) +
          FormatHex(entry.sector, 2) + FormatHex(entry.track_high, 2) +
          FormatHex(entry.head, 2);
-}
-
-FileInfo ParseListingLine(std::string_view raw_line, const LogicalGeometry& geometry) {
-  const std::string_view line = StripRaw(raw_line);
-  FileInfo info;
-  info.name = Cut(line, 6, 16);
-  info.load_text = Cut(line, 23, 4);
-  info.end_text = Cut(line, 28, 4);
-  info.start_text = Cut(line, 33, 4);
-  info.crc_text = Cut(line, 39, 4);
-  info.load = ParseHex(info.load_text);
-  info.end = ParseHex(info.end_text);
-  info.start = ParseHex(info.start_text);
-  info.crc = ParseHex(info.crc_text);
-  info.type_letter = line.size() > 45 ? line[45] : 0;
-  const std::string last = LastChars(line, 10);
-  info.blocks = ParseHex(Cut(last, 0, 2));
-  info.track = ParseHex(Cut(last, 2, 2));
-  info.sector = ParseHex(Cut(last, 4, 2));
-  info.track_high = ParseHex(Cut(last, 6, 2));
-  info.head = ParseHex(Cut(last, 8, 2));
-  info.first_data_sector = ChsToSector(geometry, info.track, 0, info.head, info.sector);
-  return info;
 }
 
 FileInfo FileInfoOf(const DvhdEntry& entry, const LogicalGeometry& geometry) {
@@ -100,10 +53,6 @@ EntryKey EntryKeyOf(const DvhdEntry& entry) {
   return EntryKey{
       std::string(reinterpret_cast<const char*>(entry.name.data()), entry.name.size()),
       LocationDigits(entry)};
-}
-
-EntryKey EntryKeyOfLine(std::string_view line) {
-  return EntryKey{Cut(line, 6, 16), LastChars(line, 10)};
 }
 
 bool EntryMatches(const DvhdEntry& entry, const EntryKey& key) {

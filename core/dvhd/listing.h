@@ -1,12 +1,11 @@
-// The DVHD directory as the list shows it: the values cut back out of a
-// 66-byte list line (made by app/texts/dvhd_texts.h), the entry key, the
-// search for an entry and the free figure.
+// The DVHD directory as the list shows it: an entry's fields as its 66-byte
+// list line (app/texts/dvhd_texts.h) shows them, the entry key, the search
+// for an entry and the free figure.
 //
 // Usage (the caller reads the seven directory sectors, DiskID sector - 7 up to
 // - 1, into one buffer and stops at the first failed read; DvhdVolume does):
 //   free = FreeKbyte(start_track, geometry, total_blocks);
 //   FileInfo info = FileInfoOf(entry, geometry);        // info.first_data_sector
-//   FileInfo same = ParseListingLine(line, geometry);   // from its list line
 //   auto where = FindEntry(dir, sectors_read, EntryKeyOf(entry));
 //   // where->sector_index (0..6) and where->offset inside that sector
 #ifndef SEKTORIX_CORE_DVHD_LISTING_H_
@@ -28,14 +27,8 @@ inline constexpr size_t kListingLineLength = 66;
 inline constexpr size_t kDirectorySectorSize = 512;
 inline constexpr size_t kDirectoryBytes = kDvhdDirectorySectors * kDirectorySectorSize;
 
-// True for a line that opens the action dialog: a blank at position 3 (every
-// list line; not the two message lines).
-bool IsFileLine(std::string_view line);
-// True when the line carries the deletion mark ('*' at position 4).
-bool IsMarkedLine(std::string_view line);
-
-// What ParseListingLine cuts out of a line. Texts are taken as they stand;
-// numbers are their ParseHex values.
+// The fields of an entry as its list line shows them. Texts are as the line
+// shows them; numbers are the values behind them.
 struct FileInfo {
   std::string name;        // positions 6-21, blanks kept
   std::string load_text;   // position 23, 4 characters
@@ -46,7 +39,7 @@ struct FileInfo {
   uint32_t end = 0;
   uint32_t start = 0;
   uint32_t crc = 0;
-  char type_letter = 0;  // position 45: P B T Q H, or 'u' of "(unbekannt)"
+  char type_letter = 0;  // position 45: ListedTypeLetter (core/dvhd/entry.h)
   uint32_t blocks = 0;
   uint32_t track = 0;
   uint32_t sector = 0;
@@ -55,26 +48,19 @@ struct FileInfo {
   uint32_t first_data_sector = 0;  // ChsToSector with the track's high byte 0
 };
 
-// The fields of an entry as its list line shows them (and as
-// ParseListingLine cuts them out of that line): the 16 name bytes, the four
-// hex texts and their values, the type letter of the list ('u' for every
-// letter other than P B T Q H), blocks and location, and the first data
-// sector (the track's high byte taken as 0).
+// The fields of an entry as its list line shows them: the 16 name bytes, the
+// four hex texts and their values, the type letter of the list ('u' for
+// every letter the table does not list), blocks and location, and the first
+// data sector (the track's high byte taken as 0).
 FileInfo FileInfoOf(const DvhdEntry& entry, const LogicalGeometry& geometry);
 
-// Leading blanks/tabs and trailing bytes below 0x21 are stripped from a copy
-// (0 bytes inside a name are kept), then the fields are cut at their fixed
-// positions. A short line gives empty texts and 0 for what is missing; it
-// never reads outside the line.
-FileInfo ParseListingLine(std::string_view line, const LogicalGeometry& geometry);
-
-// An entry is found again by the 16 name bytes (positions 6-21) and the last
-// 10 characters of its line (blocks and location as hex digits).
+// An entry is found again by the 16 name bytes (positions 6-21 of its line)
+// and the last 10 characters of its line (blocks and location as hex
+// digits).
 struct EntryKey {
   std::string name;      // up to 16 bytes
   std::string location;  // up to 10 characters
 };
-EntryKey EntryKeyOfLine(std::string_view line);
 // The key of an entry: its 16 name bytes and LocationDigits (the key its list
 // line gives).
 EntryKey EntryKeyOf(const DvhdEntry& entry);

@@ -32,7 +32,7 @@ struct HeadersaveFile {
   std::string load_text;  // 4 upper-case hex digits
   std::string end_text;
   std::string start_text;
-  int type_index = 0;  // P 0, B 1, T 2, Q 3, every other byte ('H' too) 5
+  int type_index = 0;  // HeadersaveTypeIndex of the type byte (core/dvhd/entry.h)
   std::string name;    // the 16 name bytes, trimmed
   uint16_t crc = 0;
   std::string crc_text;

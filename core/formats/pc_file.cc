@@ -127,22 +127,8 @@ std::string SafeTypedPcFileName(std::string_view utf8) {
 }
 
 std::string JoinPcPath(std::string_view folder, std::string_view file_name) {
-#ifdef _WIN32
-  // Windows takes both separators; a folder written with '\' (as the
-  // choosers and the command line give it) goes on with '\'.
-  constexpr bool kBackslashSeparates = true;
-#else
-  constexpr bool kBackslashSeparates = false;
-#endif
   std::string path(folder);
-  const bool ends_with_separator =
-      !path.empty() &&
-      (path.back() == '/' || (kBackslashSeparates && path.back() == '\\'));
-  if (!path.empty() && !ends_with_separator) {
-    const bool backslash = kBackslashSeparates && path.find('/') == std::string::npos &&
-                           path.find('\\') != std::string::npos;
-    path += backslash ? '\\' : '/';
-  }
+  if (!path.empty() && !IsPcPathSeparator(path.back())) path += PcSeparatorAfter(folder);
   path += file_name;
   return path;
 }

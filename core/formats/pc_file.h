@@ -28,13 +28,6 @@ class PcFileBatch;  // core/device/pc_files.h
 
 inline constexpr size_t kPcFileLimit = 65536;  // the FileBuffer
 
-// How the PC's text files end their lines.
-#ifdef _WIN32
-inline constexpr char kPcLineEnd[] = "\r\n";
-#else
-inline constexpr char kPcLineEnd[] = "\n";
-#endif
-
 enum class ReadError {
   kOk,
   kCannotOpen,     // message: the path

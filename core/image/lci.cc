@@ -257,6 +257,14 @@ ImageRecognition RecognizeImage(PcFileReader& file, uint32_t capacity_mb,
   return rec;
 }
 
+bool IsCompleteLciImage(uint64_t size, const std::array<uint8_t, kTrailerSize>& tail) {
+  if (size < kCompleteImageHeader + kMegabyte ||
+      (size - kCompleteImageHeader) % kMegabyte != 0) {
+    return false;
+  }
+  return SameNoCase(View(tail.data(), 3), "RWT") && tail[4] == 'K';
+}
+
 int ImageClass(uint64_t size) {
   if (size <= kLargestNonModuleImage) return 0;
   const uint64_t m = (size - kCompleteImageHeader) / kMegabyte;

@@ -101,6 +101,12 @@ ImageSpan BackupSpan(ImageTarget target, const LogicalGeometry& geometry,
 ImageSpan RestoreSpan(ImageTarget target, const LogicalGeometry& geometry,
                       uint64_t image_size, bool trailer_at_end);
 
+// Whether a file of `size` bytes ending with `tail` is a complete LCI image
+// as a backup writes it, to be opened as a medium: CapacityMB whole MiB
+// behind the 256 leading bytes, ending with "RWT" (any letter case), a
+// sectors-per-track byte and "K".
+bool IsCompleteLciImage(uint64_t size, const std::array<uint8_t, kTrailerSize>& tail);
+
 // The backup file name: ".LCI" appended unless the last three characters are
 // "LCI" in any letter case.
 std::string LciFileName(std::string_view chosen);

@@ -124,7 +124,8 @@ TEST_F(DvhdTest, ListShowsEveryKindOfSlotAsTheMediumHoldsIt) {
   EXPECT_EQ(field(Field::kFiles), "3");
   EXPECT_EQ(field(Field::kDeleted), "1");
   EXPECT_EQ(field(Field::kFree), "4030");  // (8064 - 4 blocks) / 2
-  EXPECT_EQ(ParseListingLine(list()[2], app.geometry()).first_data_sector, 2209u);
+  EXPECT_EQ(FileInfoOf(app.dvhd_rows().at(2).entry, app.geometry()).first_data_sector,
+            2209u);
   EXPECT_EQ(app.current_sector(), disk_id_ - 7);
   EXPECT_EQ(app.ui().status[3],
             "Doppelklick auf Eintrag für Aktionen oder 'neue Datei hinzufügen'...");
@@ -227,7 +228,8 @@ TEST_F(DvhdTest, AFileAfterALargeOneCarriesIntoTheNextTrack) {
   Start();
   ASSERT_TRUE(Add(Write("X_1000_1009_1000.bin", std::vector<uint8_t>(10, 3))));
   EXPECT_EQ(list()[1].substr(56), "01033E0001");  // track 3, head 1, sector 62
-  EXPECT_EQ(ParseListingLine(list()[1], app_->geometry()).first_data_sector, 3148u);
+  EXPECT_EQ(FileInfoOf(app_->dvhd_rows().at(1).entry, app_->geometry()).first_data_sector,
+            3148u);
 }
 
 TEST_F(DvhdTest, FreeFigureIsStoredAsPackedBcd) {
@@ -355,10 +357,10 @@ TEST_F(DvhdTest, MarksAndRenameChangeExactlyTheirBytes) {
   OnDialog<DvhdActionDialog>([this](DvhdActionDialog& d) {
     OnDialog<DvhdRenameDialog>([](DvhdRenameDialog& r) {
       EXPECT_EQ(r.name(), "TWO             ");
-      EXPECT_EQ(r.type_index(), 2);
+      EXPECT_EQ(r.type_index(), TypeIndexInTable('T'));
       r.SetName(" neuer name ist zu lang");
       EXPECT_EQ(r.name(), " NEUER NAME IST ");
-      r.SetTypeIndex(5);
+      r.SetTypeIndex(kUnknownTypeIndex);
       r.Apply();
     });
     d.Rename();

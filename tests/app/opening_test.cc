@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/ops/info_fields.h"
 #include "app/texts/medium_texts.h"
 #include "app/texts/sector_texts.h"
 #include "app/window/app.h"
@@ -35,6 +36,33 @@ class OpeningTest : public ::testing::Test {
   RecordingView view_;
   std::unique_ptr<App> app_;
 };
+
+// The window's fields are what the command line's info prints: one
+// function (ops::InfoFields) for both, for a recognized medium and for one
+// that is not.
+TEST_F(OpeningTest, TheFieldsAreTheInfoFields) {
+  InitializeStandard(store_.Add("/m/llc2.img", 128000000), MachineType::kLlc2);
+  store_.Add("/m/blank.img", 128000000);
+  for (const std::string path : {"/m/llc2.img", "/m/blank.img"}) {
+    SCOPED_TRACE(path);
+    App& app = MakeApp({path});
+    app.Start();
+    struct Quiet : Confirmation, MessageLog {
+      Answer Confirm(const MessageBox& box) override {
+        return box.buttons == Buttons::kOk ? Answer::kOk : Answer::kNo;
+      }
+      void Log(const std::string&) override {}
+      void Clear() override {}
+    } quiet;
+    Session other(store_.Opener());
+    const ops::OpenOutcome opened = ops::OpenMedium(other, path, Talk{quiet, quiet}, {},
+                                                    /*offer_initialization=*/false);
+    for (const ops::InfoFieldText& f : ops::InfoFields(other, opened)) {
+      EXPECT_EQ(ui().FieldText(FieldOf(f.field)), f.text) << f.label;
+    }
+    app.CloseDrive();
+  }
+}
 
 TEST_F(OpeningTest, Llc2MediumOf122MibIsRecognizedByTheFirstProbe) {
   MemoryDevice& medium = store_.Add("/m/llc2.img", 128000000);

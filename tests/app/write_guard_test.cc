@@ -382,7 +382,7 @@ class RaceTest : public ::testing::Test {
   // The data of the DVHD file on list line `index`.
   std::vector<uint8_t> DvhdData(App& app, int index) {
     const FileInfo info =
-        ParseListingLine(app.ui().page(Page::kDvhd).lines[index], app.geometry());
+        FileInfoOf(app.dvhd_rows().at(static_cast<size_t>(index)).entry, app.geometry());
     const uint8_t* at = store_.at("/m").data().data() + info.first_data_sector * 512ull;
     return {at, at + ExtractDataLength(info)};
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dvhd/entry.h"
 #include "tests/cli/cli_run.h"
 
 namespace sektorix {
@@ -36,6 +37,12 @@ TEST(HelpTest, TopLevelHelpIsGermanWithCommandsExampleAndExitStatuses) {
 // Every command's help: its usage, its own options, the common ones, an
 // example that calls it, and the exit statuses.
 TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
+  // --type offers the letters of the type table.
+  std::string types = "--type {";
+  for (const DvhdType& type : kDvhdTypes) {
+    types += std::string(types.back() == '{' ? "" : ",") + type.letter;
+  }
+  types += "}";
   struct Case {
     const char* command;
     std::vector<const char*> parts;
@@ -48,8 +55,7 @@ TEST(HelpTest, EachCommandHasGermanHelpWithAnExample) {
       {"rename-disk", {"NAME (Pflicht)"}},
       {"dir", {}},
       {"add",
-       {"--name TEXT", "--load HHHH", "--end HHHH", "--start HHHH",
-        "--type {P,B,T,Q,H,?}"}},
+       {"--name TEXT", "--load HHHH", "--end HHHH", "--start HHHH", types.c_str()}},
       {"extract", {"--format {bin,hex,z80,pix,png}", "-o,--output TEXT"}},
       {"delete", {}},
       {"undelete", {}},

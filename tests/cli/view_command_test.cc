@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/texts/viewer_texts.h"
+#include "core/device/pc_files.h"
 #include "core/formats/pc_file.h"
 #include "core/formats/picture_file.h"
 #include "core/util/text.h"

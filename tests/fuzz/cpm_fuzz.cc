@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CpmFileGroup& group = groups[i];
     CheckGroup(dir, group);
     if (i < 999 && group.Key().size() == 12) {
-      const auto back = FindCpmGroupForLine(dir, lines[i]);
+      const auto back =
+          FindCpmGroup(dir, group.Key(), group.marked(), static_cast<uint32_t>(i + 1));
       FUZZ_CHECK(back.has_value() && back->entries == group.entries);
     }
     const CpmFileData file = ReadCpmFile(device, layout, dir, group);

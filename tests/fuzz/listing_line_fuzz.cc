@@ -1,10 +1,10 @@
-// The list-line parsers on arbitrary text, and the round trips from an entry
-// to its line and back: a DVHD entry of 32 fuzz bytes through
-// FormatListingLine and ParseListingLine, a CP/M file group through
-// CpmListLine and ParseCpmListLine.
+// The list lines of arbitrary entries: a DVHD entry of 32 fuzz bytes through
+// FormatListingLine shows what FileInfoOf and EntryKeyOf give, a CP/M file
+// group through CpmListLine shows its key and mark; the PC names made of
+// arbitrary text stay one file name.
 //
-// Input: the whole input is parsed as a line (DVHD and CP/M); its first 32
-// bytes are the DVHD entry, the bytes behind them make the CP/M group.
+// Input: the whole input is taken as a name; its first 32 bytes are the DVHD
+// entry, the bytes behind them make the CP/M group.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,65 +34,35 @@ void CheckPcFileName(std::string_view name) {
   }
 }
 
-void ParseArbitraryLine(std::string_view line) {
-  for (const LogicalGeometry& g : kGeometries) {
-    const FileInfo info = ParseListingLine(line, g);
-    FUZZ_CHECK(info.name.size() <= 16);
-    FUZZ_CHECK(info.load_text.size() <= 4 && info.end_text.size() <= 4);
-    FUZZ_CHECK(info.start_text.size() <= 4 && info.crc_text.size() <= 4);
-  }
-  (void)IsFileLine(line);
-  (void)IsMarkedLine(line);
-  const EntryKey key = EntryKeyOfLine(line);
-  FUZZ_CHECK(key.name.size() <= 16 && key.location.size() <= 10);
+// A name from arbitrary text becomes a PC file name that stays one name.
+void CheckArbitraryName(std::string_view text) { CheckPcFileName(CpmPcFileName(text)); }
 
-  if (const auto cpm = ParseCpmListLine(line)) {
-    FUZZ_CHECK(cpm->key.size() == 12);
-    FUZZ_CHECK(cpm->display_name.size() <= 12);
-    FUZZ_CHECK(cpm->display_name.find(' ') == std::string::npos);
-    const std::string pc = CpmPcFileName(cpm->display_name);
-    CheckPcFileName(pc);
-  } else {
-    FUZZ_CHECK(line.size() < 18 || line[3] != ' ');
-  }
-  CheckPcFileName(CpmPcFileName(line));
-}
-
-void DvhdRoundTrip(const uint8_t* bytes, int number) {
+void DvhdLine(const uint8_t* bytes, int number) {
   const DvhdEntry entry = DvhdEntry::Parse(bytes);
   const std::string line = FormatListingLine(entry, number);
   FUZZ_CHECK(line.size() == kListingLineLength);
-  FUZZ_CHECK(IsFileLine(line));
-  FUZZ_CHECK(IsMarkedLine(line) == (entry.status == kStatusMarked));
+  FUZZ_CHECK(line[3] == ' ');
+  FUZZ_CHECK((line[4] == '*') == (entry.status == kStatusMarked));
   for (const LogicalGeometry& g : kGeometries) {
-    const FileInfo info = ParseListingLine(line, g);
-    FUZZ_CHECK(info.load == entry.load_address);
-    FUZZ_CHECK(info.end == entry.end_address);
-    FUZZ_CHECK(info.start == entry.start_address);
-    FUZZ_CHECK(info.crc == entry.crc);
-    FUZZ_CHECK(info.blocks == entry.blocks);
-    FUZZ_CHECK(info.track == entry.track);
-    FUZZ_CHECK(info.sector == entry.sector);
-    FUZZ_CHECK(info.track_high == entry.track_high);
-    FUZZ_CHECK(info.head == entry.head);
+    // The line shows the entry's fields as FileInfoOf gives them.
+    const FileInfo info = FileInfoOf(entry, g);
+    FUZZ_CHECK(line.substr(6, 16) == info.name);
+    FUZZ_CHECK(line.substr(23, 4) == info.load_text);
+    FUZZ_CHECK(line.substr(28, 4) == info.end_text);
+    FUZZ_CHECK(line.substr(33, 4) == info.start_text);
+    FUZZ_CHECK(line.substr(39, 4) == info.crc_text);
+    FUZZ_CHECK(line[45] == info.type_letter);
     FUZZ_CHECK(info.type_letter == TypeListText(entry.type)[1]);
     FUZZ_CHECK(info.first_data_sector ==
                ChsToSector(g, entry.track, 0, entry.head, entry.sector));
-    // The fields of the entry are what its line gives, the name included.
-    const FileInfo direct = FileInfoOf(entry, g);
-    FUZZ_CHECK(direct.name == info.name && direct.load_text == info.load_text);
-    FUZZ_CHECK(direct.end_text == info.end_text && direct.start_text == info.start_text);
-    FUZZ_CHECK(direct.crc_text == info.crc_text &&
-               direct.type_letter == info.type_letter);
-    FUZZ_CHECK(direct.first_data_sector == info.first_data_sector);
   }
-  FUZZ_CHECK(EntryMatches(entry, EntryKeyOfLine(line)));
   const EntryKey key = EntryKeyOf(entry);
-  FUZZ_CHECK(key.name == EntryKeyOfLine(line).name);
-  FUZZ_CHECK(key.location == EntryKeyOfLine(line).location);
+  FUZZ_CHECK(EntryMatches(entry, key));
+  FUZZ_CHECK(key.name == line.substr(6, 16));
+  FUZZ_CHECK(key.location == line.substr(line.size() - 10));
 }
 
-void CpmRoundTrip(InputReader& in) {
+void CpmLine(InputReader& in) {
   CpmFileGroup group;
   group.user = in.Byte();
   bool zero_in_name = false;
@@ -104,14 +74,11 @@ void CpmRoundTrip(InputReader& in) {
   group.first_block = in.Word() % 10000u;
   const int number = in.Byte() % 999 + 1;
   const std::string line = CpmListLine(number, group);
-  const auto info = ParseCpmListLine(line);
-  FUZZ_CHECK(info.has_value());
+  FUZZ_CHECK(line.size() >= 18 && line[3] == ' ');
+  CheckPcFileName(CpmPcFileName(CpmDisplayName(group.Key())));
   if (zero_in_name) return;  // a 0 byte ends a piece early and moves the columns
-  FUZZ_CHECK(info->key == group.Key());
-  FUZZ_CHECK(info->marked == group.marked());
-  FUZZ_CHECK(info->records == group.records);
-  FUZZ_CHECK(info->first_block == group.first_block);
-  FUZZ_CHECK(info->number == static_cast<uint32_t>(number));
+  FUZZ_CHECK(line.substr(6, 12) == group.Key());
+  FUZZ_CHECK((line[4] != ' ') == group.marked());
 }
 
 }  // namespace
@@ -119,11 +86,11 @@ void CpmRoundTrip(InputReader& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace sektorix::fuzz;
-  ParseArbitraryLine(std::string_view(reinterpret_cast<const char*>(data), size));
+  CheckArbitraryName(std::string_view(reinterpret_cast<const char*>(data), size));
   if (size >= 32) {
-    DvhdRoundTrip(data, size > 32 ? data[32] % 999 + 1 : 1);
+    DvhdLine(data, size > 32 ? data[32] % 999 + 1 : 1);
     InputReader in(data + 32, size - 32);
-    CpmRoundTrip(in);
+    CpmLine(in);
   }
   return 0;
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/texts/dvhd_texts.h"
 #include "core/dvhd/entry.h"
 #include "core/dvhd/listing.h"
 #include "core/formats/bin_pix.h"
@@ -55,11 +54,10 @@ void CheckNames(const std::string& name, const std::vector<uint8_t>& contents) {
 
   const std::string safe = SafePcFileName(name);
   if (!safe.empty()) CheckInFolder(safe);
-  // The extract dialog takes the address texts from a list line.
+  // The extract dialog takes the address texts from the entry.
   uint8_t entry[kDvhdEntrySize] = {};
   std::copy_n(contents.begin(), std::min(contents.size(), sizeof entry), entry);
-  const FileInfo info =
-      ParseListingLine(FormatListingLine(DvhdEntry::Parse(entry), 1), {500, 16, 32});
+  const FileInfo info = FileInfoOf(DvhdEntry::Parse(entry), {500, 16, 32});
   for (int f = 0; f < 4; ++f) {
     const std::string file = ExportFileName(static_cast<ExportFormat>(f), name, info);
     CheckInFolder(file);

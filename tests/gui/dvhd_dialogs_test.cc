@@ -451,7 +451,7 @@ class DvhdDialogsTest : public QObject {
     QCOMPARE(max_length, 4);
     QVERIFY(centred);
     QVERIFY(!path_enabled);
-    QCOMPARE(type_count, 6);
+    QCOMPARE(type_count, kTypeCount);
     QVERIFY(!add_at_start);
     QCOMPARE(refused_text, QString("Intel-HEX-Dateien können nicht hinzugefügt werden."));
     QCOMPARE(path_after_hex, hex);

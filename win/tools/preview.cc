@@ -1,33 +1,51 @@
-// Shows every dialog template of win/sektorix.rc with sample contents, saves
-// a screenshot of each, and checks the resources: the texts with umlauts, the
-// menu tree, the version block, what the manifest did, and texts that do not
-// fit their controls. It carries the same resources as the program, manifest
-// included, and runs under Wine (on an X display) as on Windows.
+// Shows the program's window over the App on an in-memory module that the
+// App's own flows set up (initialized, CP/M drives formatted, files added),
+// and every dialog of the window over its model, saves a screenshot of each,
+// and checks the resources: the texts with umlauts, the menu tree, the
+// version block, what the manifest did, and texts that do not fit their
+// controls. It carries the same resources as the program, manifest included,
+// and runs under Wine (on an X display) as on Windows.
 //
 //   preview OUT_DIR
 //     OUT_DIR/<shot>.bmp   one screenshot per window and per popup menu
 //     OUT_DIR/menu.txt     menu 200 as a tree: text, id, separators
 //     OUT_DIR/checks.txt   every check with "ok" or "FEHLT"/"PASST NICHT"
 // Exit status 0 when every check passed, 1 otherwise, 2 on wrong usage.
-#include <windows.h>
-// The other Windows headers need windows.h before them.
+#include "win/ui/windows_first.h"
+// The other Windows headers after windows.h, the app layer after its macros.
 #include <commctrl.h>
+#include <ole2.h>
 #include <shlwapi.h>
 #include <uxtheme.h>
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ops/dvhd_ops.h"
+#include "app/ops/viewer_ops.h"
 #include "app/texts/help_texts.h"
-#include "win/disk_name_field.h"
-#include "win/input_box_template.h"
-#include "win/picture.h"
+#include "app/window/app.h"
+#include "app/window/batch_dialogs.h"
+#include "app/window/check_dialog.h"
+#include "app/window/cpm_area.h"
+#include "app/window/cpm_dialogs.h"
+#include "app/window/dvhd_dialogs.h"
+#include "core/device/memory_device.h"
+#include "core/dvhd/listing.h"
+#include "core/util/text.h"
 #include "win/resource.h"
+#include "win/ui/dialogs.h"
+#include "win/ui/input_box.h"
+#include "win/ui/main_window.h"
+#include "win/ui/questions.h"
+#include "win/ui/window_view.h"
 
 namespace {
 
@@ -267,282 +285,222 @@ void CheckFits(HWND dialog, const std::wstring& name) {
   }
 }
 
-// --- Sample contents ----------------------------------------------------------------
+// --- The module and the answers ------------------------------------------------
 
-// The demo module's DVHD list and the CP/M list of drive C:.
-const wchar_t* const kDvhdLines[] = {
-    L"001   HALLO            1000 101E 1000  0548 (P)rogramm  0102090000",
-    L"002   LIESMICH         0000 0227 0000  58B9 (T)ext      02020A0000",
-    L"003   MUSTER           8000 BFFF 0000  05A6 (H)ires PIC 20020C0000",
-    L"004 * ALT              4000 47FF 4000  2A31 (P)rogramm  04020C0001",
-};
-const wchar_t* const kCpmLines[] = {
-    L"001   HELLO   .COM     128            ab Block  16 :   1",
-    L"002   README  .TXT     128            ab Block  17 :   1",
-    L"003   DATA    .DAT    1792            ab Block  18 :  14",
-};
-const wchar_t* const kLogLines[] = {
-    L"Gültige Laufwerke (128MB-512MB): 1",
-    L"LW wurde automatisch ausgewählt",
-    L"Laufwerk erkannt",
-    L"Geometrie erkannt",
-    L"CP/M-Daten gefunden",
-    L"Daten ok.",
-};
-const wchar_t kDvhdHeader[] =
-    L"Nr.   Dateiname        von  bis  Start CRC  Typ         Blöcke+Lage";
-const wchar_t kCpmHeader[] =
-    L"Nr.   Filename Typ   Größe            Lage           Records a 128 Byte";
-const wchar_t kDumpHeader[] = L"        0  1  2  3  4  5  6  7  8  9  A  B  C  D  E  F";
-const wchar_t* const kTypeChoices[] = {
-    L"P = ausführbares Programm", L"B = Basic-Programm",    L"T = Text",
-    L"Q = Quelle (EDAS)",         L"H = HiRes Bild (LLC2)", L"unbekannt",
-};
-const wchar_t* const kFormatChoices[] = {
-    L"BIN - reines Binärformat, Adressen im Dateinamen",
-    L"HEX - Intel Hex",
-    L"z80 - Headersave",
-    L"PIX - HiRes-Bild",
-};
+using sektorix::Answer;
+using sektorix::App;
+using sektorix::MemoryDevice;
+using sektorix::Page;
+using sektorix::win::MainWindow;
 
-// A 73-character dump line of 16 bytes.
-std::wstring DumpLine(const unsigned char* bytes, unsigned address) {
-  static const wchar_t kHex[] = L"0123456789ABCDEF";
-  std::wstring line;
-  for (int shift = 12; shift >= 0; shift -= 4) line += kHex[(address >> shift) & 0xF];
-  line += L":  ";
-  for (int i = 0; i < 16; ++i) {
-    line += kHex[bytes[i] >> 4];
-    line += kHex[bytes[i] & 0xF];
-    line += L' ';
+// Where the window lists the module.
+constexpr char kModulePath[] = "Z:\\tmp\\shot-demo.img";
+
+// Forwards to one medium in memory, so that the App's reopenings keep what
+// its flows wrote.
+class SharedMedium : public sektorix::SectorDevice {
+ public:
+  explicit SharedMedium(std::shared_ptr<MemoryDevice> medium)
+      : medium_(std::move(medium)) {}
+  sektorix::IoResult Read(uint64_t offset, void* buffer, size_t length) override {
+    return medium_->Read(offset, buffer, length);
   }
-  line += L"| ";
-  for (int i = 0; i < 16; ++i)
-    line +=
-        (bytes[i] >= 0x20 && bytes[i] <= 0x7F) ? static_cast<wchar_t>(bytes[i]) : L'.';
-  return line;
-}
-
-void FillDump(HWND list, const unsigned char* bytes, size_t size, unsigned address) {
-  SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  for (size_t at = 0; at + 16 <= size; at += 16) {
-    const std::wstring line = DumpLine(bytes + at, address + static_cast<unsigned>(at));
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  sektorix::IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
+    return medium_->Write(offset, buffer, length);
   }
+  std::optional<uint64_t> Length() const override { return medium_->Length(); }
+  std::optional<sektorix::DriveGeometry> Geometry() const override {
+    return medium_->Geometry();
+  }
+
+ private:
+  std::shared_ptr<MemoryDevice> medium_;
+};
+
+// Every question answered Yes and every chooser with the next path while the
+// module is set up; the system's boxes and choosers when shown for a shot.
+class PreviewQuestions : public sektorix::win::SystemQuestions {
+ public:
+  bool setting_up = true;
+  std::deque<std::string> paths;
+  Answer Show(const sektorix::MessageBox& box) override {
+    if (!setting_up) return SystemQuestions::Show(box);
+    return box.buttons == sektorix::Buttons::kOk ? Answer::kOk : Answer::kYes;
+  }
+  Answer ShowWithAll(const sektorix::MessageBox& box, const std::string& all_text,
+                     bool* for_all) override {
+    if (!setting_up) return SystemQuestions::ShowWithAll(box, all_text, for_all);
+    *for_all = false;
+    return Show(box);
+  }
+};
+
+// A fresh folder of the preview's own below the user's temporary folder.
+std::wstring TempFolder(const std::wstring& name) {
+  wchar_t base[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, base);
+  const std::wstring folder = std::wstring(base) + name;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
 }
 
-// The DiskID sector of an LLC2 module (500/16/32, DVHD tracks 2 to 9).
-std::vector<unsigned char> DiskIdSector() {
-  std::vector<unsigned char> s(512, 0);
-  std::memcpy(s.data(), "LLC2-DISK               ", 24);
-  s[31] = 0x02;
-  s[32] = 0x0C;
-  s[33] = 0x28;
-  s[34] = 0x20;
-  std::memcpy(s.data() + 80, "LLC2 DVHD 3.1 (c) Sektorix-Demo  ", 33);
-  std::memcpy(s.data() + 128, "RWT", 3);
-  s[131] = 0xF4;
-  s[132] = 0x01;
-  s[133] = 16;
-  s[134] = 32;
-  s[135] = 2;
-  s[137] = 9;
-  return s;
+// A PC file of `bytes` in `folder`; its path (UTF-8).
+std::string PcFile(const std::wstring& folder, const std::wstring& name,
+                   const std::vector<uint8_t>& bytes) {
+  const std::wstring path = folder + L"\\" + name;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  const bool ok = file != INVALID_HANDLE_VALUE &&
+                  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
+                            &written, nullptr) &&
+                  written == bytes.size();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  Check(ok, L"PC-Datei " + name + L" geschrieben");
+  return Utf8(path);
 }
 
-// The HALLO program of the demo module, one block.
-std::vector<unsigned char> HalloBlock() {
-  std::vector<unsigned char> b(512, 0);
-  const unsigned char code[] = {0x21, 0x0D, 0x10, 0x7E, 0xB7, 0xC8, 0xD7,
+std::vector<uint8_t> Bytes(std::string_view text, size_t size) {
+  std::vector<uint8_t> bytes(size, 0);
+  std::copy_n(text.begin(), std::min(text.size(), size), bytes.begin());
+  return bytes;
+}
+
+std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + seed);
+  return bytes;
+}
+
+// The HALLO program: prints its text through the monitor's output routine.
+std::vector<uint8_t> HalloProgram() {
+  std::vector<uint8_t> bytes = {0x21, 0x0D, 0x10, 0x7E, 0xB7, 0xC8, 0xD7,
                                 0x23, 0x18, 0xF9, 0x00, 0x00, 0x00};
-  std::memcpy(b.data(), code, sizeof code);
-  const char text[] = "Hallo vom LLC2!\r\n";
-  std::memcpy(b.data() + sizeof code, text, sizeof text);
-  return b;
+  for (char c : std::string_view("Hallo vom LLC2!\r\n"))
+    bytes.push_back(static_cast<uint8_t>(c));
+  bytes.resize(31, 0);
+  return bytes;
 }
 
-void AddLines(HWND list, const wchar_t* const* lines, size_t count) {
-  for (size_t i = 0; i < count; ++i)
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lines[i]));
-}
-
-void FillCombo(HWND combo, const wchar_t* const* texts, size_t count, int selected) {
-  for (size_t i = 0; i < count; ++i)
-    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts[i]));
-  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
-}
-
-// --- Fonts --------------------------------------------------------------------------
-
-HFONT StockButtonFont() { return static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)); }
-
-HFONT PageFont() {
-  static HFONT font = [] {
-    HDC dc = GetDC(nullptr);
-    const int height = -MulDiv(10, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, dc);
-    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       FIXED_PITCH | FF_MODERN, L"Courier New");
-  }();
-  return font;
-}
-
-void SetFont(HWND dialog, int id, HFONT font) {
-  SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-}
-
-// --- Dialog procedures ----------------------------------------------------------
-
-// The about dialog's links: underlined, blue, on the dialog's background.
-INT_PTR CALLBACK PlainProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_INITDIALOG:
-      return TRUE;
-    case WM_CTLCOLORSTATIC: {
-      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lparam));
-      if (id < IDC_MAIL_LINK || id > IDC_WEB_LINK2) return FALSE;
-      HDC dc = reinterpret_cast<HDC>(wparam);
-      SetTextColor(dc, RGB(0, 0, 255));
-      SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
-    }
-    case WM_PAINT:
-      // The input box draws an etched edge along its client area.
-      if (GetDlgItem(dialog, IDC_INPUT_EDIT) != nullptr) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(dialog, &paint);
-        RECT r;
-        GetClientRect(dialog, &r);
-        DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT);
-        EndPaint(dialog, &paint);
-        return TRUE;
-      }
-      return FALSE;
-    default:
-      return FALSE;
-  }
-}
-
-HWND Create(const wchar_t* name, HWND owner) {
-  HWND dialog = CreateDialogParamW(g_instance, name, owner, PlainProc, 0);
-  Check(dialog != nullptr, std::wstring(L"Vorlage ") + name + L" erzeugt");
-  return dialog;
-}
-
-void Close(HWND dialog) {
-  if (dialog != nullptr) DestroyWindow(dialog);
-  Pump(50);
-}
-
-// --- The main window ----------------------------------------------------------------
-
-struct MainWindow {
-  HWND dialog = nullptr;
-  HWND tabs = nullptr;
-  HWND pages[2] = {nullptr, nullptr};
-  HWND status = nullptr;
-};
-
-enum class Machine { kLlc2, kAc1 };
-
-MainWindow CreateMain(Machine machine) {
-  MainWindow m;
-  m.dialog = Create(kTemplateMain, nullptr);
-  if (m.dialog == nullptr) return m;
-  SetWindowTextW(m.dialog, W(sektorix::kProgramTitle).c_str());
-  SendMessageW(
-      m.dialog, WM_SETICON, ICON_BIG,
-      reinterpret_cast<LPARAM>(LoadIconW(g_instance, MAKEINTRESOURCEW(IDI_SEKTORIX))));
-
-  m.status = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                             m.dialog, reinterpret_cast<HMENU>(IDC_STATUS_BAR),
-                             g_instance, nullptr);
-  int parts[4] = {235, 350, 490, -1};
-  SendMessageW(m.status, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(parts));
-  const wchar_t* texts[4] = {L"Bereit", L" ", L" ", L" "};
-  for (int i = 0; i < 4; ++i)
-    SendMessageW(m.status, SB_SETTEXTW, static_cast<WPARAM>(i),
-                 reinterpret_cast<LPARAM>(texts[i]));
-
-  m.tabs = GetDlgItem(m.dialog, IDC_TABS);
-  const wchar_t* tab_texts[2] = {L" DVHD-Bereich  ", L" CP/M-Bereich  "};
-  for (int i = 0; i < 2; ++i) {
-    TCITEMW item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(tab_texts[i]);
-    SendMessageW(m.tabs, TCM_INSERTITEMW, static_cast<WPARAM>(i),
-                 reinterpret_cast<LPARAM>(&item));
-  }
-  const wchar_t* page_names[2] = {kTemplateDvhdPage, kTemplateCpmPage};
-  for (int i = 0; i < 2; ++i) {
-    m.pages[i] = Create(page_names[i], m.tabs);
-    if (m.pages[i] == nullptr) continue;
-    EnableThemeDialogTexture(m.pages[i], ETDT_ENABLETAB);
-    for (int id : {IDC_ADD_FILE, IDC_SHOW_FILES, IDC_DRIVE_C, IDC_DRIVE_D, IDC_DRIVE_E,
-                   IDC_SECTOR_DIR, IDC_SECTOR_INFO, IDC_PREV_SECTOR, IDC_NEXT_SECTOR,
-                   IDC_GOTO_SECTOR}) {
-      if (GetDlgItem(m.pages[i], id) != nullptr)
-        SetFont(m.pages[i], id, StockButtonFont());
-    }
-  }
-
-  const bool ac1 = machine == Machine::kAc1;
-  HMENU menu = GetMenu(m.dialog);
-  CheckMenuItem(menu, IDM_AC1, MF_BYCOMMAND | (ac1 ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(menu, IDM_LLC2, MF_BYCOMMAND | (ac1 ? MF_UNCHECKED : MF_CHECKED));
-  SendDlgItemMessageW(m.dialog, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
-                      reinterpret_cast<LPARAM>(sektorix::LoadPictureOnFace(
-                          g_instance, ac1 ? IDB_AC1 : IDB_LLC2)));
-
-  // The opened demo module.
-  HWND drives = GetDlgItem(m.dialog, IDC_DRIVES);
-  const wchar_t drive[] = L"shot-demo.img            Z:\\tmp\\shot-demo.img";
-  SendMessageW(drives, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive));
-  SendMessageW(drives, CB_SETCURSEL, 0, 0);
+// The module the shots show, made by the App's own flows: initialized for
+// the LLC2, its CP/M area formatted, three files on drive C:, four in the
+// DVHD area (ALT marked for deletion).
+void SetUpModule(App& app, MainWindow& window) {
+  app.Start();
+  Check(app.recognized(), L"Modul eingerichtet und erkannt");
+  app.Command(sektorix::menu::kEraseCpm);
+  const std::wstring folder = TempFolder(L"sektorix-vorschau");
+  // The type as the add dialog's choice: P, T, H.
   const struct {
-    int id;
-    const wchar_t* text;
-  } fields[] = {
-      {IDC_FIELD_TYPE, L"Imagedatei"},
-      {IDC_FIELD_CHS, L"500/16/32"},
-      {IDC_FIELD_BYTES_PER_SECTOR, L"512"},
-      {IDC_FIELD_CAPACITY, L"ca. 122 MB"},
-      {IDC_FIELD_KENNUNG, ac1 ? L"DVHD 3/RWT" : L"LLC2 D/RWT"},
-      // 24 characters without blanks take two lines; "&" shows as it is.
-      {IDC_FIELD_DISK_NAME, ac1 ? L"AC1SPIELEUNDWERKZEUGE&CO" : L"LLC2-DISK"},
-      {IDC_FIELD_START_TRACK, L"2"},
-      {IDC_FIELD_FILES, L"4"},
-      {IDC_FIELD_DELETED, L"1"},
-      {IDC_FIELD_FREE, L"2028"},
-      {IDC_FIELD_CPM_C, L" 16 MB\t     12 kB\t  3"},
+    const wchar_t* name;
+    std::vector<uint8_t> bytes;
+    int type;
+  } files[] = {
+      {L"HALLO_1000_101E_1000.BIN", HalloProgram(), 0},
+      {L"LIESMICH_0000_0227_0000.BIN",
+       Bytes("Dies ist der Vorführ-Datenträger.\r\n", 0x228), 2},
+      {L"MUSTER_8000_BFFF_0000.BIN", Pattern(0x4000, 3), 4},
+      {L"ALT_4000_47FF_4000.BIN", Pattern(0x800, 9), 0},
   };
-  for (const auto& f : fields) SetDlgItemTextW(m.dialog, f.id, f.text);
-  sektorix::PlaceDiskNameField(m.dialog);
-  HWND log = GetDlgItem(m.dialog, IDC_LOG);
-  AddLines(log, kLogLines, std::size(kLogLines));
-  SendMessageW(log, LB_SETCURSEL, std::size(kLogLines) - 1, 0);
-  SendMessageW(m.status, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(L"DiskID-Sektor=1031"));
-  SendMessageW(m.status, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(L"akt. Sektor=1024"));
-  SendMessageW(
-      m.status, SB_SETTEXTW, 3,
-      reinterpret_cast<LPARAM>(
-          L"Doppelklick auf Eintrag für Aktionen oder 'neue Datei hinzufügen'..."));
-
-  HWND dvhd_list = GetDlgItem(m.pages[0], IDC_PAGE_LIST);
-  AddLines(dvhd_list, kDvhdLines, std::size(kDvhdLines));
-  SendMessageW(dvhd_list, LB_SETCURSEL, 0, 0);
-  HWND cpm_list = GetDlgItem(m.pages[1], IDC_PAGE_LIST);
-  AddLines(cpm_list, kCpmLines, std::size(kCpmLines));
-  SendMessageW(cpm_list, LB_SETCURSEL, 0, 0);
-  CheckRadioButton(m.pages[1], IDC_DRIVE_C, IDC_DRIVE_E, IDC_DRIVE_C);
-  return m;
+  for (const auto& [name, bytes, type] : files) {
+    sektorix::ImportDialog add(app);
+    add.SetPath(PcFile(folder, name, bytes));
+    add.SetTypeIndex(type);
+    Check(add.Add(), std::wstring(L"DVHD-Datei ") + name + L" hinzugefügt");
+  }
+  if (app.dvhd_rows().size() == 4) {
+    sektorix::DvhdActionDialog old(app, app.dvhd_rows()[3]);
+    old.SetMark();
+  }
+  app.PressButton(Page::kCpm, sektorix::button::kDriveC);
+  for (const auto& [name, bytes] : {std::pair{L"HELLO.COM", Pattern(128, 1)},
+                                    std::pair{L"README.TXT", Pattern(128, 2)},
+                                    std::pair{L"DATA.DAT", Pattern(1792, 4)}}) {
+    app.cpm().DropFile(PcFile(folder, name, bytes));
+    Check(app.cpm().last_add_ok(), std::wstring(L"CP/M-Datei ") + name + L" hinzugefügt");
+  }
+  app.PressButton(Page::kDvhd, sektorix::button::kShowFiles);
+  window.UpdateAll();
 }
 
-void ShowPage(MainWindow& m, int page) {
-  TabCtrl_SetCurSel(m.tabs, page);
-  ShowWindow(m.pages[page], SW_SHOW);
-  ShowWindow(m.pages[1 - page], SW_HIDE);
+// --- Modal windows, run from a timer inside their own loop ---------------------------
+
+struct Steps {
+  std::vector<std::function<bool()>> steps;
+  size_t next = 0;
+  bool busy = false;
+  DWORD deadline = 0;
+};
+Steps* g_steps = nullptr;
+
+void CALLBACK StepTick(HWND, UINT, UINT_PTR, DWORD) {
+  Steps* steps = g_steps;
+  if (steps == nullptr || steps->busy || steps->next >= steps->steps.size()) return;
+  if (static_cast<LONG>(GetTickCount() - steps->deadline) > 0) {
+    // Gone wrong: every window of the thread is asked to close.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM) -> BOOL {
+          if (IsWindowVisible(w) && IsWindowEnabled(w)) PostMessageW(w, WM_CLOSE, 0, 0);
+          return TRUE;
+        },
+        0);
+    return;
+  }
+  steps->busy = true;
+  if (steps->steps[steps->next]()) ++steps->next;
+  steps->busy = false;
+}
+
+// Runs `modal` (which returns when its window ends) with `steps` called
+// every 20 ms inside its loop until each says it is done; true when all were.
+bool RunSteps(const std::function<void()>& modal,
+              std::vector<std::function<bool()>> steps) {
+  Steps run{std::move(steps), 0, false, GetTickCount() + 15000};
+  g_steps = &run;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, StepTick);
+  modal();
+  KillTimer(nullptr, timer);
+  g_steps = nullptr;
+  return run.next == run.steps.size();
+}
+
+// The visible dialog of this thread with this caption, else nullptr.
+HWND FindDialog(const std::wstring& caption) {
+  struct Find {
+    const std::wstring* caption;
+    HWND found;
+  } find{&caption, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM data) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(data);
+        if (IsWindowVisible(w) && ClassOf(w) == L"#32770" && Text(w) == *f->caption) {
+          f->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+// Shows the window `open` opens (caption `caption`), checks that its texts
+// fit, photographs it and closes it.
+void ShootDialog(const std::wstring& name, const std::wstring& caption,
+                 const std::wstring& shot, const std::function<void()>& open,
+                 const std::function<void(HWND)>& fill = {}) {
+  HWND dialog = nullptr;
+  const bool shown =
+      RunSteps(open, {[&] { return (dialog = FindDialog(caption)) != nullptr; },
+                      [&] {
+                        if (fill) fill(dialog);
+                        CheckFits(dialog, name);
+                        Shot(dialog, shot);
+                        PostMessageW(dialog, WM_CLOSE, 0, 0);
+                        return true;
+                      }});
+  Check(shown, L"Fenster " + name + L" gezeigt");
 }
 
 // --- Menu ---------------------------------------------------------------------------
@@ -733,13 +691,15 @@ void CheckManifestEffects() {
   Check(GetACP() == CP_UTF8, L"ANSI-Codepage " + std::to_wstring(GetACP()) + L" (UTF-8)");
 }
 
-void CheckTexts(const MainWindow& m) {
-  CheckText(m.dialog, IDC_STATIC, L"Datenträger wählen:", L"Hauptdialog");
-  HWND tabs_item = m.tabs;
+void CheckTexts(MainWindow& m) {
+  CheckText(m.hwnd(), IDC_STATIC, L"Datenträger wählen:", L"Hauptdialog");
+  HWND tabs_item = m.tabs();
   Check(tabs_item != nullptr && ClassOf(tabs_item) == WC_TABCONTROLW,
         L"Hauptdialog 3041 ist ein Karteireiter");
-  CheckText(m.pages[0], IDC_ADD_FILE, L"Neue Datei hinzufügen", L"TabDialog1");
-  CheckText(m.pages[1], IDC_PAGE_HEADER, kCpmHeader, L"TabDialog2");
+  CheckText(m.page(Page::kDvhd), IDC_ADD_FILE, L"Neue Datei hinzufügen", L"TabDialog1");
+  CheckText(m.page(Page::kCpm), IDC_PAGE_HEADER,
+            L"Nr.   Filename Typ   Größe            Lage           Records a 128 Byte",
+            L"TabDialog2");
   wchar_t text[256] = {};
   LoadStringW(g_instance, IDS_MEDIA_TYPE_0 + 11, text, 256);
   Check(std::wstring(text) == L"Wechseldatenträger",
@@ -761,195 +721,165 @@ void CheckTexts(const MainWindow& m) {
 
 // --- The shots ------------------------------------------------------------------
 
-void ShootMain() {
-  MainWindow m = CreateMain(Machine::kLlc2);
-  if (m.dialog == nullptr) return;
-  ShowPage(m, 0);
-  ShowWindow(m.dialog, SW_SHOW);
-  CheckTexts(m);
-  CheckCommonControls(m.status);
-  CheckFits(m.dialog, L"Hauptdialog");
-  CheckFits(m.pages[1], L"TabDialog2");
-  Shot(m.dialog, L"main-dvhd");
+void ShootMain(App& app, MainWindow& window) {
+  HWND main = window.hwnd();
+  SetWindowPos(main, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(main, SW_SHOW);
+  SetForegroundWindow(main);
+  CheckTexts(window);
+  CheckCommonControls(window.status_bar());
+  CheckFits(main, L"Hauptdialog");
+  CheckFits(window.page(Page::kCpm), L"TabDialog2");
+  Shot(main, L"main-dvhd");
 
-  ShowPage(m, 1);
-  SendMessageW(m.status, SB_SETTEXTW, 3,
-               reinterpret_cast<LPARAM>(
-                   L"Laufwerk wählen oder Doppelklick auf Eintrag für Aktionen..."));
-  Shot(m.dialog, L"main-cpm");
+  app.SwitchTab(Page::kCpm);
+  app.PressButton(Page::kCpm, sektorix::button::kDriveC);
+  window.UpdateAll();
+  Shot(main, L"main-cpm");
+  app.SwitchTab(Page::kDvhd);
 
   std::wstring menu_text;
-  DumpMenu(GetMenu(m.dialog), 0, menu_text);
+  DumpMenu(GetMenu(main), 0, menu_text);
   Check(WriteUtf8File(L"menu.txt", menu_text), L"menu.txt geschrieben");
   Check(menu_text == kExpectedMenu,
         L"Menü 200: Einträge, Trenner und Nummern wie vorgesehen");
   int counter = 0;
-  ShootPopups(m.dialog, GetMenu(m.dialog), L"menu", counter);
-  Close(m.dialog);
+  ShootPopups(main, GetMenu(main), L"menu", counter);
 
-  // AC1 mode with a sector dump on the DVHD page.
-  m = CreateMain(Machine::kAc1);
-  if (m.dialog == nullptr) return;
-  ShowPage(m, 0);
-  const std::vector<unsigned char> sector = DiskIdSector();
-  SetDlgItemTextW(m.pages[0], IDC_PAGE_HEADER, kDumpHeader);
-  FillDump(GetDlgItem(m.pages[0], IDC_PAGE_LIST), sector.data(), sector.size(), 0);
-  SendMessageW(m.status, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(L"akt. Sektor=1031"));
-  SendMessageW(m.status, SB_SETTEXTW, 3, reinterpret_cast<LPARAM>(L" "));
-  ShowWindow(m.dialog, SW_SHOW);
-  Shot(m.dialog, L"main-hexdump-ac1");
+  // The DiskID sector's dump; the AC1's picture and a name of 24 characters
+  // (two lines, an "&" as it is), as the window shows them.
+  app.PressButton(Page::kDvhd, sektorix::button::kSectorInfo);
+  app.ui().picture = sektorix::MachineType::kAc1;
+  app.ui().fields[sektorix::Field::kDiskName] = "AC1SPIELEUNDWERKZEUGE&CO";
+  window.UpdateAll();
+  Shot(main, L"main-hexdump-ac1");
+  app.ApplyMachineType();
 
   // A long operation: the progress bar over status part 3.
-  RECT part;
-  SendMessageW(m.status, SB_GETRECT, 3, reinterpret_cast<LPARAM>(&part));
-  HWND progress =
-      CreateWindowExW(0, PROGRESS_CLASSW, nullptr, WS_CHILD | WS_VISIBLE, part.left,
-                      part.top, part.right - part.left, part.bottom - part.top, m.status,
-                      nullptr, g_instance, nullptr);
-  SendMessageW(progress, PBM_SETRANGE, 0, MAKELPARAM(0, 122));
-  SendMessageW(progress, PBM_SETPOS, 45, 0);
-  SendMessageW(m.status, SB_SETTEXTW, 0,
-               reinterpret_cast<LPARAM>(L"Komplettlöschung..."));
-  SendMessageW(m.status, SB_SETTEXTW, 2,
-               reinterpret_cast<LPARAM>(L"noch 77 MB zu schreiben"));
-  Shot(m.dialog, L"main-progress");
-  Close(m.dialog);
+  app.SetStatus(sektorix::StatusPart::kActivity, "Komplettlöschung...");
+  app.SetStatus(sektorix::StatusPart::kSector, "noch 77 MB zu schreiben");
+  app.CreateProgressBar(122, 1);
+  for (int step = 0; step < 45; ++step) app.StepProgressBar();
+  Shot(main, L"main-progress");
+  app.DestroyProgressBar();
+  app.SetStatus(sektorix::StatusPart::kActivity, "Bereit");
+  app.PressButton(Page::kDvhd, sektorix::button::kShowFiles);
+  window.UpdateAll();
 }
 
-void ShootDialog(const wchar_t* name, const std::wstring& shot,
-                 const std::function<void(HWND)>& fill) {
-  HWND dialog = Create(name, nullptr);
-  if (dialog == nullptr) return;
-  fill(dialog);
-  ShowWindow(dialog, SW_SHOW);
-  CheckFits(dialog, name);
-  Shot(dialog, shot);
-  Close(dialog);
-}
-
-void ShootDialogs() {
-  ShootDialog(kTemplateAction, L"action-dvhd", [](HWND d) {
-    SetDlgItemTextW(d, IDC_NAME, L"LIESMICH        ");
-    EnableWindow(GetDlgItem(d, IDC_REMOVE_MARK), FALSE);
-    SetFocus(GetDlgItem(d, IDC_CLOSE));
-  });
-  ShootDialog(kTemplateAction, L"action-cpm", [](HWND d) {
-    SetDlgItemTextW(d, IDC_NAME, L"README.TXT");
-    EnableWindow(GetDlgItem(d, IDC_SET_MARK), FALSE);
-    SetFocus(GetDlgItem(d, IDC_CLOSE));
-  });
-  ShootDialog(kTemplateDvhdRename, L"rename-dvhd", [](HWND d) {
-    SendDlgItemMessageW(d, IDC_NAME, EM_LIMITTEXT, 16, 0);
-    SetDlgItemTextW(d, IDC_NAME, L"LIESMICH        ");
-    FillCombo(GetDlgItem(d, IDC_RENAME_TYPE), kTypeChoices, std::size(kTypeChoices), 2);
-  });
-  ShootDialog(kTemplateCpmName, L"rename-cpm", [](HWND d) {
-    SetWindowTextW(d, L"Umbenennen: 'README.TXT'");
-    SendDlgItemMessageW(d, IDC_NAME, EM_LIMITTEXT, 8, 0);
-    SendDlgItemMessageW(d, IDC_CPM_TYPE, EM_LIMITTEXT, 3, 0);
-    SetDlgItemTextW(d, IDC_NAME, L"README");
-    SetDlgItemTextW(d, IDC_CPM_TYPE, L"TXT");
-    SetDlgItemTextW(d, IDC_MESSAGE, L"Name bereits vorhanden, anderen verwenden.");
-  });
-  ShootDialog(kTemplateImport, L"import", [](HWND d) {
-    SetDlgItemTextW(d, IDC_PATH, L"Z:\\tmp\\Übertragung\\TEST_1000_1FFF_1000.BIN");
-    SetDlgItemTextW(d, IDC_CRC, L"3A6F");
-    SetDlgItemTextW(d, IDC_LOAD, L"1000");
-    SetDlgItemTextW(d, IDC_END, L"1FFF");
-    SetDlgItemTextW(d, IDC_START, L"1000");
-    FillCombo(GetDlgItem(d, IDC_ADD_TYPE), kTypeChoices, std::size(kTypeChoices), 0);
-    SetDlgItemTextW(d, IDC_NAME, L"TEST");
-    EnableWindow(GetDlgItem(d, IDC_ACTION), TRUE);
-    // The file name shows: the field scrolls to its end.
-    SendDlgItemMessageW(d, IDC_PATH, EM_SETSEL, 0x7FFF, 0x7FFF);
-    SendDlgItemMessageW(d, IDC_PATH, EM_SCROLLCARET, 0, 0);
-  });
-  ShootDialog(kTemplateExport, L"export", [](HWND d) {
-    FillCombo(GetDlgItem(d, IDC_FORMAT), kFormatChoices, std::size(kFormatChoices), 0);
-    SetDlgItemTextW(d, IDC_LOAD, L"1000");
-    SetDlgItemTextW(d, IDC_END, L"101E");
-    SetDlgItemTextW(d, IDC_START, L"1000");
-    SetDlgItemTextW(d, IDC_EXPORT_TYPE, L"P");
-    SetDlgItemTextW(d, IDC_NAME, L"HALLO");
-    SetDlgItemTextW(d, IDC_PATH,
-                    L"Z:\\home\\benutzer\\Dokumente\\LLC2-Dateien\\Übertragung");
-  });
-  ShootDialog(kTemplateBatchExport, L"export-several", [](HWND d) {
-    SetDlgItemTextW(d, IDC_PROMPT, L"12 Dateien extrahieren nach:");
-    const wchar_t* const choices[] = {L"wie vorgeschlagen", kFormatChoices[0],
-                                      kFormatChoices[1], kFormatChoices[2],
-                                      kFormatChoices[3]};
-    FillCombo(GetDlgItem(d, IDC_FORMAT), choices, std::size(choices), 0);
-    SetDlgItemTextW(d, IDC_PATH,
-                    L"Z:\\home\\benutzer\\Dokumente\\LLC2-Dateien\\Übertragung");
-  });
-  ShootDialog(kTemplateViewer, L"viewer", [](HWND d) {
-    SetWindowTextW(d, L"HALLO           ");
-    for (int id : {IDC_CLOSE, IDC_VIEW_LABEL, IDC_VIEW_CHOICE})
-      SetFont(d, id, StockButtonFont());
-    // A file's bytes: the view choice shows.
-    const wchar_t* const views[] = {L"Hex", L"Z80-Code", L"Text"};
-    FillCombo(GetDlgItem(d, IDC_VIEW_CHOICE), views, std::size(views), 0);
-    for (int id : {IDC_VIEW_LABEL, IDC_VIEW_CHOICE})
-      ShowWindow(GetDlgItem(d, id), SW_SHOW);
-    const std::vector<unsigned char> block = HalloBlock();
-    FillDump(GetDlgItem(d, IDC_VIEWER_LIST), block.data(), block.size(), 0x1000);
-  });
-  ShootDialog(kTemplateCheck, L"check", [](HWND d) {
-    HWND list = GetDlgItem(d, IDC_CHECK_LIST);
-    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(PageFont()), TRUE);
-    const wchar_t* const lines[] = {
-        L"DVHD: Datei 003 MUSTER: 32 Blöcke ab Spur 2, Kopf 12, Sektor 2 liegen nicht im "
-        L"Datenbereich des DVHD-Bereichs.",
-        L"DVHD: Dateien 001 HALLO und 004 ALT belegen dieselben Sektoren (1097 bis "
-        L"1098).",
-        L"C: Datei 003 DATA.DAT: belegt Block 18 mehrfach.",
-        L"Prüfung beendet: 3 Befunde.",
-    };
-    AddLines(list, lines, std::size(lines));
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, 900, 0);
-  });
-  ShootDialog(kTemplateHelp, L"help", [](HWND d) {
-    HWND list = GetDlgItem(d, IDC_HELP_LIST);
-    for (std::string_view line : sektorix::kHelpLines) {
-      const std::wstring text = W(line);
-      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-  });
-  ShootDialog(kTemplateAbout, L"about", [](HWND d) {
-    SetDlgItemTextW(d, IDC_ABOUT_TITLE, W(sektorix::kProgramTitle).c_str());
-    SetDlgItemTextW(d, IDC_MAIL_LINK, W(sektorix::kMailAddress).c_str());
-    SetDlgItemTextW(d, IDC_WEB_LINK1, W(sektorix::kWebLink1Caption).c_str());
-    SetDlgItemTextW(d, IDC_WEB_LINK2, W(sektorix::kWebLink2Caption).c_str());
-    // A static paints with its own font, so the links get the underlined
-    // variant as their font; the colour comes from WM_CTLCOLORSTATIC.
-    LOGFONTW font;
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(d, WM_GETFONT, 0, 0)), sizeof font,
-               &font);
-    font.lfUnderline = TRUE;
-    static HFONT underlined = CreateFontIndirectW(&font);
-    for (int id : {IDC_MAIL_LINK, IDC_WEB_LINK1, IDC_WEB_LINK2})
-      SetFont(d, id, underlined);
-    SetFocus(GetDlgItem(d, IDC_CLOSE));
-  });
-
-  const std::vector<DWORD> block = sektorix::InputBoxTemplate();
-  HWND box = CreateDialogIndirectParamW(
-      g_instance, reinterpret_cast<LPCDLGTEMPLATEW>(block.data()), nullptr, PlainProc, 0);
-  Check(box != nullptr, L"Eingabebox aus der Vorlage im Speicher erzeugt");
-  if (box != nullptr) {
-    Check(static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)) & WS_CAPTION,
-          L"Eingabebox hat eine Titelleiste");
-    SetWindowTextW(box, L"gehe zu Sektor:");
-    SendMessageW(box, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadIconW(nullptr, IDI_ASTERISK)));
-    SetDlgItemTextW(box, IDC_INPUT_PROMPT, L"logische Sektornummer:");
-    SetDlgItemTextW(box, IDC_INPUT_EDIT, L"1031");
-    ShowWindow(box, SW_SHOW);
-    CheckFits(box, L"Eingabebox");
-    Shot(box, L"inputbox");
-    Close(box);
+void ShootDialogs(App& app, MainWindow& window, PreviewQuestions& questions) {
+  using namespace sektorix;  // the dialog models
+  HWND main = window.hwnd();
+  auto run = [main](auto& model) { win::RunDialog(g_instance, main, model); };
+  const std::vector<DvhdRow>& rows = app.dvhd_rows();
+  if (rows.size() < 4) {
+    Check(false, L"DVHD-Liste für die Dialoge");
+    return;
   }
+  ShootDialog(kTemplateAction, L"Welche Aktion?", L"action-dvhd", [&] {
+    DvhdActionDialog model(app, rows[1]);
+    run(model);
+  });
+  app.PressButton(Page::kCpm, button::kDriveC);
+  if (auto row = app.cpm().RowAt(1)) {
+    ShootDialog(kTemplateAction, L"Welche Aktion?", L"action-cpm", [&] {
+      CpmActionDialog model(app, kCpmDriveC, *row);
+      run(model);
+    });
+  } else {
+    Check(false, L"CP/M-Liste für die Dialoge");
+  }
+  ShootDialog(kTemplateDvhdRename, L"Umbenennen DVHD-File", L"rename-dvhd", [&] {
+    DvhdRenameDialog model(app, rows[1]);
+    run(model);
+  });
+  {
+    CpmVolume volume = app.session().Cpm(kCpmDriveC);
+    volume.Read();
+    ShootDialog(kTemplateCpmName, L"Umbenennen: 'README.TXT'", L"rename-cpm", [&] {
+      CpmNameDialog model(volume.directory(), "README  .TXT", 1);
+      run(model);
+    });
+  }
+  const std::wstring folder = TempFolder(L"\u00dcbertragung");
+  const std::string test_file =
+      PcFile(folder, L"TEST_1000_1FFF_1000.BIN", Pattern(4096, 5));
+  ShootDialog(kTemplateImport, L"Hinzuf\u00fcgen ...", L"import", [&] {
+    ImportDialog model(app);
+    model.SetPath(test_file);
+    run(model);
+  });
+  const std::string long_folder =
+      "Z:\\home\\benutzer\\Dokumente\\LLC2-Dateien\\Übertragung";
+  const FileInfo hallo = FileInfoOf(rows[0].entry, app.geometry());
+  ShootDialog(kTemplateExport, L"Extrahieren ...", L"export", [&] {
+    std::optional<std::vector<uint8_t>> data =
+        ops::ReadDvhdFile(app.session(), app.talk(), hallo);
+    ExportDialog model(app, hallo, data ? *data : std::vector<uint8_t>{});
+    model.SetFolder(long_folder);
+    run(model);
+  });
+  ShootDialog(kTemplateBatchExport, L"Extrahieren ...", L"export-several", [&] {
+    BatchExportDialog model(app, 12);
+    model.SetFolder(long_folder);
+    run(model);
+  });
+  ShootDialog(kTemplateViewer, W(Cp1252ToUtf8(hallo.name)), L"viewer", [&] {
+    ops::ViewedFile file = ops::ReadDvhdForView(app.session(), app, rows[0]);
+    ViewerDialog model(Cp1252ToUtf8(hallo.name), std::move(file), FileView::kHex);
+    run(model);
+  });
+  {
+    // Findings of three kinds, with lines longer than the list.
+    auto file = [](uint32_t number, std::string_view name) {
+      return CheckFile{number, std::vector<uint8_t>(name.begin(), name.end()), false};
+    };
+    CheckFinding outside;
+    outside.kind = CheckKind::kDvhdOutsideArea;
+    outside.file = file(3, "MUSTER          ");
+    outside.blocks = 32;
+    outside.track = 2;
+    outside.head = 12;
+    outside.sector = 2;
+    CheckFinding overlap;
+    overlap.kind = CheckKind::kDvhdOverlap;
+    overlap.other = file(1, "HALLO           ");
+    overlap.file = file(4, "ALT             ");
+    overlap.first = 1097;
+    overlap.last = 1098;
+    CheckFinding shared;
+    shared.kind = CheckKind::kCpmBlockShared;
+    shared.drive = 'C';
+    shared.file = file(3, "DATA    DAT");
+    shared.count = 1;
+    shared.first = 18;
+    ShootDialog(kTemplateCheck, L"Pr\u00fcfen", L"check", [&] {
+      CheckDialog model({outside, overlap, shared});
+      run(model);
+    });
+  }
+  ShootDialog(kTemplateHelp, L"Kurzanleitung Sektorix", L"help", [&] {
+    const std::vector<std::string> lines(kHelpLines.begin(), kHelpLines.end());
+    win::ShowHelpDialog(g_instance, main, lines);
+  });
+  ShootDialog(kTemplateAbout, L"Autor und Download", L"about", [&] {
+    win::ShowAboutDialog(g_instance, main, win::AboutTextsOfProgram(),
+                         [](const std::wstring&) {});
+  });
+  ShootDialog(
+      L"Eingabebox", L"gehe zu Sektor:", L"inputbox",
+      [&] {
+        win::RunInputBox(g_instance, main, L"gehe zu Sektor:", L"logische Sektornummer:");
+      },
+      [](HWND box) {
+        Check(static_cast<DWORD>(GetWindowLongW(box, GWL_STYLE)) & WS_CAPTION,
+              L"Eingabebox hat eine Titelleiste");
+        SetDlgItemTextW(box, IDC_INPUT_EDIT, L"1031");
+      });
+  // The system's box of a question, as the window asks it.
+  questions.setting_up = false;
+  ShootDialog(L"Warnung", L"Warnung!", L"messagebox-yes-no",
+              [&] { app.Command(menu::kEraseAll); });
 }
 
 }  // namespace
@@ -962,6 +892,7 @@ int wmain(int argc, wchar_t** argv) {
   g_instance = GetModuleHandleW(nullptr);
   g_out_dir = argv[1];
   SetCursorPos(0, 0);  // no button under the pointer looks hovered
+  OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls = {
       sizeof controls,
       ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
@@ -969,8 +900,32 @@ int wmain(int argc, wchar_t** argv) {
 
   CheckManifestEffects();
   CheckVersionBlock();
-  ShootMain();
-  ShootDialogs();
+  {
+    auto medium = std::make_shared<MemoryDevice>(size_t{128000000});
+    PreviewQuestions questions;
+    MainWindow window;
+    sektorix::win::WindowView view(g_instance, window, questions);
+    App app(
+        view,
+        [medium](const std::string& path) {
+          sektorix::OpenedDevice opened;
+          if (path == kModulePath) {
+            opened.device = std::make_unique<SharedMedium>(medium);
+          } else {
+            opened.error = ENOENT;
+          }
+          return opened;
+        },
+        [] { return std::vector<sektorix::DriveEntry>{}; });
+    app.SetCommandLineMedia({kModulePath});
+    Check(window.Create(g_instance, app), L"Hauptdialog erzeugt");
+    questions.set_main(window.hwnd());
+    SetUpModule(app, window);
+    questions.setting_up = true;
+    ShootMain(app, window);
+    ShootDialogs(app, window, questions);
+    window.Close();
+  }
 
   std::wstring report;
   for (const std::wstring& line : g_checks) report += line + L"\n";
@@ -979,5 +934,6 @@ int wmain(int argc, wchar_t** argv) {
                 : std::to_wstring(g_failures) + L" Prüfungen fehlgeschlagen.\n";
   WriteUtf8File(L"checks.txt", report);
   std::fputs(Utf8(report).c_str(), stdout);
+  OleUninitialize();
   return g_failures == 0 ? 0 : 1;
 }

@@ -105,8 +105,8 @@ TEST(CheckReadersTest, DvhdExtractRefusesExactlyWhereTheCheckFindsSomething) {
             .ok());
     const DvhdListing listing = ListDvhd(dir.data(), 7);
     ASSERT_EQ(listing.lines.size(), 1u) << c.what;
-    const bool refused = CheckExtractable(ParseListingLine(
-                             listing.lines[0], kGeometry)) != ExtractCheck::kOk;
+    const bool refused = CheckExtractable(FileInfoOf(DvhdEntry::Parse(dir.data()),
+                                                     kGeometry)) != ExtractCheck::kOk;
     const std::vector<CheckFinding> findings = m.Check();
     EXPECT_EQ(refused, c.refused) << c.what;
     EXPECT_EQ(CountFindings(findings) > 0, refused) << c.what << "\n" << Lines(findings);

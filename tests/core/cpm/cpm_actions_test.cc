@@ -177,7 +177,7 @@ TEST(CpmActionsTest, Rename) {
   EXPECT_EQ(r.changed, (std::vector<size_t>{0, 1}));
   const auto lines = CpmListLines(GroupCpmDirectory(dir));
   EXPECT_EQ(lines[0].substr(6, 12), "NEW     .   ");
-  EXPECT_EQ(ParseCpmListLine(lines[0])->display_name, "NEW.");
+  EXPECT_EQ(CpmDisplayName(GroupCpmDirectory(dir)[0].Key()), "NEW.");
   EXPECT_EQ(dir[0].extent(), 1u);  // only the name changed
   EXPECT_EQ(dir[1].block(1), 25);
 }

@@ -90,7 +90,7 @@ TEST(CpmDriveTest, DirectoryIsOneTransferAtTheDriveStart) {
   EXPECT_EQ(partial.size(), 4096u);
 }
 
-TEST(CpmListTest, LineFormatAndParsing) {
+TEST(CpmListTest, LineFormat) {
   const CpmDirectory dir =
       Dir({Entry(0, "TEST    COM", 0, 10, {16}), Entry(0xE5, "OLD     TXT", 0, 3, {17})});
   const std::vector<std::string> lines = CpmListLines(GroupCpmDirectory(dir));
@@ -99,16 +99,10 @@ TEST(CpmListTest, LineFormatAndParsing) {
             "001   TEST    .COM    1280" + std::string(11, ' ') + " ab Block  16 :  10");
   EXPECT_EQ(lines[1],
             "002 * OLD     .TXT     384" + std::string(11, ' ') + " ab Block  17 :   3");
-  const auto info = ParseCpmListLine(lines[0]);
-  ASSERT_TRUE(info);
-  EXPECT_EQ(info->key, "TEST    .COM");
-  EXPECT_EQ(info->display_name, "TEST.COM");
-  EXPECT_FALSE(info->marked);
-  EXPECT_EQ(info->records, 10u);
-  EXPECT_EQ(info->first_block, 16u);
-  EXPECT_TRUE(ParseCpmListLine(lines[1])->marked);
-  EXPECT_FALSE(ParseCpmListLine(kCpmEmptyListText));
-  EXPECT_FALSE(ParseCpmListLine("1000  TEST    .COM    1280"));
+  const std::vector<CpmFileGroup> groups = GroupCpmDirectory(dir);
+  EXPECT_EQ(groups[0].Key(), "TEST    .COM");
+  EXPECT_EQ(CpmDisplayName(groups[0].Key()), "TEST.COM");
+  EXPECT_TRUE(groups[1].marked());
   EXPECT_EQ(CpmListHeader(), Utf8ToCp1252("Nr.   Filename Typ   Größe            Lage"
                                           "           Records a 128 Byte"));
 
@@ -117,7 +111,7 @@ TEST(CpmListTest, LineFormatAndParsing) {
                                 Entry(0, "NOTYPE     ", 0, 1, {17})});
   const auto odd_lines = CpmListLines(GroupCpmDirectory(odd));
   EXPECT_EQ(odd_lines[0].substr(6, 7), "AB.C   ");
-  EXPECT_EQ(ParseCpmListLine(odd_lines[1])->display_name, "NOTYPE.");
+  EXPECT_EQ(CpmDisplayName(GroupCpmDirectory(odd)[1].Key()), "NOTYPE.");
 }
 
 TEST(CpmListTest, GroupingByUserAndName) {
@@ -200,19 +194,17 @@ TEST(CpmFindTest, FindEntryByKey) {
       CpmLiveNameExists(Dir({Entry(0xE5, "TEST    COM", 0, 1, {16})}), "TEST    .COM"));
 }
 
-TEST(CpmFindTest, GroupFromLineUsesTheDirectory) {
-  // Two groups with the same key and mark (users 0xE5 and 3): the line
+TEST(CpmFindTest, GroupByKeyMarkAndNumber) {
+  // Two groups with the same key and mark (users 0xE5 and 3): the list
   // number decides.
   const CpmDirectory dir =
       Dir({Entry(0xE5, "DUP     COM", 0, 1, {16}), Entry(3, "DUP     COM", 0, 2, {17}),
            Entry(0, "DUP     COM", 0, 3, {18})});
-  const auto lines = CpmListLines(GroupCpmDirectory(dir));
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(FindCpmGroupForLine(dir, lines[0])->user, 0xE5);
-  EXPECT_EQ(FindCpmGroupForLine(dir, lines[1])->user, 3);
-  EXPECT_EQ(FindCpmGroupForLine(dir, lines[2])->entries, std::vector<size_t>{2});
-  EXPECT_FALSE(FindCpmGroupForLine(Dir({}), lines[0]));
-  EXPECT_FALSE(FindCpmGroupForLine(dir, kCpmEmptyListText));
+  ASSERT_EQ(GroupCpmDirectory(dir).size(), 3u);
+  EXPECT_EQ(FindCpmGroup(dir, "DUP     .COM", true, 1)->user, 0xE5);
+  EXPECT_EQ(FindCpmGroup(dir, "DUP     .COM", true, 2)->user, 3);
+  EXPECT_EQ(FindCpmGroup(dir, "DUP     .COM", false, 3)->entries, std::vector<size_t>{2});
+  EXPECT_FALSE(FindCpmGroup(Dir({}), "DUP     .COM", true, 1));
   EXPECT_EQ(FindCpmGroupByDisplayName(dir, "dup.com")->user, 0);
   EXPECT_FALSE(FindCpmGroupByDisplayName(dir, "DUP.CO"));
 }

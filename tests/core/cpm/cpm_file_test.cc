@@ -105,7 +105,6 @@ TEST(CpmReadTest, HostileDirectoriesNeverReadOutsideTheDrive) {
     const auto groups = GroupCpmDirectory(dir);
     const auto lines = CpmListLines(groups);  // lists without trouble
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(ParseCpmListLine(lines[0]));
     FencedDevice fenced(m.device, uint64_t{m.drive.first_sector} * 512,
                         (uint64_t{m.drive.first_sector} + kCpmDriveSectors) * 512);
     const CpmFileData file = ReadCpmFile(fenced, m.drive, dir, groups[0]);

@@ -57,7 +57,7 @@ TEST(PlanAddTest, FollowsTheLastLiveFile) {
 
   Dir big;
   big.Add(0, 0xFF, 128, 2, 60, 15);
-  EXPECT_EQ(ParseListingLine(big.List().lines[0], k63).first_data_sector, 3020u);
+  EXPECT_EQ(FileInfoOf(DvhdEntry::Parse(big.bytes.data()), k63).first_data_sector, 3020u);
   plan = big.Plan(513);
   ASSERT_EQ(plan.error, AddError::kOk);
   EXPECT_EQ(plan.location, (ChsLocation{3, 1, 62}));

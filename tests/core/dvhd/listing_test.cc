@@ -59,20 +59,31 @@ TEST(DvhdEntryTest, ParseSerializeRoundTripLeavesSpare) {
   EXPECT_EQ(out[31], 0x55);  // spare is never written
 }
 
-TEST(DvhdTypeTest, Tables) {
-  EXPECT_EQ(
-      std::string("PBTQH?"),
-      std::string({TypeLetterOfIndex(0), TypeLetterOfIndex(1), TypeLetterOfIndex(2),
-                   TypeLetterOfIndex(3), TypeLetterOfIndex(4), TypeLetterOfIndex(5)}));
-  EXPECT_EQ(TypeLetterOfIndex(6), '?');
-  EXPECT_EQ(TypeIndexOfLetter('H'), 4);
-  EXPECT_EQ(TypeIndexOfLetter('u'), 5);
-  EXPECT_EQ(HeadersaveTypeIndex('H'), 5);
-  EXPECT_EQ(HeadersaveTypeIndex('Q'), 3);
+// Every row of the type table has its texts, and the rules follow the
+// table: a new type is a row in core/dvhd/entry.h and its texts.
+TEST(DvhdTypeTest, EveryRowHasItsTextsAndRules) {
+  for (int i = 0; i < kTypeCount; ++i) {
+    const DvhdType& type = kDvhdTypes[i];
+    SCOPED_TRACE(type.letter);
+    EXPECT_EQ(TypeLetterOfIndex(i), type.letter);
+    EXPECT_FALSE(TypeSelectionText(i).empty());
+    const std::string_view list = TypeListText(static_cast<uint8_t>(type.letter));
+    ASSERT_EQ(list.size(), 11u);  // the list line is byte-exact
+    if (type.listed) {
+      EXPECT_EQ(list.substr(0, 3), std::string({'(', type.letter, ')'}));
+      EXPECT_EQ(TypeIndexOfLetter(static_cast<uint8_t>(type.letter)), i);
+      EXPECT_EQ(ListedTypeLetter(static_cast<uint8_t>(type.letter)), type.letter);
+    } else {
+      EXPECT_EQ(list, "(unbekannt)");
+      EXPECT_EQ(ListedTypeLetter(static_cast<uint8_t>(type.letter)), 'u');
+    }
+  }
+  EXPECT_EQ(kDvhdTypes[kUnknownTypeIndex].letter, '?');
+  EXPECT_EQ(TypeLetterOfIndex(kTypeCount), '?');
+  EXPECT_TRUE(TypeSelectionText(kTypeCount).empty());
+  EXPECT_EQ(TypeIndexOfLetter('u'), kUnknownTypeIndex);
   EXPECT_EQ(TypeListText('X'), "(unbekannt)");
-  EXPECT_EQ(TypeListText('H'), "(H)ires PIC");
-  EXPECT_EQ(TypeSelectionText(0), "P = ausf\xFChrbares Programm");
-  EXPECT_EQ(TypeSelectionText(5), "unbekannt");
+  EXPECT_EQ(TypeSelectionText(kUnknownTypeIndex), "unbekannt");
 }
 
 TEST(ListDvhdTest, LinesByteExactForEveryStatus) {
@@ -122,16 +133,22 @@ TEST(ListDvhdTest, RawNameBytesKeepTheLineLength) {
   DvhdListing listing = ListDvhd(dir.data(), 7);
   ASSERT_EQ(listing.lines.size(), 1u);
   ASSERT_EQ(listing.lines[0].size(), kListingLineLength);
-  FileInfo info = ParseListingLine(listing.lines[0], k63);
+  const DvhdEntry entry = DvhdEntry::Parse(dir.data());
+  FileInfo info = FileInfoOf(entry, k63);
   EXPECT_EQ(info.name, std::string("AB\0\x07            ", 16));
+  EXPECT_EQ(listing.lines[0].substr(6, 16), info.name);
   EXPECT_EQ(info.first_data_sector, 2024u);
-  EXPECT_TRUE(FindEntry(dir.data(), 7, EntryKeyOfLine(listing.lines[0])).has_value());
+  EXPECT_TRUE(FindEntry(dir.data(), 7, EntryKeyOf(entry)).has_value());
 }
 
-TEST(ParseListingLineTest, FieldsAndFirstDataSector) {
-  const std::string line =
-      "003   SONST            ABCD EF01 2345  6789 (unbekannt) 7F02050003";
-  FileInfo info = ParseListingLine(line, k63);
+// The fields an entry's line shows, and the first data sector.
+TEST(FileInfoOfTest, FieldsAndFirstDataSector) {
+  std::vector<uint8_t> dir = EmptyDir();
+  Put(dir, 0, {"SONST", 0xFF, 0xABCD, 0xEF01, 0x2345, 0x6789, 'X', 0x7F, 2, 5, 0, 3});
+  DvhdEntry entry = DvhdEntry::Parse(dir.data());
+  const FileInfo info = FileInfoOf(entry, k63);
+  EXPECT_EQ(ListDvhd(dir.data(), 7).lines[0],
+            "001   SONST            ABCD EF01 2345  6789 (unbekannt) 7F02050003");
   EXPECT_EQ(info.name, "SONST           ");
   EXPECT_EQ(info.load_text, "ABCD");
   EXPECT_EQ(info.end_text, "EF01");
@@ -147,23 +164,10 @@ TEST(ParseListingLineTest, FieldsAndFirstDataSector) {
   EXPECT_EQ(info.sector, 5u);
   EXPECT_EQ(info.head, 3u);
   EXPECT_EQ(info.first_data_sector, 2209u);  // (2 * 16 + 3) * 63 + 5 - 1
-  EXPECT_EQ(ParseListingLine(line, k32).first_data_sector, (2u * 16 + 3) * 32 + 4);
+  EXPECT_EQ(FileInfoOf(entry, k32).first_data_sector, (2u * 16 + 3) * 32 + 4);
   // The track's high byte is ignored.
-  EXPECT_EQ(ParseListingLine(line.substr(0, 62) + "0703", k63).first_data_sector, 2209u);
-}
-
-TEST(ParseListingLineTest, ShortOrForeignLinesStayInBounds) {
-  for (std::string_view line : {std::string_view(""), kDiskEndLine, kNoFilesLine,
-                                std::string_view("   \t\x01")}) {
-    FileInfo info = ParseListingLine(line, k63);
-    EXPECT_LE(info.name.size(), 16u);
-    EXPECT_LE(info.blocks, 0xFFu);
-  }
-  EXPECT_FALSE(IsFileLine(kDiskEndLine));
-  EXPECT_FALSE(IsFileLine(kNoFilesLine));
-  EXPECT_TRUE(IsFileLine("001   X"));
-  EXPECT_TRUE(IsMarkedLine("002 * X"));
-  EXPECT_FALSE(IsMarkedLine("002   X"));
+  entry.track_high = 7;
+  EXPECT_EQ(FileInfoOf(entry, k63).first_data_sector, 2209u);
 }
 
 TEST(FindEntryTest, MatchesNameAndLocationIgnoringCaseAndStatus) {
@@ -185,10 +189,8 @@ TEST(FindEntryTest, MatchesNameAndLocationIgnoringCaseAndStatus) {
   // Another location or another name is not the entry.
   EXPECT_FALSE(FindEntry(dir.data(), 7, {"TEST            ", "AB02090001"}));
   EXPECT_FALSE(FindEntry(dir.data(), 7, {"TEST2           ", "AB02090000"}));
-  // The key of a line from the list finds its entry.
-  DvhdListing listing = ListDvhd(dir.data(), 7);
-  ASSERT_EQ(listing.lines.size(), 3u);
-  EXPECT_EQ(FindEntry(dir.data(), 7, EntryKeyOfLine(listing.lines[1])),
+  // The key of a listed entry finds it.
+  EXPECT_EQ(FindEntry(dir.data(), 7, EntryKeyOf(DvhdEntry::Parse(dir.data() + 512 + 32))),
             (EntryLocation{1, 32}));
 }
 

@@ -57,15 +57,22 @@ TEST(ReadHeadersaveTest, ReadsHeaderAndData) {
   EXPECT_EQ(h.crc_text, "29B1");
 }
 
+// Every letter of the type table, and a byte of none: a type a Headersave
+// file keeps gets its row, every other the unknown type (H as well).
 TEST(ReadHeadersaveTest, TypeLetters) {
   TempFolder dir;
-  for (auto [letter, index] :
-       {std::pair{'P', 0}, {'B', 1}, {'T', 2}, {'Q', 3}, {'H', 5}, {'?', 5}, {'u', 5}}) {
+  std::vector<std::pair<char, int>> cases = {{'u', kUnknownTypeIndex}};
+  for (int i = 0; i < kTypeCount; ++i) {
+    cases.emplace_back(kDvhdTypes[i].letter,
+                       kDvhdTypes[i].headersave ? i : kUnknownTypeIndex);
+  }
+  for (auto [letter, index] : cases) {
     std::vector<uint8_t> file = Header(0, 0, 0, static_cast<uint8_t>(letter), "N");
     file.push_back(0);
     WriteBytes(dir.File("t.z80"), file);
     EXPECT_EQ(ReadHeadersave(dir.File("t.z80")).type_index, index) << letter;
   }
+  EXPECT_EQ(HeadersaveTypeIndex('H'), kUnknownTypeIndex);  // a picture is no program
 }
 
 TEST(ReadHeadersaveTest, SizesAndRefusals) {

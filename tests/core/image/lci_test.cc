@@ -382,5 +382,20 @@ TEST(RestoreMessageTest, BoxTextsForTheEdgeCases) {
           "Image auf Medium zurückschreiben?" + not_possible);
 }
 
+// Which files open as a medium: a complete backup as it is written.
+TEST(CompleteLciImageTest, SizeAndTrailerAsABackupWritesThem) {
+  using Tail = std::array<uint8_t, kTrailerSize>;
+  const Tail complete = {'R', 'W', 'T', ' ', 'K'};
+  const Tail small_letters = {'r', 'w', 't', '?', 'K'};
+  const Tail drive = {'R', 'W', 'T', ' ', 'C'};
+  const uint64_t size = 256 + 122 * kMegabyte;
+  EXPECT_TRUE(IsCompleteLciImage(size, complete));
+  EXPECT_TRUE(IsCompleteLciImage(size, small_letters));
+  EXPECT_FALSE(IsCompleteLciImage(size, drive));
+  EXPECT_FALSE(IsCompleteLciImage(size + 1, complete));
+  EXPECT_FALSE(IsCompleteLciImage(122 * kMegabyte, complete));  // no header
+  EXPECT_FALSE(IsCompleteLciImage(256, complete));
+}
+
 }  // namespace
 }  // namespace sektorix
