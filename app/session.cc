@@ -48,8 +48,8 @@ class Session::CountingDevice : public SectorDevice {
   bool StartWriteback(uint64_t offset, uint64_t length) override {
     return inner_->StartWriteback(offset, length);
   }
-  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
-    return inner_->RefetchFromMedium(offset, length);
+  IoResult ReadFromMedium(uint64_t offset, void* buffer, size_t length) override {
+    return inner_->ReadFromMedium(offset, buffer, length);
   }
   // Taken and given back by the session alone.
   int AcquireWrite(const LockWait&) override { return session_.TakeWriteAccess(); }

@@ -119,6 +119,7 @@ OpenResult<BlockDevice> BlockDevice::Open(const std::string& path, MediumAccess 
 BlockDevice::~BlockDevice() {
   if (claim_fd_ >= 0) close(claim_fd_);
   if (backing_fd_ >= 0) close(backing_fd_);
+  if (direct_fd_ >= 0) close(direct_fd_);
   close(fd_);
 }
 
@@ -171,8 +172,13 @@ bool BlockDevice::StartWriteback(uint64_t offset, uint64_t length) {
   return StartFdWriteback(fd_, offset, length);
 }
 
-bool BlockDevice::RefetchFromMedium(uint64_t offset, uint64_t length) {
-  return RefetchFdRange(fd_, offset, length);
+IoResult BlockDevice::ReadFromMedium(uint64_t offset, void* buffer, size_t length) {
+  if (direct_fd_ == -1) {
+    const int fd = OpenDirectReader(fd_);
+    direct_fd_ = fd >= 0 ? fd : -2;
+  }
+  if (direct_fd_ < 0) return {0, EOPNOTSUPP};
+  return PreadDirect(direct_fd_, offset, buffer, length);
 }
 
 int BlockDevice::AcquireWrite(const LockWait& wait) {

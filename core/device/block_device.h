@@ -52,7 +52,7 @@ class BlockDevice : public SectorDevice {
   void DropCache(uint64_t offset, uint64_t length) override;
   void Prefetch(uint64_t offset, uint64_t length) override;
   bool StartWriteback(uint64_t offset, uint64_t length) override;
-  bool RefetchFromMedium(uint64_t offset, uint64_t length) override;
+  IoResult ReadFromMedium(uint64_t offset, void* buffer, size_t length) override;
   // On demand: the exclusive open is made for the time of the writes (EBUSY
   // while the device is mounted) and the locks become exclusive.
   int AcquireWrite(const LockWait& wait) override;
@@ -67,7 +67,9 @@ class BlockDevice : public SectorDevice {
         media_type_(media_type) {}
 
   int fd_;
-  int backing_fd_ = -1;  // the image behind a loop device, locked; -1: none
+  int backing_fd_ = -1;
+  // For ReadFromMedium, opened by its first call: -1 not yet, -2 not possible.
+  int direct_fd_ = -1;  // the image behind a loop device, locked; -1: none
   // That image, kept from PC files the program writes (core/device/pc_files.h).
   std::unique_ptr<MediumFileClaim> backing_claim_;
   int claim_fd_ = -1;  // on demand while writing: the exclusive open

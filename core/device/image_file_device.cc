@@ -47,7 +47,10 @@ OpenResult<ImageFileDevice> ImageFileDevice::Open(const std::string& path,
   return {std::move(device), 0};
 }
 
-ImageFileDevice::~ImageFileDevice() { close(Fd(handle_)); }
+ImageFileDevice::~ImageFileDevice() {
+  if (direct_ >= 0) close(direct_);
+  close(Fd(handle_));
+}
 
 IoResult ImageFileDevice::Read(uint64_t offset, void* buffer, size_t length) {
   if (offset >= length_ || length == 0) return {};
@@ -81,8 +84,15 @@ bool ImageFileDevice::StartWriteback(uint64_t offset, uint64_t length) {
   return !read_only_ && StartFdWriteback(Fd(handle_), offset, length);
 }
 
-bool ImageFileDevice::RefetchFromMedium(uint64_t offset, uint64_t length) {
-  return !read_only_ && RefetchFdRange(Fd(handle_), offset, length);
+IoResult ImageFileDevice::ReadFromMedium(uint64_t offset, void* buffer, size_t length) {
+  if (offset >= length_ || length == 0) return {};
+  if (direct_ == -1) {
+    const int fd = OpenDirectReader(Fd(handle_));
+    direct_ = fd >= 0 ? fd : -2;
+  }
+  if (direct_ < 0) return {0, EOPNOTSUPP};
+  return PreadDirect(direct_, offset, buffer,
+                     std::min<uint64_t>(length, length_ - offset));
 }
 
 int ImageFileDevice::AcquireWrite(const LockWait& wait) {

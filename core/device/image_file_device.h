@@ -54,7 +54,7 @@ class ImageFileDevice : public SectorDevice {
   void DropCache(uint64_t offset, uint64_t length) override;
   void Prefetch(uint64_t offset, uint64_t length) override;
   bool StartWriteback(uint64_t offset, uint64_t length) override;
-  bool RefetchFromMedium(uint64_t offset, uint64_t length) override;
+  IoResult ReadFromMedium(uint64_t offset, void* buffer, size_t length) override;
   // On demand: the shared lock becomes exclusive and back (the lock is
   // converted in place on POSIX, so no other writer comes in between).
   int AcquireWrite(const LockWait& wait) override;
@@ -77,6 +77,9 @@ class ImageFileDevice : public SectorDevice {
   bool writing_;  // holds the exclusive lock
   // The file, kept from PC files the program writes (core/device/pc_files.h).
   std::unique_ptr<MediumFileClaim> claim_;
+  // POSIX, for ReadFromMedium, opened by its first call: -1 not yet, -2 not
+  // possible.
+  int direct_ = -1;
 };
 
 }  // namespace sektorix

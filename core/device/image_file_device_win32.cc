@@ -227,8 +227,9 @@ bool ImageFileDevice::StartWriteback(uint64_t /*offset*/, uint64_t /*length*/) {
   return false;
 }
 
-bool ImageFileDevice::RefetchFromMedium(uint64_t /*offset*/, uint64_t /*length*/) {
-  return false;
+IoResult ImageFileDevice::ReadFromMedium(uint64_t /*offset*/, void* /*buffer*/,
+                                         size_t /*length*/) {
+  return {0, EOPNOTSUPP};
 }
 
 int ImageFileDevice::AcquireWrite(const LockWait& wait) {

@@ -224,6 +224,30 @@ bool RefetchFdRange(int fd, uint64_t offset, uint64_t length) {
 #endif
 }
 
+int OpenDirectReader(int fd) {
+#ifdef O_DIRECT
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return OpenNoBlock(self, O_RDONLY | O_DIRECT);
+#else
+  (void)fd;
+  return -EOPNOTSUPP;
+#endif
+}
+
+IoResult PreadDirect(int direct_fd, uint64_t offset, void* buffer, size_t length) {
+  if (length == 0) return {};
+  const uint64_t skip = offset % kDirectUnit;
+  const uint64_t first = offset - skip;
+  const uint64_t units = (skip + length + kDirectUnit - 1) / kDirectUnit * kDirectUnit;
+  if (first > kMaxOffset || units > kMaxChunk ||
+      reinterpret_cast<uintptr_t>(buffer) % kDirectUnit != skip) {
+    return {0, EINVAL};
+  }
+  IoResult r = PreadFull(direct_fd, first, static_cast<uint8_t*>(buffer) - skip, units);
+  if (!r.ok()) return r;
+  return {r.bytes > skip ? std::min<size_t>(length, r.bytes - skip) : 0, 0};
+}
+
 void DropFdCache(int fd, uint64_t offset, uint64_t length) {
   fdatasync(fd);
   if (offset > kMaxOffset) return;

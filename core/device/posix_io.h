@@ -58,11 +58,24 @@ void PrefetchFd(int fd, uint64_t offset, uint64_t length);
 // Starts writing the range's dirty pages to the disk (sync_file_range);
 // false where the system has no such call.
 bool StartFdWriteback(int fd, uint64_t offset, uint64_t length);
+
 // Waits until the range's pages are on the disk, drops them and starts
 // reading them from the disk again (sync_file_range, posix_fadvise DONTNEED
 // and WILLNEED): the reads that follow bring what the disk holds. False
 // where the system has no such call, or the wait failed.
 bool RefetchFdRange(int fd, uint64_t offset, uint64_t length);
+// Opens the file behind `fd` once more, for reading with O_DIRECT (through
+// /proc/self/fd). Returns the descriptor or -errno.
+int OpenDirectReader(int fd);
+// Reads `length` bytes at `offset` as the disk holds them through a
+// descriptor of OpenDirectReader: the kernel writes the range's dirty pages
+// first, then reads the disk, never the cache. The read covers the whole
+// kDirectUnit units the range touches, so `buffer` must lie as far into its
+// unit of memory as `offset` into its unit of the file, and the bytes from
+// the start of that unit up to the end of the unit holding
+// buffer + length are overwritten (kDirectUnit, sector_device.h). Short
+// only at the end of the file.
+IoResult PreadDirect(int direct_fd, uint64_t offset, void* buffer, size_t length);
 
 }  // namespace sektorix
 

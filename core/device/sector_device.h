@@ -14,6 +14,9 @@
 namespace sektorix {
 
 inline constexpr uint32_t kSectorSize = 512;
+// The unit of a read past the system's cache (ReadFromMedium): a multiple
+// of every sector size in use.
+inline constexpr size_t kDirectUnit = 4096;
 
 // Outcome of one transfer: the number of bytes moved (may be short, 0 at the
 // end of the medium) or a failure with the system's error number.
@@ -68,14 +71,23 @@ class SectorDevice {
   // and reports nothing), so that a copy's work overlaps the medium's.
   virtual void Prefetch(uint64_t /*offset*/, uint64_t /*length*/) {}
   // Reading back behind the writes while they go on (the check of a
-  // restore): StartWriteback starts putting the range on the medium;
-  // RefetchFromMedium waits until it is there, drops its cached pages and
-  // starts reading it from the medium again, so that a Read of the range
-  // brings what the medium holds. False where the backend cannot (the
-  // default): then the check reads after Flush and DropCache.
+  // restore): StartWriteback starts putting the range on the medium (a hint,
+  // like Prefetch; false where the backend has no such call), and
+  // ReadFromMedium reads it from there.
   virtual bool StartWriteback(uint64_t /*offset*/, uint64_t /*length*/) { return false; }
-  virtual bool RefetchFromMedium(uint64_t /*offset*/, uint64_t /*length*/) {
-    return false;
+  // Reads the range as the medium holds it, never from the system's cache:
+  // pages of the range still to be written are written first (POSIX: a
+  // second descriptor with O_DIRECT). The read covers the whole kDirectUnit
+  // units of the medium the range touches: `buffer` lies as far into its
+  // unit of memory as `offset` into its unit of the medium, and the bytes
+  // from the start of that unit to the end of the unit holding
+  // buffer + length may be overwritten. May run on another thread while the
+  // copy goes on with Read, Write and StartWriteback. EOPNOTSUPP where the
+  // backend cannot (the default): then the check reads after Flush and
+  // DropCache.
+  virtual IoResult ReadFromMedium(uint64_t /*offset*/, void* /*buffer*/,
+                                  size_t /*length*/) {
+    return {0, EOPNOTSUPP};
   }
 
   // Write access on demand. A device opened with MediumAccess::kOnDemand

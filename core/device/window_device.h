@@ -31,8 +31,9 @@ class WindowDevice : public SectorDevice {
   bool StartWriteback(uint64_t offset, uint64_t length) override {
     return !ReadOnly() && inner_->StartWriteback(offset_ + offset, length);
   }
-  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
-    return !ReadOnly() && inner_->RefetchFromMedium(offset_ + offset, length);
+  IoResult ReadFromMedium(uint64_t offset, void* buffer, size_t length) override {
+    if (offset >= length_) return {};
+    return inner_->ReadFromMedium(offset_ + offset, buffer, Clamp(offset, length));
   }
   int AcquireWrite(const LockWait& wait) override {
     return read_only_ ? EBADF : inner_->AcquireWrite(wait);

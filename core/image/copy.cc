@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "core/image/pass_digest.h"
 
@@ -14,16 +18,246 @@ namespace {
 
 constexpr size_t kPass = static_cast<size_t>(kMegabyte);
 constexpr size_t kPage = 4096;
-// A backup's read-back behind the copy: a pass's pages are refetched from
-// the disk this many passes after it was written (its writeback has had that
-// long), and checked this many passes after that (the disk has had that long
-// to bring them).
-constexpr uint32_t kRefetchLag = 4;
 // What a restore's comparison reads of a pass first.
 constexpr size_t kProbe = 4096;
-constexpr uint32_t kCheckLag = 4;
+// How many passes ahead of the comparison its first 4 KB are asked for.
+constexpr uint32_t kProbeAhead = 8;
+
+// The room the read-back behind a copy needs beside the copy's own passes:
+// a pass with a unit of room on either side; it reads runs of up to
+// kLongestRun passes where the bulk buffer has room for them.
+constexpr size_t kBehindRoom = kPass + 2 * kDirectUnit;
+constexpr uint32_t kLongestRun = 8;
+// The passes a backup reads ahead of its writes, at most.
+constexpr uint32_t kAheadSlots = 4;
 
 uint64_t Digest(const uint8_t* data, size_t length) { return PassDigest(data, length); }
+
+// Reads the passes a copy wrote back from the medium or the disk while the
+// copy goes on, in the order written, on two threads of its own: one calls
+// `start` for every pass as soon as it is written (to start putting it on
+// the disk) and `refetch` (when given) kRefetchLag passes behind the copy
+// (the disk has had that long to take it; false: it cannot, and the passes
+// from there on are not read back); the other calls `check` for runs
+// of up to `run` consecutive passes kCheckLag passes behind that (the disk
+// has had that long to bring them), and for all the rest after Finish. A run
+// is longer where the checks fall behind, so that more of the disk's work is
+// under way at once. The first check that fails ends the refetching and the
+// checking; the passes left are the check's after the copy. Destroyed
+// before Finish (the copy failed), it stops after the calls under way.
+class ReadBehind {
+ public:
+  using Step = std::function<void(uint32_t pass)>;
+  using Refetch = std::function<bool(uint32_t pass)>;
+  using Check = std::function<bool(uint32_t first, uint32_t count)>;
+  static constexpr size_t kRefetchLag = 4;
+  static constexpr size_t kCheckLag = 4;
+
+  ReadBehind(Step start, Refetch refetch, Check check, uint32_t run)
+      : start_(std::move(start)),
+        refetch_(std::move(refetch)),
+        check_(std::move(check)),
+        run_(std::max<uint32_t>(run, 1)),
+        writer_([this] { RunWriteback(); }),
+        checker_([this] { RunChecks(); }) {}
+  ~ReadBehind() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    Join();
+  }
+  ReadBehind(const ReadBehind&) = delete;
+  ReadBehind& operator=(const ReadBehind&) = delete;
+
+  void Written(uint32_t pass) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      written_.push_back(pass);
+    }
+    changed_.notify_all();
+  }
+  // Every pass is written: reads back the rest and returns when done.
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    changed_.notify_all();
+    Join();
+  }
+
+ private:
+  void Join() {
+    if (writer_.joinable()) writer_.join();
+    if (checker_.joinable()) checker_.join();
+  }
+
+  // The writeback thread: starts, and refetches while checking.
+  void RunWriteback() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      bool refetch = false;
+      changed_.wait(lock, [&] {
+        if (stop_ || started_ < written_.size()) return true;
+        refetch = refetch_ && refetching_ && checking_ && refetched_ < started_ &&
+                  (finished_ || refetched_ + kRefetchLag < written_.size());
+        return refetch || finished_;
+      });
+      if (stop_) return;
+      if (started_ < written_.size()) {
+        const uint32_t pass = written_[started_];
+        lock.unlock();
+        start_(pass);
+        lock.lock();
+        ++started_;
+      } else if (refetch) {
+        const uint32_t pass = written_[refetched_];
+        lock.unlock();
+        const bool ok = refetch_(pass);
+        lock.lock();
+        if (ok) {
+          ++refetched_;
+        } else {
+          refetching_ = false;
+        }
+      } else {
+        return;  // finished: every pass started and refetched
+      }
+      changed_.notify_all();
+    }
+  }
+
+  // The checking thread.
+  void RunChecks() {
+    const size_t lag = refetch_ ? kRefetchLag + kCheckLag : kCheckLag;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      uint32_t count = 0;
+      changed_.wait(lock, [&] {
+        if (stop_ || !checking_) return true;
+        const size_t ready = refetch_ ? refetched_ : started_;
+        count = 0;
+        while (checked_ + count < ready && count < run_ &&
+               (finished_ || checked_ + count + lag < written_.size()) &&
+               written_[checked_ + count] == written_[checked_] + count) {
+          ++count;
+        }
+        // Nothing more comes: every pass is checked, or refetching ended
+        // and every pass refetched is.
+        const bool rest = finished_ && refetch_ && !refetching_;
+        return count > 0 || (finished_ && checked_ == written_.size()) ||
+               (rest && checked_ == ready);
+      });
+      if (stop_ || !checking_ || count == 0) return;
+      const uint32_t first = written_[checked_];
+      checked_ += count;
+      lock.unlock();
+      const bool ok = check_(first, count);
+      lock.lock();
+      if (!ok) {
+        checking_ = false;
+        changed_.notify_all();
+      }
+    }
+  }
+
+  Step start_;
+  Refetch refetch_;
+  Check check_;
+  uint32_t run_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<uint32_t> written_;
+  size_t started_ = 0;
+  size_t refetched_ = 0;
+  size_t checked_ = 0;
+  bool checking_ = true;
+  bool refetching_ = true;
+  bool finished_ = false;
+  bool stop_ = false;
+  // Last: they start when the rest is set up.
+  std::thread writer_;
+  std::thread checker_;
+};
+
+// Reads the passes of a copy ahead of it on a thread of its own, into a
+// ring of `slots` passes at `ring`: pass i goes to slot i % slots once the
+// copy has released the pass that held it. The reading stops after the
+// first pass that fails (or comes short). Destroyed before the end, it
+// stops after the read under way.
+class ReadAhead {
+ public:
+  using Read = std::function<IoResult(uint32_t pass, uint8_t* buffer)>;
+
+  ReadAhead(Read read, uint8_t* ring, uint32_t slots, uint32_t total)
+      : read_(std::move(read)),
+        ring_(ring),
+        slots_(std::max<uint32_t>(slots, 1)),
+        total_(total),
+        thread_([this] { Run(); }) {}
+  ~ReadAhead() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // Waits for pass `pass` (the passes are taken in order) and returns its
+  // slot; `result` is its read's.
+  uint8_t* Take(uint32_t pass, IoResult& result) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return read_up_to_ > pass; });
+    result = pass + 1 == read_up_to_ ? last_ : IoResult{kPass, 0};
+    return Slot(pass);
+  }
+  // The copy is done with pass `pass`: its slot is free for the next.
+  void Release(uint32_t pass) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = pass + 1;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  uint8_t* Slot(uint32_t pass) const { return ring_ + size_t{pass % slots_} * kPass; }
+
+  void Run() {
+    for (uint32_t i = 0; i < total_; ++i) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || i < released_ + slots_; });
+        if (stop_) return;
+      }
+      const IoResult r = read_(i, Slot(i));
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        last_ = r;
+        read_up_to_ = i + 1;
+      }
+      changed_.notify_all();
+      if (!r.ok() || r.bytes < kPass) return;
+    }
+  }
+
+  Read read_;
+  uint8_t* ring_;
+  uint32_t slots_;
+  uint32_t total_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint32_t read_up_to_ = 0;  // passes read
+  uint32_t released_ = 0;    // passes the copy is done with
+  IoResult last_;            // of the last pass read
+  bool stop_ = false;
+  std::thread thread_;  // last: starts when the rest is set up
+};
 
 // The first sector of the span's pass `index` with the byte `at` of it.
 uint32_t SectorOf(const ImageSpan& span, uint32_t index, size_t at) {
@@ -43,6 +277,14 @@ uint8_t* AlignedRegion(std::span<uint8_t> bulk, size_t needed) {
   size_t skip = (kPage - address % kPage) % kPage;
   if (bulk.size() < skip || bulk.size() - skip < needed) return nullptr;
   return bulk.data() + skip;
+}
+
+// The longest run the read-back can take in the bulk buffer behind `used`
+// bytes of the aligned region at `region`.
+uint32_t RunRoom(std::span<uint8_t> bulk, const uint8_t* region, size_t used) {
+  const size_t rest = static_cast<size_t>(bulk.data() + bulk.size() - region) - used;
+  const size_t passes = rest < 2 * kDirectUnit ? 0 : (rest - 2 * kDirectUnit) / kPass;
+  return static_cast<uint32_t>(std::min<size_t>(passes, kLongestRun));
 }
 
 // Moves a whole pass, repeating short transfers until the device moves
@@ -186,16 +428,17 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
                         std::span<uint8_t> bulk, const CopyProgress& progress,
                         PassDigests* digests) {
   const uint32_t total = span.mb_count;
-  uint8_t* buffer = AlignedRegion(bulk, digests != nullptr ? 2 * kPass : kPass);
-  if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
-  uint8_t* check = buffer + kPass;  // with digests
+  const size_t behind_room = digests != nullptr ? kBehindRoom : 0;
+  uint8_t* ring = AlignedRegion(bulk, kPass + behind_room);
+  if (ring == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
+  // The medium is read a few passes ahead, into a ring of passes; the
+  // read-back behind the copy takes what is left.
+  const uint32_t slots =
+      std::clamp<uint32_t>(RunRoom(bulk, ring, behind_room), 1, kAheadSlots);
   if (digests != nullptr) {
     *digests = PassDigests{};
     digests->digest.assign(total, 0);
   }
-  // Reading back behind the copy, while the system allows it and what comes
-  // back is what was written.
-  bool behind = digests != nullptr;
   const auto file_offset = [&span](uint32_t pass) {
     return span.file_offset + uint64_t{pass} * kPass;
   };
@@ -207,11 +450,59 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
     if (!w.ok()) return Failure(CopyStatus::kFileWriteFailed, w.error, 0, total);
   }
 
+  // Reading the file back behind the copy, on a thread of its own: each
+  // pass put on the disk as soon as it is written, its pages dropped and
+  // read from the disk again a few passes later (when every pass up to it
+  // is written, so that the page it shares with the next one is whole), and
+  // checked against its digest a few passes after that. The first pass that
+  // cannot be read so, or reads back otherwise, ends it; VerifyBackupFile
+  // checks the rest.
+  uint8_t* check = ring + slots * kPass;
+  uint32_t checked = 0;
+  uint64_t refetched_below = 0;
+  std::optional<ReadBehind> behind;
+  if (digests != nullptr) {
+    behind.emplace(
+        [&file, file_offset, total](uint32_t pass) {
+          // Up to the page this pass shares with the next one, which the
+          // copy is about to write into (a page under writeback would make
+          // it wait): that page goes with the next pass.
+          const uint64_t from = file_offset(pass) / kPage * kPage;
+          const uint64_t to = pass + 1 == total ? file_offset(total)
+                                                : file_offset(pass + 1) / kPage * kPage;
+          file.StartWriteback(from, to - from);
+        },
+        [&](uint32_t pass) {
+          if (!file.RefetchFromDisk(file_offset(pass), kPass)) return false;
+          refetched_below = file_offset(pass + 1);
+          return true;
+        },
+        [&](uint32_t first, uint32_t count) {
+          IoResult f = file.ReadAt(file_offset(first), check, count * kPass);
+          for (uint32_t j = 0; j < count; ++j) {
+            if (f.ok() && f.bytes >= (j + 1) * kPass &&
+                Digest(check + j * kPass, kPass) == digests->digest[first + j]) {
+              checked = first + j + 1;
+            } else {
+              return false;
+            }
+          }
+          return true;
+        },
+        RunRoom(bulk, ring, slots * kPass));
+  }
+
+  ReadAhead ahead(
+      [&device, &span](uint32_t pass, uint8_t* into) {
+        return ReadDeviceFull(device, span.DeviceOffset() + uint64_t{pass} * kPass, into,
+                              kPass);
+      },
+      ring, slots, total);
   CopyResult ok;
   for (uint32_t i = 0; i < total; ++i) {
     const uint64_t pos = uint64_t{i} * kPass;
-    if (i + 1 < total) device.Prefetch(span.DeviceOffset() + pos + kPass, kPass);
-    IoResult r = ReadDeviceFull(device, span.DeviceOffset() + pos, buffer, kPass);
+    IoResult r;
+    uint8_t* buffer = ahead.Take(i, r);
     if (!r.ok() || r.bytes < kPass) {
       return Failure(CopyStatus::kMediumReadFailed, r.error, i, total);
     }
@@ -227,21 +518,14 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
     if (digests != nullptr) digests->digest[i] = Digest(buffer, kPass);
     PcFileStatus w = file.WriteAt(span.file_offset + pos, buffer, kPass);
     if (!w.ok()) return Failure(CopyStatus::kFileWriteFailed, w.error, i, total);
-    if (behind) behind = file.StartWriteback(file_offset(i), kPass);
-    if (behind && i >= kRefetchLag) {
-      // Every pass up to i is written, so the page pass i - kRefetchLag shares
-      // with the next one is whole.
-      const uint32_t j = i - kRefetchLag;
-      behind = file.RefetchFromDisk(file_offset(j), kPass);
-      if (behind) digests->refetched_below = file_offset(j + 1);
-    }
-    if (behind && i >= kRefetchLag + kCheckLag) {
-      const uint32_t k = i - kRefetchLag - kCheckLag;
-      IoResult f = file.ReadAt(file_offset(k), check, kPass);
-      behind = f.ok() && f.bytes == kPass && Digest(check, kPass) == digests->digest[k];
-      if (behind) digests->checked = k + 1;  // else VerifyBackupFile names it
-    }
+    ahead.Release(i);
+    if (behind) behind->Written(i);
     Report(progress, i + 1, total);
+  }
+  if (behind) {
+    behind->Finish();
+    digests->checked = checked;
+    digests->refetched_below = refetched_below;
   }
   ok.mb_done = total;
   ok.mb_total = total;
@@ -314,10 +598,10 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
                            const RestoreOptions& options, PassDigests* digests) {
   const uint32_t total = span.mb_count;
   const bool compare = !options.write_all;
-  uint8_t* buffer =
-      AlignedRegion(bulk, compare || digests != nullptr ? 2 * kPass : kPass);
+  const size_t own = compare ? 2 * kPass : kPass;
+  uint8_t* buffer = AlignedRegion(bulk, digests != nullptr ? own + kBehindRoom : own);
   if (buffer == nullptr) return Failure(CopyStatus::kBadBuffer, EINVAL, 0, total);
-  uint8_t* medium = buffer + kPass;  // when comparing or reading back
+  uint8_t* medium = buffer + kPass;  // when comparing
   std::optional<uint64_t> length = device.Length();
   if (!length || span.DeviceOffset() > *length ||
       span.DataBytes() > *length - span.DeviceOffset()) {
@@ -330,39 +614,35 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
     digests->written.assign(total, false);
     digests->read_back.assign(total, false);
   }
-  // Reading back behind the writes, while the device allows it and what
-  // comes back is what was written: `behind` holds the passes written, in
-  // the order written, with the step each was written at; the first
-  // `refetched` of them have been refetched from the medium, the first
-  // `next` checked.
-  bool reading_back = digests != nullptr;
-  struct Written {
-    uint32_t pass;
-    uint32_t step;
+  // Reading back behind the writes, on a thread of its own, while the
+  // device allows it and what comes back is what was written (a pass that
+  // reads back otherwise is left to the check after the copy, which names
+  // its sector). `read_back` is the thread's until Finish.
+  const auto device_offset = [&span](uint32_t pass) {
+    return span.DeviceOffset() + uint64_t{pass} * kPass;
   };
-  std::vector<Written> behind;
-  size_t refetched = 0;
-  size_t next = 0;
-  uint8_t* check = medium;  // the comparison's buffer is free again by then
-  const auto read_back = [&](uint32_t step) {
-    while (reading_back && refetched < behind.size() &&
-           behind[refetched].step + kRefetchLag <= step) {
-      const uint32_t j = behind[refetched++].pass;
-      reading_back =
-          device.RefetchFromMedium(span.DeviceOffset() + uint64_t{j} * kPass, kPass);
-    }
-    while (reading_back && next < refetched &&
-           behind[next].step + kRefetchLag + kCheckLag <= step) {
-      const uint32_t k = behind[next++].pass;
-      IoResult r =
-          ReadDeviceFull(device, span.DeviceOffset() + uint64_t{k} * kPass, check, kPass);
-      reading_back =
-          r.ok() && r.bytes == kPass && Digest(check, kPass) == digests->digest[k];
-      // A pass that reads back otherwise is left to the check after the copy,
-      // which names its sector.
-      if (reading_back) digests->read_back[k] = true;
-    }
-  };
+  uint8_t* check = buffer + own + span.DeviceOffset() % kDirectUnit;
+  std::vector<uint32_t> read_back;
+  std::optional<ReadBehind> behind;
+  if (digests != nullptr) {
+    behind.emplace(
+        [&device, device_offset](uint32_t pass) {
+          device.StartWriteback(device_offset(pass), kPass);
+        },
+        nullptr,
+        [&](uint32_t first, uint32_t count) {
+          IoResult r = device.ReadFromMedium(device_offset(first), check, count * kPass);
+          for (uint32_t j = 0; j < count; ++j) {
+            if (!r.ok() || r.bytes < (j + 1) * kPass ||
+                Digest(check + j * kPass, kPass) != digests->digest[first + j]) {
+              return false;
+            }
+            read_back.push_back(first + j);
+          }
+          return true;
+        },
+        RunRoom(bulk, buffer, own));
+  }
 
   // A page cached before (by this program or through another path to the
   // same medium) must not pass for the medium's content.
@@ -382,6 +662,8 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
   // half written while the rest goes on (Windows would mount it and refuse
   // the writes into it).
   const bool first_last = span.DeviceOffset() == 0 && total > 1;
+  uint32_t probed = 0;     // the comparison has asked for the passes up to it
+  bool differing = false;  // the last pass compared differed
   for (uint32_t n = 0; n < total; ++n) {
     const uint32_t i = first_last ? (n + 1) % total : n;
     const uint64_t offset = span.DeviceOffset() + uint64_t{i} * kPass;
@@ -397,7 +679,15 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
       // without reading the rest (an image wholly unlike the medium costs
       // 4 KB of reading per MB, not 1 MB); where they agree, the rest is read
       // and compared.
-      if (i + 1 < total) device.Prefetch(offset + kPass, kProbe);
+      // Where the passes differ, the first 4 KB of several passes ahead
+      // are asked for, so that the next ones are there when needed; where
+      // they agree, only the next pass's (the reading of whole passes runs
+      // ahead on its own, which more requests in between would disturb).
+      const uint32_t ahead = std::min(total - 1, n + (differing ? kProbeAhead : 1));
+      for (; probed < ahead; ++probed) {
+        const uint32_t m = probed + 1;
+        device.Prefetch(device_offset(first_last ? (m + 1) % total : m), kProbe);
+      }
       IoResult r = ReadDeviceFull(device, offset, medium, kProbe);
       unread = !r.ok() || r.bytes < kProbe;
       write = unread || std::memcmp(medium, buffer, kProbe) != 0;
@@ -407,6 +697,7 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
         write =
             unread || std::memcmp(medium + kProbe, buffer + kProbe, kPass - kProbe) != 0;
       }
+      differing = write;
     }
     if (write) {
       IoResult w = WriteDeviceFull(device, offset, buffer, kPass);
@@ -416,16 +707,16 @@ CopyResult RestoreFromFile(SectorDevice& device, const ImageSpan& span,
       }
       ++tally.mb_written;
       if (unread) ++tally.mb_unread;
-      if (reading_back) {
-        reading_back = device.StartWriteback(offset, kPass);
-        behind.push_back({i, n});
-      }
+      if (behind) behind->Written(i);
     } else {
       ++tally.mb_unchanged;
     }
-    read_back(n);
     tally.mb_done = n + 1;
     if (options.progress) options.progress(tally);
+  }
+  if (behind) {
+    behind->Finish();
+    for (uint32_t pass : read_back) digests->read_back[pass] = true;
   }
   if (int error = device.Flush(); error != 0) {
     return result(CopyStatus::kMediumWriteFailed, error);
@@ -467,7 +758,7 @@ CopyResult VerifyWrittenPasses(SectorDevice& device, const ImageSpan& span,
   if (int error = device.Flush(); error != 0) {
     return Failure(CopyStatus::kMediumWriteFailed, error, 0, total);
   }
-  device.DropCache(span.DeviceOffset(), span.DataBytes());
+  if (total > 0) device.DropCache(span.DeviceOffset(), span.DataBytes());
   uint32_t done = 0;
   const uint32_t passes =
       std::min<uint32_t>(span.mb_count, static_cast<uint32_t>(digests.written.size()));

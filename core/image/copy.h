@@ -54,7 +54,7 @@ using CopyProgress = std::function<void(uint32_t mb_done, uint32_t mb_total)>;
 enum class CopyStatus : uint8_t {
   kOk,
   kBadBuffer,     // the bulk buffer is too small (1 MB; 2 MB to verify or to
-                  // restore comparing)
+                  // restore comparing; 1 MB and 8 KB more with digests)
   kCreateFailed,  // backup file not created ("Kann Image-Datei nicht schreiben";
                   // PcFileWriter::Create is the caller's)
   kOpenFailed,    // image file not opened, or not a regular file
@@ -121,14 +121,15 @@ struct CopyResult {
 // then mb_count megabytes from the medium, the trailer over the last 5
 // bytes; with `digests`, the digest of every pass as written. The file is
 // neither committed nor removed here: without its Commit (after the
-// verification) it never appears under its name. The medium is read a pass
-// ahead (SectorDevice::Prefetch). With `digests`, and where the system
-// allows it (PcFileWriter::RefetchFromDisk), the file is read back behind
-// the copy: each pass put on the disk as soon as it is written, its pages
-// dropped and read from the disk again a few passes later, and checked
-// against its digest a few passes after that, so that reading it back
-// overlaps the copy; VerifyBackupFile checks what is left. Needs 2 MB of
-// bulk buffer with `digests`, else 1 MB.
+// verification) it never appears under its name. The medium is read up to
+// 4 passes ahead of the writes, on a thread of its own, where the bulk
+// buffer has room. With `digests`, and where the system allows it
+// (PcFileWriter::RefetchFromDisk), the file is read back behind the copy on
+// two more threads: each pass put on the disk as soon as it is written, its
+// pages dropped and read from the disk again a few passes later, and
+// checked against its digest a few passes after that, so that reading it
+// back overlaps the copy; VerifyBackupFile checks what is left. Needs 2 MB
+// and 8 KB of bulk buffer with `digests`, else 1 MB; runs best with 16 MB.
 CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWriter& file,
                         std::span<uint8_t> bulk, const CopyProgress& progress = {},
                         PassDigests* digests = nullptr);
@@ -176,9 +177,11 @@ struct RestoreOptions {
 // span does not lie inside the medium (kDoesNotFit). The device is flushed at
 // the end. With `digests`, the digest of every pass read and which passes
 // were written (for VerifyWrittenPasses); and where the device allows it
-// (SectorDevice::RefetchFromMedium) the passes written are read back behind
-// the writes, as a backup reads its file back (BackupToFile), so that the
-// check after the copy has only the last few left (PassDigests::read_back).
+// (SectorDevice::ReadFromMedium) the passes written are read back from the
+// medium behind the writes, on two threads of their own (one starts each
+// pass's writeback, one reads back runs of up to 8 passes), so that the
+// check after the copy has nothing left (PassDigests::read_back). Needs 1 MB
+// and 8 KB more bulk buffer with `digests`; runs best with 16 MB.
 //
 // Unless options.write_all, each pass is first read from the medium and
 // written only when it differs from the pass as it would be written (file

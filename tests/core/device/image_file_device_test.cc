@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -108,6 +109,50 @@ TEST_F(ImageFileDeviceTest, SparseFileReadsZeros) {
   EXPECT_EQ(geometry->tracks_per_cylinder, 16u);
   EXPECT_EQ(geometry->sectors_per_track, 63u);
   EXPECT_EQ(geometry->bytes_per_sector, 512u);
+}
+
+// The read past the cache (the check behind a restore's writes) brings what
+// was just written, at any offset, touches only the whole units of memory
+// the range lies in, is short at the end, and refuses a buffer that does
+// not lie in its unit as the offset does.
+TEST_F(ImageFileDeviceTest, ReadsFromTheMediumInWholeUnits) {
+  const std::vector<uint8_t> data = PatternBytes(3 * kDirectUnit + 100, 7);
+  ASSERT_TRUE(WriteFile(path_, data));
+  auto opened = ImageFileDevice::Open(path_, false);
+  ASSERT_TRUE(opened.device) << opened.error;
+  ImageFileDevice& device = *opened.device;
+  std::vector<uint8_t> written = data;
+  written[5000] ^= 0xFF;  // in the cache only, not yet on the disk
+  ASSERT_EQ(device.Write(5000, &written[5000], 1).bytes, 1u);
+
+  std::vector<uint8_t> memory(8 * kDirectUnit);
+  const auto address = reinterpret_cast<uintptr_t>(memory.data());
+  uint8_t* units = memory.data() + kDirectUnit + (kDirectUnit - address % kDirectUnit);
+  struct Case {
+    uint64_t offset;
+    size_t length;
+    size_t bytes;
+  };
+  for (const Case& c :
+       {Case{0, kDirectUnit, kDirectUnit}, Case{256, 8000, 8000}, Case{4095, 2, 2},
+        Case{data.size() - 50, kDirectUnit, 50}, Case{data.size(), 512, 0}}) {
+    SCOPED_TRACE(c.offset);
+    std::fill(memory.begin(), memory.end(), 0xAA);
+    uint8_t* buffer = units + c.offset % kDirectUnit;
+    const IoResult r = device.ReadFromMedium(c.offset, buffer, c.length);
+    if (r.error == EOPNOTSUPP) GTEST_SKIP() << "no direct reads here";
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.bytes, c.bytes);
+    EXPECT_TRUE(std::equal(buffer, buffer + c.bytes, written.begin() + c.offset));
+    // Nothing outside the units the range lies in.
+    const size_t end =
+        (c.offset % kDirectUnit + c.length + kDirectUnit - 1) / kDirectUnit * kDirectUnit;
+    EXPECT_TRUE(std::all_of(memory.data(), units, [](uint8_t b) { return b == 0xAA; }));
+    EXPECT_TRUE(std::all_of(units + end, memory.data() + memory.size(),
+                            [](uint8_t b) { return b == 0xAA; }));
+  }
+  uint8_t* misplaced = units + 100;
+  EXPECT_EQ(device.ReadFromMedium(256, misplaced, 512).error, EINVAL);
 }
 
 TEST_F(ImageFileDeviceTest, OpenFailuresCarryTheirErrno) {

@@ -1,6 +1,7 @@
 #include "tests/support/core/counting_device.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace sektorix {
@@ -73,6 +74,9 @@ uint64_t DeviceCounts::WrittenBytesIn(uint64_t offset, uint64_t length) const {
 
 void DeviceCounts::Count(bool write, uint64_t offset, size_t length,
                          const IoResult& result) {
+  // The copies read back on a thread of their own (ReadFromMedium).
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
   const size_t moved = result.ok() ? result.bytes : 0;
   TransferTally& all = write ? written : read;
   ++all.calls;
@@ -106,6 +110,12 @@ IoResult CountingDevice::Read(uint64_t offset, void* buffer, size_t length) {
 IoResult CountingDevice::Write(uint64_t offset, const void* buffer, size_t length) {
   const IoResult r = inner_->Write(offset, buffer, length);
   counts_->Count(true, offset, length, r);
+  return r;
+}
+
+IoResult CountingDevice::ReadFromMedium(uint64_t offset, void* buffer, size_t length) {
+  const IoResult r = inner_->ReadFromMedium(offset, buffer, length);
+  if (r.error != EOPNOTSUPP) counts_->Count(false, offset, length, r);
   return r;
 }
 

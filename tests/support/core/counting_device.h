@@ -99,9 +99,7 @@ class CountingDevice : public SectorDevice {
   bool StartWriteback(uint64_t offset, uint64_t length) override {
     return inner_->StartWriteback(offset, length);
   }
-  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
-    return inner_->RefetchFromMedium(offset, length);
-  }
+  IoResult ReadFromMedium(uint64_t offset, void* buffer, size_t length) override;
 
   DeviceCounts& counts() { return *counts_; }
   const std::shared_ptr<DeviceCounts>& shared_counts() const { return counts_; }
