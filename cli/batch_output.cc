@@ -21,6 +21,8 @@ const char* KindName(BatchKind kind) {
       return "extract-dvhd";
     case BatchKind::kSaveCpm:
       return "save-cpm";
+    case BatchKind::kSaveView:
+      return "save-view";
     case BatchKind::kMark:
       return "mark";
     case BatchKind::kUnmark:

@@ -1,12 +1,16 @@
 #include "gui/dvhd_dialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,6 +46,14 @@ void OnEdited(ModelDialog* dialog, QLineEdit* edit,
 
 void OnClicked(ModelDialog* dialog, QPushButton* button, std::function<void()> action) {
   QObject::connect(button, &QPushButton::clicked, dialog, std::move(action));
+}
+
+// A HiRes picture as a 1-bit image: its rows as they are, lit white on black.
+QImage PictureImage(const HiresPicture& picture) {
+  QImage image(picture.bits.data(), kPictureWidth, kPictureHeight,
+               static_cast<qsizetype>(kPictureRowBytes), QImage::Format_Mono);
+  image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  return image.copy();  // the image's own bytes
 }
 
 }  // namespace
@@ -107,6 +119,11 @@ ImportWindow::ImportWindow(ImportDialog& model, QWidget* parent)
       [this] { Sync(); });
   OnClicked(this, add_button(), [this] { model_.Add(); });
   OnClicked(this, cancel_button(), [this] { model_.Close(); });
+  FillCombo(dither_combo(), ImportDialog::DitherChoices());
+  connect(dither_combo(), &QComboBox::activated, this, [this](int index) {
+    model_.SetDitherIndex(index);
+    Sync();
+  });
   // A drop of several files shows where it is and offers "Alle übernehmen".
   if (model_.in_batch()) {
     position_label()->setText(Qs(model_.batch_position()));
@@ -139,6 +156,19 @@ void ImportWindow::Sync() {
   SetEditText(name_edit(), Qs(model_.name()));
   add_button()->setEnabled(model_.add_enabled());
   if (all_button() != nullptr) all_button()->setEnabled(model_.add_enabled());
+  SelectIndex(dither_combo(), model_.dither_index());
+  // The preview: the picture at half its size in grey (PreviewPixels), as
+  // large as its frame takes.
+  QLabel* preview = preview_label();
+  if (model_.preview()) {
+    const std::vector<uint8_t> grey = PreviewPixels(*model_.preview());
+    const QImage half(grey.data(), kPreviewWidth, kPreviewHeight, kPreviewWidth,
+                      QImage::Format_Grayscale8);
+    preview->setPixmap(QPixmap::fromImage(half.scaled(
+        preview->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  } else {
+    preview->clear();
+  }
   table_.SyncTips();
 }
 
@@ -210,7 +240,21 @@ ViewerWindow::ViewerWindow(ViewerDialog& model, QWidget* parent)
             [this](int index) { model_.SetViewIndex(index); });
     views->show();
     table_.widget(ctl::kViewLabel)->show();
+    const std::pair<QComboBox*, std::vector<std::string>> choices[] = {
+        {charset_combo(), ViewerDialog::CharsetChoices()},
+        {interpreter_combo(), ViewerDialog::InterpreterChoices()},
+        {size_combo(), ViewerDialog::SizeChoices()}};
+    for (const auto& [combo, texts] : choices) FillCombo(combo, texts);
+    connect(charset_combo(), &QComboBox::activated, this,
+            [this](int index) { model_.SetCharsetIndex(index); });
+    connect(interpreter_combo(), &QComboBox::activated, this,
+            [this](int index) { model_.SetInterpreterIndex(index); });
+    connect(size_combo(), &QComboBox::activated, this,
+            [this](int index) { model_.SetSizeIndex(index); });
+    connect(inverted_box(), &QCheckBox::toggled, this,
+            [this](bool on) { model_.SetInverted(on); });
   }
+  picture_label()->setStyleSheet("background: black;");
   Sync();
   close_button()->setFocus();
 }
@@ -218,14 +262,51 @@ ViewerWindow::ViewerWindow(ViewerDialog& model, QWidget* parent)
 QComboBox* ViewerWindow::view_combo() const {
   return model_.offers_views() ? table_.combo(ctl::kViewChoice) : nullptr;
 }
+QComboBox* ViewerWindow::charset_combo() const {
+  return table_.combo(ctl::kCharsetChoice);
+}
+QComboBox* ViewerWindow::interpreter_combo() const {
+  return table_.combo(ctl::kInterpreterChoice);
+}
+QComboBox* ViewerWindow::size_combo() const { return table_.combo(ctl::kSizeChoice); }
+QCheckBox* ViewerWindow::inverted_box() const { return table_.check(ctl::kInverted); }
+QLabel* ViewerWindow::picture_label() const { return table_.label(ctl::kViewerPicture); }
 
 void ViewerWindow::Sync() {
   if (QComboBox* views = view_combo()) {
     QSignalBlocker blocker(views);
     views->setCurrentIndex(model_.view_index());
   }
-  if (shown_view_ == model_.view_index()) return;
-  shown_view_ = model_.view_index();
+  // The choices the shown view takes.
+  table_.widget(ctl::kCharsetLabel)->setVisible(model_.offers_charset());
+  charset_combo()->setVisible(model_.offers_charset());
+  interpreter_combo()->setVisible(model_.offers_interpreter());
+  size_combo()->setVisible(model_.offers_picture());
+  inverted_box()->setVisible(model_.offers_picture());
+  SelectIndex(charset_combo(), model_.charset_index());
+  SelectIndex(interpreter_combo(), model_.interpreter_index());
+  SelectIndex(size_combo(), model_.size_index());
+  {
+    QSignalBlocker blocker(inverted_box());
+    inverted_box()->setChecked(model_.inverted());
+  }
+  // The picture in place of the list, at a whole factor, without smoothing.
+  const bool picture = model_.offers_picture();
+  list()->setVisible(!picture);
+  picture_label()->setVisible(picture);
+  if (picture) {
+    const QSize room = picture_label()->size();
+    const int scale = model_.PictureScale(room.width(), room.height());
+    picture_label()->setPixmap(
+        QPixmap::fromImage(PictureImage(model_.picture())
+                               .scaled(kPictureWidth * scale, kPictureHeight * scale,
+                                       Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  }
+  // The lines again only when what they show changed.
+  const std::array<int, 3> shown = {model_.view_index(), model_.charset_index(),
+                                    model_.interpreter_index()};
+  if (shown == shown_) return;
+  shown_ = shown;
   header_label()->setText(Qs(model_.header()));
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(model_.shown_lines().size()));

@@ -4,10 +4,13 @@
 #ifndef SEKTORIX_GUI_DVHD_DIALOGS_H_
 #define SEKTORIX_GUI_DVHD_DIALOGS_H_
 
+#include <array>
+
 #include "gui/action_window.h"
 #include "gui/dialog_util.h"
 #include "gui/table_widgets.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +70,8 @@ class ImportWindow : public ModelDialog {
   QLineEdit* name_edit() const { return table_.edit(ctl::kName); }
   QPushButton* add_button() const { return table_.button(ctl::kAction); }
   QPushButton* cancel_button() const { return table_.button(ctl::kClose); }
+  QComboBox* dither_combo() const { return table_.combo(ctl::kDitherChoice); }
+  QLabel* preview_label() const { return table_.label(ctl::kPreview); }
   // A drop of several files: "Alle übernehmen" and "Datei 2 von 5"; null
   // otherwise.
   QPushButton* all_button() const;
@@ -139,6 +144,13 @@ class ViewerWindow : public ModelDialog {
   QListWidget* list() const { return table_.list(ctl::kViewerList); }
   QPushButton* close_button() const { return table_.button(ctl::kClose); }
   QComboBox* view_combo() const;  // null without a choice
+  // Beside it, shown as the view needs them.
+  QComboBox* charset_combo() const;
+  QComboBox* interpreter_combo() const;
+  QComboBox* size_combo() const;
+  QCheckBox* inverted_box() const;
+  // The picture, in place of the list.
+  QLabel* picture_label() const;
 
  protected:
   void Sync() override;
@@ -146,7 +158,7 @@ class ViewerWindow : public ModelDialog {
  private:
   ViewerDialog& model_;
   TableWidgets table_;
-  int shown_view_ = -1;
+  std::array<int, 3> shown_ = {-1, -1, -1};  // view, character set, interpreter
 };
 
 }  // namespace sektorix

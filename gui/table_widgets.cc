@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -178,6 +179,16 @@ QWidget* TableWidgets::Make(const ControlRow& row, QWidget* parent) {
     }
     case ControlKind::kLink:
       return new LinkLabel(text, QUrl(), parent);
+    case ControlKind::kCheckBox:
+      return new QCheckBox(text, parent);
+    case ControlKind::kCanvas: {
+      // The window sets what it shows (its pixmap).
+      auto* canvas = new QLabel(parent);
+      canvas->setAlignment(Qt::AlignCenter);
+      if (row.Has(kStaticEdge))
+        canvas->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+      return canvas;
+    }
   }
   return new QWidget(parent);
 }
@@ -198,6 +209,9 @@ QWidget* TableWidgets::widget(int id) const {
 QLabel* TableWidgets::label(int id) const { return qobject_cast<QLabel*>(widget(id)); }
 QPushButton* TableWidgets::button(int id) const {
   return qobject_cast<QPushButton*>(widget(id));
+}
+QCheckBox* TableWidgets::check(int id) const {
+  return qobject_cast<QCheckBox*>(widget(id));
 }
 QLineEdit* TableWidgets::edit(int id) const {
   return qobject_cast<QLineEdit*>(widget(id));

@@ -13,7 +13,8 @@
 // checkable, one exclusive QButtonGroup from each kGroupStart), an edit a
 // QLineEdit, a drop-down a QComboBox of its own height, a list a
 // QListWidget, a picture a QLabel with the picture at the rectangle's size,
-// the tabs a QTabWidget, a line a QFrame, a link a LinkLabel.
+// the tabs a QTabWidget, a line a QFrame, a link a LinkLabel, a check box a
+// QCheckBox, a canvas a QLabel whose pixmap the window sets.
 #ifndef SEKTORIX_GUI_TABLE_WIDGETS_H_
 #define SEKTORIX_GUI_TABLE_WIDGETS_H_
 
@@ -27,6 +28,7 @@
 #include "app/window/dialog_table.h"
 #include "gui/metrics.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -58,6 +60,7 @@ class TableWidgets {
   QWidget* widget(int id) const;
   QLabel* label(int id) const;
   QPushButton* button(int id) const;
+  QCheckBox* check(int id) const;
   QLineEdit* edit(int id) const;
   QComboBox* combo(int id) const;
   QListWidget* list(int id) const;

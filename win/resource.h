@@ -94,6 +94,20 @@
 #define IDC_VIEW_CHOICE 3029
 // BatchExportdialog: "3 Dateien extrahieren nach:".
 #define IDC_PROMPT 3030
+// Viewerdialog: the choices beside the view choice, as the view needs them
+// ("Zeichensatz:", the interpreter, the picture's size, "invertiert"), and
+// the picture drawn in place of the list.
+#define IDC_CHARSET_LABEL 3060
+#define IDC_CHARSET_CHOICE 3061
+#define IDC_INTERPRETER_CHOICE 3062
+#define IDC_SIZE_CHOICE 3063
+#define IDC_INVERTED 3064
+#define IDC_VIEWER_PICTURE 3065
+// Importdialog: "Umwandlung:" and its choice, "Vorschau:" and the preview.
+#define IDC_DITHER_LABEL 3066
+#define IDC_DITHER_CHOICE 3067
+#define IDC_PREVIEW_LABEL 3068
+#define IDC_PREVIEW 3069
 #define IDC_DRIVE_C 3033      // TabDialog2: "C:"
 #define IDC_DRIVE_D 3034      // "D:"
 #define IDC_DRIVE_E 3035      // "E:"

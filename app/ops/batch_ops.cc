@@ -391,6 +391,54 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
   return out;
 }
 
+namespace {
+
+// One file's view into `folder`; the name refused when this batch wrote it
+// (PcNameKey: as the folder's file system compares names).
+bool SaveView(const std::optional<ViewedFile>& file, const std::string& folder,
+              ViewFileKind kind, const Talk& t, BatchItem& item,
+              std::set<std::string>& written) {
+  if (!file) return false;
+  item.path = JoinPcPath(folder, ViewFileName(*file, kind));
+  if (written.count(PcNameKey(item.path)) > 0) {
+    item.reason = kAlreadyWrittenInBatch;
+    return false;
+  }
+  const std::vector<uint8_t> bytes = ViewFileBytes(*file, kind);
+  if (!SaveViewFile(t, item.path, bytes)) return false;
+  written.insert(PcNameKey(item.path));
+  item.bytes = bytes.size();
+  return true;
+}
+
+}  // namespace
+
+BatchOutcome SaveDvhdViews(Session& session, const Talk& talk,
+                           const std::vector<DvhdRow>& rows, const std::string& folder,
+                           ViewFileKind kind, const BatchEvents& events) {
+  std::set<std::string> written;
+  return RunBatch(
+      BatchKind::kSaveView, rows.size(), talk, events,
+      [&](size_t i) { return FileNumber(rows[i]); }, 0,
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
+        return SaveView(ReadDvhdForView(session, t.log, rows[i]), folder, kind, t, item,
+                        written);
+      });
+}
+
+BatchOutcome SaveCpmViews(Session& session, const Talk& talk, int drive,
+                          const std::vector<CpmRow>& rows, const std::string& folder,
+                          ViewFileKind kind, const BatchEvents& events) {
+  std::set<std::string> written;
+  return RunBatch(
+      BatchKind::kSaveView, rows.size(), talk, events,
+      [&](size_t i) { return Cp1252ToUtf8(rows[i].DisplayName()); }, 0,
+      [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
+        return SaveView(ReadCpmForView(session, t, drive, rows[i]), folder, kind, t, item,
+                        written);
+      });
+}
+
 BatchOutcome SaveCpmFiles(const CpmVolume& volume, const Talk& talk,
                           const std::vector<CpmRow>& rows, const std::string& folder,
                           const BatchEvents& events) {

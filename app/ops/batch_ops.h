@@ -44,6 +44,7 @@
 #include "app/ops/dvhd_ops.h"
 #include "app/ops/open_ops.h"
 #include "app/ops/talk.h"
+#include "app/ops/viewer_ops.h"
 #include "app/session.h"
 #include "app/texts/batch_texts.h"
 
@@ -151,6 +152,16 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
                               const std::vector<DvhdRow>& rows, const std::string& folder,
                               std::optional<int> format_index,
                               const BatchEvents& events = {});
+
+// Each row read for the viewer and its view written into `folder` under
+// ViewFileName (app/ops/viewer_ops.h): the picture as PNG or the listing as
+// text. A PC name this batch already wrote is not written again.
+BatchOutcome SaveDvhdViews(Session& session, const Talk& talk,
+                           const std::vector<DvhdRow>& rows, const std::string& folder,
+                           ViewFileKind kind, const BatchEvents& events = {});
+BatchOutcome SaveCpmViews(Session& session, const Talk& talk, int drive,
+                          const std::vector<CpmRow>& rows, const std::string& folder,
+                          ViewFileKind kind, const BatchEvents& events = {});
 
 // Each row found again in the volume's image and saved into `folder` as it is
 // (SaveCpmFileFrom with that folder; a PC name this batch already wrote is

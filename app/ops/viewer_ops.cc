@@ -10,6 +10,7 @@
 #include "core/device/pc_files.h"
 #include "core/dvhd/listing.h"
 #include "core/formats/pc_file.h"
+#include "core/formats/picture_file.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 #include "core/viewer/text_view.h"
@@ -150,6 +151,25 @@ std::string PcTextOfLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += line + kPcLineEnd;
   return out;
+}
+
+std::vector<uint8_t> ViewFileBytes(const ViewedFile& file, ViewFileKind kind) {
+  if (kind == ViewFileKind::kPng) return PngOfPicture(ViewPicture(file, false));
+  const FileView view =
+      file.choice.first == FileView::kPicture ? FileView::kHex : file.choice.first;
+  ViewSettings settings = OfferedSettings(file);
+  settings.text_width = 0;
+  std::vector<std::string> lines = ViewLines(file, view, settings);
+  for (std::string& line : lines) {
+    if (IsDumpLine(line)) line = DumpLineForWindow(line);
+  }
+  const std::string text = PcTextOfLines(lines);
+  return {text.begin(), text.end()};
+}
+
+std::string ViewFileName(const ViewedFile& file, ViewFileKind kind) {
+  return Cp1252ToUtf8(SafePcFileName(Utf8ToCp1252(file.title))) +
+         (kind == ViewFileKind::kPng ? ".png" : ".txt");
 }
 
 std::optional<std::string> SaveViewFile(const Talk& talk, const std::string& path,

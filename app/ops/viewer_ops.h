@@ -92,6 +92,14 @@ HiresPicture ViewPicture(const ViewedFile& file, bool inverted);
 // end theirs (CR LF on Windows, LF elsewhere).
 std::string PcTextOfLines(const std::vector<std::string>& lines);
 
+// A file's view as a PC file ("Als PNG speichern...", "Als Text
+// speichern..."): the picture as PNG, or as text the view offered first
+// with its lines whole (the hex dump in place of a picture).
+enum class ViewFileKind { kPng, kText };
+std::vector<uint8_t> ViewFileBytes(const ViewedFile& file, ViewFileKind kind);
+// Its PC file name: the file's name made safe, ".png" or ".txt" (UTF-8).
+std::string ViewFileName(const ViewedFile& file, ViewFileKind kind);
+
 // "Speichern?" with the path (a replacement when something stands under the
 // name), then the PC file; a failure in a box. The path written, or nullopt.
 std::optional<std::string> SaveViewFile(const Talk& talk, const std::string& path,

@@ -12,6 +12,7 @@ std::string_view ActivityText(BatchKind kind) {
     case BatchKind::kExtractDvhd:
       return "Extrahieren";
     case BatchKind::kSaveCpm:
+    case BatchKind::kSaveView:
       return "Speichern";
     case BatchKind::kMark:
       return "Löschmarkierung setzen";
@@ -35,6 +36,7 @@ std::string_view BatchDoneText(BatchKind kind) {
     case BatchKind::kExtractDvhd:
       return "extrahiert";
     case BatchKind::kSaveCpm:
+    case BatchKind::kSaveView:
       return "gespeichert";
     case BatchKind::kMark:
       return "Löschmarkierung gesetzt";

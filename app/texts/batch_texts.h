@@ -25,6 +25,7 @@ enum class BatchKind : uint8_t {
   kAddCpm,       // PC files onto a CP/M drive
   kExtractDvhd,  // DVHD files into PC files
   kSaveCpm,      // CP/M files into PC files
+  kSaveView,     // files' views into PC files (PNG, text)
   kMark,         // the deletion mark set (DVHD or CP/M)
   kUnmark,       // the deletion mark removed (DVHD or CP/M)
 };

@@ -43,6 +43,9 @@ std::string BasicChainNote(const BasicListing& listing);
 // The list items that save what a file holds.
 inline constexpr char kSaveAsPngItem[] = "Als PNG speichern...";
 inline constexpr char kSaveAsTextItem[] = "Als Text speichern...";
+// The titles of their choosers.
+inline constexpr char kSavePngTitle[] = "Als PNG speichern";
+inline constexpr char kSaveTextTitle[] = "Als Text speichern";
 // The choosers' file types for them.
 inline constexpr char kPngFilesFilter[] = "PNG-Bilder (*.png)";
 inline constexpr char kTextFilesFilter[] = "Textdateien (*.txt)";

@@ -120,18 +120,21 @@ class App : public Confirmation, public MessageLog {
   // (-1: the first selected). The view is not told: it reported the change.
   void SelectLines(Page page, std::vector<int> lines, int current = -1);
   // The context menu of a page's list for its selection: "Anzeigen",
-  // "Extrahieren..." (DVHD) or "Speichern..." (CP/M), "Löschen (Markierung
-  // setzen)", "Wiederherstellen", "Umbenennen...", "Alle extrahieren...".
-  // Enabled: Anzeigen and Umbenennen for one file line, Extrahieren for one
-  // or more, the marks while a selected file is without (with) the mark,
-  // Alle extrahieren while the list shows files.
+  // "Extrahieren..." (DVHD) or "Speichern..." (CP/M), "Als PNG speichern...",
+  // "Als Text speichern...", "Löschen (Markierung setzen)",
+  // "Wiederherstellen", "Umbenennen...", "Alle extrahieren...". Enabled:
+  // Anzeigen and Umbenennen for one file line, Extrahieren and the two saves
+  // for one or more, the marks while a selected file is without (with) the
+  // mark, Alle extrahieren while the list shows files.
   std::vector<ContextItem> ContextMenu(Page page) const;
   // An item of the context menu on the page's selection. One file: the
   // action of its action dialog ("Extrahieren..." the extract dialog, the
   // marks their question). Several: "Extrahieren..." the format and folder
   // dialog (DVHD, BatchExportDialog) or the folder chooser (CP/M); the marks
   // one question for all; then the batch (app/ops/batch_ops.h) and a summary
-  // box. A disabled item does nothing.
+  // box. "Als PNG speichern..." and "Als Text speichern..." (the file's
+  // picture, its view offered first as text): one file through the save
+  // chooser, several into a chosen folder. A disabled item does nothing.
   void ContextAction(Page page, ContextId id);
   // Several PC files dropped onto a page's list: added in turn, each through
   // the add dialog (DVHD, with "Alle übernehmen") or the add questions

@@ -4,6 +4,7 @@
 // DropFileOnList, DragOutLine); several run a batch of app/ops/batch_ops.h
 // and end with a summary box.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/image_texts.h"
+#include "app/texts/viewer_texts.h"
 #include "app/texts/window_batch_texts.h"
 #include "app/window/app.h"
 #include "app/window/batch_dialogs.h"
@@ -105,8 +107,43 @@ void RunOneFileAction(ActionDialog& one, ContextId id) {
       one.Rename();
       break;
     case ContextId::kExtractAll:
+    case ContextId::kSavePng:
+    case ContextId::kSaveText:
       break;
   }
+}
+
+// "Als PNG speichern..." and "Als Text speichern...": one file's view
+// through the save chooser; several into a chosen folder by `batch`, whose
+// outcome is returned for the summary.
+std::optional<ops::BatchOutcome> SaveViews(
+    App& app, ContextId id, size_t count,
+    const std::function<std::optional<ops::ViewedFile>()>& read_one,
+    const std::function<ops::BatchOutcome(const Talk&, const std::string& folder,
+                                          ops::ViewFileKind)>& batch) {
+  const ops::ViewFileKind kind =
+      id == ContextId::kSavePng ? ops::ViewFileKind::kPng : ops::ViewFileKind::kText;
+  if (count == 1) {
+    const std::optional<ops::ViewedFile> file = read_one();
+    if (!file) return std::nullopt;
+    const bool png = kind == ops::ViewFileKind::kPng;
+    const std::optional<std::string> path =
+        app.view().ChooseSaveFile(png ? kSavePngTitle : kSaveTextTitle,
+                                  {png ? FileFilter{kPngFilesFilter, "*.png"}
+                                       : FileFilter{kTextFilesFilter, "*.txt"}},
+                                  ops::ViewFileName(*file, kind));
+    if (path && !path->empty()) {
+      ops::SaveViewFile(app.talk(), *path, ops::ViewFileBytes(*file, kind));
+    }
+    return std::nullopt;
+  }
+  const std::optional<std::string> folder =
+      app.view().ChooseFolder(kChooseFolderTitle, kBatchSaveFolderPrompt);
+  if (!folder || folder->empty()) return std::nullopt;
+  BatchTalk quiet(app.view(), /*quiet=*/true, /*offer_all=*/false);
+  // The folder was chosen for all of them: new PC files need no question.
+  quiet.AnswerAll(Question::kConfirmsNewFile, Answer::kYes);
+  return batch(Talk{quiet, app}, *folder, kind);
 }
 
 }  // namespace
@@ -160,6 +197,8 @@ std::vector<ContextItem> App::ContextMenu(Page page) const {
   return {{ContextId::kView, kContextView, files == 1},
           {ContextId::kExtract, page == Page::kDvhd ? kContextExtract : kContextSave,
            files >= 1},
+          {ContextId::kSavePng, kSaveAsPngItem, files >= 1},
+          {ContextId::kSaveText, kSaveAsTextItem, files >= 1},
           {ContextId::kMark, kContextMark, live >= 1},
           {ContextId::kUnmark, kContextUnmark, marked >= 1},
           {ContextId::kRename, kContextRename, files == 1},
@@ -224,6 +263,19 @@ void App::ShowBatchSummary(const char* caption, const ops::BatchOutcome& outcome
 
 void App::DvhdContextAction(ContextId id, const std::vector<DvhdRow>& rows) {
   if (rows.empty()) return;
+  if (id == ContextId::kSavePng || id == ContextId::kSaveText) {
+    const std::optional<ops::BatchOutcome> outcome = SaveViews(
+        *this, id, rows.size(),
+        [&]() -> std::optional<ops::ViewedFile> {
+          return ops::ReadDvhdForView(session_, *this, rows.front());
+        },
+        [&](const Talk& talk, const std::string& folder, ops::ViewFileKind kind) {
+          return ops::SaveDvhdViews(session_, talk, rows, folder, kind,
+                                    BatchProgressEvents(BatchKind::kSaveView));
+        });
+    if (outcome) ShowBatchSummary(kBatchSaveCaption, *outcome);
+    return;
+  }
   if (rows.size() == 1 && id != ContextId::kExtractAll) {
     DvhdActionDialog one(*this, rows.front());
     RunOneFileAction(one, id);
@@ -272,6 +324,17 @@ void App::CpmContextAction(ContextId id, const std::vector<int>& lines) {
     if (std::optional<CpmRow> row = cpm_->RowAt(line)) rows.push_back(*row);
   }
   if (rows.empty()) return;
+  if (id == ContextId::kSavePng || id == ContextId::kSaveText) {
+    const std::optional<ops::BatchOutcome> outcome = SaveViews(
+        *this, id, rows.size(),
+        [&] { return ops::ReadCpmForView(session_, talk(), drive, rows.front()); },
+        [&](const Talk& t, const std::string& folder, ops::ViewFileKind kind) {
+          return ops::SaveCpmViews(session_, t, drive, rows, folder, kind,
+                                   BatchProgressEvents(BatchKind::kSaveView));
+        });
+    if (outcome) ShowBatchSummary(kBatchSaveCaption, *outcome);
+    return;
+  }
   if (rows.size() == 1 && id != ContextId::kExtractAll) {
     CpmActionDialog one(*this, drive, rows.front());
     RunOneFileAction(one, id);

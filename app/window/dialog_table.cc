@@ -6,6 +6,7 @@
 #include "app/texts/common_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/help_texts.h"
+#include "app/texts/viewer_texts.h"
 #include "app/texts/window_batch_texts.h"
 #include "app/texts/window_texts.h"
 
@@ -249,10 +250,16 @@ constexpr ControlRow kImportRows[] = {
     {ctl::kNone, K::kLabel, kPlain, kFileNameLabel, {7, 104, 62, 8}},
     {ctl::kName, K::kEdit, kAutoScroll, kNoText, {71, 102, 90, 12}},
     {ctl::kNone, K::kLabel, kPlain, kCorrectHint, {7, 121, 256, 8}},
+    // Beside the fields: the picture a PIX or a picture from the PC becomes
+    // (half its size), and how a picture's colours become black and white.
+    {ctl::kPreviewLabel, K::kLabel, kPlain, kPreviewLabel, {272, 9, 60, 8}},
+    {ctl::kPreview, K::kCanvas, kStaticEdge, kNoText, {272, 20, 173, 81}},
+    {ctl::kDitherLabel, K::kLabel, kPlain, kDitherLabel, {272, 107, 48, 8}},
+    {ctl::kDitherChoice, K::kDropDown, kDropDownStyle, kNoText, {322, 105, 123, 60}},
     {ctl::kBatchPosition, K::kField, kValue | kHidden, kNoText, {7, 142, 72, 8}},
-    {ctl::kAcceptAll, K::kButton, kDisabled | kHidden, kAcceptAll, {82, 139, 68, 14}},
-    {ctl::kAction, K::kDefaultButton, kDisabled, kAddButton, {156, 139, 50, 14}},
-    {ctl::kClose, K::kButton, kPlain, kCancelButton, {213, 139, 50, 14}},
+    {ctl::kAcceptAll, K::kButton, kDisabled | kHidden, kAcceptAll, {263, 139, 68, 14}},
+    {ctl::kAction, K::kDefaultButton, kDisabled, kAddButton, {338, 139, 50, 14}},
+    {ctl::kClose, K::kButton, kPlain, kCancelButton, {395, 139, 50, 14}},
 };
 
 // Addresses and type are shown only; the folder comes from "...".
@@ -310,6 +317,34 @@ constexpr ControlRow kViewerRows[] = {
      kDropDownStyle | kButtonFont | kHidden,
      kNoText,
      {30, 282, 70, 60}},
+    // Text and BASIC: the character set; BASIC: the interpreter; the picture:
+    // its size and "invertiert". The picture stands where the list does.
+    {ctl::kCharsetLabel,
+     K::kLabel,
+     kButtonFont | kHidden,
+     kCharsetLabel,
+     {104, 284, 34, 10}},
+    {ctl::kCharsetChoice,
+     K::kDropDown,
+     kDropDownStyle | kButtonFont | kHidden,
+     kNoText,
+     {138, 282, 34, 60}},
+    {ctl::kInterpreterChoice,
+     K::kDropDown,
+     kDropDownStyle | kButtonFont | kHidden,
+     kNoText,
+     {174, 282, 52, 80}},
+    {ctl::kSizeChoice,
+     K::kDropDown,
+     kDropDownStyle | kButtonFont | kHidden,
+     kNoText,
+     {104, 282, 44, 60}},
+    {ctl::kInverted,
+     K::kCheckBox,
+     kButtonFont | kHidden | kTabStop,
+     kInvertedLabel,
+     {152, 283, 60, 12}},
+    {ctl::kViewerPicture, K::kCanvas, kHidden, kNoText, {4, 20, 310, 260}},
     {ctl::kClose, K::kDefaultButton, kButtonFont, kCloseViewerButton, {230, 280, 80, 16}},
 };
 
@@ -414,7 +449,7 @@ constexpr DialogTemplate kDialogs[] = {
      kAddDialogCaption,
      F::kDialog,
      T::kDialog,
-     {0, 0, 270, 160},
+     {0, 0, 452, 160},
      kImportRows},
     {DialogId::kExport,
      "Exportdialog",

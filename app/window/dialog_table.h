@@ -62,6 +62,20 @@ inline constexpr int kViewLabel = 3028;   // viewer: "Ansicht:"
 inline constexpr int kViewChoice = 3029;  // viewer: the view choice
 inline constexpr int kPrompt = 3030;      // extract dialog of several files
 inline constexpr int kTabs = 3041;        // main window: the tab control
+// The viewer's choices beside its view choice, as the view needs them, and
+// the picture it draws in place of its list.
+inline constexpr int kCharsetLabel = 3060;       // "Zeichensatz:"
+inline constexpr int kCharsetChoice = 3061;      // LLC2, AC1, ASCII
+inline constexpr int kInterpreterChoice = 3062;  // the BASIC interpreters
+inline constexpr int kSizeChoice = 3063;         // the picture: "1:1", "einpassen"
+inline constexpr int kInverted = 3064;           // the picture: "invertiert"
+inline constexpr int kViewerPicture = 3065;
+// The add dialog: how a picture from the PC becomes black and white, and the
+// preview of the picture a file is.
+inline constexpr int kDitherLabel = 3066;  // "Umwandlung:"
+inline constexpr int kDitherChoice = 3067;
+inline constexpr int kPreviewLabel = 3068;  // "Vorschau:"
+inline constexpr int kPreview = 3069;
 inline constexpr int kAboutTitle = 3080;
 inline constexpr int kMailLink = 3081;
 inline constexpr int kWebLink1 = 3082;
@@ -104,7 +118,9 @@ enum class ControlKind : uint8_t {
   kPicture,        // a picture (ControlRow::picture) that fills its rectangle
   kTabs,           // the tab control of the main window; the pages stand on it
   kLine,           // a black line (kEtched: an etched one), one unit high
-  kLink,  // a text that behaves as a link: underlined, coloured, a click opens it
+  kLink,      // a text that behaves as a link: underlined, coloured, a click opens it
+  kCheckBox,  // a check box with its text, ticked and unticked by a click
+  kCanvas,    // an area the window draws itself (a HiRes picture)
 };
 
 // What a row's control does beyond its kind, as bits.

@@ -4,6 +4,7 @@
 #include "app/window/dvhd_dialogs.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/ops/file_actions.h"
 #include "app/ops/typed_fields.h"
@@ -11,6 +12,7 @@
 #include "app/texts/common_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/dvhd_texts.h"
+#include "app/texts/viewer_texts.h"
 #include "app/texts/window_batch_texts.h"
 #include "app/window/app.h"
 #include "core/dvhd/add.h"
@@ -140,11 +142,12 @@ void ImportDialog::SetTypeIndex(int index) {
 }
 
 void ImportDialog::ChooseFile() {
-  std::optional<std::string> file =
-      app_.view().ChooseOpenFile(kChooseAddFileTitle, {{kBinFilterText, "*.bin"},
-                                                       {kHeadersaveFilterText, "*.z80"},
-                                                       {kPixFilterText, "*.PIX"},
-                                                       {kAllFilesFilterText, "*.*"}});
+  std::optional<std::string> file = app_.view().ChooseOpenFile(
+      kChooseAddFileTitle, {{kBinFilterText, "*.bin"},
+                            {kHeadersaveFilterText, "*.z80"},
+                            {kPixFilterText, "*.PIX"},
+                            {kAllFilesFilterText, "*.*"},
+                            {kPictureFilesFilter, "*.png;*.bmp;*.gif"}});
   if (file) SetPath(*file);
 }
 
@@ -163,9 +166,10 @@ void ImportDialog::Analyse() {
   type_index_ = 0;
   accepted_ = false;
   data_.clear();
+  preview_.reset();
   Changed();  // the readers' messages appear over the new path, fields empty
-  TakeProposal(
-      ops::AnalyseDvhdAdd(path_, app_.session().listed_free_kbyte(), app_.talk()));
+  TakeProposal(ops::AnalyseDvhdAdd(path_, app_.session().listed_free_kbyte(), app_.talk(),
+                                   dither_));
 }
 
 void ImportDialog::TakeProposal(ops::DvhdAddProposal p) {
@@ -177,6 +181,26 @@ void ImportDialog::TakeProposal(ops::DvhdAddProposal p) {
   type_index_ = p.fields.type_index;
   data_ = std::move(p.fields.data);
   accepted_ = p.accepted;
+  preview_ = p.preview;
+}
+
+std::vector<std::string> ImportDialog::DitherChoices() {
+  std::vector<std::string> out;
+  for (Dither d : {Dither::kThreshold, Dither::kOrdered, Dither::kFloydSteinberg}) {
+    out.emplace_back(DitherName(d));
+  }
+  return out;
+}
+
+void ImportDialog::SetDitherIndex(int index) {
+  const auto dither = static_cast<Dither>(std::clamp(index, 0, 2));
+  if (dither == dither_) return;
+  dither_ = dither;
+  // A picture from the PC is made again (in a drop too: the batch adds
+  // what the dialog hands back); the fields typed since go with it, as with
+  // every new analysis.
+  if (KindOfAddFile(FileNameOfPath(path_)) == AddFileKind::kPicture) Analyse();
+  Changed();
 }
 
 ops::DvhdAddFields ImportDialog::Fields() const {
@@ -276,6 +300,8 @@ void ExportDialog::Extract() {
 ViewerDialog::ViewerDialog(std::string title, ops::ViewedFile file, FileView first)
     : title_(std::move(title)) {
   hex_lines_ = ops::ViewLines(file, FileView::kHex);
+  settings_ = ops::OfferedSettings(file);
+  settings_.text_width = kTextWidth;
   file_ = std::move(file);
   Show(first);
 }
@@ -287,8 +313,8 @@ std::vector<std::string> ViewerDialog::ViewChoices() {
 }
 
 int ViewerDialog::view_index() const {
-  for (int i = 0; i < 3; ++i) {
-    if (kViews[i] == view_) return i;
+  for (size_t i = 0; i < std::size(kViews); ++i) {
+    if (kViews[i] == view_) return static_cast<int>(i);
   }
   return 0;
 }
@@ -299,7 +325,60 @@ void ViewerDialog::SetView(FileView view) {
   Changed();
 }
 
-void ViewerDialog::SetViewIndex(int index) { SetView(kViews[std::clamp(index, 0, 2)]); }
+void ViewerDialog::SetViewIndex(int index) {
+  SetView(kViews[std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0,
+                                    std::size(kViews) - 1)]);
+}
+
+std::vector<std::string> ViewerDialog::CharsetChoices() {
+  std::vector<std::string> out;
+  for (Charset set : kCharsets) out.emplace_back(CharsetName(set));
+  return out;
+}
+
+void ViewerDialog::SetCharsetIndex(int index) {
+  const Charset set = kCharsets[std::clamp(index, 0, 2)];
+  if (!file_ || set == settings_.charset) return;
+  settings_.charset = set;
+  Show(view_);
+  Changed();
+}
+
+std::vector<std::string> ViewerDialog::InterpreterChoices() {
+  std::vector<std::string> out;
+  for (BasicDialect d : kBasicDialects) out.emplace_back(BasicTable(d).name);
+  return out;
+}
+
+void ViewerDialog::SetInterpreterIndex(int index) {
+  const BasicDialect d = kBasicDialects[std::clamp<size_t>(
+      static_cast<size_t>(std::max(index, 0)), 0, std::size(kBasicDialects) - 1)];
+  if (!file_ || d == settings_.basic) return;
+  settings_.basic = d;
+  Show(view_);
+  Changed();
+}
+
+std::vector<std::string> ViewerDialog::SizeChoices() {
+  return {kPictureActualSize, kPictureFitSize};
+}
+
+void ViewerDialog::SetSizeIndex(int index) {
+  if (fit_ == (index == 1)) return;
+  fit_ = index == 1;
+  Changed();
+}
+
+void ViewerDialog::SetInverted(bool inverted) {
+  if (!file_ || inverted == settings_.inverted) return;
+  settings_.inverted = inverted;
+  Show(view_);
+  Changed();
+}
+
+int ViewerDialog::PictureScale(int width, int height) const {
+  return fit_ ? PictureFitScale(width, height) : 1;
+}
 
 void ViewerDialog::Show(FileView view) {
   view_ = file_ ? view : FileView::kHex;
@@ -310,8 +389,10 @@ void ViewerDialog::Show(FileView view) {
     for (const std::string& line : hex_lines_) {
       shown_.push_back(IsDumpLine(line) ? DumpLineForWindow(line) : line);
     }
+  } else if (view_ == FileView::kPicture) {
+    picture_ = ops::ViewPicture(*file_, settings_.inverted);
   } else {
-    shown_ = ops::ViewLines(*file_, view_, kTextWidth);
+    shown_ = ops::ViewLines(*file_, view_, settings_);
   }
 }
 

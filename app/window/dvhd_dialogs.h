@@ -103,6 +103,15 @@ class ImportDialog : public DialogModel {
   void SetStartText(const std::string& t) { start_text_ = Field4(t); }
   void SetName(const std::string& t) { name_ = t; }
   void SetTypeIndex(int index);
+  // "Umwandlung:": how a picture from the PC (PNG, BMP, GIF) becomes black
+  // and white, in Dither's order; a change makes the picture again.
+  static std::vector<std::string> DitherChoices();
+  int dither_index() const { return static_cast<int>(dither_); }
+  void SetDitherIndex(int index);
+  // "Vorschau:": the picture a PIX or a picture from the PC is; none for
+  // other files.
+  const std::optional<HiresPicture>& preview() const { return preview_; }
+
   // "&hinzufügen" is enabled once a file was accepted and while the name
   // field holds a name (not only blanks).
   bool add_enabled() const;
@@ -142,6 +151,8 @@ class ImportDialog : public DialogModel {
   int type_index_ = 0;
   bool accepted_ = false;
   std::vector<uint8_t> data_;  // the file read
+  Dither dither_ = Dither::kThreshold;
+  std::optional<HiresPicture> preview_;
   size_t batch_index_ = 0;
   size_t batch_total_ = 0;
   bool accept_all_ = false;
@@ -183,13 +194,20 @@ class ExportDialog : public DialogModel {
 
 // "LLC2-Dateibetrachter": a whole file as hex dump lines and, for a file
 // read with its bytes (ops::ViewedFile), the view choice beside the hex dump:
-// "Z80-Code" and "Text" (app/ops/viewer_ops.h). Opened from "&DUMP zeigen"
-// it shows the hex dump first, from the list's "Anzeigen" the view that
-// core/viewer/view_choice.h offers first for the file.
+// "Z80-Code", "Text", "BASIC" and "Bild" (app/ops/viewer_ops.h). Opened from
+// "&DUMP zeigen" it shows the hex dump first, from the list's "Anzeigen" the
+// view that core/viewer/view_choice.h offers first for the file, in the
+// interpreter and character set offered for it.
 //
 // Controls: the view choice view_index() / SetViewIndex() over
 // ViewChoices() (only when offers_views()), the header header(), the lines
-// shown_lines(), "&schließen" Close().
+// shown_lines(), "&schließen" Close(). Beside the view choice, as the view
+// needs them: "Zeichensatz:" (Text and BASIC) charset_index() /
+// SetCharsetIndex() over CharsetChoices(); the interpreter (BASIC)
+// interpreter_index() / SetInterpreterIndex() over InterpreterChoices(); the
+// picture's size (1:1 or fitted in whole steps) size_index() / SetSizeIndex()
+// over SizeChoices() and "invertiert" inverted() / SetInverted(). The picture
+// view draws picture() at PictureScale() instead of the lines.
 class ViewerDialog : public DialogModel {
  public:
   // The hex dump lines alone, no view choice.
@@ -206,9 +224,10 @@ class ViewerDialog : public DialogModel {
   // The hex dump's lines (Windows-1252).
   const std::vector<std::string>& lines() const { return hex_lines_; }
 
-  // The views in the choice's order: hex dump, Z80-Code, Text.
+  // The views in the choice's order: hex dump, Z80-Code, Text, BASIC, Bild.
   static std::vector<std::string> ViewChoices();
-  static constexpr FileView kViews[] = {FileView::kHex, FileView::kZ80, FileView::kText};
+  static constexpr FileView kViews[] = {FileView::kHex, FileView::kZ80, FileView::kText,
+                                        FileView::kBasic, FileView::kPicture};
   bool offers_views() const { return file_.has_value(); }
   FileView view() const { return view_; }
   int view_index() const;
@@ -218,10 +237,36 @@ class ViewerDialog : public DialogModel {
   // The header of the shown view: kHeader over the hex dump, none else.
   std::string header() const { return view_ == FileView::kHex ? kHeader : ""; }
   // The lines of the shown view as the window draws them (UTF-8; the hex
-  // dump's as DumpLineForWindow makes them).
+  // dump's as DumpLineForWindow makes them); none for the picture.
   const std::vector<std::string>& shown_lines() const { return shown_; }
   // Columns of a Text line in the viewer; a longer line wraps.
   static constexpr size_t kTextWidth = 72;
+
+  // "Zeichensatz:": LLC2, AC1, ASCII; for Text and BASIC.
+  static std::vector<std::string> CharsetChoices();
+  bool offers_charset() const {
+    return view_ == FileView::kText || view_ == FileView::kBasic;
+  }
+  int charset_index() const { return static_cast<int>(settings_.charset); }
+  void SetCharsetIndex(int index);
+  // The interpreters by their names, in kBasicDialects' order; for BASIC.
+  static std::vector<std::string> InterpreterChoices();
+  bool offers_interpreter() const { return view_ == FileView::kBasic; }
+  int interpreter_index() const { return static_cast<int>(settings_.basic); }
+  void SetInterpreterIndex(int index);
+
+  // The picture: "1:1" or "einpassen" (the largest whole factor that fits),
+  // and "invertiert".
+  static std::vector<std::string> SizeChoices();
+  bool offers_picture() const { return view_ == FileView::kPicture; }
+  int size_index() const { return fit_ ? 1 : 0; }
+  void SetSizeIndex(int index);
+  bool inverted() const { return settings_.inverted; }
+  void SetInverted(bool inverted);
+  // The picture as shown (inverted when asked), and the factor it is drawn
+  // at in an area of `width` x `height` pixels.
+  const HiresPicture& picture() const { return picture_; }
+  int PictureScale(int width, int height) const;
 
  private:
   void Show(FileView view);
@@ -230,6 +275,9 @@ class ViewerDialog : public DialogModel {
   std::vector<std::string> hex_lines_;
   std::optional<ops::ViewedFile> file_;
   FileView view_ = FileView::kHex;
+  ops::ViewSettings settings_;
+  bool fit_ = false;
+  HiresPicture picture_;
   std::vector<std::string> shown_;
 };
 

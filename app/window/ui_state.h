@@ -130,6 +130,8 @@ enum class ContextId : int {
   kUnmark = 5004,      // "Wiederherstellen"
   kRename = 5005,      // "Umbenennen...": one file
   kExtractAll = 5006,  // "Alle extrahieren...": every file of the list
+  kSavePng = 5007,     // "Als PNG speichern...": the files' pictures
+  kSaveText = 5008,    // "Als Text speichern...": the files' listings
 };
 inline std::ostream& operator<<(std::ostream& out, ContextId id) {
   return out << static_cast<int>(id);

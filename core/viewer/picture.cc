@@ -48,6 +48,19 @@ std::vector<uint8_t> GrayPixels(const HiresPicture& picture) {
   return out;
 }
 
+std::vector<uint8_t> PreviewPixels(const HiresPicture& picture) {
+  static constexpr uint8_t kShare[] = {0, 64, 128, 191, 255};
+  std::vector<uint8_t> out(static_cast<size_t>(kPreviewWidth) * kPreviewHeight);
+  size_t i = 0;
+  for (int y = 0; y < kPictureHeight; y += 2) {
+    for (int x = 0; x < kPictureWidth; x += 2) {
+      out[i++] = kShare[picture.Lit(x, y) + picture.Lit(x + 1, y) +
+                        picture.Lit(x, y + 1) + picture.Lit(x + 1, y + 1)];
+    }
+  }
+  return out;
+}
+
 int PictureFitScale(int width, int height) {
   return std::max(1, std::min(width / kPictureWidth, height / kPictureHeight));
 }

@@ -64,6 +64,13 @@ HiresPicture Inverted(const HiresPicture& picture);
 // One byte a pixel, rows from the top: 255 lit, 0 dark.
 std::vector<uint8_t> GrayPixels(const HiresPicture& picture);
 
+// The picture at half its size for a preview: 256 x 128 grey pixels, rows
+// from the top, each the share of lit pixels among its 2 x 2 (0, 64, 128,
+// 191 or 255), so that fine patterns (a dithered photo) keep their grey.
+inline constexpr int kPreviewWidth = kPictureWidth / 2;
+inline constexpr int kPreviewHeight = kPictureHeight / 2;
+std::vector<uint8_t> PreviewPixels(const HiresPicture& picture);
+
 // The largest whole factor (at least 1) at which the picture fits into
 // `width` x `height` pixels.
 int PictureFitScale(int width, int height);

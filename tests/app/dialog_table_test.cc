@@ -220,6 +220,12 @@ TEST(DialogTableTest, FileDialogsHoldTheirControls) {
   const DialogTemplate& import = Dialog(DialogId::kImport);
   EXPECT_TRUE(FindControl(import, 3023)->Has(kDisabled));  // filled by "..." only
   EXPECT_TRUE(FindControl(import, 3001)->Has(kDisabled));  // until a file is accepted
+  // Beyond it: the preview and the dithering of a picture from the PC.
+  ExpectRows(DialogId::kImport,
+             {{ctl::kPreviewLabel, K::kLabel, "Vorschau:", kAny, kAny},
+              {ctl::kPreview, K::kCanvas, "", kAny, kAny},
+              {ctl::kDitherLabel, K::kLabel, "Umwandlung:", kAny, kAny},
+              {ctl::kDitherChoice, K::kDropDown, "", kAny, kAny}});
   for (int address : {4002, 4003, 4004}) {
     EXPECT_TRUE(FindControl(import, address)->Has(kCentered | kUppercase));
   }
@@ -257,6 +263,20 @@ TEST(DialogTableTest, ViewerHelpAboutAndInputBoxAtTheirPlaces) {
               {3021, K::kList, "", 4, 20, 310, 260},
               {3002, K::kDefaultButton, "&schließen", 230, 280, 80, 16}});
   EXPECT_TRUE(FindControl(viewer, 3002)->Has(kButtonFont));
+  // Beyond the system's table: the choices beside the view choice and the
+  // picture, which stands where the list does; all hidden until a view
+  // needs them.
+  ExpectRows(DialogId::kViewer,
+             {{ctl::kCharsetLabel, K::kLabel, "Zeichensatz:", 104, 284, 34, 10},
+              {ctl::kCharsetChoice, K::kDropDown, "", kAny, kAny},
+              {ctl::kInterpreterChoice, K::kDropDown, "", kAny, kAny},
+              {ctl::kSizeChoice, K::kDropDown, "", kAny, kAny},
+              {ctl::kInverted, K::kCheckBox, "invertiert", kAny, kAny},
+              {ctl::kViewerPicture, K::kCanvas, "", 4, 20, 310, 260}});
+  for (int id : {ctl::kCharsetLabel, ctl::kCharsetChoice, ctl::kInterpreterChoice,
+                 ctl::kSizeChoice, ctl::kInverted, ctl::kViewerPicture}) {
+    EXPECT_TRUE(FindControl(viewer, id)->Has(kHidden)) << id;
+  }
 
   // Deliberately 350 wide (the system's table: 320, the list 300, "ok" at
   // 140): the lines fit whole.

@@ -108,11 +108,18 @@ TEST_F(WithThreeFiles, TheContextMenuOffersWhatFitsTheSelection) {
     std::vector<int> selected;
     std::vector<ContextId> enabled;
   } cases[] = {
-      {{0}, {C::kView, C::kExtract, C::kMark, C::kRename, C::kExtractAll}},
-      {{1}, {C::kView, C::kExtract, C::kUnmark, C::kRename, C::kExtractAll}},
-      {{0, 1}, {C::kExtract, C::kMark, C::kUnmark, C::kExtractAll}},
-      {{2, 0}, {C::kExtract, C::kMark, C::kExtractAll}},
-      {{0, 7, -1}, {C::kView, C::kExtract, C::kMark, C::kRename, C::kExtractAll}},
+      {{0},
+       {C::kView, C::kExtract, C::kSavePng, C::kSaveText, C::kMark, C::kRename,
+        C::kExtractAll}},
+      {{1},
+       {C::kView, C::kExtract, C::kSavePng, C::kSaveText, C::kUnmark, C::kRename,
+        C::kExtractAll}},
+      {{0, 1},
+       {C::kExtract, C::kSavePng, C::kSaveText, C::kMark, C::kUnmark, C::kExtractAll}},
+      {{2, 0}, {C::kExtract, C::kSavePng, C::kSaveText, C::kMark, C::kExtractAll}},
+      {{0, 7, -1},
+       {C::kView, C::kExtract, C::kSavePng, C::kSaveText, C::kMark, C::kRename,
+        C::kExtractAll}},
   };
   for (const auto& c : cases) {
     app_->SelectLines(Page::kDvhd, c.selected);
@@ -120,9 +127,11 @@ TEST_F(WithThreeFiles, TheContextMenuOffersWhatFitsTheSelection) {
         << ::testing::PrintToString(c.selected);
   }
   const std::vector<ContextItem> items = app_->ContextMenu(Page::kDvhd);
-  ASSERT_EQ(items.size(), 6u);
+  ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items[1].text, "Extrahieren...");
-  EXPECT_EQ(items[2].text, "Löschen (Markierung setzen)");
+  EXPECT_EQ(items[2].text, "Als PNG speichern...");
+  EXPECT_EQ(items[3].text, "Als Text speichern...");
+  EXPECT_EQ(items[4].text, "Löschen (Markierung setzen)");
 
   // An empty list offers nothing; a disabled item does nothing.
   view_.Clear();
@@ -300,7 +309,7 @@ TEST_F(WithThreeFiles, TheViewerOpensInTheViewOfferedFirstAndSwitches) {
   OnDialog<ViewerDialog>([&](ViewerDialog& v) {
     first.push_back(v.view());
     EXPECT_TRUE(v.offers_views());
-    EXPECT_EQ(v.ViewChoices(), (Lines{"Hex", "Z80-Code", "Text"}));
+    EXPECT_EQ(v.ViewChoices(), (Lines{"Hex", "Z80-Code", "Text", "BASIC", "Bild"}));
     v.SetView(FileView::kZ80);
     z80 = v.shown_lines();
     EXPECT_EQ(v.header(), "");

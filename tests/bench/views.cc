@@ -12,6 +12,7 @@
 #include "app/ops/viewer_ops.h"
 #include "app/session.h"
 #include "core/formats/picture_file.h"
+#include "core/util/text.h"
 #include "core/viewer/basic.h"
 #include "core/viewer/picture.h"
 #include "tests/support/app/media.h"

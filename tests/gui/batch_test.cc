@@ -162,7 +162,8 @@ class BatchTest : public QObject {
     Shot(popup, "context-menu");
     QCOMPARE(
         EnabledTexts(popup),
-        (QStringList{"Extrahieren...", QString::fromUtf8("Löschen (Markierung setzen)"),
+        (QStringList{"Extrahieren...", "Als PNG speichern...", "Als Text speichern...",
+                     QString::fromUtf8("Löschen (Markierung setzen)"),
                      "Alle extrahieren..."}));
     popup->close();
 

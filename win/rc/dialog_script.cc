@@ -197,6 +197,19 @@ std::string ControlStatement(const ControlRow& row) {
     case ControlKind::kLine:
       return Control(Quoted(row.text), row, "Static",
                      {row.Has(kEtched) ? "SS_ETCHEDHORZ" : "SS_BLACKFRAME"});
+    case ControlKind::kCheckBox: {
+      std::vector<std::string> styles;
+      if (row.Has(kGroupStart)) styles.push_back("WS_GROUP");
+      if (row.Has(kTabStop)) styles.push_back("WS_TABSTOP");
+      AddStateStyles(row, styles);
+      return WithStyles(
+          "AUTOCHECKBOX " + Quoted(row.text) + ", " + Id(row.id) + ", " + Rect(row.rect),
+          styles);
+    }
+    case ControlKind::kCanvas:
+      // Drawn by the window (WM_DRAWITEM).
+      return Control("\"\"", row, "Static", {"SS_OWNERDRAW", "WS_CHILD", "WS_VISIBLE"},
+                     row.Has(kStaticEdge) ? "WS_EX_STATICEDGE" : "");
     case ControlKind::kLink: {
       // The window draws a link itself (win/ui/table_controls.h).
       std::vector<std::string> styles = {"SS_OWNERDRAW"};

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/texts/help_texts.h"
@@ -19,6 +21,19 @@
 
 namespace sektorix::win {
 namespace {
+
+// The names of the viewer's and the add dialog's controls beyond the
+// system's table, as the windows' description numbers them.
+static_assert(IDC_CHARSET_LABEL == ctl::kCharsetLabel);
+static_assert(IDC_CHARSET_CHOICE == ctl::kCharsetChoice);
+static_assert(IDC_INTERPRETER_CHOICE == ctl::kInterpreterChoice);
+static_assert(IDC_SIZE_CHOICE == ctl::kSizeChoice);
+static_assert(IDC_INVERTED == ctl::kInverted);
+static_assert(IDC_VIEWER_PICTURE == ctl::kViewerPicture);
+static_assert(IDC_DITHER_LABEL == ctl::kDitherLabel);
+static_assert(IDC_DITHER_CHOICE == ctl::kDitherChoice);
+static_assert(IDC_PREVIEW_LABEL == ctl::kPreviewLabel);
+static_assert(IDC_PREVIEW == ctl::kPreview);
 
 // Sets an edit's text when it differs, the caret kept where it was, without
 // telling the model (the shell ignores its own EN_CHANGE).
@@ -104,6 +119,90 @@ int WidestLine(HWND list) {
   return widest;
 }
 
+// --- HiRes pictures ----------------------------------------------------------
+
+// A HiRes picture drawn through a DIB section: the picture itself as a
+// top-down 1-bit DIB, lit white on black (its rows of 64 bytes are DIB rows
+// as they are), or its preview as an 8-bit grey DIB of 256 x 128
+// (PreviewPixels).
+class PictureBitmap {
+ public:
+  PictureBitmap() = default;
+  ~PictureBitmap() { Reset(); }
+  PictureBitmap(const PictureBitmap&) = delete;
+  PictureBitmap& operator=(const PictureBitmap&) = delete;
+
+  // Makes the bitmap anew when the picture differs from the one it shows.
+  void Show(const HiresPicture& picture, bool preview) {
+    if (bitmap_ != nullptr && shown_ == picture && preview_ == preview) return;
+    Reset();
+    const std::vector<uint8_t> grey =
+        preview ? PreviewPixels(picture) : std::vector<uint8_t>{};
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[256];
+    } info = {};
+    width_ = preview ? kPreviewWidth : kPictureWidth;
+    height_ = preview ? kPreviewHeight : kPictureHeight;
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width_;
+    info.header.biHeight = -height_;  // top-down
+    info.header.biPlanes = 1;
+    info.header.biBitCount = preview ? 8 : 1;
+    info.header.biCompression = BI_RGB;
+    info.header.biClrUsed = preview ? 256 : 2;
+    for (int c = 0; c < 256; ++c) {
+      const auto v = static_cast<BYTE>(preview ? c : (c == 0 ? 0 : 255));
+      info.colors[c] = {v, v, v, 0};
+    }
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                               DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap_ == nullptr || bits == nullptr) return;
+    // 256 grey bytes a row are a multiple of 4 as well.
+    if (preview) {
+      std::memcpy(bits, grey.data(), grey.size());
+    } else {
+      std::memcpy(bits, picture.bits.data(), picture.bits.size());
+    }
+    shown_ = picture;
+    preview_ = preview;
+  }
+  void Reset() {
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    bitmap_ = nullptr;
+  }
+  // Draws it centred into the item's rectangle on black: `scale` times its
+  // size without smoothing, or (scale 0) as large as fits.
+  void Draw(const DRAWITEMSTRUCT& item, int scale) const {
+    const RECT& r = item.rcItem;
+    FillRect(item.hDC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (bitmap_ == nullptr) return;
+    const int room_w = r.right - r.left, room_h = r.bottom - r.top;
+    int w = width_ * scale, h = height_ * scale;
+    if (scale == 0) {
+      w = std::min(room_w, room_h * 2);
+      h = w / 2;
+    }
+    HDC memory = CreateCompatibleDC(item.hDC);
+    HGDIOBJ old = SelectObject(memory, bitmap_);
+    SetStretchBltMode(item.hDC, scale == 0 ? HALFTONE : COLORONCOLOR);
+    SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+    StretchBlt(item.hDC, r.left + (room_w - w) / 2, r.top + (room_h - h) / 2, w, h,
+               memory, 0, 0, width_, height_, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  }
+  bool empty() const { return bitmap_ == nullptr; }
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  HiresPicture shown_;
+  bool preview_ = false;
+  int width_ = 0;
+  int height_ = 0;
+};
+
 // --- The shell ----------------------------------------------------------------
 
 class Shell {
@@ -134,6 +233,8 @@ class Shell {
   // The control the focus starts on.
   virtual int FocusId() const = 0;
   virtual void Done() {}
+  // An owner-drawn control (a canvas row); true when drawn.
+  virtual bool Draw(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
   HWND dialog() const { return dialog_; }
   HWND item(int id) const { return GetDlgItem(dialog_, id); }
@@ -211,6 +312,9 @@ class Shell {
         self->model_.Close();
         self->Refresh();
         return TRUE;
+      case WM_DRAWITEM:
+        return self->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)) ? TRUE
+                                                                            : FALSE;
       case WM_DPICHANGED:
         PostMessageW(dialog, kRescale, 0, 0);
         return FALSE;  // the dialog manager scales the dialog and its template font
@@ -361,6 +465,7 @@ class ImportShell : public Shell {
     for (int id : {IDC_LOAD, IDC_END, IDC_START})
       SendMessageW(item(id), EM_LIMITTEXT, 4, 0);
     FillCombo(item(IDC_ADD_TYPE), DvhdTypeChoices());
+    FillCombo(item(IDC_DITHER_CHOICE), ImportDialog::DitherChoices());
     for (int id : {IDC_BATCH_POSITION, IDC_ACCEPT_ALL})
       ShowWindow(item(id), model_.in_batch() ? SW_SHOW : SW_HIDE);
   }
@@ -382,6 +487,23 @@ class ImportShell : public Shell {
     EnableWindow(item(IDC_ACTION), model_.add_enabled());
     SetText(dialog(), IDC_BATCH_POSITION, BatchPosition());
     EnableWindow(item(IDC_ACCEPT_ALL), model_.in_batch() && model_.add_enabled());
+    SelectIndex(item(IDC_DITHER_CHOICE), model_.dither_index());
+    // The preview: drawn anew when the picture changed or went.
+    if (model_.preview()) {
+      preview_.Show(*model_.preview(), /*preview=*/true);
+    } else {
+      preview_.Reset();
+    }
+    InvalidateRect(item(IDC_PREVIEW), nullptr, FALSE);
+  }
+  bool Draw(const DRAWITEMSTRUCT& drawn) override {
+    if (drawn.CtlID != IDC_PREVIEW) return false;
+    if (preview_.empty()) {
+      FillRect(drawn.hDC, &drawn.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    } else {
+      preview_.Draw(drawn, 0);
+    }
+    return true;
   }
   bool Command(int id, int code) override {
     switch (id) {
@@ -405,6 +527,10 @@ class ImportShell : public Shell {
         if (code != CBN_SELCHANGE) return false;
         model_.SetTypeIndex(SelectedIndex(item(IDC_ADD_TYPE)));
         return true;
+      case IDC_DITHER_CHOICE:
+        if (code != CBN_SELCHANGE) return false;
+        model_.SetDitherIndex(SelectedIndex(item(IDC_DITHER_CHOICE)));
+        return true;
       case IDC_ACTION:
         if (code != BN_CLICKED) return false;
         model_.Add();
@@ -420,6 +546,7 @@ class ImportShell : public Shell {
   int FocusId() const override { return IDC_CHOOSE; }
 
   ImportDialog& model_;
+  PictureBitmap preview_;
 };
 
 class ExportShell : public Shell {
@@ -474,11 +601,34 @@ class ViewerShell : public Shell {
   void Init() override {
     if (model_.offers_views()) {
       FillCombo(item(IDC_VIEW_CHOICE), ViewerDialog::ViewChoices());
+      FillCombo(item(IDC_CHARSET_CHOICE), ViewerDialog::CharsetChoices());
+      FillCombo(item(IDC_INTERPRETER_CHOICE), ViewerDialog::InterpreterChoices());
+      FillCombo(item(IDC_SIZE_CHOICE), ViewerDialog::SizeChoices());
       for (int id : {IDC_VIEW_LABEL, IDC_VIEW_CHOICE}) ShowWindow(item(id), SW_SHOW);
     }
   }
+  void Show(int id, bool shown) { ShowWindow(item(id), shown ? SW_SHOW : SW_HIDE); }
   void Sync() override {
-    if (model_.offers_views()) SelectIndex(item(IDC_VIEW_CHOICE), model_.view_index());
+    if (model_.offers_views()) {
+      SelectIndex(item(IDC_VIEW_CHOICE), model_.view_index());
+      SelectIndex(item(IDC_CHARSET_CHOICE), model_.charset_index());
+      SelectIndex(item(IDC_INTERPRETER_CHOICE), model_.interpreter_index());
+      SelectIndex(item(IDC_SIZE_CHOICE), model_.size_index());
+      CheckDlgButton(dialog(), IDC_INVERTED,
+                     model_.inverted() ? BST_CHECKED : BST_UNCHECKED);
+    }
+    // The choices the shown view takes.
+    Show(IDC_CHARSET_LABEL, model_.offers_charset());
+    Show(IDC_CHARSET_CHOICE, model_.offers_charset());
+    Show(IDC_INTERPRETER_CHOICE, model_.offers_interpreter());
+    Show(IDC_SIZE_CHOICE, model_.offers_picture());
+    Show(IDC_INVERTED, model_.offers_picture());
+    // The picture in place of the list, drawn by Draw.
+    const bool picture = model_.offers_picture();
+    if (picture) picture_.Show(model_.picture(), /*preview=*/false);
+    Show(IDC_VIEWER_LIST, !picture);
+    Show(IDC_VIEWER_PICTURE, picture);
+    InvalidateRect(item(IDC_VIEWER_PICTURE), nullptr, FALSE);
     // The lines as the model makes them for the window (the hex dump's by
     // DumpLineForWindow).
     const std::vector<std::string>& lines = model_.shown_lines();
@@ -488,16 +638,40 @@ class ViewerShell : public Shell {
     FillList(item(IDC_VIEWER_LIST), lines);
     lines_ = lines;
   }
-  bool Command(int id, int code) override {
-    if (id != IDC_VIEW_CHOICE || code != CBN_SELCHANGE) return false;
-    model_.SetViewIndex(SelectedIndex(item(IDC_VIEW_CHOICE)));
+  bool Draw(const DRAWITEMSTRUCT& drawn) override {
+    if (drawn.CtlID != IDC_VIEWER_PICTURE) return false;
+    const RECT& r = drawn.rcItem;
+    picture_.Draw(drawn, model_.PictureScale(r.right - r.left, r.bottom - r.top));
     return true;
+  }
+  bool Command(int id, int code) override {
+    switch (id) {
+      case IDC_VIEW_CHOICE:
+      case IDC_CHARSET_CHOICE:
+      case IDC_INTERPRETER_CHOICE:
+      case IDC_SIZE_CHOICE: {
+        if (code != CBN_SELCHANGE) return false;
+        const int index = SelectedIndex(item(id));
+        if (id == IDC_VIEW_CHOICE) model_.SetViewIndex(index);
+        if (id == IDC_CHARSET_CHOICE) model_.SetCharsetIndex(index);
+        if (id == IDC_INTERPRETER_CHOICE) model_.SetInterpreterIndex(index);
+        if (id == IDC_SIZE_CHOICE) model_.SetSizeIndex(index);
+        return true;
+      }
+      case IDC_INVERTED:
+        if (code != BN_CLICKED) return false;
+        model_.SetInverted(IsDlgButtonChecked(dialog(), IDC_INVERTED) == BST_CHECKED);
+        return true;
+      default:
+        return false;
+    }
   }
   int FocusId() const override { return IDC_CLOSE; }
 
   ViewerDialog& model_;
   std::vector<std::string> lines_;  // the lines shown
   bool shown_ = false;
+  PictureBitmap picture_;
 };
 
 class BatchExportShell : public Shell {

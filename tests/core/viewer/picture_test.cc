@@ -65,6 +65,13 @@ TEST(PictureTest, GrayPixelsTheFitScaleAndTheTerminalRows) {
   EXPECT_EQ(gray[513], 0);            // (1, 1)
   EXPECT_EQ(gray[512 * 9 + 8], 255);  // (8, 9)
 
+  // The preview: the share of lit pixels in each 2 x 2.
+  const std::vector<uint8_t> preview = PreviewPixels(p);
+  ASSERT_EQ(preview.size(), 256u * 128u);
+  EXPECT_EQ(preview[0], 191);  // (0,0) (1,0) (0,1) lit, (1,1) not
+  EXPECT_EQ(preview[1], 128);  // (2,0) (3,0): line 0 only
+  EXPECT_EQ(preview[257], 0);  // (2..3, 2..3)
+  EXPECT_EQ(preview[4], 191);  // column 8 on lines 0-1
   EXPECT_EQ(PictureFitScale(0, 0), 1);
   EXPECT_EQ(PictureFitScale(1023, 600), 1);
   EXPECT_EQ(PictureFitScale(1024, 512), 2);

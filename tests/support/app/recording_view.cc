@@ -27,8 +27,9 @@ std::string RecordingView::InputBox(const std::string& caption,
 }
 
 std::optional<std::string> RecordingView::ChooseOpenFile(
-    const std::string& title, const std::vector<FileFilter>& /*filters*/) {
+    const std::string& title, const std::vector<FileFilter>& filters) {
   chooser_titles.push_back(title);
+  chooser_filters.push_back(filters);
   if (chosen_files.empty()) return std::nullopt;
   auto f = chosen_files.front();
   chosen_files.pop_front();
@@ -36,9 +37,10 @@ std::optional<std::string> RecordingView::ChooseOpenFile(
 }
 
 std::optional<std::string> RecordingView::ChooseSaveFile(
-    const std::string& title, const std::vector<FileFilter>& /*filters*/,
+    const std::string& title, const std::vector<FileFilter>& filters,
     const std::string& /*proposed*/) {
   chooser_titles.push_back(title);
+  chooser_filters.push_back(filters);
   if (chosen_files.empty()) return std::nullopt;
   auto f = chosen_files.front();
   chosen_files.pop_front();
@@ -88,6 +90,7 @@ void RecordingView::Clear() {
   boxes.clear();
   input_captions.clear();
   chooser_titles.clear();
+  chooser_filters.clear();
   updates.clear();
   dialog_captions.clear();
   repaints = 0;

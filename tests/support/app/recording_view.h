@@ -73,6 +73,7 @@ class RecordingView : public View {
   std::vector<MessageBox> boxes;
   std::vector<std::string> input_captions;
   std::vector<std::string> chooser_titles;
+  std::vector<std::vector<FileFilter>> chooser_filters;  // of the file choosers
   std::vector<UiPart> updates;
   int repaints = 0;
   int help_shown = 0;

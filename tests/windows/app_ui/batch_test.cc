@@ -187,6 +187,8 @@ TEST_F(BatchTest, SelectionReachesTheAppAndTheContextMenuFollowsIt) {
   const std::vector<MenuItemShown> several = {
       {L"Anzeigen", true},
       {L"Extrahieren...", false},
+      {L"Als PNG speichern...", false},
+      {L"Als Text speichern...", false},
       {L"L\u00f6schen (Markierung setzen)", false},
       {L"Wiederherstellen", true},
       {L"Umbenennen...", true},
@@ -237,10 +239,10 @@ TEST_F(BatchTest, SelectionReachesTheAppAndTheContextMenuFollowsIt) {
     SendMessageW(List(), WM_RBUTTONUP, 0, MAKELPARAM(rect.left + 20, rect.top + 2));
   });
   EXPECT_EQ(one, ContextMenuOfApp());
-  ASSERT_EQ(one.size(), 7u);    // six items and the line before the last
+  ASSERT_EQ(one.size(), 9u);    // eight items and the line before the last
   EXPECT_FALSE(one[0].grayed);  // Anzeigen
-  EXPECT_FALSE(one[4].grayed);  // Umbenennen...
-  EXPECT_TRUE(one[3].grayed);   // Wiederherstellen: no mark set
+  EXPECT_FALSE(one[6].grayed);  // Umbenennen...
+  EXPECT_TRUE(one[5].grayed);   // Wiederherstellen: no mark set
   ExpectWindowMirrorsUiState();
 }
 
@@ -374,7 +376,8 @@ TEST_F(BatchTest, TheViewerSwitchesBetweenItsViews) {
          HWND choice = GetDlgItem(viewer, IDC_VIEW_CHOICE);
          EXPECT_TRUE(IsWindowVisible(choice));
          EXPECT_EQ(ItemText(viewer, IDC_VIEW_LABEL), L"Ansicht:");
-         EXPECT_EQ(ComboTexts(choice), (WideLines{L"Hex", L"Z80-Code", L"Text"}));
+         EXPECT_EQ(ComboTexts(choice),
+                   (WideLines{L"Hex", L"Z80-Code", L"Text", L"BASIC", L"Bild"}));
          // A program opens as Z80 code, without the hex dump's header.
          EXPECT_EQ(ItemText(viewer, IDC_VIEW_CHOICE), L"Z80-Code");
          EXPECT_EQ(ItemText(viewer, IDC_VIEWER_HEADER), L"");
