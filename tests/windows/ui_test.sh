@@ -25,28 +25,35 @@ exec 9>"$prefix.lock"
 flock 9
 
 xvfb=""
+ready="$prefix.display"
 cleanup() {
   "$wineserver" -k >/dev/null 2>&1 || true
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
   fi
+  rm -f "$ready"
 }
 trap cleanup EXIT
 
+# A display is ours once our server says it is ready on it (-displayfd): the
+# server that binds the display's socket first gets it, and one started at
+# the same moment for the same number fails and ends without writing. Its
+# socket or lock file is no sign of that: they may be another server's, or
+# left over from one that was killed.
 for number in $(seq 50 59); do
-  [ -e "/tmp/.X$number-lock" ] && continue
-  Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  rm -f "$ready"
+  mkfifo "$ready"
+  Xvfb ":$number" -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp \
+    3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 50); do
-    [ -S "/tmp/.X11-unix/X$number" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$number" ]; then
+  said=""
+  read -r -t 60 said <"$ready" || true
+  if [ "$said" = "$number" ]; then
     export DISPLAY=":$number"
     break
   fi
+  kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   xvfb=""
 done
