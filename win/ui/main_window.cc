@@ -451,12 +451,7 @@ void MainWindow::Update(UiPart part) {
 }
 
 void MainWindow::UpdateAll() {
-  for (UiPart part :
-       {UiPart::kLog, UiPart::kStatus, UiPart::kProgress, UiPart::kFields, UiPart::kMenu,
-        UiPart::kDrives, UiPart::kTabVisible, UiPart::kCurrentPage, UiPart::kDvhdPage,
-        UiPart::kCpmPage, UiPart::kPicture}) {
-    Update(part);
-  }
+  for (UiPart part : kAllUiParts) Update(part);
 }
 
 void MainWindow::Shown() { UpdateAll(); }
