@@ -57,6 +57,13 @@ CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
   return ListedOf(session, volume);
 }
 
+CpmListed ListChangedCpmDrive(Session& session, MessageLog& log,
+                              const CpmVolume& volume) {
+  if (!volume.read_ok()) return ListCpmDrive(session, log, volume.layout().index);
+  session.note_changes_read();
+  return ListedOf(session, volume);
+}
+
 std::optional<CpmVolume> ReloadCpmDrive(Session& session, Confirmation& confirm,
                                         int drive) {
   if (!session.open()) return std::nullopt;
@@ -160,7 +167,7 @@ CpmChangeOutcome MarkCpmFile(Session& session, const Talk& talk, int drive,
   CpmVolume volume = session.Cpm(drive);
   const CpmChange change = set ? volume.Mark(row) : volume.Unmark(row);
   ReportCpmChange(talk, change, volume.layout().letter, &row);
-  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, drive);
+  if (Attempted(change)) out.relisted = ListChangedCpmDrive(session, talk.log, volume);
   out.done = change.done();
   return out;
 }
@@ -182,7 +189,7 @@ CpmChangeOutcome RenameCpmFile(Session& session, const Talk& talk, int drive,
   // may have changed while the name dialog was open.
   const CpmChange change = volume->Rename(row, name11);
   ReportCpmChange(talk, change, volume->layout().letter, &row);
-  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, drive);
+  if (Attempted(change)) out.relisted = ListChangedCpmDrive(session, talk.log, *volume);
   out.done = change.done();
   return out;
 }
@@ -299,7 +306,7 @@ CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& li
   CpmVolume volume = session.Cpm(listed.drive);
   const CpmChange change = volume.Add(item->name11, item->data);
   ReportCpmChange(talk, change, volume.layout().letter, nullptr);
-  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, listed.drive);
+  if (Attempted(change)) out.relisted = ListChangedCpmDrive(session, talk.log, volume);
   out.added = change.done();
   return out;
 }

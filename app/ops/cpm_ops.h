@@ -50,6 +50,12 @@ CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
 // The listing of a volume read already (no transfer); its summary into the
 // session.
 CpmListed ListedOf(Session& session, const CpmVolume& volume);
+// The drive listed after a change of `volume` (one change or a batch's
+// commit): its image shows the medium then (the change read the directory
+// under write access and wrote it from the image; a failed commit read it
+// again), so it is listed without another read, unless that image could
+// not be read.
+CpmListed ListChangedCpmDrive(Session& session, MessageLog& log, const CpmVolume& volume);
 
 // The drive's directory read again; the "Fehler" box when it cannot be read
 // wholly.
