@@ -159,7 +159,10 @@ int RunView(const GlobalOptions& global, CliIo io, const ViewArgs& args) {
       io.err << "Fehler: " << kViewOneFileText << "\n";
       return 1;
     }
-    const ops::CpmListed listed = ops::ListCpmDrive(run.session(), run.talk().log, drive);
+    // The opening has read the drive's directory a moment ago.
+    const ops::CpmListed listed =
+        ops::ListCpmDrive(run.session(), run.talk().log, drive,
+                          run.opened().cpm.directories[static_cast<size_t>(drive)].get());
     run.PrintNewLog();
     if (!listed.read_ok) return 1;
     const ops::CpmSelection chosen =
