@@ -293,7 +293,7 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
                          const BatchEvents& events) {
   const char letter = volume.layout().letter;
   const std::string refused = BatchRefusal(talk, [&](Confirmation& confirm) {
-    return RefuseCpmAdd(session, confirm, ListedOf(session, volume)) ||
+    return RefuseCpmAdd(session, confirm, ListedOf(volume)) ||
            RefuseUnlessRecognized(session, confirm);
   });
   std::vector<std::vector<size_t>> positions(paths.size());
@@ -342,10 +342,6 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
           if (it != lines.end()) out.items[i].line = it->second;
         }
       });
-}
-
-int ProposedExportFormat(const DvhdRow& row, const LogicalGeometry& geometry) {
-  return ProposeDvhdExport(FileInfoOf(row.entry, geometry)).format_index;
 }
 
 BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,

@@ -201,9 +201,8 @@ TEST_F(BatchOpsTest, CpmBatchesReadTheDirectoryOnceAndWriteEachSectorOnce) {
     SCOPED_TRACE(set ? "delete" : "undelete");
     counts->Reset();
     CpmVolume v = ops::CpmBatchVolume(session_, log_, kCpmDriveC);
-    const ops::CpmSelection all =
-        ops::SelectCpmFiles(ops::ListedOf(session_, v), {"*.*"},
-                            set ? ops::CpmPick::kMark : ops::CpmPick::kUnmark);
+    const ops::CpmSelection all = ops::SelectCpmFiles(
+        ops::ListedOf(v), {"*.*"}, set ? ops::CpmPick::kMark : ops::CpmPick::kUnmark);
     ASSERT_EQ(all.rows.size(), 2048u);
     const ops::BatchOutcome o = ops::MarkCpmFiles(session_, talk(), v, all.rows, set);
     EXPECT_EQ(o.done(), 2048u);
