@@ -205,6 +205,9 @@ void MainWindow::BuildControls(QWidget* client) {
 
   log_list_ = main_->list(ctl::kLog);
   log_list_->setObjectName("message_log");
+  // Its lines change in place (SyncListLines): each is measured for the
+  // sideways scroll, not the first for all.
+  log_list_->setUniformItemSizes(false);
 
   tabs_ = main_->tabs(ctl::kTabs);
   tabs_->setObjectName("tabs");

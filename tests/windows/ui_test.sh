@@ -35,7 +35,10 @@ cleanup() {
 trap cleanup EXIT
 
 for number in $(seq 50 59); do
-  [ -e "/tmp/.X$number-lock" ] && continue
+  # A display whose server still runs is taken; a lock left by a server that
+  # was killed is not, and Xvfb replaces it.
+  lock="/tmp/.X$number-lock"
+  [ -e "$lock" ] && kill -0 "$(tr -d ' ' <"$lock" 2>/dev/null)" 2>/dev/null && continue
   Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 50); do

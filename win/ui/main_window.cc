@@ -63,13 +63,13 @@ int IdOf(ButtonId id) { return static_cast<int>(id); }
 
 // Brings a list box to `wanted`: changed lines anywhere are replaced, lines
 // beyond the shown ones appended, surplus ones removed. `shown` mirrors the
-// list.
-void SyncListLines(HWND list, std::vector<std::wstring>& shown,
+// list. Whether a line changed.
+bool SyncListLines(HWND list, std::vector<std::wstring>& shown,
                    const std::vector<std::string>& wanted) {
   std::vector<std::wstring> lines;
   lines.reserve(wanted.size());
   for (const std::string& line : wanted) lines.push_back(Wide(line));
-  if (lines == shown) return;
+  if (lines == shown) return false;
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   if (lines.empty()) {
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -91,6 +91,7 @@ void SyncListLines(HWND list, std::vector<std::wstring>& shown,
   shown = std::move(lines);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
+  return true;
 }
 
 void SyncSelection(HWND list, int selected) {
@@ -458,7 +459,8 @@ void MainWindow::Shown() { UpdateAll(); }
 
 void MainWindow::ShowLog(const std::vector<std::string>& lines, int selected) {
   HWND list = log();
-  SyncListLines(list, log_lines_, lines);
+  // A long line can be read to its end.
+  if (SyncListLines(list, log_lines_, lines)) FitSidewaysScroll(list);
   SyncSelection(list, selected);
   // Shown at once, also while long work keeps the window from its queue.
   UpdateWindow(list);
