@@ -36,12 +36,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display is ours once our server says it is ready on it (-displayfd): the
-# server that binds the display's socket first gets it, and one started at
-# the same moment for the same number fails and ends without writing. Its
-# socket or lock file is no sign of that: they may be another server's, or
-# left over from one that was killed.
+# A display is ours once our server says it is ready on it (-displayfd). Of
+# servers started at the same moment for one number, the one that binds its
+# socket first gets it and the others end without a word; a socket file is
+# no sign of it (a losing server lives on a while beside the winner's socket,
+# a killed one leaves its file behind).
 for number in $(seq 50 59); do
+  # Taken: a display whose server keeps a lock file and still runs (one
+  # started elsewhere; with -displayfd Xvfb keeps none). A lock left by a
+  # server that was killed does not count.
+  lock="/tmp/.X$number-lock"
+  [ -e "$lock" ] && kill -0 "$(tr -d ' ' <"$lock" 2>/dev/null)" 2>/dev/null && continue
   rm -f "$ready"
   mkfifo "$ready"
   Xvfb ":$number" -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp \
