@@ -344,12 +344,7 @@ void MainWindow::Activate() {
 }
 
 void MainWindow::UpdateAll() {
-  for (UiPart part :
-       {UiPart::kLog, UiPart::kStatus, UiPart::kProgress, UiPart::kFields, UiPart::kMenu,
-        UiPart::kDrives, UiPart::kTabVisible, UiPart::kCurrentPage, UiPart::kDvhdPage,
-        UiPart::kCpmPage, UiPart::kPicture}) {
-    Update(part);
-  }
+  for (UiPart part : kAllUiParts) Update(part);
 }
 
 void MainWindow::Update(UiPart part) {

@@ -452,12 +452,7 @@ void MainWindow::Update(UiPart part) {
 }
 
 void MainWindow::UpdateAll() {
-  for (UiPart part :
-       {UiPart::kLog, UiPart::kStatus, UiPart::kProgress, UiPart::kFields, UiPart::kMenu,
-        UiPart::kDrives, UiPart::kTabVisible, UiPart::kCurrentPage, UiPart::kDvhdPage,
-        UiPart::kCpmPage, UiPart::kPicture}) {
-    Update(part);
-  }
+  for (UiPart part : kAllUiParts) Update(part);
 }
 
 void MainWindow::Shown() { UpdateAll(); }
@@ -981,13 +976,8 @@ void MainWindow::StartDragOut(Page page, const std::vector<int>& lines) {
   if (!CreateDirectoryW(folder.c_str(), nullptr)) return;
   // Lines that are no file lines (a sector dump's) write nothing.
   std::vector<std::wstring> written;
-  if (lines.size() == 1) {
-    const std::string path = app_->DragOutLine(page, lines.front(), Utf8(folder));
-    if (!path.empty()) written.push_back(Wide(path));
-  } else {
-    for (const std::string& path : app_->DragOutLines(page, lines, Utf8(folder)))
-      written.push_back(Wide(path));
-  }
+  for (const std::string& path : app_->DragOutLines(page, lines, Utf8(folder)))
+    written.push_back(Wide(path));
   Shown();  // a refusal's reason is in the log
   if (written.empty()) return;
   DragFilesOut(written);
