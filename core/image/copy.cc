@@ -28,8 +28,9 @@ constexpr uint32_t kProbeAhead = 8;
 // kLongestRun passes where the bulk buffer has room for them.
 constexpr size_t kBehindRoom = kPass + 2 * kDirectUnit;
 constexpr uint32_t kLongestRun = 8;
-// The passes a backup reads ahead of its writes, at most.
-constexpr uint32_t kAheadSlots = 4;
+// The passes a backup reads ahead of its writes, at most, and in one read.
+constexpr uint32_t kAheadSlots = 8;
+constexpr uint32_t kAheadRun = 4;
 
 uint64_t Digest(const uint8_t* data, size_t length) { return PassDigest(data, length); }
 
@@ -184,17 +185,21 @@ class ReadBehind {
 
 // Reads the passes of a copy ahead of it on a thread of its own, into a
 // ring of `slots` passes at `ring`: pass i goes to slot i % slots once the
-// copy has released the pass that held it. The reading stops after the
-// first pass that fails (or comes short). Destroyed before the end, it
-// stops after the read under way.
+// copy has released the pass that held it, in runs of up to `run`
+// consecutive passes. `read` reads a run and tells whether it brought it
+// whole; the first run it does not ends the reading ahead, and the copy
+// reads that pass and the rest itself (Take), where a failure is found and
+// told as ever. Destroyed before the end, it stops after the read under
+// way.
 class ReadAhead {
  public:
-  using Read = std::function<IoResult(uint32_t pass, uint8_t* buffer)>;
+  using Read = std::function<bool(uint32_t first, uint32_t count, uint8_t* buffer)>;
 
-  ReadAhead(Read read, uint8_t* ring, uint32_t slots, uint32_t total)
+  ReadAhead(Read read, uint8_t* ring, uint32_t slots, uint32_t run, uint32_t total)
       : read_(std::move(read)),
         ring_(ring),
         slots_(std::max<uint32_t>(slots, 1)),
+        run_(std::clamp<uint32_t>(run, 1, slots_)),
         total_(total),
         thread_([this] { Run(); }) {}
   ~ReadAhead() {
@@ -209,11 +214,12 @@ class ReadAhead {
   ReadAhead& operator=(const ReadAhead&) = delete;
 
   // Waits for pass `pass` (the passes are taken in order) and returns its
-  // slot; `result` is its read's.
-  uint8_t* Take(uint32_t pass, IoResult& result) {
+  // slot; `read` tells whether the pass is in it, or is for the copy to
+  // read there (the reading ahead has ended).
+  uint8_t* Take(uint32_t pass, bool& read) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return read_up_to_ > pass; });
-    result = pass + 1 == read_up_to_ ? last_ : IoResult{kPass, 0};
+    changed_.wait(lock, [&] { return read_up_to_ > pass || ended_; });
+    read = pass < read_up_to_;
     return Slot(pass);
   }
   // The copy is done with pass `pass`: its slot is free for the next.
@@ -229,32 +235,37 @@ class ReadAhead {
   uint8_t* Slot(uint32_t pass) const { return ring_ + size_t{pass % slots_} * kPass; }
 
   void Run() {
-    for (uint32_t i = 0; i < total_; ++i) {
+    uint32_t first = 0;
+    while (first < total_) {
+      // A run ends at the end of the ring.
+      const uint32_t count = std::min({run_, total_ - first, slots_ - first % slots_});
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || i < released_ + slots_; });
+        changed_.wait(lock, [&] { return stop_ || first + count <= released_ + slots_; });
         if (stop_) return;
       }
-      const IoResult r = read_(i, Slot(i));
+      const bool whole = read_(first, count, Slot(first));
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        last_ = r;
-        read_up_to_ = i + 1;
+        if (whole) read_up_to_ = first + count;
+        ended_ = !whole;
       }
       changed_.notify_all();
-      if (!r.ok() || r.bytes < kPass) return;
+      if (!whole) return;
+      first += count;
     }
   }
 
   Read read_;
   uint8_t* ring_;
   uint32_t slots_;
+  uint32_t run_;
   uint32_t total_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  uint32_t read_up_to_ = 0;  // passes read
+  uint32_t read_up_to_ = 0;  // passes read whole
   uint32_t released_ = 0;    // passes the copy is done with
-  IoResult last_;            // of the last pass read
+  bool ended_ = false;       // read_up_to_ is as far as it goes
   bool stop_ = false;
   std::thread thread_;  // last: starts when the rest is set up
 };
@@ -492,19 +503,30 @@ CopyResult BackupToFile(SectorDevice& device, const ImageSpan& span, PcFileWrite
         RunRoom(bulk, ring, slots * kPass));
   }
 
+  // Ahead of the copy where the device reads past its cache (what the
+  // medium holds, and none of its pages kept), in runs of several passes so
+  // that the medium has several requests at once. Only such reads run on
+  // the thread: where the device cannot (Windows, a medium in memory), or a
+  // read fails, the copy reads through Read as ever, on its own thread.
+  const bool direct = span.DeviceOffset() % kDirectUnit == 0;
   ReadAhead ahead(
-      [&device, &span](uint32_t pass, uint8_t* into) {
-        return ReadDeviceFull(device, span.DeviceOffset() + uint64_t{pass} * kPass, into,
-                              kPass);
+      [&device, &span, direct](uint32_t first, uint32_t count, uint8_t* into) {
+        if (!direct) return false;
+        IoResult r = device.ReadFromMedium(span.DeviceOffset() + uint64_t{first} * kPass,
+                                           into, count * kPass);
+        return r.ok() && r.bytes == count * kPass;
       },
-      ring, slots, total);
+      ring, slots, kAheadRun, total);
   CopyResult ok;
   for (uint32_t i = 0; i < total; ++i) {
     const uint64_t pos = uint64_t{i} * kPass;
-    IoResult r;
-    uint8_t* buffer = ahead.Take(i, r);
-    if (!r.ok() || r.bytes < kPass) {
-      return Failure(CopyStatus::kMediumReadFailed, r.error, i, total);
+    bool read = false;
+    uint8_t* buffer = ahead.Take(i, read);
+    if (!read) {
+      IoResult r = ReadDeviceFull(device, span.DeviceOffset() + pos, buffer, kPass);
+      if (!r.ok() || r.bytes < kPass) {
+        return Failure(CopyStatus::kMediumReadFailed, r.error, i, total);
+      }
     }
     if (span.has_trailer && i + 1 == total) {
       uint8_t* tail = buffer + kPass - kTrailerSize;
