@@ -323,6 +323,13 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   if (!chosen || chosen->empty()) return out;
   file_name = *chosen;
   out.path = *chosen;
+  // The medium's own file read as the image would be written over while it
+  // is read (and a complete image's 256 leading bytes would shift it).
+  if (IsOpenMediumFile(out.path)) {
+    talk.Ask(ErrorBox(ImageIsMediumText(out.path), Icon::kStop));
+    out.outcome = ImageOutcome::kRefused;
+    return out;
+  }
   const uint32_t capacity_mb = session.capacity_mb();
   // The one opening of the image: recognized and copied through the same
   // open file.
