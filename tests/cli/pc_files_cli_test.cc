@@ -1,7 +1,7 @@
-// PC files written by sektorix-cli (extract, cpm-get, backup, view -o): a name
-// that stands there in any form is
-// replaced only with --yes, a link as a link, never followed; a failed write
-// (a full disk) leaves the old file, names its cause and exits 1.
+// PC files written by sektorix-cli (extract, cpm-get, backup, view -o): a
+// name that stands there in any form is replaced only with --yes, a link as a
+// link, never followed; a failed write (a full disk) leaves the old file,
+// names its cause and exits 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
