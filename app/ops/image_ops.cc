@@ -323,17 +323,18 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   if (!chosen || chosen->empty()) return out;
   file_name = *chosen;
   out.path = *chosen;
-  // The medium's own file read as the image would be written over while it
-  // is read (and a complete image's 256 leading bytes would shift it).
-  if (IsOpenMediumFile(out.path)) {
-    talk.Ask(ErrorBox(ImageIsMediumText(out.path), Icon::kStop));
-    out.outcome = ImageOutcome::kRefused;
-    return out;
-  }
   const uint32_t capacity_mb = session.capacity_mb();
   // The one opening of the image: recognized and copied through the same
   // open file.
   PcReaderOpen image = PcFileReader::Open(out.path);
+  // The medium's own file (by any name or link) read as the image would be
+  // written over while it is read (and a complete image's 256 leading bytes
+  // would shift it).
+  if (image.reader && IsOpenMediumFile(image.reader->id())) {
+    talk.Ask(ErrorBox(ImageIsMediumText(out.path), Icon::kStop));
+    out.outcome = ImageOutcome::kRefused;
+    return out;
+  }
   ImageRecognition recognition;
   recognition.state = ImageState::kCannotOpen;
   if (image.reader) {

@@ -193,12 +193,15 @@ TEST_F(PcFilesCliTest, NoWriterReplacesTheMediumItWorksOn) {
 // Nor is the medium read as the image a restore writes back onto it: the
 // copy would read what it has just written (and a complete image's leading
 // bytes would shift everything). Refused before the question, for its own
-// name and for a hard link.
+// name, a hard link and a symbolic one.
 TEST_F(PcFilesCliTest, NoRestoreTakesTheMediumAsItsImage) {
   const std::vector<uint8_t> before = ReadFile(image_);
-  const std::string link = TempDir() + "/m.LCI";
+  const std::string folder = TempDir();
+  const std::string link = folder + "/m.LCI";
   std::filesystem::create_hard_link(image_, link);
-  for (const std::string& lci : {image_, link}) {
+  std::vector<std::string> names = {image_, link};
+  if (MakeSymlink(image_, folder + "/s.LCI")) names.push_back(folder + "/s.LCI");
+  for (const std::string& lci : names) {
     SCOPED_TRACE(lci);
     const CliRun r = Cli({"restore", image_, "full", lci, "--yes", "--force"});
     EXPECT_EQ(r.status, 1);
