@@ -3,22 +3,24 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/device/forwarding_device.h"
+
 namespace sektorix {
 
 // The open device as the session hands it out: every write is counted and
 // leaves the device to be flushed.
-class Session::CountingDevice : public SectorDevice {
+class Session::CountingDevice : public ForwardingDevice {
  public:
   CountingDevice(std::unique_ptr<SectorDevice> inner, Session& session)
-      : inner_(std::move(inner)), session_(session) {}
+      : ForwardingDevice(std::move(inner)), session_(session) {}
   IoResult Read(uint64_t offset, void* buffer, size_t length) override {
-    session_.last_transfer_ = inner_->Read(offset, buffer, length);
+    session_.last_transfer_ = inner().Read(offset, buffer, length);
     return session_.last_transfer_;
   }
   IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
     if (int error = session_.TakeWriteAccess(); error != 0) return {0, error};
     session_.dirty_ = true;
-    const IoResult r = inner_->Write(offset, buffer, length);
+    const IoResult r = inner().Write(offset, buffer, length);
     session_.last_transfer_ = r;
     if (r.bytes > 0) ++session_.writes_;
     if (r.error == EROFS && !session_.read_only_) {
@@ -31,34 +33,15 @@ class Session::CountingDevice : public SectorDevice {
     }
     return r;
   }
-  std::optional<uint64_t> Length() const override { return inner_->Length(); }
-  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
   int Flush() override {
     session_.dirty_ = false;
-    return inner_->Flush();
-  }
-  bool ReadOnly() const override { return inner_->ReadOnly(); }
-  void DropCache(uint64_t offset, uint64_t length) override {
-    inner_->DropCache(offset, length);
-  }
-  // The copies' hints (core/image/copy.h), passed on.
-  void Prefetch(uint64_t offset, uint64_t length) override {
-    inner_->Prefetch(offset, length);
-  }
-  bool StartWriteback(uint64_t offset, uint64_t length) override {
-    return inner_->StartWriteback(offset, length);
-  }
-  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
-    return inner_->RefetchFromMedium(offset, length);
+    return inner().Flush();
   }
   // Taken and given back by the session alone.
   int AcquireWrite(const LockWait&) override { return session_.TakeWriteAccess(); }
   void ReleaseWrite() override {}
 
-  SectorDevice& inner() { return *inner_; }
-
  private:
-  std::unique_ptr<SectorDevice> inner_;
   Session& session_;
 };
 

@@ -177,13 +177,6 @@ class Session {
   // The CP/M drives that hold CP/M data (by the last detection).
   const std::array<bool, kCpmDriveCount>& cpm_found() const { return cpm_found_; }
   void set_cpm_found(int drive, bool found) { cpm_found_[drive] = found; }
-  // The summary figures of each drive as listed last.
-  const std::array<std::optional<CpmSummary>, kCpmDriveCount>& cpm_summaries() const {
-    return cpm_summaries_;
-  }
-  void set_cpm_summary(int drive, std::optional<CpmSummary> summary) {
-    cpm_summaries_[drive] = summary;
-  }
 
  private:
   class CountingDevice;
@@ -215,7 +208,6 @@ class Session {
   uint32_t listed_files_ = 0;
   uint32_t listed_free_kbyte_ = 0;
   std::array<bool, kCpmDriveCount> cpm_found_{};
-  std::array<std::optional<CpmSummary>, kCpmDriveCount> cpm_summaries_{};
 };
 
 }  // namespace sektorix

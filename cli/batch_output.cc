@@ -43,9 +43,12 @@ const char* StatusName(ops::BatchStatus status) {
   return "";
 }
 
-constexpr const char* kFormatNames[] = {"bin", "hex", "z80", "pix", "png"};
-
 }  // namespace
+
+const std::vector<std::string>& ExportFormatNames() {
+  static const std::vector<std::string> kNames = {"bin", "hex", "z80", "pix", "png"};
+  return kNames;
+}
 
 BatchPrinter::BatchPrinter(CliIo io, const GlobalOptions& global, BatchKind kind,
                            bool progress)
@@ -126,7 +129,7 @@ nlohmann::json BatchJson(const ops::BatchOutcome& outcome) {
     if (!item.path.empty()) file["path"] = item.path;
     if (!item.line.empty()) file["line"] = item.line;
     if (item.format_index >= 0 && item.format_index < kExportFormats) {
-      file["format"] = kFormatNames[item.format_index];
+      file["format"] = ExportFormatNames()[static_cast<size_t>(item.format_index)];
     }
     if (item.status == ops::BatchStatus::kDone) file["bytes"] = item.bytes;
     files.push_back(std::move(file));

@@ -25,6 +25,10 @@
 
 namespace sektorix {
 
+// The command line's names of the ExportFormat values, in their order
+// (extract --format, a batch's JSON).
+const std::vector<std::string>& ExportFormatNames();
+
 class BatchPrinter {
  public:
   BatchPrinter(CliIo io, const GlobalOptions& global, BatchKind kind, bool progress);

@@ -45,9 +45,8 @@ int WrongUsage(CliIo io, const char* command, const std::string& hint) {
 }
 
 int FormatIndex(const std::string& format) {
-  static const std::vector<std::string> kFormats = {"bin", "hex", "z80", "pix", "png"};
-  return static_cast<int>(std::find(kFormats.begin(), kFormats.end(), format) -
-                          kFormats.begin());
+  const std::vector<std::string>& names = ExportFormatNames();
+  return static_cast<int>(std::find(names.begin(), names.end(), format) - names.begin());
 }
 
 // The rows the numbers name, in the order given, each once; "all" names
@@ -384,7 +383,7 @@ void AddDvhdCommands(CLI::App& cli, CommandList& commands) {
       ->add_option("--format", args->format,
                    "bin, hex, z80, pix oder png (das Bild; mehrere Dateien: ohne Angabe "
                    "je Datei der Vorschlag)")
-      ->check(CLI::IsMember({"bin", "hex", "z80", "pix", "png"}));
+      ->check(CLI::IsMember(ExportFormatNames()));
   extract->add_option("--name", args->name, "Name der PC-Datei (ohne Endung)");
   extract->add_option("-o,--output", args->output_dir,
                       "Zielordner (.), wird angelegt, wenn er fehlt");

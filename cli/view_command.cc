@@ -15,7 +15,6 @@
 #include "cli/cli_session.h"
 #include "cli/registration.h"
 #include "cli/terminal_text.h"
-#include "core/formats/picture_file.h"
 #include "core/util/text.h"
 #include "core/viewer/dump.h"
 
@@ -83,21 +82,9 @@ ops::ViewSettings SettingsOf(const ViewArgs& args, const ops::ViewedFile& file) 
 
 // -o: the view as a PC file, after "Speichern?" as an extraction asks it.
 int Save(CliSession& run, CliIo io, const ViewArgs& args, const ops::ViewedFile& file,
-         FileView view, ops::ViewSettings settings) {
-  std::vector<uint8_t> bytes;
-  if (view == FileView::kPicture) {
-    bytes = PngOfPicture(ops::ViewPicture(file, settings.inverted));
-  } else {
-    settings.text_width = 0;  // a file keeps its lines whole
-    std::vector<std::string> lines = ops::ViewLines(file, view, settings);
-    if (view == FileView::kHex) {
-      for (std::string& line : lines) line = ShownLine(line);
-    }
-    const std::string text = ops::PcTextOfLines(lines);
-    bytes.assign(text.begin(), text.end());
-  }
-  const std::optional<std::string> written =
-      ops::SaveViewFile(run.talk(), args.output, bytes);
+         FileView view, const ops::ViewSettings& settings) {
+  const std::optional<std::string> written = ops::SaveViewFile(
+      run.talk(), args.output, ops::ViewFileBytes(file, view, settings));
   if (!written) return 1;
   io.out << TerminalLine(*written) << "\n";
   return run.Status(true);
@@ -172,7 +159,10 @@ int RunView(const GlobalOptions& global, CliIo io, const ViewArgs& args) {
       io.err << "Fehler: " << kViewOneFileText << "\n";
       return 1;
     }
-    const ops::CpmListed listed = ops::ListCpmDrive(run.session(), run.talk().log, drive);
+    // The opening has read the drive's directory a moment ago.
+    const ops::CpmListed listed =
+        ops::ListCpmDrive(run.session(), run.talk().log, drive,
+                          run.opened().cpm.directories[static_cast<size_t>(drive)].get());
     run.PrintNewLog();
     if (!listed.read_ok) return 1;
     const ops::CpmSelection chosen =

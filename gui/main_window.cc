@@ -205,6 +205,9 @@ void MainWindow::BuildControls(QWidget* client) {
 
   log_list_ = main_->list(ctl::kLog);
   log_list_->setObjectName("message_log");
+  // Its lines change in place (SyncListLines): each is measured for the
+  // sideways scroll, not the first for all.
+  log_list_->setUniformItemSizes(false);
 
   tabs_ = main_->tabs(ctl::kTabs);
   tabs_->setObjectName("tabs");
@@ -341,12 +344,7 @@ void MainWindow::Activate() {
 }
 
 void MainWindow::UpdateAll() {
-  for (UiPart part :
-       {UiPart::kLog, UiPart::kStatus, UiPart::kProgress, UiPart::kFields, UiPart::kMenu,
-        UiPart::kDrives, UiPart::kTabVisible, UiPart::kCurrentPage, UiPart::kDvhdPage,
-        UiPart::kCpmPage, UiPart::kPicture}) {
-    Update(part);
-  }
+  for (UiPart part : kAllUiParts) Update(part);
 }
 
 void MainWindow::Update(UiPart part) {

@@ -189,7 +189,6 @@ void CommitCpmBatch(Session& session, const Talk& talk, CpmVolume& volume,
                     const std::vector<std::vector<size_t>>& positions,
                     BatchOutcome& out) {
   if (!volume.pending()) return;
-  CpmChange change;
   ItemTalk access(talk);
   if (RefuseWithoutWriteAccess(session, access.talk().confirm)) {
     // Nothing of the directory is written: no file is done.
@@ -201,11 +200,8 @@ void CommitCpmBatch(Session& session, const Talk& talk, CpmVolume& volume,
     }
     return;
   }
-  change.commit = volume.Commit();
-  if (!change.commit.written()) {
-    change.status = change.commit.data_flush.error != 0 ? CpmChangeStatus::kDataNotWritten
-                                                        : CpmChangeStatus::kNotWritten;
-    change.io = change.commit.data_flush;
+  const CpmChange change = volume.Commit(CpmChange{});
+  if (!change.done()) {
     ItemTalk failure(talk);
     const CpmRow none;
     ReportCpmChange(failure.talk(), change, volume.layout().letter, &none);
@@ -297,7 +293,7 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
                          const BatchEvents& events) {
   const char letter = volume.layout().letter;
   const std::string refused = BatchRefusal(talk, [&](Confirmation& confirm) {
-    return RefuseCpmAdd(session, confirm, ListedOf(session, volume)) ||
+    return RefuseCpmAdd(session, confirm, ListedOf(volume)) ||
            RefuseUnlessRecognized(session, confirm);
   });
   std::vector<std::vector<size_t>> positions(paths.size());
@@ -346,10 +342,6 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
           if (it != lines.end()) out.items[i].line = it->second;
         }
       });
-}
-
-int ProposedExportFormat(const DvhdRow& row, const LogicalGeometry& geometry) {
-  return ProposeDvhdExport(FileInfoOf(row.entry, geometry)).format_index;
 }
 
 BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,

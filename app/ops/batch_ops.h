@@ -140,12 +140,10 @@ BatchOutcome AddCpmFiles(Session& session, const Talk& talk, CpmVolume& volume,
                          const BatchEvents& events = {});
 
 // --- Extracting and saving ----------------------------------------------------
-// The format a batch extracts a file in when none is chosen: the extract
-// dialog's proposal (PIX for a 32-block picture at 8000h, else BIN).
-int ProposedExportFormat(const DvhdRow& row, const LogicalGeometry& geometry);
 // Each row (found again on the medium by its key) read and written into
 // `folder` under the extract dialog's proposed name, in `format_index`
-// (ExportFormat), or each in its ProposedExportFormat when nullopt. A PC name
+// (ExportFormat), or each in the format the extract dialog proposes for it
+// (PIX for a 32-block picture at 8000h, else BIN) when nullopt. A PC name
 // this batch already wrote is not written again (refused; two files of the
 // same name stay apart).
 BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,

@@ -11,7 +11,6 @@
 #include "core/cpm/cpm_file.h"
 #include "core/formats/pc_file.h"
 #include "core/util/text.h"
-#include "core/viewer/dump.h"
 
 namespace sektorix::ops {
 namespace {
@@ -28,7 +27,7 @@ MessageBox NotFound(const CpmRow& row) {
 
 }  // namespace
 
-CpmListed ListedOf(Session& session, const CpmVolume& volume) {
+CpmListed ListedOf(const CpmVolume& volume) {
   CpmListed listed;
   listed.layout = volume.layout();
   listed.drive = listed.layout.index;
@@ -37,7 +36,6 @@ CpmListed ListedOf(Session& session, const CpmVolume& volume) {
   listed.groups = volume.Groups();
   listed.summary = volume.Summary();
   listed.directory = volume.directory();
-  session.set_cpm_summary(listed.drive, listed.summary);
   return listed;
 }
 
@@ -54,7 +52,14 @@ CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
   // Writes of a drive stay inside its area (the volume's guard): what the
   // opening found is still so.
   session.note_changes_read();
-  return ListedOf(session, volume);
+  return ListedOf(volume);
+}
+
+CpmListed ListChangedCpmDrive(Session& session, MessageLog& log,
+                              const CpmVolume& volume) {
+  if (!volume.read_ok()) return ListCpmDrive(session, log, volume.layout().index);
+  session.note_changes_read();
+  return ListedOf(volume);
 }
 
 std::optional<CpmVolume> ReloadCpmDrive(Session& session, Confirmation& confirm,
@@ -160,7 +165,7 @@ CpmChangeOutcome MarkCpmFile(Session& session, const Talk& talk, int drive,
   CpmVolume volume = session.Cpm(drive);
   const CpmChange change = set ? volume.Mark(row) : volume.Unmark(row);
   ReportCpmChange(talk, change, volume.layout().letter, &row);
-  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, drive);
+  if (Attempted(change)) out.relisted = ListChangedCpmDrive(session, talk.log, volume);
   out.done = change.done();
   return out;
 }
@@ -182,7 +187,7 @@ CpmChangeOutcome RenameCpmFile(Session& session, const Talk& talk, int drive,
   // may have changed while the name dialog was open.
   const CpmChange change = volume->Rename(row, name11);
   ReportCpmChange(talk, change, volume->layout().letter, &row);
-  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, drive);
+  if (Attempted(change)) out.relisted = ListChangedCpmDrive(session, talk.log, *volume);
   out.done = change.done();
   return out;
 }
@@ -299,7 +304,7 @@ CpmAddOutcome AddCpmFile(Session& session, const Talk& talk, const CpmListed& li
   CpmVolume volume = session.Cpm(listed.drive);
   const CpmChange change = volume.Add(item->name11, item->data);
   ReportCpmChange(talk, change, volume.layout().letter, nullptr);
-  if (Attempted(change)) out.relisted = ListCpmDrive(session, talk.log, listed.drive);
+  if (Attempted(change)) out.relisted = ListChangedCpmDrive(session, talk.log, volume);
   out.added = change.done();
   return out;
 }
@@ -379,24 +384,6 @@ CpmSaveOutcome SaveCpmFileFrom(const CpmVolume& volume, const Talk& talk,
   }
   SaveRead(talk, row, volume.ReadFile(*group), out, batch);
   return out;
-}
-
-std::optional<std::vector<std::string>> ViewCpmFile(Session& session, const Talk& talk,
-                                                    int drive, const CpmRow& row) {
-  std::optional<CpmFound> found = FindCpmFile(session, talk.confirm, drive, row);
-  if (!found) return std::nullopt;
-  const CpmFileData file = found->volume.ReadFile(found->group);
-  if (file.status != CpmReadStatus::kOk) {
-    talk.Ask(Error(CpmReadText(file.status)));
-    return std::nullopt;
-  }
-  // Sixteen bytes a line, addresses from 0 (their low 16 bits shown).
-  std::vector<std::string> lines;
-  lines.reserve(file.bytes.size() / 16);
-  for (size_t i = 0; i + 16 <= file.bytes.size(); i += 16) {
-    lines.push_back(DumpLine(file.bytes.data() + i, static_cast<uint32_t>(i)));
-  }
-  return lines;
 }
 
 std::string SaveCpmFileTo(Session& session, const Talk& talk, int drive,

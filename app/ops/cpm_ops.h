@@ -42,14 +42,19 @@ struct CpmListed {
   std::vector<CpmRow> Rows() const { return CpmRowsOf(groups); }
 };
 // Reads the drive's directory (a failure in the log; the drive then lists as
-// empty) and keeps its summary in the session. `read_now`: the image the
+// empty). `read_now`: the image the
 // opening read a moment ago under the same lock, with nothing written since
 // (CpmDetection::directories); it is taken instead of a second read.
 CpmListed ListCpmDrive(Session& session, MessageLog& log, int drive,
                        const CpmDirectory* read_now = nullptr);
-// The listing of a volume read already (no transfer); its summary into the
-// session.
-CpmListed ListedOf(Session& session, const CpmVolume& volume);
+// The listing of a volume read already (no transfer).
+CpmListed ListedOf(const CpmVolume& volume);
+// The drive listed after a change of `volume` (one change or a batch's
+// commit): its image shows the medium then (the change read the directory
+// under write access and wrote it from the image; a failed commit read it
+// again), so it is listed without another read, unless that image could
+// not be read.
+CpmListed ListChangedCpmDrive(Session& session, MessageLog& log, const CpmVolume& volume);
 
 // The drive's directory read again; the "Fehler" box when it cannot be read
 // wholly.
@@ -142,10 +147,6 @@ CpmSaveOutcome SaveCpmFile(Session& session, const Talk& talk, int drive,
 CpmSaveOutcome SaveCpmFileFrom(const CpmVolume& volume, const Talk& talk,
                                const CpmRow& row, const ChooseFolder& choose_folder,
                                PcFileBatch* batch = nullptr);
-// The viewer's lines of the file found again; nullopt (and the box) when it
-// cannot be read.
-std::optional<std::vector<std::string>> ViewCpmFile(Session& session, const Talk& talk,
-                                                    int drive, const CpmRow& row);
 // A file dragged out of the list: saved as it is into `folder`; the path
 // written, or "" (the reason in the log).
 std::string SaveCpmFileTo(Session& session, const Talk& talk, int drive,

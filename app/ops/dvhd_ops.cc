@@ -154,6 +154,14 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
     f.data = std::move(data);
     f.crc_text = crc_text;
   };
+  // A picture's proposal: name from the file name, its addresses and type.
+  auto propose = [&](const AddProposal& p) {
+    f.name = Cp1252ToUtf8(p.name);
+    f.load_text = p.load_text;
+    f.end_text = p.end_text;
+    f.start_text = p.start_text;
+    f.type_index = p.type_index;
+  };
   // The name converted once, as a typed name is: a character Windows-1252
   // lacks becomes '?'.
   const std::string file_name = Utf8ToCp1252(FileNameOfPath(path));
@@ -197,11 +205,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
       PlainFile plain = ReadPlainFile(path);
       if (refused(plain.error, plain.os_error)) return out;
       take(std::move(plain.data), plain.crc_text);
-      f.name = Cp1252ToUtf8(x.proposal.name);
-      f.load_text = x.proposal.load_text;
-      f.end_text = x.proposal.end_text;
-      f.start_text = x.proposal.start_text;
-      f.type_index = x.proposal.type_index;
+      propose(x.proposal);
       out.preview = PictureOfPix(f.data);
       break;
     }
@@ -218,12 +222,7 @@ DvhdAddProposal AnalyseDvhdAdd(const std::string& path, uint32_t free_kbyte,
       std::vector<uint8_t> pix = PixOfPicture(picture.picture);
       const std::string crc = FormatHex(Crc16(pix.data(), pix.size()), 4);
       take(std::move(pix), crc);
-      const AddProposal p = ProposeForPix(file_name, kPixSize).proposal;
-      f.name = Cp1252ToUtf8(p.name);
-      f.load_text = p.load_text;
-      f.end_text = p.end_text;
-      f.start_text = p.start_text;
-      f.type_index = p.type_index;
+      propose(ProposeForPix(file_name, kPixSize).proposal);
       out.preview = picture.picture;
       break;
     }

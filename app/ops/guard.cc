@@ -61,15 +61,6 @@ bool RefuseOverlappingArea(Session& session, Confirmation& confirm, Area area) {
   return true;
 }
 
-bool RefuseAreaWrite(Session& session, Confirmation& confirm, Area area,
-                     const SectorRange& range) {
-  if (RefuseUnlessRecognized(session, confirm)) return true;
-  const WriteCheck check = CheckAreaWrite(session.area_map(), area, range);
-  if (check.ok()) return false;
-  ShowWriteRefusal(confirm, check);
-  return true;
-}
-
 bool RefuseSpanWrite(Session& session, Confirmation& confirm, const SectorRange& range,
                      std::initializer_list<Area> keep_clear) {
   if (RefuseUnlessRecognized(session, confirm)) return true;

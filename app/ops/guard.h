@@ -35,9 +35,6 @@ bool RefuseUnlessRecognized(Session& session, Confirmation& confirm);
 // Early, before a use case asks anything: the area it will write overlaps
 // another (or no medium is recognized).
 bool RefuseOverlappingArea(Session& session, Confirmation& confirm, Area area);
-// Right before the write: `range` into `area` (CheckAreaWrite).
-bool RefuseAreaWrite(Session& session, Confirmation& confirm, Area area,
-                     const SectorRange& range);
 // A write over several areas by design (the CP/M erase, a restore of the
 // DVHD area) that must keep clear of `keep_clear` (CheckSpanWrite).
 bool RefuseSpanWrite(Session& session, Confirmation& confirm, const SectorRange& range,

@@ -134,9 +134,6 @@ EraseOutcome EraseCpmArea(Session& session, const Talk& talk, const Reopen& reop
   FinishWrites(session, talk.log);
   out.status = out.result.ok() ? OpStatus::kDone : OpStatus::kFailed;
   talk.log.Clear();
-  for (int drive = 0; drive < kCpmDriveCount; ++drive) {
-    session.set_cpm_summary(drive, std::nullopt);
-  }
   out.cpm = DetectCpmDrives(session, talk.log, reopen.events);
   out.reopened =
       OpenMedium(session, reopen.path, talk, reopen.events, reopen.offer_initialization);

@@ -54,7 +54,6 @@ CpmDetection DetectCpmDrives(Session& session, MessageLog& log,
   CpmDetection detection;
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     session.set_cpm_found(drive, false);
-    session.set_cpm_summary(drive, std::nullopt);
   }
   if (!session.open()) return detection;
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
@@ -73,7 +72,6 @@ CpmDetection DetectCpmDrives(Session& session, MessageLog& log,
       log.Log(CpmDirectoryUnreadableLine(layout.letter));
     }
     detection.summaries[drive] = volume.Summary();
-    session.set_cpm_summary(drive, volume.Summary());
   }
   if (detection.count > 0) log.Log(kCpmFoundLine);
   return detection;
@@ -119,9 +117,6 @@ void Recognize(Session& session, OpenOutcome& out, const Talk& talk,
   if (!found.found) {
     talk.Log(NoValidMediumLine(session.machine_type()));
     session.set_listed(0, 0);
-    for (int drive = 0; drive < kCpmDriveCount; ++drive) {
-      session.set_cpm_summary(drive, std::nullopt);
-    }
     talk.Log(kDvhdNotFoundLine);
     // What the window shows of this medium is drawn before the question.
     if (events.not_recognized && out.drive) events.not_recognized(*out.drive, out.length);

@@ -154,18 +154,26 @@ std::string PcTextOfLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::vector<uint8_t> ViewFileBytes(const ViewedFile& file, ViewFileKind kind) {
-  if (kind == ViewFileKind::kPng) return PngOfPicture(ViewPicture(file, false));
-  const FileView view =
-      file.choice.first == FileView::kPicture ? FileView::kHex : file.choice.first;
-  ViewSettings settings = OfferedSettings(file);
+std::vector<uint8_t> ViewFileBytes(const ViewedFile& file, FileView view,
+                                   ViewSettings settings) {
+  if (view == FileView::kPicture)
+    return PngOfPicture(ViewPicture(file, settings.inverted));
   settings.text_width = 0;
   std::vector<std::string> lines = ViewLines(file, view, settings);
-  for (std::string& line : lines) {
-    if (IsDumpLine(line)) line = DumpLineForWindow(line);
+  if (view == FileView::kHex) {
+    for (std::string& line : lines) {
+      if (IsDumpLine(line)) line = DumpLineForWindow(line);
+    }
   }
   const std::string text = PcTextOfLines(lines);
   return {text.begin(), text.end()};
+}
+
+std::vector<uint8_t> ViewFileBytes(const ViewedFile& file, ViewFileKind kind) {
+  if (kind == ViewFileKind::kPng) return ViewFileBytes(file, FileView::kPicture, {});
+  const FileView view =
+      file.choice.first == FileView::kPicture ? FileView::kHex : file.choice.first;
+  return ViewFileBytes(file, view, OfferedSettings(file));
 }
 
 std::string ViewFileName(const ViewedFile& file, ViewFileKind kind) {

@@ -97,6 +97,11 @@ std::string PcTextOfLines(const std::vector<std::string>& lines);
 // with its lines whole (the hex dump in place of a picture).
 enum class ViewFileKind { kPng, kText };
 std::vector<uint8_t> ViewFileBytes(const ViewedFile& file, ViewFileKind kind);
+// `view` in `settings` as a PC file (the command line's view -o): kPicture
+// as PNG, any other view as text with its lines whole (a hex dump's lines as
+// the window draws them).
+std::vector<uint8_t> ViewFileBytes(const ViewedFile& file, FileView view,
+                                   ViewSettings settings);
 // Its PC file name: the file's name made safe, ".png" or ".txt" (UTF-8).
 std::string ViewFileName(const ViewedFile& file, ViewFileKind kind);
 

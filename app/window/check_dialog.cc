@@ -4,8 +4,7 @@
 
 namespace sektorix {
 
-CheckDialog::CheckDialog(const std::vector<CheckFinding>& findings)
-    : finding_count_(CountFindings(findings)) {
+CheckDialog::CheckDialog(const std::vector<CheckFinding>& findings) {
   lines_.reserve(findings.size() + 1);
   for (const CheckFinding& finding : findings) {
     lines_.push_back(CheckFindingText(finding));

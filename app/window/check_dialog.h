@@ -3,7 +3,6 @@
 #ifndef SEKTORIX_APP_WINDOW_CHECK_DIALOG_H_
 #define SEKTORIX_APP_WINDOW_CHECK_DIALOG_H_
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,13 +21,11 @@ class CheckDialog : public DialogModel {
   void RunIn(View& view) override { view.Run(*this); }
 
   const std::vector<std::string>& lines() const { return lines_; }  // UTF-8
-  size_t finding_count() const { return finding_count_; }
   const std::vector<CheckKind>& kinds() const { return kinds_; }
 
  private:
   std::vector<std::string> lines_;
   std::vector<CheckKind> kinds_;
-  size_t finding_count_ = 0;
 };
 
 }  // namespace sektorix

@@ -36,7 +36,6 @@ void CpmArea::ShowDetection(const ops::CpmDetection& detection) {
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     app_.SetField(SummaryField(drive), "---");
   }
-  found_ = 0;
   // The drive has to be chosen again; a listing of before would name files
   // of a directory that may have changed.
   ForgetDrive();
@@ -44,15 +43,13 @@ void CpmArea::ShowDetection(const ops::CpmDetection& detection) {
   app_.AppendListLine(Page::kCpm, Utf8ToCp1252(kChooseDriveFirst));
   for (int drive = 0; drive < kCpmDriveCount; ++drive) {
     if (!detection.found[drive]) continue;
-    ++found_;
     app_.SetMenuEnabled(kBackupMenus[drive], true);
     app_.SetField(SummaryField(drive), CpmSummaryText(*detection.summaries[drive]));
   }
-  if (found_ > 0) app_.SetMenuEnabled(menu::kEraseCpm, true);
+  if (detection.count > 0) app_.SetMenuEnabled(menu::kEraseCpm, true);
 }
 
 void CpmArea::ShowListing(const ops::CpmListed& listed, bool count_only) {
-  directory_ok_ = listed.read_ok;
   if (!count_only) {
     PageState& page = app_.ui().page(Page::kCpm);
     rows_ = listed.Rows();

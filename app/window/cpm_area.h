@@ -56,10 +56,7 @@ class CpmArea {
   // Whether the last "neue Datei hinzufügen" added a file.
   bool last_add_ok() const { return last_add_ok_; }
   int selected_drive() const { return selected_; }  // -1 before a choice
-  // Whether the drive listed last was read wholly.
-  bool directory_ok() const { return directory_ok_; }
   uint32_t view_sector() const { return view_sector_; }
-  uint32_t found_count() const { return found_; }
   // The name dialog, as the use cases ask for it.
   ops::AskCpmName NameDialog();
   // The row behind line `index`, when the line is a file of the list.
@@ -75,8 +72,6 @@ class CpmArea {
   App& app_;
   int selected_ = -1;
   uint32_t view_sector_ = 0;
-  uint32_t found_ = 0;
-  bool directory_ok_ = false;
   bool last_add_ok_ = false;
   std::string preset_path_;  // a dropped file, in place of the chooser
   std::vector<CpmRow> rows_;

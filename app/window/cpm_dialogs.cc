@@ -49,7 +49,6 @@ void CpmActionDialog::Extract() {
       });
   if (!done.closes) return;  // the dialog stays open for another choice
   done_ = done.written;
-  if (done.written) written_path_ = done.path;
   Close();
 }
 

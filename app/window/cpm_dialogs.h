@@ -73,8 +73,6 @@ class CpmActionDialog : public DialogModel {
   // Whether an action changed the medium (mark, unmark, rename) or wrote the
   // PC file (extract).
   bool done() const { return done_; }
-  // The PC file the extraction wrote (UTF-8), empty before.
-  const std::string& written_path() const { return written_path_; }
 
  private:
   void ChangeMark(bool set);
@@ -87,7 +85,6 @@ class CpmActionDialog : public DialogModel {
   std::string display_cp1252_;
   ops::MarkOffer offer_;
   bool done_ = false;
-  std::string written_path_;
 };
 
 // "UmbenennDialog": a CP/M name in two fields. Opened with a key text (a

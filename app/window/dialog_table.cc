@@ -81,9 +81,12 @@ constexpr ControlRow kMainRows[] = {
     // Between the CP/M group and the log: the 150 x 42 pixels of the
     // pictures at 96 dpi.
     {ctl::kPicture, K::kPicture, kPlain, kNoText, {30, 282, 100, 26}, Picture::kLlc2},
+    // Scrolls sideways too (the system's has a vertical bar only): lines
+    // longer than the log is wide (a drive left out and why, a report's
+    // folder) can be read to their end.
     {ctl::kLog,
      K::kList,
-     kNotify | kVScroll | kBorder | kTabStop,
+     kNotify | kVScroll | kHScroll | kBorder | kTabStop,
      kNoText,
      {10, 310, 140, 70}},
     {ctl::kTabs, K::kTabs, kTabStop | kClipChildren, kNoText, {154, 25, 438, 345}},
@@ -302,9 +305,10 @@ constexpr ControlRow kBatchExportRows[] = {
 // file's bytes.
 constexpr ControlRow kViewerRows[] = {
     {ctl::kViewerHeader, K::kField, kNoWrap, kViewerHeaderText, {38, 10, 276, 10}},
+    // Sideways too, for the long lines of a BASIC listing.
     {ctl::kViewerList,
      K::kList,
-     kVScroll | kBorder | kTabStop,
+     kVScroll | kHScroll | kBorder | kTabStop,
      kNoText,
      {4, 20, 310, 260}},
     {ctl::kViewLabel,

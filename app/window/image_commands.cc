@@ -81,7 +81,6 @@ void ImageCommands::BackupArea(ImageTarget target) {
       },
       verify_ ? ops::BackupCheck::kReadBack : ops::BackupCheck::kNone, Events());
   outcome_ = done.outcome;
-  if (!done.path.empty()) last_path_ = done.path;
   if (done.copied) {
     // The first DVHD directory sector in the sector view and status part 2;
     // the current sector stays as before the command.
@@ -101,7 +100,6 @@ void ImageCommands::RestoreImageFile(ImageTarget target, const std::string& drop
       },
       verify_, Events());
   outcome_ = done.outcome;
-  if (!done.path.empty()) last_path_ = done.path;
   if (!done.cpm) return;
   app_.ClearList(Page::kDvhd);
   app_.ClearList(Page::kCpm);

@@ -41,8 +41,6 @@ class ImageCommands {
 
   using Outcome = ops::ImageOutcome;
   Outcome outcome() const { return outcome_; }
-  // The path of the last backup file or restored image.
-  const std::string& last_path() const { return last_path_; }
 
   using Phase = ops::ImagePhase;
   // Called after every megabyte of a copy or verification.
@@ -60,7 +58,6 @@ class ImageCommands {
   Outcome outcome_ = Outcome::kNone;
   // The choosers' shared file name: what the next save chooser proposes.
   std::string file_name_;
-  std::string last_path_;
   ProgressListener listener_;
   const char* remaining_text_ = nullptr;  // of the copy under way
 };

@@ -17,6 +17,7 @@
 #include "app/texts/window_texts.h"
 #include "app/window/app.h"
 #include "core/device/pc_files.h"
+#include "core/formats/pc_file.h"
 
 namespace sektorix {
 namespace {
@@ -128,8 +129,7 @@ void App::ReportProblem() {
       {kReportLogName, Joined(ui_.log)},
   };
   for (const auto& [name, text] : files) {
-    const std::string path =
-        Utf8(std::filesystem::path(std::u8string(folder.begin(), folder.end())) / name);
+    const std::string path = JoinPcPath(folder, name);
     const PcFileStatus status = WriteReportFile(path, text);
     if (!status.ok()) {
       view_.Show(FailureBox(ReportNotWrittenText(path, status), Icon::kStop));

@@ -164,6 +164,11 @@ enum class UiPart {
   kCpmPage,
   kPicture,
 };
+// Every part, in the order a view that shows them all draws them.
+inline constexpr std::array<UiPart, 11> kAllUiParts = {
+    UiPart::kLog,      UiPart::kStatus,  UiPart::kProgress,   UiPart::kFields,
+    UiPart::kMenu,     UiPart::kDrives,  UiPart::kTabVisible, UiPart::kCurrentPage,
+    UiPart::kDvhdPage, UiPart::kCpmPage, UiPart::kPicture};
 
 struct PageState {
   std::string header;  // UTF-8

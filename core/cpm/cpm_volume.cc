@@ -89,26 +89,13 @@ void CpmVolume::Own(const std::vector<size_t>& positions, size_t offset, size_t 
   }
 }
 
-CpmChange CpmVolume::StageMark(const CpmRow& row) {
+template <typename Action>
+CpmChange CpmVolume::Stage(const CpmRow& row, size_t offset, size_t length,
+                           Action action) {
   CpmChange change;
   const std::optional<CpmFileGroup> group = FindRow(row, change);
   if (!group) return change;
-  const CpmActionResult result = MarkCpmGroup(dir_, *group);
-  change.action = result.status;
-  if (result.status != CpmActionStatus::kDone) {
-    change.status = CpmChangeStatus::kRefused;
-    return change;
-  }
-  change.changed = result.changed;
-  Own(change.changed, 0, 1);
-  return change;
-}
-
-CpmChange CpmVolume::StageUnmark(const CpmRow& row) {
-  CpmChange change;
-  const std::optional<CpmFileGroup> group = FindRow(row, change);
-  if (!group) return change;
-  const CpmActionResult result = UnmarkCpmGroup(dir_, *group, layout_);
+  const CpmActionResult result = action(*group);
   change.action = result.status;
   if (result.status != CpmActionStatus::kDone) {
     change.status = CpmChangeStatus::kRefused;
@@ -116,23 +103,22 @@ CpmChange CpmVolume::StageUnmark(const CpmRow& row) {
   }
   change.changed = result.changed;
   change.kept = result.kept;
-  Own(change.changed, 0, 1);
+  Own(change.changed, offset, length);
   return change;
 }
 
+CpmChange CpmVolume::StageMark(const CpmRow& row) {
+  return Stage(row, 0, 1, [&](const CpmFileGroup& g) { return MarkCpmGroup(dir_, g); });
+}
+
+CpmChange CpmVolume::StageUnmark(const CpmRow& row) {
+  return Stage(row, 0, 1,
+               [&](const CpmFileGroup& g) { return UnmarkCpmGroup(dir_, g, layout_); });
+}
+
 CpmChange CpmVolume::StageRename(const CpmRow& row, std::string_view name11) {
-  CpmChange change;
-  const std::optional<CpmFileGroup> group = FindRow(row, change);
-  if (!group) return change;
-  const CpmActionResult result = RenameCpmGroup(dir_, *group, name11);
-  change.action = result.status;
-  if (result.status != CpmActionStatus::kDone) {
-    change.status = CpmChangeStatus::kRefused;
-    return change;
-  }
-  change.changed = result.changed;
-  Own(change.changed, 1, 11);
-  return change;
+  return Stage(row, 1, 11,
+               [&](const CpmFileGroup& g) { return RenameCpmGroup(dir_, g, name11); });
 }
 
 CpmChange CpmVolume::StageAdd(std::string_view name11, std::span<const uint8_t> data) {

@@ -111,10 +111,6 @@ class CpmVolume {
       : device_(device), layout_(layout), map_(map) {}
 
   const CpmDriveLayout& layout() const { return layout_; }
-  // The directory's sectors on the medium.
-  SectorRange DirectorySectors() const {
-    return {layout_.first_sector, layout_.DirectoryBytes() / kSectorSize};
-  }
 
   // Reads the directory image (dir_entries entries) in one transfer; false
   // when it did not come wholly. What was not read stays zero and lists as
@@ -161,6 +157,11 @@ class CpmVolume {
   // stay written (each holds whole entries whose data are on the medium);
   // the image is then read again, so that it shows the medium.
   CpmCommit Commit();
+  // The commit of a change staged before (or of all that are staged, for
+  // an empty CpmChange), with what it wrote in `commit` and the status it
+  // ends with: kDataNotWritten (io: the data's flush) or kNotWritten when
+  // the commit failed. A change that was not done is returned as it is.
+  CpmChange Commit(CpmChange change);
 
   // The file's bytes (ReadCpmFile), at most `limit` of them.
   CpmFileData ReadFile(const CpmFileGroup& group, uint64_t limit = UINT64_MAX) const;
@@ -170,7 +171,10 @@ class CpmVolume {
   std::optional<CpmFileGroup> FindRow(const CpmRow& row, CpmChange& change) const;
   // Takes a staged change's positions and the bytes of each entry it owns.
   void Own(const std::vector<size_t>& positions, size_t offset, size_t length);
-  CpmChange Commit(CpmChange change);
+  // Mark, unmark, rename: `action(group)` changes the row's group in the
+  // image; the changed entries' bytes [offset, offset + length) are owned.
+  template <typename Action>
+  CpmChange Stage(const CpmRow& row, size_t offset, size_t length, Action action);
 
   SectorDevice* device_;
   CpmDriveLayout layout_;

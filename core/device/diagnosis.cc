@@ -71,14 +71,6 @@ DiagnosisGroup& Diagnosis::Add(std::string kind, std::string name) {
   return groups.back();
 }
 
-std::vector<const DiagnosisGroup*> Diagnosis::OfKind(const std::string& kind) const {
-  std::vector<const DiagnosisGroup*> found;
-  for (const DiagnosisGroup& group : groups) {
-    if (group.kind == kind) found.push_back(&group);
-  }
-  return found;
-}
-
 std::string HexBytes(const uint8_t* bytes, size_t count) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;

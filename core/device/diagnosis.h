@@ -61,8 +61,6 @@ struct DiagnosisGroup {
 struct Diagnosis {
   std::vector<DiagnosisGroup> groups;
   DiagnosisGroup& Add(std::string kind, std::string name = {});
-  // The groups of one kind, in order.
-  std::vector<const DiagnosisGroup*> OfKind(const std::string& kind) const;
 };
 
 // This system and its drives, and `medium` (a drive or an image file; empty

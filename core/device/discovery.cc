@@ -10,6 +10,14 @@ bool IsModuleSize(uint64_t bytes) {
   return mib > 100 && mib < 600;
 }
 
+DiskVerdict ModuleVerdict(const DiskFacts& facts) {
+  if (!facts.usb && !facts.removable) return DiskVerdict::kNotRemovable;
+  if (facts.friendly_name.empty()) return DiskVerdict::kNoName;
+  if (!facts.size_bytes) return DiskVerdict::kNoSize;
+  if (!IsModuleSize(*facts.size_bytes)) return DiskVerdict::kNotModuleSize;
+  return DiskVerdict::kOffered;
+}
+
 const char* DiskVerdictName(DiskVerdict verdict) {
   switch (verdict) {
     case DiskVerdict::kOffered:

@@ -50,6 +50,10 @@ struct DiskFacts {
 // whole MiB (105,906,176 to 629,145,599 bytes).
 bool IsModuleSize(uint64_t bytes);
 
+// The verdict of the facts a disk's answers gave: on USB or removable,
+// named, of module size (kOffered), or the first of these it fails.
+DiskVerdict ModuleVerdict(const DiskFacts& facts);
+
 // A vendor, model or product text as the system reports it: control
 // characters become blanks, blanks around the text are removed.
 std::string CleanDeviceText(std::string text);

@@ -87,17 +87,7 @@ std::vector<DiskFacts> ExamineBlockDisks(const std::string& sysfs_root,
         ParseUnsigned(ReadAttribute(entry / "size").value_or(""));
     if (sectors && *sectors <= (uint64_t{1} << 40)) disk.size_bytes = *sectors * 512;
 
-    if (!disk.removable && !disk.usb) {
-      disk.verdict = DiskVerdict::kNotRemovable;
-    } else if (disk.friendly_name.empty()) {
-      disk.verdict = DiskVerdict::kNoName;
-    } else if (!disk.size_bytes) {
-      disk.verdict = DiskVerdict::kNoSize;
-    } else if (!IsModuleSize(*disk.size_bytes)) {
-      disk.verdict = DiskVerdict::kNotModuleSize;
-    } else {
-      disk.verdict = DiskVerdict::kOffered;
-    }
+    disk.verdict = ModuleVerdict(disk);
   }
   std::sort(disks.begin(), disks.end(), [](const DiskFacts& a, const DiskFacts& b) {
     return a.device_path < b.device_path;

@@ -70,17 +70,7 @@ void Query(Win32Api& api, HANDLE handle, DriveFacts& facts) {
   }
   if (!facts.size_bytes) facts.native = api.LastError();
 
-  if (!facts.usb && !facts.removable) {
-    facts.verdict = DiskVerdict::kNotRemovable;
-  } else if (facts.friendly_name.empty()) {
-    facts.verdict = DiskVerdict::kNoName;
-  } else if (!facts.size_bytes) {
-    facts.verdict = DiskVerdict::kNoSize;
-  } else if (!IsModuleSize(*facts.size_bytes)) {
-    facts.verdict = DiskVerdict::kNotModuleSize;
-  } else {
-    facts.verdict = DiskVerdict::kOffered;
-  }
+  facts.verdict = ModuleVerdict(facts);
 }
 
 // Drive `number`, opened with no data access; nullopt when there is none.

@@ -245,6 +245,15 @@ IoResult PcFileWriter::ReadAt(uint64_t offset, void* buffer, size_t length) {
   return ReadHandle(*handle_, offset, buffer, length);
 }
 
+PcFileBatch::PcFileBatch() = default;
+
+PcFileBatch::~PcFileBatch() = default;  // the writers remove their files
+
+std::vector<PcFileBatch::Result> PcFileBatch::Commit() {
+  CommitStaged();
+  return std::move(results_);
+}
+
 uint64_t PcFileBatch::StagedBytes(const std::string& final_path) const {
   for (auto it = staged_.rbegin(); it != staged_.rend(); ++it) {
     if ((*it)->final_path() == final_path) return (*it)->appended();

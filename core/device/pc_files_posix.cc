@@ -320,10 +320,6 @@ bool RoomForAnotherFile(size_t open_files) {
 
 }  // namespace
 
-PcFileBatch::PcFileBatch() = default;
-
-PcFileBatch::~PcFileBatch() = default;  // the writers remove their files
-
 PcFileStatus PcFileBatch::Stage(std::unique_ptr<PcFileWriter> writer) {
   if (!RoomForAnotherFile(staged_.size())) CommitStaged();
   // The data are flushed with the file system's at Commit.
@@ -371,11 +367,6 @@ void PcFileBatch::CommitStaged() {
     close(fd);
   }
   staged_.clear();
-}
-
-std::vector<PcFileBatch::Result> PcFileBatch::Commit() {
-  CommitStaged();
-  return std::move(results_);
 }
 
 // --- Leftovers of killed writers ------------------------------------------------

@@ -538,10 +538,6 @@ PcFileStatus PcFileWriter::Commit() {
 
 // --- Batch --------------------------------------------------------------------
 
-PcFileBatch::PcFileBatch() = default;
-
-PcFileBatch::~PcFileBatch() = default;  // the writers remove their files
-
 PcFileStatus PcFileBatch::Stage(std::unique_ptr<PcFileWriter> writer) {
   // Each file is flushed now; the renames wait for Commit. A program may
   // keep thousands of files open on Windows.
@@ -557,11 +553,6 @@ void PcFileBatch::CommitStaged() {
     results_.push_back({writer->final_path(), writer->Rename()});
   }
   staged_.clear();
-}
-
-std::vector<PcFileBatch::Result> PcFileBatch::Commit() {
-  CommitStaged();
-  return std::move(results_);
 }
 
 // --- Leftovers of killed writers ------------------------------------------------

@@ -117,9 +117,6 @@ class PhysicalDrive : public SectorDevice {
   // can no longer be opened so, keeps the writer's handle and refuses
   // writes). Nothing to give back: nothing done.
   WriteRelease DropWriteAccess();
-  // Whether the drive said at opening that it cannot be written
-  // (IOCTL_DISK_IS_WRITABLE, the read-only disk attribute).
-  bool write_protected() const { return write_protected_; }
 
   // Transfers stop at the end of the drive (short, then 0 bytes); a write at
   // or behind the end fails with ENOSPC, any write without write access with
@@ -167,6 +164,8 @@ class PhysicalDrive : public SectorDevice {
   std::vector<HANDLE> locked_volumes_;
   MediumAccess access_;
   bool writing_ = false;  // holds write access
+  // The drive said at opening that it cannot be written
+  // (IOCTL_DISK_IS_WRITABLE, the read-only disk attribute).
   bool write_protected_ = false;
   uint32_t refusal_native_ = 0;
   uint32_t layout_notice_failure_ = 0;

@@ -102,9 +102,7 @@ int LockFd(int fd, FileLock lock, const LockWait& wait, bool converting) {
 bool TakeLockNow(int fd) {
   int error = 0;
   bool used_flock = false;
-  if (TryLock(fd, FileLock::kExclusive, error, used_flock) != LockTry::kTaken)
-    return false;
-  return true;
+  return TryLock(fd, FileLock::kExclusive, error, used_flock) == LockTry::kTaken;
 }
 
 int FlockFd(int fd, FileLock lock, const LockWait& wait, bool converting) {

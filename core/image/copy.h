@@ -13,10 +13,9 @@
 //   PcWriterCreate file = PcFileWriter::Create(path);                // pc_files.h
 //   PassDigests digests;
 //   CopyResult r = BackupToFile(device, span, *file.writer, bulk, progress, &digests);
-//   if (r.ok()) r = VerifyBackupFile(device, span, *file.writer, digests, bulk,
-//   progress);
-//   // or, reading the medium a second time: VerifyBackup(device, span, *file.writer,
-//   ...) if (r.ok()) ... file.writer->Commit(): only now is the backup under `path`
+//   if (r.ok()) r = VerifyBackupFile(device, span, *file.writer, digests, bulk);
+//   // (or, reading the medium a second time: VerifyBackup(device, span, ...))
+//   if (r.ok()) ... file.writer->Commit(): only now is the backup under `path`
 //
 //   PcReaderOpen image = PcFileReader::Open(path);   // the one opening of the image
 //   ImageRecognition rec = RecognizeImage(*image.reader, ...);        // lci.h

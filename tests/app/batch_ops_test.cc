@@ -18,27 +18,12 @@
 #include "core/cpm/cpm_volume.h"
 #include "core/dvhd/listing.h"
 #include "tests/support/app/media.h"
+#include "tests/support/app/talk_doubles.h"
 #include "tests/support/core/counting_device.h"
 #include "tests/support/core/fixtures.h"
 
 namespace sektorix::testing {
 namespace {
-
-// Yes to every question, and the boxes kept.
-class YesConfirmation : public Confirmation {
- public:
-  Answer Confirm(const MessageBox& box) override {
-    boxes.push_back(box);
-    return box.buttons == Buttons::kOk ? Answer::kOk : Answer::kYes;
-  }
-  std::vector<MessageBox> boxes;
-};
-
-class NoLog : public MessageLog {
- public:
-  void Log(const std::string&) override {}
-  void Clear() override {}
-};
 
 class BatchOpsTest : public ::testing::Test {
  protected:
@@ -57,8 +42,8 @@ class BatchOpsTest : public ::testing::Test {
 
   MediaStore store_;
   Session session_;
-  YesConfirmation confirm_;
-  NoLog log_;
+  ScriptedConfirmation confirm_;
+  LineLog log_;
   std::string dir_;
 };
 
@@ -201,9 +186,8 @@ TEST_F(BatchOpsTest, CpmBatchesReadTheDirectoryOnceAndWriteEachSectorOnce) {
     SCOPED_TRACE(set ? "delete" : "undelete");
     counts->Reset();
     CpmVolume v = ops::CpmBatchVolume(session_, log_, kCpmDriveC);
-    const ops::CpmSelection all =
-        ops::SelectCpmFiles(ops::ListedOf(session_, v), {"*.*"},
-                            set ? ops::CpmPick::kMark : ops::CpmPick::kUnmark);
+    const ops::CpmSelection all = ops::SelectCpmFiles(
+        ops::ListedOf(v), {"*.*"}, set ? ops::CpmPick::kMark : ops::CpmPick::kUnmark);
     ASSERT_EQ(all.rows.size(), 2048u);
     const ops::BatchOutcome o = ops::MarkCpmFiles(session_, talk(), v, all.rows, set);
     EXPECT_EQ(o.done(), 2048u);

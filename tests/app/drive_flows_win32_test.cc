@@ -108,13 +108,6 @@ class DriveFlowsTest : public ::testing::Test {
   std::unique_ptr<App> app_;
 };
 
-template <typename T>
-void OnDialog(RecordingView& view, std::function<void(T&)> act) {
-  view.on_dialog = [act](DialogModel& m) {
-    if (auto* d = dynamic_cast<T*>(&m)) act(*d);
-  };
-}
-
 // Erasing the whole medium and a complete restore write sector 0 last and
 // tell Windows of the new partition table once, while the volume is still
 // locked; the volume manager mounts nothing meanwhile (the drive is held
@@ -183,7 +176,7 @@ TEST_F(DriveFlowsTest, DvhdChangesTellWindowsNothing) {
   app_->Start();
   ASSERT_TRUE(app_->recognized());
   view_.answers = {Answer::kYes};
-  OnDialog<DvhdActionDialog>(view_, [](DvhdActionDialog& d) { d.SetMark(); });
+  view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.SetMark(); });
   app_->DoubleClickLine(Page::kDvhd, 0);
   view_.on_dialog = [](DialogModel& m) {
     if (auto* d = dynamic_cast<DvhdActionDialog*>(&m)) d->Rename();
@@ -193,7 +186,7 @@ TEST_F(DriveFlowsTest, DvhdChangesTellWindowsNothing) {
     }
   };
   app_->DoubleClickLine(Page::kDvhd, 0);
-  OnDialog<ImportDialog>(view_, [dir](ImportDialog& d) {
+  view_.OnDialog<ImportDialog>([dir](ImportDialog& d) {
     d.SetPath(dir + "/ADD_1000_11FF_1000.BIN");
     d.Add();
   });

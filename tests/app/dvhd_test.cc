@@ -72,13 +72,6 @@ class DvhdTest : public ::testing::Test {
   }
   const Lines& list() { return app_->ui().page(Page::kDvhd).lines; }
   std::string field(Field f) { return app_->ui().FieldText(f); }
-  // Acts inside the dialog of type T when it opens.
-  template <typename T>
-  void OnDialog(std::function<void(T&)> act) {
-    view_.on_dialog = [act](DialogModel& m) {
-      if (auto* d = dynamic_cast<T*>(&m)) act(*d);
-    };
-  }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = dir_ + "/" + name;
     WriteFile(path, bytes);
@@ -87,7 +80,7 @@ class DvhdTest : public ::testing::Test {
   // Adds a PC file through the add dialog; true when it was added.
   bool Add(const std::string& path, std::function<void(ImportDialog&)> adjust = {}) {
     bool added = false;
-    OnDialog<ImportDialog>([&](ImportDialog& d) {
+    view_.OnDialog<ImportDialog>([&](ImportDialog& d) {
       d.SetPath(path);
       if (adjust) adjust(d);
       if (d.add_enabled()) added = d.Add();
@@ -322,7 +315,7 @@ TEST_F(DvhdTest, MarksAndRenameChangeExactlyTheirBytes) {
   std::vector<uint8_t> expected = medium().data();
 
   // "No" to the question changes nothing and leaves the dialog open.
-  OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) {
+  view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) {
     EXPECT_TRUE(d.delete_enabled());
     EXPECT_FALSE(d.undelete_enabled());
     d.SetMark();
@@ -334,7 +327,7 @@ TEST_F(DvhdTest, MarksAndRenameChangeExactlyTheirBytes) {
   EXPECT_EQ(view_.boxes.back().text, "002   TWO             ");
   EXPECT_EQ(medium().data(), expected);
 
-  OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.SetMark(); });
+  view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.SetMark(); });
   view_.answers = {Answer::kYes};
   app_->DoubleClickLine(Page::kDvhd, 1);
   expected[status_byte] = 0x00;
@@ -344,7 +337,7 @@ TEST_F(DvhdTest, MarksAndRenameChangeExactlyTheirBytes) {
   EXPECT_EQ(field(Field::kFiles), "2");
   EXPECT_EQ(field(Field::kFree), "4031");
 
-  OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) {
+  view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) {
     EXPECT_FALSE(d.delete_enabled());
     EXPECT_TRUE(d.undelete_enabled());
     d.RemoveMark();
@@ -354,8 +347,8 @@ TEST_F(DvhdTest, MarksAndRenameChangeExactlyTheirBytes) {
   EXPECT_EQ(medium().data(), expected);
 
   // Rename: a leading blank and small letters, only name and type change.
-  OnDialog<DvhdActionDialog>([this](DvhdActionDialog& d) {
-    OnDialog<DvhdRenameDialog>([](DvhdRenameDialog& r) {
+  view_.OnDialog<DvhdActionDialog>([this](DvhdActionDialog& d) {
+    view_.OnDialog<DvhdRenameDialog>([](DvhdRenameDialog& r) {
       EXPECT_EQ(r.name(), "TWO             ");
       EXPECT_EQ(r.type_index(), TypeIndexInTable('T'));
       r.SetName(" neuer name ist zu lang");
@@ -382,8 +375,8 @@ TEST_F(DvhdTest, ExtractionWritesTheChosenFormatIntoTheFolder) {
   const std::string folder = TempDir();
   auto extract = [&](int format, std::optional<std::string> name = std::nullopt) {
     bool written = false;
-    OnDialog<DvhdActionDialog>([&](DvhdActionDialog& d) {
-      OnDialog<ExportDialog>([&](ExportDialog& e) {
+    view_.OnDialog<DvhdActionDialog>([&](DvhdActionDialog& d) {
+      view_.OnDialog<ExportDialog>([&](ExportDialog& e) {
         EXPECT_EQ(e.format_index(), 0);
         EXPECT_EQ(e.name(), "../../x");
         e.SetFormatIndex(format);
@@ -427,7 +420,7 @@ TEST_F(DvhdTest, DamagedEntriesAreNotExtracted) {
   Start();
   for (int line = 0; line < 3; ++line) {
     view_.Clear();
-    OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.Extract(); });
+    view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.Extract(); });
     app_->DoubleClickLine(Page::kDvhd, line);
     ASSERT_EQ(view_.boxes.size(), 1u) << line;
     EXPECT_EQ(view_.boxes[0].caption, "Fehler");
@@ -552,7 +545,7 @@ TEST_F(DvhdTest, ReadOnlyMediaRefuseEveryWriteBeforeAsking) {
   view_.Clear();
   app_->PressButton(Page::kDvhd, button::kAddFile);
   EXPECT_EQ(view_.Captions(), Lines{"Fehler"});
-  OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) {
+  view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) {
     d.SetMark();
     d.RemoveMark();
     d.Rename();

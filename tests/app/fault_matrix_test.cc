@@ -44,13 +44,6 @@ void Prepare(MemoryDevice& m) {
   std::memcpy(m.data().data() + 2016 * 512 + 32, two.data(), 32);
 }
 
-template <typename T>
-void OnDialog(RecordingView& view, std::function<void(T&)> act) {
-  view.on_dialog = [act](DialogModel& m) {
-    if (auto* d = dynamic_cast<T*>(&m)) act(*d);
-  };
-}
-
 // Every live DVHD entry must point at data the flow meant to be there: an
 // entry at a location the medium had before keeps that location's data, a new
 // one points at the bytes of the file added (0x5A). (A marked entry's data may
@@ -112,7 +105,7 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
        }},
       {"DVHD add",
        [dir](App& app, RecordingView& view) {
-         OnDialog<ImportDialog>(view, [dir](ImportDialog& d) {
+         view.OnDialog<ImportDialog>([dir](ImportDialog& d) {
            d.SetPath(dir + "/ADD_1000_11FF_1000.BIN");
            d.Add();
          });
@@ -121,12 +114,12 @@ TEST(FaultMatrixTest, WritingFlowsReportFaultsAndNeverLeaveDanglingEntries) {
       {"DVHD set mark",
        [](App& app, RecordingView& view) {
          view.answers = {Answer::kYes};
-         OnDialog<DvhdActionDialog>(view, [](DvhdActionDialog& d) { d.SetMark(); });
+         view.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.SetMark(); });
          app.DoubleClickLine(Page::kDvhd, 0);
        }},
       {"DVHD remove mark",
        [](App& app, RecordingView& view) {
-         OnDialog<DvhdActionDialog>(view, [](DvhdActionDialog& d) { d.RemoveMark(); });
+         view.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.RemoveMark(); });
          app.DoubleClickLine(Page::kDvhd, 1);
        }},
       {"DVHD rename",
@@ -267,7 +260,7 @@ TEST(FaultMatrixTest, CpmFlowsReportFaultsAndNeverLeaveDanglingEntries) {
        [choose_c](App& app, RecordingView& view) {
          choose_c(app);
          view.answers = {Answer::kYes};
-         OnDialog<CpmActionDialog>(view, [](CpmActionDialog& d) { d.SetMark(); });
+         view.OnDialog<CpmActionDialog>([](CpmActionDialog& d) { d.SetMark(); });
          app.DoubleClickLine(Page::kCpm, 0);
        }},
       {"CP/M rename",

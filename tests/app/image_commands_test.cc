@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/window/app.h"
+#include "core/device/forwarding_device.h"
 #include "core/image/lci.h"
 #include "tests/support/app/media.h"
 #include "tests/support/app/recording_view.h"
@@ -77,63 +78,45 @@ class StatusView : public RecordingView {
 
 // Corrupts one byte of every read that covers `offset`, after `clean` such
 // reads passed untouched: a difference between writing and reading back.
-class CorruptingDevice : public SectorDevice {
+class CorruptingDevice : public ForwardingDevice {
  public:
   CorruptingDevice(std::unique_ptr<SectorDevice> inner, uint64_t offset, int clean)
-      : inner_(std::move(inner)), offset_(offset), clean_(clean) {}
+      : ForwardingDevice(std::move(inner)), offset_(offset), clean_(clean) {}
   IoResult Read(uint64_t offset, void* buffer, size_t length) override {
-    IoResult r = inner_->Read(offset, buffer, length);
+    IoResult r = inner().Read(offset, buffer, length);
     if (r.ok() && offset <= offset_ && offset_ < offset + r.bytes && clean_-- <= 0) {
       static_cast<uint8_t*>(buffer)[offset_ - offset] ^= 0x40;
     }
     return r;
   }
-  IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
-    return inner_->Write(offset, buffer, length);
-  }
-  std::optional<uint64_t> Length() const override { return inner_->Length(); }
-  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
-  int Flush() override { return inner_->Flush(); }
-  bool ReadOnly() const override { return inner_->ReadOnly(); }
-  void DropCache(uint64_t offset, uint64_t length) override {
-    inner_->DropCache(offset, length);
-  }
 
  private:
-  std::unique_ptr<SectorDevice> inner_;
   uint64_t offset_;
   int clean_;
 };
 
 // Tells what is done to the medium before it is done: each read and write
 // with its offset, and each flush.
-class WatchedDevice : public SectorDevice {
+class WatchedDevice : public ForwardingDevice {
  public:
   enum class Event { kRead, kWrite, kFlush };
   using Watch = std::function<void(Event event, uint64_t offset)>;
   WatchedDevice(std::unique_ptr<SectorDevice> inner, Watch watch)
-      : inner_(std::move(inner)), watch_(std::move(watch)) {}
+      : ForwardingDevice(std::move(inner)), watch_(std::move(watch)) {}
   IoResult Read(uint64_t offset, void* buffer, size_t length) override {
     watch_(Event::kRead, offset);
-    return inner_->Read(offset, buffer, length);
+    return inner().Read(offset, buffer, length);
   }
   IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
     watch_(Event::kWrite, offset);
-    return inner_->Write(offset, buffer, length);
+    return inner().Write(offset, buffer, length);
   }
-  std::optional<uint64_t> Length() const override { return inner_->Length(); }
-  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
   int Flush() override {
     watch_(Event::kFlush, 0);
-    return inner_->Flush();
-  }
-  bool ReadOnly() const override { return inner_->ReadOnly(); }
-  void DropCache(uint64_t offset, uint64_t length) override {
-    inner_->DropCache(offset, length);
+    return inner().Flush();
   }
 
  private:
-  std::unique_ptr<SectorDevice> inner_;
   Watch watch_;
 };
 

@@ -2,7 +2,6 @@
 // scripted answers through the Confirmation, outcomes as values.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,32 +12,11 @@
 #include "app/session.h"
 #include "app/texts/medium_texts.h"
 #include "tests/support/app/media.h"
+#include "tests/support/app/talk_doubles.h"
 #include "tests/support/core/counting_device.h"
 
 namespace sektorix::testing {
 namespace {
-
-// Answers questions from a script (Yes when it runs out) and records every box.
-class ScriptedConfirmation : public Confirmation {
- public:
-  Answer Confirm(const MessageBox& box) override {
-    boxes.push_back(box);
-    if (box.buttons == Buttons::kOk) return Answer::kOk;
-    if (answers.empty()) return Answer::kYes;
-    const Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  std::deque<Answer> answers;
-  std::vector<MessageBox> boxes;
-};
-
-class LineLog : public MessageLog {
- public:
-  void Log(const std::string& line) override { lines.push_back(line); }
-  void Clear() override { lines.clear(); }
-  std::vector<std::string> lines;
-};
 
 class OpsTest : public ::testing::Test {
  protected:

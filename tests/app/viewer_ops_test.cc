@@ -13,34 +13,19 @@
 #include "core/util/crc.h"
 #include "core/util/text.h"
 #include "core/viewer/view_choice.h"
+#include "tests/support/app/talk_doubles.h"
 #include "tests/support/core/fixtures.h"
 #include "tests/support/core/view_fixtures.h"
 
-namespace sektorix {
+namespace sektorix::testing {
 namespace {
-
-class Boxes : public Confirmation {
- public:
-  Answer Confirm(const MessageBox& box) override {
-    boxes.push_back(box);
-    return box.buttons == Buttons::kOk ? Answer::kOk : Answer::kYes;
-  }
-  std::vector<MessageBox> boxes;
-};
-
-class Lines : public MessageLog {
- public:
-  void Log(const std::string& line) override { lines.push_back(line); }
-  void Clear() override { lines.clear(); }
-  std::vector<std::string> lines;
-};
 
 TEST(PictureAddTest, APictureFromThePcIsProposedAsAPix) {
   const std::string dir = TempDir();
   const std::vector<uint8_t> grid = GridPix();
   ASSERT_TRUE(WriteFile(dir + "/Gitter.png", PngOfPicture(PictureOfPix(grid))));
-  Boxes confirm;
-  Lines log;
+  ScriptedConfirmation confirm;
+  LineLog log;
   const ops::DvhdAddProposal p =
       ops::AnalyseDvhdAdd(dir + "/Gitter.png", 2048, {confirm, log});
   ASSERT_TRUE(p.accepted);
@@ -83,8 +68,8 @@ TEST(PictureAddTest, AScaledPictureSaysSoInTheLog) {
     }
   }
   ASSERT_TRUE(WriteFile(dir + "/gross.png", GreyPng(1024, 512, big)));
-  Boxes confirm;
-  Lines log;
+  ScriptedConfirmation confirm;
+  LineLog log;
   const ops::DvhdAddProposal p =
       ops::AnalyseDvhdAdd(dir + "/gross.png", 2048, {confirm, log});
   ASSERT_TRUE(p.accepted);
@@ -112,4 +97,4 @@ TEST(PictureAddTest, TheViewChoiceFollowsThePixProposal) {
 }
 
 }  // namespace
-}  // namespace sektorix
+}  // namespace sektorix::testing

@@ -59,16 +59,9 @@ class WindowBatchTest : public ::testing::Test {
     EXPECT_TRUE(WriteFile(path, bytes));
     return path;
   }
-  // Acts inside every dialog of type T that opens.
-  template <typename T>
-  void OnDialog(std::function<void(T&)> act) {
-    view_.on_dialog = [act](DialogModel& m) {
-      if (auto* d = dynamic_cast<T*>(&m)) act(*d);
-    };
-  }
   // Drops the files, taking each add dialog's proposal as it stands.
   void DropAll(const std::vector<std::string>& paths) {
-    OnDialog<ImportDialog>([](ImportDialog& d) { d.Add(); });
+    view_.OnDialog<ImportDialog>([](ImportDialog& d) { d.Add(); });
     app_->DropFilesOnList(Page::kDvhd, paths);
     view_.on_dialog = nullptr;
     view_.Clear();
@@ -178,7 +171,7 @@ TEST_F(WithThreeFiles, MarksOfSeveralFilesAskOnceAndEndWithASummary) {
 TEST_F(WithThreeFiles, ExtractAllWritesEachFileAsProposedIntoTheFolder) {
   const std::string out = TempDir();
   int opened = 0;
-  OnDialog<BatchExportDialog>([&](BatchExportDialog& d) {
+  view_.OnDialog<BatchExportDialog>([&](BatchExportDialog& d) {
     ++opened;
     EXPECT_EQ(d.prompt(), "3 Dateien extrahieren nach:");
     EXPECT_EQ(d.FormatChoices().front(), "wie vorgeschlagen");
@@ -206,7 +199,7 @@ TEST_F(WithThreeFiles, ExtractAllWritesEachFileAsProposedIntoTheFolder) {
   const std::string bin = TempDir();
   WriteFile(bin + "/BILD_8000_BFFF_0000.BIN", std::string("old"));
   view_.Clear();
-  OnDialog<BatchExportDialog>([&](BatchExportDialog& d) {
+  view_.OnDialog<BatchExportDialog>([&](BatchExportDialog& d) {
     d.SetFormatIndex(1);  // BIN
     d.SetFolder(bin);
     d.Extract();
@@ -251,7 +244,7 @@ TEST_F(WindowBatchTest, ADropOfSeveralFilesAddsThemWithAcceptAllAndASummary) {
       Write("D.BIN", PatternBytes(256, 4)),  // no name, no addresses: a notice
   };
   std::vector<std::string> positions;
-  OnDialog<ImportDialog>([&](ImportDialog& d) {
+  view_.OnDialog<ImportDialog>([&](ImportDialog& d) {
     positions.push_back(d.batch_position());
     if (d.path() == paths[0]) {
       d.AcceptAll();
@@ -286,7 +279,7 @@ TEST_F(WindowBatchTest, ADropOfSeveralFilesAddsThemWithAcceptAllAndASummary) {
   // One file dropped: the add dialog as before, without the batch's parts.
   view_.Clear();
   bool single = false;
-  OnDialog<ImportDialog>([&](ImportDialog& d) {
+  view_.OnDialog<ImportDialog>([&](ImportDialog& d) {
     single = !d.in_batch() && d.path() == paths[0];
     d.Close();
   });
@@ -306,7 +299,7 @@ TEST_F(WithThreeFiles, TheViewerOpensInTheViewOfferedFirstAndSwitches) {
 
   std::vector<FileView> first;
   Lines z80, text, hex;
-  OnDialog<ViewerDialog>([&](ViewerDialog& v) {
+  view_.OnDialog<ViewerDialog>([&](ViewerDialog& v) {
     first.push_back(v.view());
     EXPECT_TRUE(v.offers_views());
     EXPECT_EQ(v.ViewChoices(), (Lines{"Hex", "Z80-Code", "Text", "BASIC", "Bild"}));
@@ -372,7 +365,7 @@ TEST_F(CpmBatchTest, ADropOffersAcceptAllAtTheFirstQuestion) {
       Write("THREE.DAT", PatternBytes(1000, 3)),
   };
   int name_dialogs = 0;
-  OnDialog<CpmNameDialog>([&](CpmNameDialog& d) {
+  view_.OnDialog<CpmNameDialog>([&](CpmNameDialog& d) {
     ++name_dialogs;
     d.Close();  // cancelled: that file is left out
   });
@@ -395,7 +388,7 @@ TEST_F(CpmBatchTest, ADropOffersAcceptAllAtTheFirstQuestion) {
   }
   ASSERT_GE(two, 0);
   Lines shown;
-  OnDialog<ViewerDialog>([&](ViewerDialog& v) {
+  view_.OnDialog<ViewerDialog>([&](ViewerDialog& v) {
     EXPECT_EQ(v.view(), FileView::kText);
     shown = v.shown_lines();
   });

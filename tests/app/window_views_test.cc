@@ -37,7 +37,7 @@ class WindowViewsTest : public ::testing::Test {
     app_->Start();
     const std::vector<uint8_t> program = BasicProgram(FixtureBasicLines());
     const std::string text = "Gr}~e aus dem LLC2\r\n";
-    OnDialog<ImportDialog>([](ImportDialog& d) {
+    view_.OnDialog<ImportDialog>([](ImportDialog& d) {
       if (d.path().ends_with(".bin") && d.name() == "PROG") d.SetTypeIndex(1);
       if (d.path().ends_with(".txt")) {
         d.SetName("BRIEF");
@@ -64,15 +64,9 @@ class WindowViewsTest : public ::testing::Test {
     EXPECT_TRUE(WriteFile(path, bytes));
     return path;
   }
-  template <typename T>
-  void OnDialog(std::function<void(T&)> act) {
-    view_.on_dialog = [act](DialogModel& m) {
-      if (auto* d = dynamic_cast<T*>(&m)) act(*d);
-    };
-  }
   // The viewer of line `line` through the list's "Anzeigen".
   void View(int line, std::function<void(ViewerDialog&)> act) {
-    OnDialog<ViewerDialog>(std::move(act));
+    view_.OnDialog<ViewerDialog>(std::move(act));
     app_->SelectLines(Page::kDvhd, {line});
     app_->ContextAction(Page::kDvhd, ContextId::kView);
     view_.on_dialog = nullptr;
@@ -175,7 +169,7 @@ TEST_F(WindowViewsTest, APictureFromThePcWithItsPreviewAndDithering) {
   const std::string grey =
       Write("grau.png", GreyPng(256, 128, std::vector<uint8_t>(256 * 128, 102)));
   bool opened = false;
-  OnDialog<ImportDialog>([&](ImportDialog& d) {
+  view_.OnDialog<ImportDialog>([&](ImportDialog& d) {
     opened = true;
     view_.chosen_files = {grey};
     d.ChooseFile();

@@ -63,13 +63,6 @@ class RacingView : public RecordingView {
   }
 };
 
-template <typename T>
-void OnDialog(RecordingView& view, std::function<void(T&)> act) {
-  view.on_dialog = [act](DialogModel& m) {
-    if (auto* d = dynamic_cast<T*>(&m)) act(*d);
-  };
-}
-
 std::array<uint8_t, 32> DvhdEntry(const char* name, uint8_t status, uint8_t sector) {
   std::array<uint8_t, 32> e{};
   std::memset(e.data(), ' ', 16);
@@ -177,7 +170,7 @@ std::vector<Flow> WritingFlows(const std::string& dir) {
   return {
       {"DVHD add",
        [dir](App& app, RecordingView& view) {
-         OnDialog<ImportDialog>(view, [dir](ImportDialog& d) {
+         view.OnDialog<ImportDialog>([dir](ImportDialog& d) {
            d.SetPath(dir + "/NEU_1000_11FF_1000.BIN");
            d.Add();
          });
@@ -186,12 +179,12 @@ std::vector<Flow> WritingFlows(const std::string& dir) {
       {"DVHD set mark",
        [](App& app, RecordingView& view) {
          view.answers = {Answer::kYes};
-         OnDialog<DvhdActionDialog>(view, [](DvhdActionDialog& d) { d.SetMark(); });
+         view.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.SetMark(); });
          app.DoubleClickLine(Page::kDvhd, 0);
        }},
       {"DVHD remove mark",
        [](App& app, RecordingView& view) {
-         OnDialog<DvhdActionDialog>(view, [](DvhdActionDialog& d) { d.RemoveMark(); });
+         view.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.RemoveMark(); });
          app.DoubleClickLine(Page::kDvhd, 1);
        }},
       {"DVHD rename",
@@ -220,14 +213,14 @@ std::vector<Flow> WritingFlows(const std::string& dir) {
        [drive_c](App& app, RecordingView& view) {
          drive_c(app);
          view.answers = {Answer::kYes};
-         OnDialog<CpmActionDialog>(view, [](CpmActionDialog& d) { d.SetMark(); });
+         view.OnDialog<CpmActionDialog>([](CpmActionDialog& d) { d.SetMark(); });
          app.DoubleClickLine(Page::kCpm, 0);
        }},
       {"CP/M remove mark",
        [drive_c](App& app, RecordingView& view) {
          drive_c(app);
          view.answers = {Answer::kYes};
-         OnDialog<CpmActionDialog>(view, [](CpmActionDialog& d) { d.RemoveMark(); });
+         view.OnDialog<CpmActionDialog>([](CpmActionDialog& d) { d.RemoveMark(); });
          app.DoubleClickLine(Page::kCpm, 1);
        }},
       {"CP/M rename",
@@ -359,7 +352,7 @@ class RaceTest : public ::testing::Test {
     RecordingView view;
     std::unique_ptr<App> other = StartApp(store_, view);
     bool added = false;
-    OnDialog<ImportDialog>(view, [&](ImportDialog& d) {
+    view.OnDialog<ImportDialog>([&](ImportDialog& d) {
       d.SetPath(path);
       d.SetName(name);
       d.SetLoadText("0000");
@@ -396,7 +389,7 @@ class RaceTest : public ::testing::Test {
 TEST_F(RaceTest, TheAddDialogPlansAgainWhenHinzufuegenIsPressed) {
   WriteFile(dir_ + "/GUI_1000_17FF_1000.BIN", std::vector<uint8_t>(2048, 0x6A));
   bool added = false;
-  OnDialog<ImportDialog>(view_, [&](ImportDialog& d) {
+  view_.OnDialog<ImportDialog>([&](ImportDialog& d) {
     d.SetPath(dir_ + "/GUI_1000_17FF_1000.BIN");
     ASSERT_TRUE(d.add_enabled());
     // While the dialog is open, three adds by another program.
@@ -427,7 +420,7 @@ TEST_F(RaceTest, TheAddDialogSeesSpaceTakenMeanwhile) {
   WriteFile(dir_ + "/LAST_1000_4FFF_1000.BIN", std::vector<uint8_t>(16384, 0x6A));
   for (int i = 0; i < 31; ++i) OtherAddsDvhd("FILL" + std::to_string(i), 65536, 1);
   app_->PressButton(Page::kDvhd, button::kShowFiles);
-  OnDialog<ImportDialog>(view_, [&](ImportDialog& d) {
+  view_.OnDialog<ImportDialog>([&](ImportDialog& d) {
     d.SetPath(dir_ + "/LAST_1000_4FFF_1000.BIN");
     ASSERT_TRUE(d.add_enabled());
     OtherAddsDvhd("FILL31", 61440, 1);
@@ -513,7 +506,7 @@ TEST_F(RaceTest, MarksFindTheirEntryInAFreshRead) {
   view_.at_caption = "Löschmarkierung setzen?";
   view_.at_box = [&] { OtherAddsDvhd("TWO", 1000, 0x02); };
   view_.answers = {Answer::kYes};
-  OnDialog<DvhdActionDialog>(view_, [](DvhdActionDialog& d) { d.SetMark(); });
+  view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.SetMark(); });
   app_->DoubleClickLine(Page::kDvhd, 0);
   const auto& lines = app_->ui().page(Page::kDvhd).lines;
   ASSERT_EQ(lines.size(), 2u);
@@ -529,7 +522,7 @@ TEST_F(RaceTest, UndeleteOverANewerFileIsRefusedInTheWindow) {
   app_->PressButton(Page::kDvhd, button::kShowFiles);
   for (int line : {0, 1}) {
     view_.answers = {Answer::kYes};
-    OnDialog<DvhdActionDialog>(view_, [](DvhdActionDialog& d) { d.SetMark(); });
+    view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.SetMark(); });
     app_->DoubleClickLine(Page::kDvhd, line);
   }
   OtherAddsDvhd("C", 3000, 0x0C);  // A's slot, the area's start, over B
@@ -537,7 +530,7 @@ TEST_F(RaceTest, UndeleteOverANewerFileIsRefusedInTheWindow) {
   view_.Clear();
   const std::vector<uint8_t> before = store_.at("/m").data();
   bool closed = true;
-  OnDialog<DvhdActionDialog>(view_, [&](DvhdActionDialog& d) {
+  view_.OnDialog<DvhdActionDialog>([&](DvhdActionDialog& d) {
     ASSERT_TRUE(d.undelete_enabled());
     d.RemoveMark();
     closed = d.closed();
@@ -555,17 +548,17 @@ TEST_F(RaceTest, UndeleteOverANewerFileIsRefusedInTheWindow) {
   OtherAddsDvhd("D", 500, 0x0D);
   app_->PressButton(Page::kDvhd, button::kShowFiles);
   view_.answers = {Answer::kYes};
-  OnDialog<DvhdActionDialog>(view_, [](DvhdActionDialog& d) { d.SetMark(); });
+  view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.SetMark(); });
   app_->DoubleClickLine(Page::kDvhd, 1);
   EXPECT_EQ(app_->ui().page(Page::kDvhd).lines[1].substr(0, 8), "002 * D ");
-  OnDialog<DvhdActionDialog>(view_, [](DvhdActionDialog& d) { d.RemoveMark(); });
+  view_.OnDialog<DvhdActionDialog>([](DvhdActionDialog& d) { d.RemoveMark(); });
   app_->DoubleClickLine(Page::kDvhd, 1);
   EXPECT_EQ(app_->ui().page(Page::kDvhd).lines[1].substr(0, 8), "002   D ");
 }
 
 TEST_F(RaceTest, TheAddButtonNeedsANameAndTheAddressesMustFitTheData) {
   WriteFile(dir_ + "/nounder.bin", std::vector<uint8_t>(100, 1));
-  OnDialog<ImportDialog>(view_, [&](ImportDialog& d) {
+  view_.OnDialog<ImportDialog>([&](ImportDialog& d) {
     d.SetPath(dir_ + "/nounder.bin");
     EXPECT_EQ(d.name(), "");
     EXPECT_FALSE(d.add_enabled());

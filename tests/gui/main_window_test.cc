@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -241,6 +242,10 @@ class MainWindowTest : public QObject {
     QVERIFY(log->count() >= 3);
     QCOMPARE(log->item(log->count() - 1)->text(), QString("Daten ok."));
     QCOMPARE(log->currentRow(), log->count() - 1);
+    // A line wider than the log can be scrolled to its end.
+    QCOMPARE(log->horizontalScrollBar()->maximum(), 0);
+    session.app.LogLine("Fehlerbericht: " + std::string(80, 'W'));
+    QTRY_VERIFY(log->horizontalScrollBar()->maximum() > 0);
 
     // Recognized: the medium's items are offered, the CP/M items not (no
     // CP/M data on a fresh medium).

@@ -37,6 +37,7 @@
 #include "app/window/cpm_area.h"
 #include "app/window/cpm_dialogs.h"
 #include "app/window/dvhd_dialogs.h"
+#include "core/device/forwarding_device.h"
 #include "core/device/memory_device.h"
 #include "core/dvhd/listing.h"
 #include "core/util/text.h"
@@ -295,27 +296,6 @@ using sektorix::win::MainWindow;
 
 // Where the window lists the module.
 constexpr char kModulePath[] = "Z:\\tmp\\shot-demo.img";
-
-// Forwards to one medium in memory, so that the App's reopenings keep what
-// its flows wrote.
-class SharedMedium : public sektorix::SectorDevice {
- public:
-  explicit SharedMedium(std::shared_ptr<MemoryDevice> medium)
-      : medium_(std::move(medium)) {}
-  sektorix::IoResult Read(uint64_t offset, void* buffer, size_t length) override {
-    return medium_->Read(offset, buffer, length);
-  }
-  sektorix::IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
-    return medium_->Write(offset, buffer, length);
-  }
-  std::optional<uint64_t> Length() const override { return medium_->Length(); }
-  std::optional<sektorix::DriveGeometry> Geometry() const override {
-    return medium_->Geometry();
-  }
-
- private:
-  std::shared_ptr<MemoryDevice> medium_;
-};
 
 // Every question answered Yes and every chooser with the next path while the
 // module is set up; the system's boxes and choosers when shown for a shot.
@@ -910,7 +890,9 @@ int wmain(int argc, wchar_t** argv) {
         [medium](const std::string& path) {
           sektorix::OpenedDevice opened;
           if (path == kModulePath) {
-            opened.device = std::make_unique<SharedMedium>(medium);
+            // Shares the one medium, so that the App's reopenings keep
+            // what its flows wrote.
+            opened.device = std::make_unique<sektorix::ForwardingDevice>(medium);
           } else {
             opened.error = ENOENT;
           }

@@ -99,26 +99,6 @@ std::wstring TemplateName(DialogId id) { return Wide(std::string(Dialog(id).name
 // Posted to a dialog whose dpi changed, once the dialog manager has scaled it.
 constexpr UINT kRescale = WM_APP + 1;
 
-// The widest line of a list in its font, in pixels.
-int WidestLine(HWND list) {
-  HDC dc = GetDC(list);
-  HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-  int widest = 0;
-  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    const int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
-    std::wstring line(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, line.c_str(), length, &size);
-    widest = std::max(widest, static_cast<int>(size.cx));
-  }
-  SelectObject(dc, old);
-  ReleaseDC(list, dc);
-  return widest;
-}
-
 // --- HiRes pictures ----------------------------------------------------------
 
 // A HiRes picture drawn through a DIB section: the picture itself as a
@@ -636,6 +616,7 @@ class ViewerShell : public Shell {
     shown_ = true;
     SetText(dialog(), IDC_VIEWER_HEADER, model_.header());
     FillList(item(IDC_VIEWER_LIST), lines);
+    FitSidewaysScroll(item(IDC_VIEWER_LIST));  // a BASIC line may be long
     lines_ = lines;
   }
   bool Draw(const DRAWITEMSTRUCT& drawn) override {
@@ -718,9 +699,7 @@ class CheckShell : public Shell {
   void Init() override {
     HWND list = item(IDC_CHECK_LIST);  // in the pages' font (its row)
     FillList(list, model_.lines());
-    // Long lines scroll sideways.
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(WidestLine(list) + 8),
-                 0);
+    FitSidewaysScroll(list);  // long lines scroll sideways
   }
   bool Command(int, int) override { return false; }
   int FocusId() const override { return IDC_CLOSE; }

@@ -63,13 +63,13 @@ int IdOf(ButtonId id) { return static_cast<int>(id); }
 
 // Brings a list box to `wanted`: changed lines anywhere are replaced, lines
 // beyond the shown ones appended, surplus ones removed. `shown` mirrors the
-// list.
-void SyncListLines(HWND list, std::vector<std::wstring>& shown,
+// list. Whether a line changed.
+bool SyncListLines(HWND list, std::vector<std::wstring>& shown,
                    const std::vector<std::string>& wanted) {
   std::vector<std::wstring> lines;
   lines.reserve(wanted.size());
   for (const std::string& line : wanted) lines.push_back(Wide(line));
-  if (lines == shown) return;
+  if (lines == shown) return false;
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
   if (lines.empty()) {
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -91,6 +91,7 @@ void SyncListLines(HWND list, std::vector<std::wstring>& shown,
   shown = std::move(lines);
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
+  return true;
 }
 
 void SyncSelection(HWND list, int selected) {
@@ -451,19 +452,15 @@ void MainWindow::Update(UiPart part) {
 }
 
 void MainWindow::UpdateAll() {
-  for (UiPart part :
-       {UiPart::kLog, UiPart::kStatus, UiPart::kProgress, UiPart::kFields, UiPart::kMenu,
-        UiPart::kDrives, UiPart::kTabVisible, UiPart::kCurrentPage, UiPart::kDvhdPage,
-        UiPart::kCpmPage, UiPart::kPicture}) {
-    Update(part);
-  }
+  for (UiPart part : kAllUiParts) Update(part);
 }
 
 void MainWindow::Shown() { UpdateAll(); }
 
 void MainWindow::ShowLog(const std::vector<std::string>& lines, int selected) {
   HWND list = log();
-  SyncListLines(list, log_lines_, lines);
+  // A long line can be read to its end.
+  if (SyncListLines(list, log_lines_, lines)) FitSidewaysScroll(list);
   SyncSelection(list, selected);
   // Shown at once, also while long work keeps the window from its queue.
   UpdateWindow(list);
@@ -979,13 +976,8 @@ void MainWindow::StartDragOut(Page page, const std::vector<int>& lines) {
   if (!CreateDirectoryW(folder.c_str(), nullptr)) return;
   // Lines that are no file lines (a sector dump's) write nothing.
   std::vector<std::wstring> written;
-  if (lines.size() == 1) {
-    const std::string path = app_->DragOutLine(page, lines.front(), Utf8(folder));
-    if (!path.empty()) written.push_back(Wide(path));
-  } else {
-    for (const std::string& path : app_->DragOutLines(page, lines, Utf8(folder)))
-      written.push_back(Wide(path));
-  }
+  for (const std::string& path : app_->DragOutLines(page, lines, Utf8(folder)))
+    written.push_back(Wide(path));
   Shown();  // a refusal's reason is in the log
   if (written.empty()) return;
   DragFilesOut(written);

@@ -4,9 +4,8 @@
 // do in the Qt window.
 //
 //   for (uint32_t mb = 0; mb < total; ++mb) {
-//     ...;            // one megabyte
-//     window.SetProgress({true, total, mb + 1});
-//     RepaintWindows();
+//     ...;               // one megabyte; the App updates its progress bar
+//     RepaintWindows();  // WindowView::Repaint, the View's Repaint
 //   }
 #ifndef SEKTORIX_WIN_UI_REPAINT_H_
 #define SEKTORIX_WIN_UI_REPAINT_H_

@@ -1,5 +1,7 @@
 #include "win/ui/table_controls.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "win/picture.h"
@@ -42,6 +44,27 @@ RECT RowRect(HWND dialog, const ControlRow& row) {
   MapDialogRect(dialog, &place);
   MapDialogRect(dialog, &size);
   return {place.left, place.top, place.left + size.right, place.top + size.bottom};
+}
+
+void FitSidewaysScroll(HWND list) {
+  HDC dc = GetDC(list);
+  HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  std::wstring line;
+  for (int i = 0; i < count; ++i) {
+    const int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, i, 0));
+    if (length <= 0) continue;
+    line.assign(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, line.c_str(), length, &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
 }
 
 void DrawLink(HDC dc, const RECT& rect, const std::wstring& text, HFONT font,

@@ -9,7 +9,9 @@
 //     in pixels (MapDialogRect), so that it grows with the dpi and keeps its
 //     colours; the static's client area is that rectangle (an edge around
 //     it);
-//   - kLink: an owner-drawn static; the dialog draws it with DrawLink.
+//   - kLink: an owner-drawn static; the dialog draws it with DrawLink;
+//   - kHScroll on a list: the sideways extent of its lines
+//     (FitSidewaysScroll), set by the window that fills it.
 //
 //   TableControls controls(dialog, Dialog(DialogId::kViewer), instance);
 //   ...                    // the fonts and pictures live as long as it does
@@ -33,6 +35,11 @@ int ButtonFontHeight(int dpi);
 // The row's rectangle in pixels of `dialog`, as the dialog manager places
 // the row's control.
 RECT RowRect(HWND dialog, const ControlRow& row);
+
+// A list of a kHScroll row scrolls sideways as far as its widest line in
+// its font, plus a margin (LB_SETHORIZONTALEXTENT; the bar shows only when a
+// line is wider than the list). Called after its lines change.
+void FitSidewaysScroll(HWND list);
 
 // A link's face: `text` in `colour` on the dialog's face, in its underlined
 // `font`, the underline as long as the text.

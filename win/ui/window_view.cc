@@ -14,7 +14,7 @@ void WindowView::ShowHelp() {
 }
 
 void WindowView::ShowAbout() {
-  ShowAboutDialog(instance_, Owner(), AboutTextsOfProgram(), open_link_);
+  ShowAboutDialog(instance_, Owner(), AboutTextsOfProgram());
 }
 
 bool WindowView::OpenFolder(const std::string& folder) {

@@ -85,10 +85,6 @@ class WindowView : public View {
   void ShowHelp() override;
   void ShowAbout() override;
 
-  // How links of the about dialog are opened (the shell's default when
-  // empty); the tests record them.
-  void set_link_opener(LinkOpener open) { open_link_ = std::move(open); }
-
   // The folder in Explorer (Shell::OpenFolder).
   bool OpenFolder(const std::string& folder) override;
   // Offered while the program does not run elevated; the restart gives up
@@ -110,7 +106,6 @@ class WindowView : public View {
   HINSTANCE instance_;
   MainWindow& window_;
   Questions& questions_;
-  LinkOpener open_link_;
   Shell* shell_ = nullptr;
   SingleInstance* single_ = nullptr;
 };

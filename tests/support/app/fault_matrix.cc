@@ -6,30 +6,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/device/forwarding_device.h"
 #include "tests/support/app/media.h"
 #include "tests/support/core/fault_device.h"
 
 namespace sektorix::testing {
 namespace {
-
-// Hands every opening of the medium the one fault device, so that its
-// counts and planned faults hold across the program's reopening.
-class Forwarder : public SectorDevice {
- public:
-  explicit Forwarder(FaultDevice* target) : target_(target) {}
-  IoResult Read(uint64_t o, void* b, size_t n) override { return target_->Read(o, b, n); }
-  IoResult Write(uint64_t o, const void* b, size_t n) override {
-    return target_->Write(o, b, n);
-  }
-  std::optional<uint64_t> Length() const override { return target_->Length(); }
-  std::optional<DriveGeometry> Geometry() const override { return target_->Geometry(); }
-  int Flush() override { return target_->Flush(); }
-  bool ReadOnly() const override { return target_->ReadOnly(); }
-  void DropCache(uint64_t o, uint64_t n) override { target_->DropCache(o, n); }
-
- private:
-  FaultDevice* target_;
-};
 
 struct Rig {
   MediaStore store;
@@ -41,8 +23,11 @@ struct Rig {
     MemoryDevice& medium = store.Add("/m", size);
     prepare(medium);
     fault = std::make_unique<FaultDevice>(&medium);
+    // Every opening gets the one fault device, so that its counts and
+    // planned faults hold across the program's reopening.
     store.wrap = [this](std::unique_ptr<SectorDevice>) {
-      return std::unique_ptr<SectorDevice>(std::make_unique<Forwarder>(fault.get()));
+      return std::unique_ptr<SectorDevice>(
+          std::make_unique<ForwardingDevice>(fault.get()));
     };
     app = std::make_unique<App>(view, store.Opener(), NoDrives);
     app->SetCommandLineMedia({"/m"});

@@ -3,34 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/device/forwarding_device.h"
+
 namespace sektorix::testing {
-namespace {
-
-// Forwards to a medium owned by the store, so that closing and reopening the
-// drive keeps what was written.
-class SharedDevice : public SectorDevice {
- public:
-  explicit SharedDevice(std::shared_ptr<MemoryDevice> medium)
-      : medium_(std::move(medium)) {}
-  IoResult Read(uint64_t offset, void* buffer, size_t length) override {
-    return medium_->Read(offset, buffer, length);
-  }
-  IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
-    return medium_->Write(offset, buffer, length);
-  }
-  std::optional<uint64_t> Length() const override { return medium_->Length(); }
-  std::optional<DriveGeometry> Geometry() const override { return medium_->Geometry(); }
-  int Flush() override { return medium_->Flush(); }
-  bool ReadOnly() const override { return medium_->ReadOnly(); }
-  void DropCache(uint64_t offset, uint64_t length) override {
-    medium_->DropCache(offset, length);
-  }
-
- private:
-  std::shared_ptr<MemoryDevice> medium_;
-};
-
-}  // namespace
 
 MemoryDevice& MediaStore::Add(const std::string& path, uint64_t size) {
   auto medium = std::make_shared<MemoryDevice>(static_cast<size_t>(size));
@@ -47,7 +22,9 @@ DeviceOpener MediaStore::Opener() {
       opened.error = ENOENT;
       return opened;
     }
-    opened.device = std::make_unique<SharedDevice>(it->second);
+    // Shares the store's medium, so that closing and reopening the drive
+    // keeps what was written.
+    opened.device = std::make_unique<ForwardingDevice>(it->second);
     if (wrap) opened.device = wrap(std::move(opened.device));
     opened.read_only = it->second->ReadOnly();
     return opened;

@@ -38,6 +38,13 @@ class RecordingView : public View {
   void Run(CheckDialog& dialog) override;
   void Run(BatchExportDialog& dialog) override;
   std::function<void(DialogModel&)> on_dialog;
+  // Sets on_dialog to act as `act` in every dialog of type T that opens.
+  template <typename T>
+  void OnDialog(std::function<void(T&)> act) {
+    on_dialog = [act = std::move(act)](DialogModel& m) {
+      if (auto* d = dynamic_cast<T*>(&m)) act(*d);
+    };
+  }
   // A question with "Alle übernehmen": recorded with the boxes; the next
   // scripted answer, where kOk stands for that button.
   Answer ShowWithAll(const MessageBox& box, const std::string& all_text,

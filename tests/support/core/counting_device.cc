@@ -89,34 +89,33 @@ void DeviceCounts::Count(bool write, uint64_t offset, size_t length,
 
 CountingDevice::CountingDevice(std::unique_ptr<SectorDevice> inner,
                                std::shared_ptr<DeviceCounts> counts)
-    : owned_(std::move(inner)),
-      inner_(owned_.get()),
+    : ForwardingDevice(std::move(inner)),
       counts_(counts ? std::move(counts) : std::make_shared<DeviceCounts>()) {}
 
 CountingDevice::CountingDevice(SectorDevice* inner, std::shared_ptr<DeviceCounts> counts)
-    : inner_(inner),
+    : ForwardingDevice(inner),
       counts_(counts ? std::move(counts) : std::make_shared<DeviceCounts>()) {}
 
 IoResult CountingDevice::Read(uint64_t offset, void* buffer, size_t length) {
-  const IoResult r = inner_->Read(offset, buffer, length);
+  const IoResult r = inner().Read(offset, buffer, length);
   counts_->Count(false, offset, length, r);
   return r;
 }
 
 IoResult CountingDevice::Write(uint64_t offset, const void* buffer, size_t length) {
-  const IoResult r = inner_->Write(offset, buffer, length);
+  const IoResult r = inner().Write(offset, buffer, length);
   counts_->Count(true, offset, length, r);
   return r;
 }
 
 int CountingDevice::Flush() {
   ++counts_->flushes;
-  return inner_->Flush();
+  return inner().Flush();
 }
 
 void CountingDevice::DropCache(uint64_t offset, uint64_t length) {
   ++counts_->drop_caches;
-  inner_->DropCache(offset, length);
+  inner().DropCache(offset, length);
 }
 
 }  // namespace sektorix

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "core/device/sector_device.h"
+#include "core/device/forwarding_device.h"
 #include "core/medium/area_map.h"
 
 namespace sektorix {
@@ -77,7 +77,7 @@ struct DeviceCounts {
   void Count(bool write, uint64_t offset, size_t length, const IoResult& result);
 };
 
-class CountingDevice : public SectorDevice {
+class CountingDevice : public ForwardingDevice {
  public:
   // Owns the device underneath.
   explicit CountingDevice(std::unique_ptr<SectorDevice> inner,
@@ -88,28 +88,13 @@ class CountingDevice : public SectorDevice {
 
   IoResult Read(uint64_t offset, void* buffer, size_t length) override;
   IoResult Write(uint64_t offset, const void* buffer, size_t length) override;
-  std::optional<uint64_t> Length() const override { return inner_->Length(); }
-  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
   int Flush() override;
-  bool ReadOnly() const override { return inner_->ReadOnly(); }
   void DropCache(uint64_t offset, uint64_t length) override;
-  void Prefetch(uint64_t offset, uint64_t length) override {
-    inner_->Prefetch(offset, length);
-  }
-  bool StartWriteback(uint64_t offset, uint64_t length) override {
-    return inner_->StartWriteback(offset, length);
-  }
-  bool RefetchFromMedium(uint64_t offset, uint64_t length) override {
-    return inner_->RefetchFromMedium(offset, length);
-  }
 
   DeviceCounts& counts() { return *counts_; }
   const std::shared_ptr<DeviceCounts>& shared_counts() const { return counts_; }
-  SectorDevice& inner() { return *inner_; }
 
  private:
-  std::unique_ptr<SectorDevice> owned_;
-  SectorDevice* inner_;
   std::shared_ptr<DeviceCounts> counts_;
 };
 

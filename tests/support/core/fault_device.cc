@@ -7,9 +7,9 @@
 namespace sektorix {
 
 FaultDevice::FaultDevice(std::unique_ptr<SectorDevice> inner)
-    : owned_(std::move(inner)), inner_(owned_.get()) {}
+    : ForwardingDevice(std::move(inner)) {}
 
-FaultDevice::FaultDevice(SectorDevice* inner) : inner_(inner) {}
+FaultDevice::FaultDevice(SectorDevice* inner) : ForwardingDevice(inner) {}
 
 int FaultDevice::PlannedError(bool write, int count, uint64_t offset,
                               size_t length) const {
@@ -46,7 +46,7 @@ IoResult FaultDevice::Read(uint64_t offset, void* buffer, size_t length) {
     return Log(false, offset, length, {0, error});
   }
   return Log(false, offset, length,
-             inner_->Read(offset, buffer, PlannedLength(false, count, length)));
+             inner().Read(offset, buffer, PlannedLength(false, count, length)));
 }
 
 IoResult FaultDevice::Write(uint64_t offset, const void* buffer, size_t length) {
@@ -55,26 +55,26 @@ IoResult FaultDevice::Write(uint64_t offset, const void* buffer, size_t length) 
     return Log(true, offset, length, {0, error});
   }
   return Log(true, offset, length,
-             inner_->Write(offset, buffer, PlannedLength(true, count, length)));
+             inner().Write(offset, buffer, PlannedLength(true, count, length)));
 }
 
 std::optional<uint64_t> FaultDevice::Length() const {
-  return length_override_ ? reported_length_ : inner_->Length();
+  return length_override_ ? reported_length_ : inner().Length();
 }
 
 std::optional<DriveGeometry> FaultDevice::Geometry() const {
-  return geometry_override_ ? geometry_ : inner_->Geometry();
+  return geometry_override_ ? geometry_ : inner().Geometry();
 }
 
 int FaultDevice::Flush() {
   ++flushes_;
   if (flush_error_ != 0) return flush_error_;
-  return inner_->Flush();
+  return inner().Flush();
 }
 
 void FaultDevice::DropCache(uint64_t offset, uint64_t length) {
   ++drop_caches_;
-  inner_->DropCache(offset, length);
+  inner().DropCache(offset, length);
 }
 
 void FaultDevice::ClearFaults() {

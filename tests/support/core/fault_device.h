@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-#include "core/device/sector_device.h"
+#include "core/device/forwarding_device.h"
 
 namespace sektorix {
 
-class FaultDevice : public SectorDevice {
+class FaultDevice : public ForwardingDevice {
  public:
   enum Direction : int { kReads = 1, kWrites = 2, kBoth = 3 };
 
@@ -35,8 +35,11 @@ class FaultDevice : public SectorDevice {
   std::optional<uint64_t> Length() const override;
   std::optional<DriveGeometry> Geometry() const override;
   int Flush() override;
-  bool ReadOnly() const override { return inner_->ReadOnly(); }
   void DropCache(uint64_t offset, uint64_t length) override;
+  // No read-back behind the writes: the check reads through Read, where the
+  // planned faults are.
+  bool StartWriteback(uint64_t, uint64_t) override { return false; }
+  bool RefetchFromMedium(uint64_t, uint64_t) override { return false; }
 
   // The n-th read or write (counted from 1 since construction, failed ones
   // included) fails with `error` and moves nothing.
@@ -79,7 +82,6 @@ class FaultDevice : public SectorDevice {
   // Every read and write in order, with its outcome.
   const std::vector<Transfer>& transfers() const { return transfers_; }
   void ClearLog() { transfers_.clear(); }
-  SectorDevice& inner() { return *inner_; }
 
  private:
   struct NthFault {
@@ -103,8 +105,6 @@ class FaultDevice : public SectorDevice {
   size_t PlannedLength(bool write, int count, size_t length) const;
   IoResult Log(bool write, uint64_t offset, size_t length, IoResult result);
 
-  std::unique_ptr<SectorDevice> owned_;
-  SectorDevice* inner_;
   std::vector<NthFault> fail_read_;
   std::vector<NthFault> fail_write_;
   std::vector<RangeFault> fail_ranges_;

@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "app/device_open.h"
+#include "core/device/forwarding_device.h"
 #include "tests/support/core/fixtures.h"
 #include "win/ui/text.h"
 
@@ -50,10 +51,10 @@ struct ShotQuestions : SystemQuestions {
 };
 
 // Shoots the main window once, when the progress bar has passed half-way.
-class ShootingDevice : public SectorDevice {
+class ShootingDevice : public ForwardingDevice {
  public:
   ShootingDevice(std::unique_ptr<SectorDevice> inner, MainWindow& window)
-      : inner_(std::move(inner)), window_(window) {}
+      : ForwardingDevice(std::move(inner)), window_(window) {}
   IoResult Read(uint64_t offset, void* buffer, size_t length) override {
     HWND bar = window_.progress_bar();
     if (!shot_ && bar != nullptr) {
@@ -64,21 +65,10 @@ class ShootingDevice : public SectorDevice {
         Shoot(window_.hwnd(), L"main-progress");
       }
     }
-    return inner_->Read(offset, buffer, length);
-  }
-  IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
-    return inner_->Write(offset, buffer, length);
-  }
-  std::optional<uint64_t> Length() const override { return inner_->Length(); }
-  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
-  int Flush() override { return inner_->Flush(); }
-  bool ReadOnly() const override { return inner_->ReadOnly(); }
-  void DropCache(uint64_t offset, uint64_t length) override {
-    inner_->DropCache(offset, length);
+    return inner().Read(offset, buffer, length);
   }
 
  private:
-  std::unique_ptr<SectorDevice> inner_;
   MainWindow& window_;
   bool shot_ = false;
 };

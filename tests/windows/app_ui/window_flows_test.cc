@@ -15,6 +15,7 @@
 
 #include "app/window/dvhd_dialogs.h"
 #include "app/window/image_commands.h"
+#include "core/device/forwarding_device.h"
 #include "core/util/text.h"
 #include "tests/support/core/fixtures.h"
 #include "win/ui/text.h"
@@ -264,14 +265,14 @@ TEST_F(WindowFlowsTest, RefusedRestoreShowsItsFehlerBoxAndWritesNothing) {
 // Looks at the window while the medium is read: the progress bar over
 // status part 3 and its position; at each new position the lists were
 // painted since the one before (where they are made invalid again).
-class WatchingDevice : public SectorDevice {
+class WatchingDevice : public ForwardingDevice {
  public:
   struct Seen {
     std::vector<int> positions;
     int unpainted = 0;  // positions at which a list still waited for paint
   };
   WatchingDevice(std::unique_ptr<SectorDevice> inner, MainWindow& window, Seen& seen)
-      : inner_(std::move(inner)), window_(window), seen_(seen) {}
+      : ForwardingDevice(std::move(inner)), window_(window), seen_(seen) {}
   IoResult Read(uint64_t offset, void* buffer, size_t length) override {
     if (HWND bar = window_.progress_bar()) {
       const int at = static_cast<int>(SendMessageW(bar, PBM_GETPOS, 0, 0));
@@ -285,21 +286,10 @@ class WatchingDevice : public SectorDevice {
         for (HWND list : lists) InvalidateRect(list, nullptr, TRUE);
       }
     }
-    return inner_->Read(offset, buffer, length);
-  }
-  IoResult Write(uint64_t offset, const void* buffer, size_t length) override {
-    return inner_->Write(offset, buffer, length);
-  }
-  std::optional<uint64_t> Length() const override { return inner_->Length(); }
-  std::optional<DriveGeometry> Geometry() const override { return inner_->Geometry(); }
-  int Flush() override { return inner_->Flush(); }
-  bool ReadOnly() const override { return inner_->ReadOnly(); }
-  void DropCache(uint64_t offset, uint64_t length) override {
-    inner_->DropCache(offset, length);
+    return inner().Read(offset, buffer, length);
   }
 
  private:
-  std::unique_ptr<SectorDevice> inner_;
   MainWindow& window_;
   Seen& seen_;
 };

@@ -2,7 +2,7 @@
 // script that drives a modal window from inside its own message loop, and a
 // stand-in for the user's answers (ScriptedQuestions).
 //
-//   RunModal([&] { RunActionDialog(instance, main, model); },
+//   RunModal([&] { RunDialog(instance, main, model); },
 //            {[&] { return (dialog = FindDialog(L"Welche Aktion?")) != nullptr; },
 //             [&] { Click(dialog, IDC_CLOSE); return true; }});
 #ifndef SEKTORIX_TESTS_WINDOWS_UI_HARNESS_H_

@@ -179,6 +179,11 @@ TEST_F(MainWindowTest, LogLinesAppearAndTheLastIsSelected) {
   EXPECT_EQ(ListLines(log).size(), 5u);
   EXPECT_EQ(ListLines(log)[2], L"\u00c4 ge\u00e4ndert");
   EXPECT_EQ(SendMessageW(log, LB_GETCURSEL, 0, 0), LB_ERR);
+  // A line changed in place to one wider than the log scrolls sideways.
+  EXPECT_LE(SendMessageW(log, LB_GETHORIZONTALEXTENT, 0, 0), client.right);
+  lines[3] = "Fehlerbericht: " + std::string(80, 'W');
+  ShowLog(lines, -1);
+  EXPECT_GT(SendMessageW(log, LB_GETHORIZONTALEXTENT, 0, 0), client.right);
   ShowLog({}, -1);
   EXPECT_EQ(SendMessageW(log, LB_GETCOUNT, 0, 0), 0);
 }
