@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ops/guard.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/pc_file_texts.h"
@@ -198,6 +199,7 @@ std::string ViewFileName(const ViewedFile& file, ViewFileKind kind) {
 
 std::optional<std::string> SaveViewFile(const Talk& talk, const std::string& path,
                                         const std::vector<uint8_t>& bytes) {
+  if (RefusePcTargetIsMedium(talk.confirm, path)) return std::nullopt;
   const bool exists = PcPathExists(path);
   if (talk.Ask(QuestionBox(
           kSaveQuestionCaption, path, Buttons::kYesNo, Icon::kNone, Answer::kYes,

@@ -19,8 +19,12 @@
 #   once without the mode switch, as a double click starts it) leaves none
 #   of it, and keeps what was not its own: a file of the user's in the
 #   folder, another program's association of .LCI (which the installer
-#   leaves that program's default).
-#   installer_test.sh WINE_RUN PACK VERSION PROGRAM_LIST CLI_STANDIN WINDOW_STANDIN OBJDUMP
+#   leaves that program's default); its own file goes also when the
+#   uninstaller started from it is still ending (its file held a while);
+# - every uninstall is waited for until its copy in %TEMP%, which does the
+#   work, has ended (RUN_TREE); HOLD_FILE holds the file.
+#   installer_test.sh WINE_RUN PACK VERSION PROGRAM_LIST CLI_STANDIN WINDOW_STANDIN OBJDUMP \
+#                     RUN_TREE HOLD_FILE
 set -euo pipefail
 run="$1"
 pack="$2"
@@ -29,6 +33,8 @@ list="$4"
 cli_standin="$5"
 window_standin="$6"
 objdump="$7"
+run_tree="$8"
+hold_file="$9"
 
 top="$(cd "$(dirname "$pack")/../.." && pwd)"
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Sektorix'
@@ -262,21 +268,22 @@ round() {
     local args
     read -ra args <<<"${uninstall#"\"$program_path\""}"
     echo "== Deinstallation: $uninstall"
-    "$run" "$program_path" "${args[@]}" || fail "Deinstallation /$mode: Status $?"
+    "$run" "$run_tree" "$program_path" "${args[@]}" || fail "Deinstallation /$mode: Status $?"
   else
-    # As a double click in the folder starts it, without the mode switch.
-    echo "== Deinstallation: uninstall.exe /S"
-    "$run" "$folder/uninstall.exe" /S || fail "Deinstallation /$mode: Status $?"
+    # As a double click in the folder starts it, without the mode switch;
+    # that first copy still holds its file when its copy in %TEMP% begins to
+    # delete (held until LICENSE, deleted just before, is gone, and a second
+    # longer).
+    echo "== Deinstallation: uninstall.exe /S, die Datei noch gehalten"
+    local held="$work/held" hold line
+    mkfifo "$held"
+    "$run" "$hold_file" "$wfolder\\uninstall.exe" "$wfolder\\LICENSE" >"$held" &
+    hold=$!
+    read -r line <"$held" || true
+    [ "${line%$'\r'}" = gehalten ] || fail "uninstall.exe nicht gehalten"
+    "$run" "$run_tree" "$wfolder\\uninstall.exe" /S || fail "Deinstallation /$mode: Status $?"
+    wait "$hold" || fail "hold_file: Status $?"
   fi
-  # The uninstaller works on from a copy of itself in %TEMP%; the entry is
-  # the last thing it removes.
-  local i
-  for i in $(seq 1 120); do
-    if [ ! -e "$folder/uninstall.exe" ] && ! "$run" reg query "$entry" >/dev/null 2>&1; then
-      break
-    fi
-    sleep 0.5
-  done
 
   for file in "${installed_files[@]}"; do
     [ ! -e "$folder/$file" ] || fail "$file ist übrig"

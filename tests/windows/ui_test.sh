@@ -25,31 +25,40 @@ exec 9>"$prefix.lock"
 flock 9
 
 xvfb=""
+ready="$prefix.display"
 cleanup() {
   "$wineserver" -k >/dev/null 2>&1 || true
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
   fi
+  rm -f "$ready"
 }
 trap cleanup EXIT
 
+# A display is ours once our server says it is ready on it (-displayfd). Of
+# servers started at the same moment for one number, the one that binds its
+# socket first gets it and the others end without a word; a socket file is
+# no sign of it (a losing server lives on a while beside the winner's socket,
+# a killed one leaves its file behind).
 for number in $(seq 50 59); do
-  # A display whose server still runs is taken; a lock left by a server that
-  # was killed is not, and Xvfb replaces it.
+  # Taken: a display whose server keeps a lock file and still runs (one
+  # started elsewhere; with -displayfd Xvfb keeps none). A lock left by a
+  # server that was killed does not count.
   lock="/tmp/.X$number-lock"
   [ -e "$lock" ] && kill -0 "$(tr -d ' ' <"$lock" 2>/dev/null)" 2>/dev/null && continue
-  Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+  rm -f "$ready"
+  mkfifo "$ready"
+  Xvfb ":$number" -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp \
+    3>"$ready" >/dev/null 2>&1 &
   xvfb=$!
-  for _ in $(seq 50); do
-    [ -S "/tmp/.X11-unix/X$number" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$number" ]; then
+  said=""
+  read -r -t 60 said <"$ready" || true
+  if [ "$said" = "$number" ]; then
     export DISPLAY=":$number"
     break
   fi
+  kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   xvfb=""
 done

@@ -296,13 +296,33 @@ FunctionEnd
   !insertmacro DeleteKeyIfEmpty ${ROOT} "Software\Classes\.LCI"
 !macroend
 
+; This runs in the copy in %TEMP%, started by the uninstaller in the folder
+; as it ends; until it has ended, its file is in use and cannot be deleted.
+; Waits for that (up to 30 s), then leaves the file to the next restart.
+!macro DeleteUninstaller
+  StrCpy $R0 0
+  ${Do}
+    ClearErrors
+    Delete "$INSTDIR\${UNINSTALLER}"  ; no error once the file is gone
+    ${IfNot} ${Errors}
+      ${ExitDo}
+    ${EndIf}
+    IntOp $R0 $R0 + 1
+    ${If} $R0 >= 300
+      Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+      ${ExitDo}
+    ${EndIf}
+    Sleep 100
+  ${Loop}
+!macroend
+
 Section "Uninstall"
   Delete "$INSTDIR\sektorix.exe"
   Delete "$INSTDIR\sektorix-cli.exe"
   Delete "$INSTDIR\LIESMICH.txt"
   Delete "$INSTDIR\FELDTEST.txt"
   Delete "$INSTDIR\LICENSE"
-  Delete "$INSTDIR\${UNINSTALLER}"
+  !insertmacro DeleteUninstaller
   RMDir "$INSTDIR"  ; only when empty: files of the user's stay
 
   Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
