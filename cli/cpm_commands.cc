@@ -240,13 +240,17 @@ int RunGet(const GlobalOptions& global, CliIo io, CpmArgs args) {
   return WithRow(run, [&] {
     if (ops::RefuseOutputFolder(run.talk(), args.output_dir)) return false;
     bool chosen = false;
-    const ops::CpmSaveOutcome done = ops::SaveCpmFile(
-        run.session(), run.talk(), listed->drive, rows[static_cast<size_t>(index)],
-        [&]() -> std::optional<std::string> {
-          if (chosen) return std::nullopt;  // the folder is chosen once
-          chosen = true;
-          return args.output_dir;
-        });
+    // Found in the listing's image: nothing was written since.
+    const CpmVolume volume =
+        ops::CpmBatchVolume(run.session(), run.talk().log, listed->drive, &*listed);
+    const ops::CpmSaveOutcome done =
+        ops::SaveCpmFileFrom(volume, run.talk(), rows[static_cast<size_t>(index)],
+                             [&]() -> std::optional<std::string> {
+                               if (chosen)
+                                 return std::nullopt;  // the folder is chosen once
+                               chosen = true;
+                               return args.output_dir;
+                             });
     if (!done.closes || !done.written) return false;
     io.out << TerminalLine(done.path) << "\n";
     return true;

@@ -174,8 +174,11 @@ int RunView(const GlobalOptions& global, CliIo io, const ViewArgs& args) {
              << "\n";
       return 1;
     }
-    const std::optional<ops::ViewedFile> file =
-        ops::ReadCpmForView(run.session(), run.talk(), drive, chosen.rows.front());
+    // Found in the listing's image: nothing was written since.
+    const CpmVolume volume =
+        ops::CpmBatchVolume(run.session(), run.talk().log, drive, &listed);
+    const std::optional<ops::ViewedFile> file = ops::ReadCpmForView(
+        volume, run.talk(), chosen.rows.front(), run.session().machine_type());
     run.PrintNewLog();
     if (!file) return 1;
     return Show(run, io, global, args, *file);

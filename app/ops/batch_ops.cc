@@ -422,12 +422,17 @@ BatchOutcome SaveCpmViews(Session& session, const Talk& talk, int drive,
                           const std::vector<CpmRow>& rows, const std::string& folder,
                           ViewFileKind kind, const BatchEvents& events) {
   std::set<std::string> written;
+  // The directory is read with the first file and serves them all; a read
+  // that fails refuses its file and is tried again with the next.
+  std::optional<CpmVolume> volume;
   return RunBatch(
       BatchKind::kSaveView, rows.size(), talk, events,
       [&](size_t i) { return Cp1252ToUtf8(rows[i].DisplayName()); }, 0,
       [&](size_t i, BatchItem& item, const Talk& t, BatchOutcome&) {
-        return SaveView(ReadCpmForView(session, t, drive, rows[i]), folder, kind, t, item,
-                        written);
+        if (!volume) volume = ReloadCpmDrive(session, t.confirm, drive);
+        if (!volume) return false;
+        return SaveView(ReadCpmForView(*volume, t, rows[i], session.machine_type()),
+                        folder, kind, t, item, written);
       });
 }
 

@@ -125,8 +125,9 @@ BatchOutcome AddDvhdFiles(Session& session, const Talk& talk, const Reopen& reop
 
 // The directory a CP/M batch works on, read once: the image of a listing
 // made under the same lock, with nothing written since (the command line
-// lists the drive and runs the batch in one opening), or read now when it
-// may be older than the medium (nullopt listing: the window's list).
+// lists the drive and runs the batch, or reads its one file, in one
+// opening), or read now when it may be older than the medium (nullopt
+// listing: the window's list).
 CpmVolume CpmBatchVolume(Session& session, MessageLog& log, int drive,
                          const CpmListed* listed = nullptr);
 
@@ -157,6 +158,7 @@ BatchOutcome ExtractDvhdFiles(Session& session, const Talk& talk,
 BatchOutcome SaveDvhdViews(Session& session, const Talk& talk,
                            const std::vector<DvhdRow>& rows, const std::string& folder,
                            ViewFileKind kind, const BatchEvents& events = {});
+// The CP/M files' directory is read once, with the first file.
 BatchOutcome SaveCpmViews(Session& session, const Talk& talk, int drive,
                           const std::vector<CpmRow>& rows, const std::string& folder,
                           ViewFileKind kind, const BatchEvents& events = {});

@@ -77,12 +77,16 @@ std::optional<CpmFound> FindCpmFile(Session& session, Confirmation& confirm, int
                                     const CpmRow& row) {
   std::optional<CpmVolume> volume = ReloadCpmDrive(session, confirm, drive);
   if (!volume) return std::nullopt;
-  std::optional<CpmFileGroup> group = row.FindIn(volume->directory());
-  if (!group) {
-    confirm.Confirm(NotFound(row));
-    return std::nullopt;
-  }
+  std::optional<CpmFileGroup> group = FindCpmFileIn(*volume, confirm, row);
+  if (!group) return std::nullopt;
   return CpmFound{std::move(*volume), std::move(*group)};
+}
+
+std::optional<CpmFileGroup> FindCpmFileIn(const CpmVolume& volume, Confirmation& confirm,
+                                          const CpmRow& row) {
+  std::optional<CpmFileGroup> group = row.FindIn(volume.directory());
+  if (!group) confirm.Confirm(NotFound(row));
+  return group;
 }
 
 bool RefuseCpmChange(Session& session, Confirmation& confirm, int drive) {
@@ -377,11 +381,8 @@ CpmSaveOutcome SaveCpmFileFrom(const CpmVolume& volume, const Talk& talk,
                                PcFileBatch* batch) {
   CpmSaveOutcome out;
   if (!AskSavePath(talk, row, choose_folder, out)) return out;
-  const std::optional<CpmFileGroup> group = row.FindIn(volume.directory());
-  if (!group) {
-    talk.Ask(NotFound(row));
-    return out;
-  }
+  const std::optional<CpmFileGroup> group = FindCpmFileIn(volume, talk.confirm, row);
+  if (!group) return out;
   SaveRead(talk, row, volume.ReadFile(*group), out, batch);
   return out;
 }

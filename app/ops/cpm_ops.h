@@ -69,6 +69,9 @@ struct CpmFound {
 };
 std::optional<CpmFound> FindCpmFile(Session& session, Confirmation& confirm, int drive,
                                     const CpmRow& row);
+// The same in the image of a directory read already (`volume`).
+std::optional<CpmFileGroup> FindCpmFileIn(const CpmVolume& volume, Confirmation& confirm,
+                                          const CpmRow& row);
 
 // The refusals before a change of a drive: read only, the area overlapping.
 bool RefuseCpmChange(Session& session, Confirmation& confirm, int drive);

@@ -351,6 +351,9 @@ DvhdAddOutcome AddDvhdFile(Session& session, const Talk& talk, const Reopen& reo
     case DvhdAddStatus::kPlanRefused:
       RefusePlan(plan.error, talk);
       return out;
+    case DvhdAddStatus::kSectorsInUse:
+      talk.Ask(ErrorBox(AddRunConflictText(*result.conflict)));
+      return out;
     case DvhdAddStatus::kSameName:  // asked above; not met again
       return out;
     case DvhdAddStatus::kGuardRefused:

@@ -327,6 +327,14 @@ RestoreOutcome RestoreImage(Session& session, const Talk& talk, const Reopen& re
   // The one opening of the image: recognized and copied through the same
   // open file.
   PcReaderOpen image = PcFileReader::Open(out.path);
+  // The medium's own file (by any name or link) read as the image would be
+  // written over while it is read (and a complete image's 256 leading bytes
+  // would shift it).
+  if (image.reader && IsOpenMediumFile(image.reader->id())) {
+    talk.Ask(ErrorBox(ImageIsMediumText(out.path), Icon::kStop));
+    out.outcome = ImageOutcome::kRefused;
+    return out;
+  }
   ImageRecognition recognition;
   recognition.state = ImageState::kCannotOpen;
   if (image.reader) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ops/guard.h"
 #include "app/texts/cpm_texts.h"
 #include "app/texts/dvhd_box_texts.h"
 #include "app/texts/pc_file_texts.h"
@@ -50,22 +51,38 @@ ViewedFile ReadDvhdForView(Session& session, MessageLog& log, const DvhdRow& row
   return out;
 }
 
-std::optional<ViewedFile> ReadCpmForView(Session& session, const Talk& talk, int drive,
-                                         const CpmRow& row) {
-  std::optional<CpmFound> found = FindCpmFile(session, talk.confirm, drive, row);
-  if (!found) return std::nullopt;
-  CpmFileData file = found->volume.ReadFile(found->group, kCpmViewRead);
+namespace {
+
+std::optional<ViewedFile> CpmFileForView(const CpmVolume& volume,
+                                         const CpmFileGroup& group, const Talk& talk,
+                                         const CpmRow& row, MachineType machine) {
+  CpmFileData file = volume.ReadFile(group, kCpmViewRead);
   if (file.status != CpmReadStatus::kOk) {
     talk.Ask(FailureBox(CpmReadText(file.status)));
     return std::nullopt;
   }
   ViewedFile out;
   out.title = Cp1252ToUtf8(row.DisplayName());
-  out.size = found->group.size();
+  out.size = group.size();
   out.bytes = std::move(file.bytes);
-  out.choice = ChooseCpmView(found->group.name, out.bytes,
-                             MachineViewDefaults(session.machine_type()));
+  out.choice = ChooseCpmView(group.name, out.bytes, MachineViewDefaults(machine));
   return out;
+}
+
+}  // namespace
+
+std::optional<ViewedFile> ReadCpmForView(Session& session, const Talk& talk, int drive,
+                                         const CpmRow& row) {
+  const std::optional<CpmFound> found = FindCpmFile(session, talk.confirm, drive, row);
+  if (!found) return std::nullopt;
+  return CpmFileForView(found->volume, found->group, talk, row, session.machine_type());
+}
+
+std::optional<ViewedFile> ReadCpmForView(const CpmVolume& volume, const Talk& talk,
+                                         const CpmRow& row, MachineType machine) {
+  const std::optional<CpmFileGroup> group = FindCpmFileIn(volume, talk.confirm, row);
+  if (!group) return std::nullopt;
+  return CpmFileForView(volume, *group, talk, row, machine);
 }
 
 ViewSettings OfferedSettings(const ViewedFile& file) {
@@ -182,6 +199,7 @@ std::string ViewFileName(const ViewedFile& file, ViewFileKind kind) {
 
 std::optional<std::string> SaveViewFile(const Talk& talk, const std::string& path,
                                         const std::vector<uint8_t>& bytes) {
+  if (RefusePcTargetIsMedium(talk.confirm, path)) return std::nullopt;
   const bool exists = PcPathExists(path);
   if (talk.Ask(QuestionBox(
           kSaveQuestionCaption, path, Buttons::kYesNo, Icon::kNone, Answer::kYes,

@@ -55,6 +55,11 @@ ViewedFile ReadDvhdForView(Session& session, MessageLog& log, const DvhdRow& row
 // Hex addresses from 0.
 std::optional<ViewedFile> ReadCpmForView(Session& session, const Talk& talk, int drive,
                                          const CpmRow& row);
+// The same with the row found in the image of `volume`, a directory read
+// already under the same lock (a batch's, the command line's listing);
+// `machine` gives the views' defaults.
+std::optional<ViewedFile> ReadCpmForView(const CpmVolume& volume, const Talk& talk,
+                                         const CpmRow& row, MachineType machine);
 
 // The choices a view is shown with.
 struct ViewSettings {

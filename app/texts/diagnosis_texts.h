@@ -37,7 +37,8 @@ inline constexpr char kDiagnosisTitle[] = "Sektorix-Diagnose";
 // --- "Fehler melden" in the window -------------------------------------------
 inline constexpr char kReportCaption[] = "Fehler melden";
 inline constexpr char kReportStatus[] = "Diagnose...";
-// The files of a report.
+// The report's folder (then "-YYYYMMDD-HHMMSS") and its files.
+inline constexpr char kReportFolderName[] = "Sektorix-Fehlerbericht";
 inline constexpr char kReportJsonName[] = "diag.json";
 inline constexpr char kReportTextName[] = "diag.txt";
 inline constexpr char kReportLogName[] = "Protokoll.txt";

@@ -8,15 +8,29 @@
 
 namespace sektorix {
 
-std::string RunConflictText(const RunConflict& conflict) {
+namespace {
+
+// "Datei 003 \"NAME\" belegt die Sektoren 1033 bis 1034."
+std::string ConflictingFileText(const RunConflict& conflict) {
   const std::string other(conflict.name.begin(), conflict.name.end());
   std::string number = FormatUnsigned(conflict.number);
   if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
-  return "Die Sektoren der Datei sind neu belegt: Datei " + number + " \"" +
-         DisplayText(TrimInPlace(std::string_view(other))) + "\" belegt die Sektoren " +
-         FormatUnsigned(conflict.first_shared) + " bis " +
-         FormatUnsigned(conflict.last_shared) +
-         ". Wiederherstellen nicht möglich, es wird nichts geschrieben.";
+  return "Datei " + number + " \"" + DisplayText(TrimInPlace(std::string_view(other))) +
+         "\" belegt die Sektoren " + FormatUnsigned(conflict.first_shared) + " bis " +
+         FormatUnsigned(conflict.last_shared) + ".";
+}
+
+}  // namespace
+
+std::string RunConflictText(const RunConflict& conflict) {
+  return "Die Sektoren der Datei sind neu belegt: " + ConflictingFileText(conflict) +
+         " Wiederherstellen nicht möglich, es wird nichts geschrieben.";
+}
+
+std::string AddRunConflictText(const RunConflict& conflict) {
+  return "Der Platz hinter der letzten Datei ist belegt: " +
+         ConflictingFileText(conflict) +
+         " Hinzufügen nicht möglich, es wird nichts geschrieben.";
 }
 
 std::string ExtractRefusalText(ExtractCheck check) {

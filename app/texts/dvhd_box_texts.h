@@ -28,6 +28,8 @@ inline constexpr char kDirectoryUnreadableNothingWritten[] =
 inline constexpr char kSetMarkQuestionCaption[] = "Löschmarkierung setzen?";
 // "Die Sektoren der Datei sind neu belegt: Datei 003 \"NAME\" belegt ..."
 std::string RunConflictText(const RunConflict& conflict);
+// "Der Platz hinter der letzten Datei ist belegt: Datei 003 \"NAME\" belegt ..."
+std::string AddRunConflictText(const RunConflict& conflict);
 
 // --- Extracting and viewing -----------------------------------------------------
 // The refusal of an entry that cannot be extracted ("" for kOk).

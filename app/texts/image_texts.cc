@@ -268,4 +268,10 @@ std::string RestoreCountsLine(uint32_t mb_written, uint32_t mb_unchanged,
   return line;
 }
 
+std::string ImageIsMediumText(const std::string& path) {
+  return "Die Imagedatei " + path +
+         " ist der geöffnete Datenträger selbst; er wird nicht aus sich selbst "
+         "zurückgeschrieben. Bitte eine andere Imagedatei wählen.";
+}
+
 }  // namespace sektorix

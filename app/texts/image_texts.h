@@ -100,6 +100,8 @@ std::string BackupFailureBox(const std::string& failure);
 // The log line of a backup whose trailer lay over data.
 std::string TrailerOverDataLine(uint32_t sector);
 inline constexpr char kCannotOpenImageLine[] = "kann Imagedatei nicht öffnen";
+// "Die Imagedatei PATH ist der geöffnete Datenträger selbst; ..."
+std::string ImageIsMediumText(const std::string& path);
 inline constexpr char kNotAnImageLine[] = "Kein korrektes Image";
 inline constexpr char kImageDoesNotFitLine[] = "Image passt nicht";
 // The names the command line's progress line gives the phases.

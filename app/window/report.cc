@@ -63,7 +63,8 @@ std::string NewReportFolder(int& error) {
   if (const std::tm* local = std::localtime(&now)) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
   }
-  const std::string base = Utf8(temp / ("Sektorix-Fehlerbericht-" + std::string(stamp)));
+  const std::string base =
+      Utf8(temp / (std::string(kReportFolderName) + "-" + std::string(stamp)));
   for (int n = 1; n < 100; ++n) {
     const std::string folder = n == 1 ? base : base + "-" + std::to_string(n);
     if (PcPathStatus(folder).kind != PcPathKind::kNone) continue;

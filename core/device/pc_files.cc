@@ -79,10 +79,13 @@ bool IsOpenMediumFile(const std::string& path) {
     if (Claims().empty()) return false;
   }
   const std::optional<PcFileId> id = PcFileIdOf(path);
-  if (!id) return false;
+  return id && IsOpenMediumFile(*id);
+}
+
+bool IsOpenMediumFile(const PcFileId& id) {
   std::lock_guard<std::mutex> lock(ClaimMutex());
   for (const PcFileId& claimed : Claims()) {
-    if (claimed == *id) return true;
+    if (claimed == id) return true;
   }
   return false;
 }

@@ -139,6 +139,8 @@ class MediumFileClaim {
 };
 // Whether `path` names a file that an open medium claims (PcFileIdOf).
 bool IsOpenMediumFile(const std::string& path);
+// Whether the file `id` is one that an open medium claims.
+bool IsOpenMediumFile(const PcFileId& id);
 
 // Outcome of a step on a PC file. `step` tells which part failed.
 enum class PcFileStep : uint8_t {
@@ -186,6 +188,8 @@ class PcFileReader {
 
   // The size at opening.
   uint64_t size() const { return size_; }
+  // The file that was opened (a link followed to its target).
+  const PcFileId& id() const { return id_; }
   // Reads up to `length` bytes at `offset` (short only at the end of the
   // file); a failure before any byte carries its errno.
   IoResult ReadAt(uint64_t offset, void* buffer, size_t length);
@@ -195,9 +199,10 @@ class PcFileReader {
   struct Handle;
 
  private:
-  PcFileReader(std::unique_ptr<Handle> handle, uint64_t size);
+  PcFileReader(std::unique_ptr<Handle> handle, uint64_t size, PcFileId id);
   std::unique_ptr<Handle> handle_;
   uint64_t size_;
+  PcFileId id_;
 };
 
 // A new PC file written beside its final name and put under it at once

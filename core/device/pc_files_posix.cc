@@ -120,8 +120,8 @@ PcPathInfo PcPathTarget(const std::string& path) {
 
 // --- Reader -------------------------------------------------------------------
 
-PcFileReader::PcFileReader(std::unique_ptr<Handle> handle, uint64_t size)
-    : handle_(std::move(handle)), size_(size) {}
+PcFileReader::PcFileReader(std::unique_ptr<Handle> handle, uint64_t size, PcFileId id)
+    : handle_(std::move(handle)), size_(size), id_(id) {}
 
 PcFileReader::~PcFileReader() {
   if (handle_ && handle_->fd >= 0) close(handle_->fd);
@@ -148,8 +148,9 @@ PcReaderOpen PcFileReader::Open(const std::string& path) {
   }
   auto handle = std::make_unique<Handle>();
   handle->fd = fd;
-  result.reader.reset(
-      new PcFileReader(std::move(handle), static_cast<uint64_t>(st.st_size)));
+  result.reader.reset(new PcFileReader(std::move(handle),
+                                       static_cast<uint64_t>(st.st_size),
+                                       PcFileId{st.st_dev, st.st_ino}));
   return result;
 }
 

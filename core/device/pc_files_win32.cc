@@ -259,8 +259,8 @@ std::optional<PcFileId> PcFileIdOf(const std::string& path) {
 
 // --- Reader -------------------------------------------------------------------
 
-PcFileReader::PcFileReader(std::unique_ptr<Handle> handle, uint64_t size)
-    : handle_(std::move(handle)), size_(size) {}
+PcFileReader::PcFileReader(std::unique_ptr<Handle> handle, uint64_t size, PcFileId id)
+    : handle_(std::move(handle)), size_(size), id_(id) {}
 
 PcFileReader::~PcFileReader() {
   if (handle_ && handle_->file != INVALID_HANDLE_VALUE) ::CloseHandle(handle_->file);
@@ -304,7 +304,9 @@ PcReaderOpen PcFileReader::Open(const std::string& path) {
   handle->file = file;
   const uint64_t size =
       (uint64_t{by_handle.nFileSizeHigh} << 32) | by_handle.nFileSizeLow;
-  result.reader.reset(new PcFileReader(std::move(handle), size));
+  const PcFileId id{by_handle.dwVolumeSerialNumber,
+                    (uint64_t{by_handle.nFileIndexHigh} << 32) | by_handle.nFileIndexLow};
+  result.reader.reset(new PcFileReader(std::move(handle), size, id));
   return result;
 }
 

@@ -19,18 +19,11 @@ Run RunOf(const DvhdEntry& e, const LogicalGeometry& geometry) {
   return {true, first, first + e.blocks};
 }
 
-}  // namespace
-
-std::optional<RunConflict> LiveRunOverlap(const uint8_t* dir, size_t sectors_read,
-                                          const EntryLocation& at,
-                                          const LogicalGeometry& geometry) {
-  const size_t slots =
-      std::min<size_t>(sectors_read, kDvhdDirectorySectors) * kEntriesPerSector;
-  const size_t own =
-      size_t{at.sector_index} * kEntriesPerSector + at.offset / kDvhdEntrySize;
-  if (own >= slots) return std::nullopt;
-  const Run mine = RunOf(DvhdEntry::Parse(dir + own * kDvhdEntrySize), geometry);
-  if (!mine.located) return std::nullopt;
+// The first live entry other than slot `own` whose run shares a sector with
+// `mine`.
+std::optional<RunConflict> FirstLiveOverlap(const uint8_t* dir, size_t slots, size_t own,
+                                            const Run& mine,
+                                            const LogicalGeometry& geometry) {
   uint32_t number = 0;
   for (size_t slot = 0; slot < slots; ++slot) {
     const DvhdEntry e = DvhdEntry::Parse(dir + slot * kDvhdEntrySize);
@@ -44,6 +37,33 @@ std::optional<RunConflict> LiveRunOverlap(const uint8_t* dir, size_t sectors_rea
     if (from < to) return RunConflict{number, e.name, from, to - 1};
   }
   return std::nullopt;
+}
+
+size_t SlotsRead(size_t sectors_read) {
+  return std::min<size_t>(sectors_read, kDvhdDirectorySectors) * kEntriesPerSector;
+}
+
+}  // namespace
+
+std::optional<RunConflict> LiveRunOverlap(const uint8_t* dir, size_t sectors_read,
+                                          const EntryLocation& at,
+                                          const LogicalGeometry& geometry) {
+  const size_t slots = SlotsRead(sectors_read);
+  const size_t own =
+      size_t{at.sector_index} * kEntriesPerSector + at.offset / kDvhdEntrySize;
+  if (own >= slots) return std::nullopt;
+  const Run mine = RunOf(DvhdEntry::Parse(dir + own * kDvhdEntrySize), geometry);
+  if (!mine.located) return std::nullopt;
+  return FirstLiveOverlap(dir, slots, own, mine, geometry);
+}
+
+std::optional<RunConflict> LiveRunOverlapOfRun(const uint8_t* dir, size_t sectors_read,
+                                               uint64_t first_sector, uint32_t blocks,
+                                               const LogicalGeometry& geometry) {
+  if (blocks == 0) return std::nullopt;
+  const size_t slots = SlotsRead(sectors_read);
+  return FirstLiveOverlap(dir, slots, slots, {true, first_sector, first_sector + blocks},
+                          geometry);
 }
 
 }  // namespace sektorix

@@ -1,11 +1,15 @@
-// The check before a DVHD entry's deletion mark is removed: an entry comes
-// back only while no live entry uses any of its sectors. (A later add may
-// have placed a file over the marked entry's data; bringing the entry back
-// then would leave two files on the same sectors.)
+// The checks that no two live DVHD files end up on the same sectors: an
+// entry's deletion mark is removed only while no live entry uses any of its
+// sectors (a later add may have placed a file over the marked entry's data),
+// and an add writes its data only where no live entry lies (on a directory
+// written by other means the last live entry need not be the file placed
+// last, so the sectors behind it may belong to another one).
 //
 // Usage:
 //   if (auto c = LiveRunOverlap(dir, sectors_read, where, geometry)) -> refuse,
 //   naming c->number and c->name; otherwise set the status byte to 0xFF.
+//   if (auto c = LiveRunOverlapOfRun(dir, sectors_read, first, blocks, geometry))
+//   -> refuse the add.
 #ifndef SEKTORIX_CORE_DVHD_ACTIONS_H_
 #define SEKTORIX_CORE_DVHD_ACTIONS_H_
 
@@ -36,6 +40,12 @@ struct RunConflict {
 std::optional<RunConflict> LiveRunOverlap(const uint8_t* dir, size_t sectors_read,
                                           const EntryLocation& at,
                                           const LogicalGeometry& geometry);
+
+// The first live entry (in directory order) whose run shares a sector with
+// `blocks` sectors from `first_sector`; nullopt when none does.
+std::optional<RunConflict> LiveRunOverlapOfRun(const uint8_t* dir, size_t sectors_read,
+                                               uint64_t first_sector, uint32_t blocks,
+                                               const LogicalGeometry& geometry);
 
 }  // namespace sektorix
 

@@ -168,6 +168,13 @@ DvhdAddResult DvhdVolume::Add(const DvhdAddRequest& request) {
     result.status = DvhdAddStatus::kPlanRefused;
     return result;
   }
+  result.conflict =
+      LiveRunOverlapOfRun(image_.data(), read_.sectors_read, plan.first_data_sector,
+                          plan.blocks, place_.geometry);
+  if (result.conflict) {
+    result.status = DvhdAddStatus::kSectorsInUse;
+    return result;
+  }
   if (request.refuse_same_name &&
       std::any_of(rows_.begin(), rows_.end(), [&](const DvhdRow& row) {
         return row.location() != plan.slot && row.entry.name == request.name;

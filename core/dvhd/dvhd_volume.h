@@ -111,6 +111,7 @@ enum class DvhdAddStatus : uint8_t {
   kDirectoryFull,    // 112 files listed
   kNoSpace,          // the free figure does not hold the file
   kPlanRefused,      // PlanAdd refused (plan.error)
+  kSectorsInUse,     // a live file lies on the planned data sectors (conflict)
   kSameName,         // refuse_same_name, and a listed file has the name
   kGuardRefused,     // the data run would leave the data area (refusal)
   kDataWriteFailed,  // a data sector was not written (data_failure); no entry made
@@ -122,7 +123,8 @@ struct DvhdAddResult {
   DvhdAddStatus status = DvhdAddStatus::kAdded;
   DvhdRead read;  // the directory the plan was made from
   AddPlan plan;
-  WriteCheck refusal;  // kGuardRefused
+  WriteCheck refusal;                   // kGuardRefused
+  std::optional<RunConflict> conflict;  // kSectorsInUse
   // The data sectors written in order; the failed one last (kDataWriteFailed).
   uint32_t data_sectors_written = 0;
   SectorIo data_failure = SectorIo::kOk;

@@ -204,6 +204,15 @@ TEST_F(BatchOpsTest, CpmBatchesReadTheDirectoryOnceAndWriteEachSectorOnce) {
   EXPECT_EQ(counts->Range("dir").read.calls, 1u);
   EXPECT_EQ(counts->read.bytes, 65536u + 16u * 128);
   EXPECT_EQ(counts->written.calls, 0u);
+
+  // Their views saved as text: the directory read once for all of them.
+  counts->Reset();
+  const ops::BatchOutcome views = ops::SaveCpmViews(
+      session_, talk(), kCpmDriveC, std::vector<CpmRow>(rows.end() - 16, rows.end()),
+      TempDir(), ops::ViewFileKind::kText);
+  EXPECT_EQ(views.done(), 16u);
+  EXPECT_EQ(counts->Range("dir").read.calls, 1u);
+  EXPECT_EQ(counts->read.bytes, 65536u + 16u * 128);
 }
 
 // A DVHD add writes its data, the one directory sector of its entry and the

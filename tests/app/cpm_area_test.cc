@@ -44,12 +44,7 @@ class CpmAreaTest : public ::testing::Test {
     MemoryDevice& m = store_.Add("/m", kMediumSize);
     WriteDiskId(m, MachineType::kLlc2, 1031, {500, 16, spt});
     geometry_ = {500, 16, spt};
-    for (int d = 0; d < kCpmDriveCount; ++d) {
-      const CpmDriveLayout l = CpmLayoutFor(geometry_, d);
-      if (uint64_t{l.first_sector} * 512 + l.DirectoryBytes() > kMediumSize) continue;
-      std::memset(m.data().data() + uint64_t{l.first_sector} * 512, 0xE5,
-                  l.DirectoryBytes());
-    }
+    FormatCpmDrives(m, geometry_);
     medium_ = &m;
     return m;
   }

@@ -499,8 +499,7 @@ TEST_F(OpeningTest, TheAppDecidesFromItsOwnStateNotFromWhatItShows) {
   MemoryDevice& module = store_.Add("/module", 128000000);
   InitializeStandard(module, MachineType::kLlc2);
   const CpmDriveLayout d = CpmLayoutFor({500, 16, 32}, kCpmDriveD);
-  std::memset(module.data().data() + uint64_t{d.first_sector} * 512, 0xE5,
-              d.DirectoryBytes());
+  FormatCpmDrive(module, {500, 16, 32}, kCpmDriveD);
   InitializeStandard(store_.Add("/other", 128000000), MachineType::kLlc2);
   App& app = MakeApp({"/module", "/other"});
   app.Start();

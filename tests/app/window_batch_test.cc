@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -342,11 +341,7 @@ class CpmBatchTest : public WindowBatchTest {
     MemoryDevice& m = store_.Add("/m", kSize);
     const LogicalGeometry geometry{500, 16, 32};
     WriteDiskId(m, MachineType::kLlc2, 1031, geometry);
-    for (int d = 0; d < kCpmDriveCount; ++d) {
-      const CpmDriveLayout l = CpmLayoutFor(geometry, d);
-      std::memset(m.data().data() + uint64_t{l.first_sector} * 512, 0xE5,
-                  l.DirectoryBytes());
-    }
+    FormatCpmDrives(m, geometry);
     app_ = std::make_unique<App>(view_, store_.Opener(), NoDrives);
     app_->SetCommandLineMedia({"/m"});
     app_->Start();

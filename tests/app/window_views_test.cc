@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -204,11 +203,7 @@ TEST(WindowViewsCpmTest, ACpmTextIsSavedAsText) {
   MemoryDevice& m = store.Add("/m", kSize);
   const LogicalGeometry geometry{500, 16, 32};
   WriteDiskId(m, MachineType::kLlc2, 1031, geometry);
-  for (int d = 0; d < kCpmDriveCount; ++d) {
-    const CpmDriveLayout l = CpmLayoutFor(geometry, d);
-    std::memset(m.data().data() + uint64_t{l.first_sector} * 512, 0xE5,
-                l.DirectoryBytes());
-  }
+  FormatCpmDrives(m, geometry);
   RecordingView view;
   App app(view, store.Opener(), NoDrives);
   app.SetCommandLineMedia({"/m"});

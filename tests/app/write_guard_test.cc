@@ -337,9 +337,7 @@ class RaceTest : public ::testing::Test {
   void SetUp() override {
     MemoryDevice& m = store_.Add("/m", kSize);
     InitializeStandard(m, MachineType::kLlc2);
-    const CpmDriveLayout c = CpmLayoutFor({500, 16, 32}, kCpmDriveC);
-    std::memset(m.data().data() + uint64_t{c.first_sector} * 512, 0xE5,
-                c.DirectoryBytes());
+    FormatCpmDrive(m, {500, 16, 32}, kCpmDriveC);
     app_ = StartApp(store_, view_);
   }
   // Another program (a second App on the same medium) adds a DVHD file of

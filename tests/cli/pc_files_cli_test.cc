@@ -1,6 +1,7 @@
-// PC files written by sektorix-cli: a name that stands there in any form is
-// replaced only with --yes, a link as a link, never followed; a failed write
-// (a full disk) leaves the old file, names its cause and exits 1.
+// PC files written by sektorix-cli (extract, cpm-get, backup, view -o): a
+// name that stands there in any form is replaced only with --yes, a link as a
+// link, never followed; a failed write (a full disk) leaves the old file,
+// names its cause and exits 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/texts/image_texts.h"
 #include "app/texts/pc_file_texts.h"
 #include "core/device/pc_files.h"
 #include "tests/cli/cli_run.h"
@@ -73,6 +75,7 @@ class PcFilesCliTest : public ::testing::Test {
          "PROG.PIX"},
         {"cpm-get", {"cpm-get", image_, "C", "PROG.BIN", "-o", out}, "PROG.BIN"},
         {"backup", {"backup", image_, "dvhd", out + "/B.LCI"}, "B.LCI"},
+        {"view -o", {"view", image_, "1", "-o", out + "/V.TXT"}, "V.TXT"},
     };
   }
 
@@ -185,6 +188,29 @@ TEST_F(PcFilesCliTest, NoWriterReplacesTheMediumItWorksOn) {
     }
   }
   EXPECT_EQ(Cli({"dir", image_}).status, 0);
+}
+
+// Nor is the medium read as the image a restore writes back onto it: the
+// copy would read what it has just written (and a complete image's leading
+// bytes would shift everything). Refused before the question, for its own
+// name, a hard link and a symbolic one.
+TEST_F(PcFilesCliTest, NoRestoreTakesTheMediumAsItsImage) {
+  const std::vector<uint8_t> before = ReadFile(image_);
+  const std::string folder = TempDir();
+  const std::string link = folder + "/m.LCI";
+  std::filesystem::create_hard_link(image_, link);
+  std::vector<std::string> names = {image_, link};
+  if (MakeSymlink(image_, folder + "/s.LCI")) names.push_back(folder + "/s.LCI");
+  for (const std::string& lci : names) {
+    SCOPED_TRACE(lci);
+    const CliRun r = Cli({"restore", image_, "full", lci, "--yes", "--force"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(ImageIsMediumText(lci)), std::string::npos) << r.err;
+    for (const char* question : {"zurückschreiben?", "versuchen?"}) {
+      EXPECT_EQ(r.err.find(question), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_TRUE(ReadFile(image_) == before);
 }
 
 // -o names a folder that is not there yet: it is made with the folders

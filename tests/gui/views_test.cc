@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cmath>
 
 #include "app/window/dvhd_dialogs.h"
 #include "core/util/text.h"
@@ -56,19 +55,6 @@ QAction* ActionOf(const QMenu* menu, const QString& text) {
 void Choose(QComboBox* combo, int index) {
   combo->setCurrentIndex(index);
   emit combo->activated(index);
-}
-
-// A grey gradient of circles, 320 x 200: something like a photo.
-std::vector<uint8_t> Gradient() {
-  std::vector<uint8_t> grey(320 * 200);
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const double r = std::hypot(x - 160.0, y - 100.0);
-      grey[static_cast<size_t>(y) * 320 + x] =
-          static_cast<uint8_t>(127.5 + 127.5 * std::cos(r / 12.0) * (1.0 - r / 200.0));
-    }
-  }
-  return grey;
 }
 
 }  // namespace

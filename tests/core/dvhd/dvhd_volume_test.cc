@@ -1,12 +1,14 @@
 // The DVHD area as a volume: rows and figures from the directory, an entry
 // found again by its key reading no further than its sector, the changes
-// writing only the bytes they own, the add writing data before its entry.
+// writing only the bytes they own, the add writing data before its entry and
+// never over a live file.
 #include "core/dvhd/dvhd_volume.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "tests/support/core/fault_device.h"
 #include "tests/support/core/fixtures.h"
@@ -142,6 +144,33 @@ TEST(DvhdVolumeTest, AddWritesTheDataFirstAndTheEntryOnlyAfterThem) {
   EXPECT_EQ(id[32], 10);
   EXPECT_EQ(id[33], 0x34);
   EXPECT_EQ(id[34], 0x12);
+}
+
+TEST(DvhdVolumeTest, AddIsRefusedWhereTheSectorsBehindTheLastLiveFileAreInUse) {
+  // A directory written by other means: the last live entry lies before the
+  // file in slot 0, so the sectors behind it are that file's.
+  Fixture f;
+  f.Put(0, Entry("WEIT", kStatusLive, 4, 11));
+  f.Put(1, Entry("VORN", kStatusLive, 1, 9));
+  f.Put(2, Entry("ALT", kStatusMarked, 4, 10));  // a marked file is reused
+  DvhdAddRequest request;
+  request.data.assign(600, 0x5A);
+  request.name.fill(' ');
+  request.name[0] = 'X';
+  request.end = 599;
+  const std::vector<uint8_t> before = f.medium->data();
+  DvhdVolume v = f.Volume();
+  const DvhdAddResult r = v.Add(request);
+  EXPECT_EQ(r.status, DvhdAddStatus::kSectorsInUse);
+  ASSERT_TRUE(r.conflict);
+  EXPECT_EQ(r.conflict->number, 1u);
+  EXPECT_EQ(r.conflict->first_shared, 2026u);
+  EXPECT_EQ(r.conflict->last_shared, 2026u);
+  EXPECT_EQ(f.fault.writes(), 0);
+  EXPECT_EQ(f.medium->data(), before);
+  // Behind the file that lies last, the add goes ahead over the marked one.
+  f.Put(0, Entry("WEIT", kStatusLive, 4, 12));
+  EXPECT_TRUE(f.Volume().Add(request).added());
 }
 
 TEST(DvhdVolumeTest, DataAreReadWhollyOrUpToTheFirstFailure) {

@@ -46,6 +46,20 @@ uint32_t InitializeStandard(MemoryDevice& medium, MachineType type) {
   return layout.disk_id_sector;
 }
 
+bool FormatCpmDrive(MemoryDevice& medium, const LogicalGeometry& geometry, int drive) {
+  const CpmDriveLayout layout = CpmLayoutFor(geometry, drive);
+  const uint64_t offset = uint64_t{layout.first_sector} * 512;
+  if (offset + layout.DirectoryBytes() > medium.data().size()) return false;
+  std::memset(medium.data().data() + offset, 0xE5, layout.DirectoryBytes());
+  return true;
+}
+
+void FormatCpmDrives(MemoryDevice& medium, const LogicalGeometry& geometry) {
+  for (int drive = 0; drive < kCpmDriveCount; ++drive) {
+    FormatCpmDrive(medium, geometry, drive);
+  }
+}
+
 std::vector<DriveEntry> NoDrives() { return {}; }
 
 }  // namespace sektorix::testing

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/window/app.h"
+#include "core/cpm/cpm_drive.h"
 #include "core/device/memory_device.h"
 #include "core/medium/disk_id.h"
 
@@ -39,6 +40,13 @@ void WriteDiskId(MemoryDevice& medium, MachineType type, uint32_t sector,
 // A medium as a fresh initialization leaves it: zeroed directory, DiskID
 // sector by the capacity rule. Returns the DiskID sector number.
 uint32_t InitializeStandard(MemoryDevice& medium, MachineType type);
+
+// Drive `drive`'s directory all 0xE5, as erasing the CP/M area leaves it: an
+// empty drive. False (nothing written) where the directory lies beyond the
+// medium's end.
+bool FormatCpmDrive(MemoryDevice& medium, const LogicalGeometry& geometry, int drive);
+// The same for each of the three drives whose directory lies on the medium.
+void FormatCpmDrives(MemoryDevice& medium, const LogicalGeometry& geometry);
 
 // A lister that finds no removable drives.
 std::vector<DriveEntry> NoDrives();

@@ -5,6 +5,8 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
+#include <cmath>
+
 namespace sektorix {
 
 std::vector<uint8_t> GridPix() {
@@ -17,6 +19,18 @@ std::vector<uint8_t> GridPix() {
     }
   }
   return pix;
+}
+
+std::vector<uint8_t> Gradient() {
+  std::vector<uint8_t> grey(320 * 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const double r = std::hypot(x - 160.0, y - 100.0);
+      grey[static_cast<size_t>(y) * 320 + x] =
+          static_cast<uint8_t>(127.5 + 127.5 * std::cos(r / 12.0) * (1.0 - r / 200.0));
+    }
+  }
+  return grey;
 }
 
 std::vector<uint8_t> GreyPng(int width, int height, const std::vector<uint8_t>& pixels) {

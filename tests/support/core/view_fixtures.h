@@ -28,6 +28,10 @@ std::vector<uint8_t> BasicProgram(const std::vector<BasicSourceLine>& lines,
 // stb_image_write.
 std::vector<uint8_t> GreyPng(int width, int height, const std::vector<uint8_t>& pixels);
 
+// A grey gradient of circles, 320 x 200 pixels of 8 bits (rows from the
+// top): something like a photo, for GreyPng.
+std::vector<uint8_t> Gradient();
+
 // The fixture program of the viewer's tests (SCCH-BASIC tokens): a string
 // with token bytes inside its quotes, a keyword after a letter, the machine's
 // umlauts; lines 10 to 40.

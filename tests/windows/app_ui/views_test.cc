@@ -4,7 +4,6 @@
 // choices beside the view choice follow the view, and the interpreter
 // changes the listing. The disabled ViewsShotTest photographs them for
 // win/tools/shots (SEKTORIX_SHOT_PHOTO: a photo for the add dialog).
-#include <cmath>
 #include <cstdlib>
 
 #include "app/window/dvhd_dialogs.h"
@@ -161,18 +160,6 @@ TEST_F(ViewsTest, TheListingFollowsItsInterpreterAndCharacters) {
 // SEKTORIX_SHOT_DIR set): the viewer's picture, BASIC and text views and the
 // add dialog's preview of a photo dithered by Floyd-Steinberg.
 class ViewsShotTest : public ViewsTest {};
-
-std::vector<uint8_t> Gradient() {
-  std::vector<uint8_t> grey(320 * 200);
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const double r = std::hypot(x - 160.0, y - 100.0);
-      grey[static_cast<size_t>(y) * 320 + x] =
-          static_cast<uint8_t>(127.5 + 127.5 * std::cos(r / 12.0) * (1.0 - r / 200.0));
-    }
-  }
-  return grey;
-}
 
 TEST_F(ViewsShotTest, DISABLED_Views) {
   if (ShotFolder().empty()) GTEST_SKIP() << "SEKTORIX_SHOT_DIR fehlt";
