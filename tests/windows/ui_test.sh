@@ -25,36 +25,40 @@ exec 9>"$prefix.lock"
 flock 9
 
 xvfb=""
-ready="$prefix.display"
 cleanup() {
+  trap '' USR1
   "$wineserver" -k >/dev/null 2>&1 || true
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
   fi
-  rm -f "$ready"
 }
 trap cleanup EXIT
 
-# A display is ours once our server says it is ready on it (-displayfd). Of
-# servers started at the same moment for one number, the one that binds its
-# socket first gets it and the others end without a word; a socket file is
-# no sign of it (a losing server lives on a while beside the winner's socket,
-# a killed one leaves its file behind).
+# A display is ours once our server says it is ready on it: an X server
+# started with SIGUSR1 ignored sends it to its parent then. Of servers
+# started at the same moment for one number, the one that takes the lock
+# file gets it and the others end without a word; its socket is no sign of
+# that (a losing server lives on a while beside the winner's socket). The
+# lock file stays the server's, so that every other way of looking for a
+# free display sees this one taken.
+started=0
+trap 'started=1' USR1
 for number in $(seq 50 59); do
-  # Taken: a display whose server keeps a lock file and still runs (one
-  # started elsewhere; with -displayfd Xvfb keeps none). A lock left by a
-  # server that was killed does not count.
+  # A lock left by a server that was killed does not count (Xvfb replaces it).
   lock="/tmp/.X$number-lock"
   [ -e "$lock" ] && kill -0 "$(tr -d ' ' <"$lock" 2>/dev/null)" 2>/dev/null && continue
-  rm -f "$ready"
-  mkfifo "$ready"
-  Xvfb ":$number" -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp \
-    3>"$ready" >/dev/null 2>&1 &
+  started=0
+  (
+    trap '' USR1
+    exec Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1
+  ) &
   xvfb=$!
-  said=""
-  read -r -t 60 said <"$ready" || true
-  if [ "$said" = "$number" ]; then
+  deadline=$((SECONDS + 60))
+  while [ "$started" = 0 ] && kill -0 "$xvfb" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.05
+  done
+  if [ "$started" = 1 ]; then
     export DISPLAY=":$number"
     break
   fi
