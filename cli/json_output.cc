@@ -22,6 +22,19 @@ std::string TrimmedUtf8(std::string_view cp1252) {
 
 json OrNull(bool known, uint64_t value) { return known ? json(value) : json(nullptr); }
 
+// What the DVHD listing found, as info's "listed" and dir's "status" name it.
+const char* ListStatusName(ListStatus status) {
+  switch (status) {
+    case ListStatus::kFiles:
+      return "files";
+    case ListStatus::kNoFiles:
+      return "empty";
+    case ListStatus::kDiskEnd:
+      break;
+  }
+  return "disk_end";
+}
+
 json CpmSummaryJson(const CpmSummary& s) {
   return {{"capacity_mb", s.capacity_mb}, {"used_kb", s.used_kb}, {"files", s.files}};
 }
@@ -76,22 +89,19 @@ json InfoJson(const CliSession& run) {
   };
   if (recognized) {
     const LogicalGeometry& g = session.geometry();
-    doc["dvhd"] = {
-        {"id", fields[4].text},
-        {"disk_name", TrimmedUtf8(DiskNameOf(o.disk_id.data()))},
-        {"start_track", session.start_track()},
-        {"files", OrNull(FilesListed(o), o.dvhd.figures.files)},
-        {"deleted", OrNull(FilesListed(o), o.dvhd.figures.marked)},
-        {"free_kbyte", OrNull(Listed(o), o.dvhd.figures.free_kbyte)},
-        {"disk_id_sector", session.disk_id_sector()},
-        {"geometry",
-         {{"tracks", g.tracks},
-          {"heads", g.heads},
-          {"sectors_per_track", g.sectors_per_track}}},
-        {"directory_sector", session.disk_id_sector() - 7},
-        {"listed", std::string(o.dvhd.status == ListStatus::kFiles     ? "files"
-                               : o.dvhd.status == ListStatus::kNoFiles ? "empty"
-                                                                       : "disk_end")}};
+    doc["dvhd"] = {{"id", fields[4].text},
+                   {"disk_name", TrimmedUtf8(DiskNameOf(o.disk_id.data()))},
+                   {"start_track", session.start_track()},
+                   {"files", OrNull(FilesListed(o), o.dvhd.figures.files)},
+                   {"deleted", OrNull(FilesListed(o), o.dvhd.figures.marked)},
+                   {"free_kbyte", OrNull(Listed(o), o.dvhd.figures.free_kbyte)},
+                   {"disk_id_sector", session.disk_id_sector()},
+                   {"geometry",
+                    {{"tracks", g.tracks},
+                     {"heads", g.heads},
+                     {"sectors_per_track", g.sectors_per_track}}},
+                   {"directory_sector", session.disk_id_sector() - 7},
+                   {"listed", ListStatusName(o.dvhd.status)}};
     json cpm = json::object();
     for (int d = 0; d < kCpmDriveCount; ++d) {
       const std::string letter(1, static_cast<char>('C' + d));
@@ -109,9 +119,6 @@ json InfoJson(const CliSession& run) {
 
 json DvhdDirJson(const ops::DvhdListed& listed, const LogicalGeometry& geometry) {
   json files = json::array();
-  std::string status = "files";
-  if (listed.status == ListStatus::kDiskEnd) status = "disk_end";
-  if (listed.status == ListStatus::kNoFiles) status = "empty";
   if (listed.status == ListStatus::kFiles) {
     for (const DvhdRow& row : listed.rows) {
       const FileInfo info = FileInfoOf(row.entry, geometry);
@@ -135,7 +142,7 @@ json DvhdDirJson(const ops::DvhdListed& listed, const LogicalGeometry& geometry)
            {"type_byte", row.entry.type}});
     }
   }
-  json doc = {{"status", status}, {"files", files}};
+  json doc = {{"status", ListStatusName(listed.status)}, {"files", files}};
   if (listed.status != ListStatus::kDiskEnd) {
     doc["figures"] = {{"files", listed.figures.files},
                       {"marked", listed.figures.marked},

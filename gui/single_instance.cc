@@ -6,6 +6,8 @@
 #include <QLocalSocket>
 #include <QMessageBox>
 
+#include "app/texts/common_texts.h"
+
 namespace sektorix {
 
 QString SingleInstanceName() {
@@ -16,7 +18,8 @@ QString SingleInstanceName() {
 }
 
 void ShowAlreadyRunning() {
-  QMessageBox box(QMessageBox::NoIcon, "Fehler", kAlreadyRunningText, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::NoIcon, kErrorCaption, kAlreadyRunningText,
+                  QMessageBox::Ok);
   box.exec();
 }
 

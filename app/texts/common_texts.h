@@ -16,6 +16,11 @@ inline constexpr char kActionDialogCaption[] = "Welche Aktion?";
 
 inline constexpr char kAllFilesFilterText[] = "Alle Dateien (*.*)";
 
+// The box when the program's main window cannot be made (caption
+// kErrorCaption).
+inline constexpr char kWindowNotCreatedText[] =
+    "Das Fenster konnte nicht erzeugt werden.";
+
 }  // namespace sektorix
 
 #endif  // SEKTORIX_APP_TEXTS_COMMON_TEXTS_H_

@@ -1,6 +1,8 @@
 #include "win/ui/program.h"
 
+#include "app/texts/common_texts.h"
 #include "win/ui/main_window.h"
+#include "win/ui/text.h"
 #include "win/ui/window_view.h"
 
 namespace sektorix::win {
@@ -17,7 +19,7 @@ int RunWindowProgram(HINSTANCE instance, const CommandLine& line,
   app.SetMachineType(line.machine);
   app.SetCommandLineMedia(line.media);
   if (!window.Create(instance, app, parts.shell)) {
-    MessageBoxW(nullptr, L"Das Fenster konnte nicht erzeugt werden.", L"Fehler",
+    MessageBoxW(nullptr, Wide(kWindowNotCreatedText).c_str(), Wide(kErrorCaption).c_str(),
                 MB_OK | MB_ICONSTOP);
     return 1;
   }

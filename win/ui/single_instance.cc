@@ -1,5 +1,8 @@
 #include "win/ui/single_instance.h"
 
+#include "app/texts/common_texts.h"
+#include "win/ui/text.h"
+
 namespace sektorix::win {
 
 UINT ActivationMessage() {
@@ -41,7 +44,8 @@ void SingleInstance::ActivateFirst() {
 }
 
 void ShowAlreadyRunning() {
-  MessageBoxW(nullptr, kAlreadyRunningText, L"Fehler", MB_OK | MB_SETFOREGROUND);
+  MessageBoxW(nullptr, kAlreadyRunningText, Wide(kErrorCaption).c_str(),
+              MB_OK | MB_SETFOREGROUND);
 }
 
 }  // namespace sektorix::win
