@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/texts/image_texts.h"
+#include "core/device/forwarding_device.h"
 #include "core/device/image_file_device.h"
 #include "core/device/memory_device.h"
 #include "core/image/lci.h"
@@ -500,6 +503,70 @@ TEST_F(CopyTest, BackupFailuresStopAndLeaveTheFileOfThatName) {
   EXPECT_EQ(Backup(inner, span, dir_, bulk_).error, EISDIR);
   EXPECT_EQ(Backup(inner, span, path, std::span<uint8_t>(bulk_).first(1000)).status,
             CopyStatus::kBadBuffer);
+}
+
+// A medium that reads past the cache for its first `whole` runs and then
+// fails every time, or comes back short with half the run; either way it has
+// scribbled over the run it was asked for. Read keeps working.
+class ReadAheadFailing : public ForwardingDevice {
+ public:
+  ReadAheadFailing(SectorDevice* inner, int whole, bool cut_short)
+      : ForwardingDevice(inner), whole_(whole), cut_short_(cut_short) {}
+
+  IoResult Read(uint64_t offset, void* buffer, size_t length) override {
+    const IoResult r = inner().Read(offset, buffer, length);
+    read_bytes += r.bytes;
+    return r;
+  }
+  IoResult ReadFromMedium(uint64_t offset, void* buffer, size_t length) override {
+    if (++runs <= whole_) return inner().Read(offset, buffer, length);
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    std::memset(bytes, 0xA5, length);
+    if (!cut_short_) return {0, EIO};
+    return inner().Read(offset, bytes, length / 2 / kDirectUnit * kDirectUnit);
+  }
+
+  int runs = 0;
+  uint64_t read_bytes = 0;
+
+ private:
+  int whole_;
+  bool cut_short_;
+};
+
+// The backup reads ahead in runs of 4 MB; the first run that fails or comes
+// back short ends that, and the copy reads that run and the rest itself,
+// into the same slots of its ring. 22 MB: five runs of 4 MB and one of 2.
+TEST_F(CopyTest, BackupReadsItselfFromTheRunTheReadingAheadFailedAt) {
+  const uint32_t mb = 22;
+  MemoryDevice inner(PatternBytes(mb * kMb, 21));
+  const ImageSpan span = BackupSpan(ImageTarget::kComplete, kGeo32, mb);
+  std::vector<uint8_t> expected(256, 0);
+  expected.insert(expected.end(), inner.data().begin(), inner.data().end());
+  std::copy(span.trailer.begin(), span.trailer.end(), expected.end() - 5);
+  struct Case {
+    int whole;  // runs read ahead before the failure
+    bool cut_short;
+  };
+  const Case cases[] = {{0, false}, {0, true}, {2, false}, {2, true},
+                        {5, false}, {5, true}, {6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.whole << " runs whole, then " << (c.cut_short ? "short" : "EIO"));
+    ReadAheadFailing medium(&inner, c.whole, c.cut_short);
+    const std::string path = dir_ + "/ahead.LCI";
+    CopyResult r = Backup(medium, span, path, bulk_);
+    ASSERT_TRUE(r.ok()) << static_cast<int>(r.status);
+    // The runs read ahead are not read again; the rest is read once.
+    const uint32_t ahead = std::min<uint32_t>(4 * c.whole, mb);
+    EXPECT_EQ(medium.runs, std::min(c.whole + 1, 6));
+    EXPECT_EQ(medium.read_bytes, (mb - ahead) * kMb);
+    const std::vector<uint8_t> file = ReadFile(path);
+    ASSERT_EQ(file.size(), expected.size());
+    const auto differs = std::mismatch(file.begin(), file.end(), expected.begin()).first;
+    EXPECT_EQ(differs - file.begin(), static_cast<ptrdiff_t>(file.size()))
+        << "first difference in MB " << (differs - file.begin() - 256) / kMb;
+  }
 }
 
 TEST_F(CopyTest, RestoreFailuresStopAndNeverPassTheEnd) {
