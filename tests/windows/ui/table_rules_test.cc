@@ -191,23 +191,20 @@ TEST(WindowRulesTest, ALinksUnderlineEndsWithItsText) {
        [&] {
          UpdateWindow(dialog);
          Pump(200);
-         HWND link = GetDlgItem(dialog, IDC_MAIL_LINK);
-         RECT on_screen;
-         GetWindowRect(link, &on_screen);
-         const int w = on_screen.right - on_screen.left;
-         const int h = on_screen.bottom - on_screen.top;
-         HDC screen = GetDC(nullptr);
-         HDC dc = CreateCompatibleDC(screen);
-         HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-         HGDIOBJ old = SelectObject(dc, bitmap);
-         BitBlt(dc, 0, 0, w, h, screen, on_screen.left, on_screen.top, SRCCOPY);
+         int w = 0;
+         const std::vector<COLORREF> shown =
+             ScreenPixels(GetDlgItem(dialog, IDC_MAIL_LINK), &w);
+         const int h = w == 0 ? 0 : static_cast<int>(shown.size()) / w;
+         const auto pixel = [&](int x, int y) {
+           return shown[static_cast<size_t>(y) * w + x];
+         };
          // The underline: the row with the most pixels of the link's
          // blue; the ink: the bluish pixels above it.
          int line_row = -1, line_count = 0, line_end = -1, ink_end = -1;
          for (int y = 0; y < h; ++y) {
            int count = 0, end = -1;
            for (int x = 0; x < w; ++x) {
-             if (GetPixel(dc, x, y) == RGB(0, 0, 255)) {
+             if (pixel(x, y) == RGB(0, 0, 255)) {
                ++count;
                end = x;
              }
@@ -220,14 +217,10 @@ TEST(WindowRulesTest, ALinksUnderlineEndsWithItsText) {
          }
          for (int y = 0; y < line_row; ++y) {
            for (int x = 0; x < w; ++x) {
-             const COLORREF c = GetPixel(dc, x, y);
+             const COLORREF c = pixel(x, y);
              if (GetBValue(c) > GetRValue(c) + 60) ink_end = std::max(ink_end, x);
            }
          }
-         SelectObject(dc, old);
-         DeleteObject(bitmap);
-         DeleteDC(dc);
-         ReleaseDC(nullptr, screen);
          EXPECT_GT(line_count, 40);  // a line, not letters
          EXPECT_GT(ink_end, 0);
          EXPECT_LE(line_end - ink_end, 2)
